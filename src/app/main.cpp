@@ -1,0 +1,8 @@
+// The program's entry point: it reads no command line.
+#include "app/admin_app.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    CAdminApp app;
+    if (!app.InitInstance()) return 1;
+    return app.Run();
+}

@@ -1,0 +1,153 @@
+#include "app/main_frame.h"
+
+#include "app/admin_app.h"
+#include "app/settings.h"
+#include "browser/comp_view.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "pagehost/page_tab_ctrl.h"
+#include "pagehost/tab_view.h"
+#include "res/resource.h"
+#include "shutdown/shutdown.h"
+
+namespace {
+
+// The view-style commands and their m_nViewStyle values.
+int StyleOf(UINT id) {
+    switch (id) {
+    case ID_VIEW_LARGEICON: return 0;
+    case ID_VIEW_DETAILS: return 1;
+    case ID_VIEW_SMALLICON: return 2;
+    default: return 3;  // ID_VIEW_LIST
+    }
+}
+
+int PageOf(UINT id) {
+    switch (id) {
+    case ID_PAGE_INFO: return 0;
+    case ID_PAGE_SHARES: return 1;
+    case ID_PAGE_USERS: return 2;
+    case ID_PAGE_SERVICES: return 3;
+    default: return 4;  // ID_PAGE_PROCESSES
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+fw::CommandTable<CMainFrame> CMainFrame::Commands() {
+    static const fw::Command<CMainFrame> rows[] = {
+        {ID_VIEW_REFRESH, ID_VIEW_REFRESH, &CMainFrame::OnRefreshTree, nullptr},
+        {ID_SHOW_HIDDEN, ID_SHOW_HIDDEN, &CMainFrame::OnShowHidden, &CMainFrame::OnUpdateShowHidden},
+        {ID_VIEW_SMALLICON, ID_VIEW_DETAILS, &CMainFrame::OnViewStyle, &CMainFrame::OnUpdateViewStyle},
+        {ID_PAGE_INFO, ID_PAGE_INFO, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
+        {ID_PAGE_SHARES, ID_PAGE_SHARES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
+        {ID_PAGE_USERS, ID_PAGE_SERVICES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
+        {ID_PAGE_PROCESSES, ID_PAGE_PROCESSES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
+        {ID_SHUTDOWN, ID_SHUTDOWN, &CMainFrame::OnShutdown, nullptr},
+        {ID_ABORT_SHUTDOWN, ID_ABORT_SHUTDOWN, &CMainFrame::OnAbortShutdown, nullptr},
+        {ID_HOME_PAGE, ID_HOME_PAGE, &CMainFrame::OnHomePage, nullptr},
+    };
+    return rows;
+}
+
+// Commands go to the active view, then to the page host's view whichever pane is active
+// (so that the page menus and Ctrl+F5 always work), then to the frame, then to the application.
+fw::FrameWindow::Route CMainFrame::CommandRoute() {
+    Route route;
+    route.Add(m_wndSplitter.ActivePane());
+    route.Add(tabView_.get());
+    route.Add(this);
+    route.Add(&AdminApp());
+    return route;
+}
+
+int CMainFrame::OnCreate() {
+    if (!toolBar_.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
+    if (!OnCreateClient()) return -1;
+    if (!statusBar_.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
+    statusBar_.SetText(fw::LoadString(IDS_READY));
+
+    char name[260] = {};
+    DWORD size = sizeof name;
+    if (!sys().GetComputerNameA(name, &size)) name[0] = '\0';
+    m_strMachine = std::string("\\\\") + name;
+    PageHost().OnMachineChanged(m_strMachine);
+    SetTitleForMachine(m_strMachine);
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CMainFrame::OnCreateClient() {
+    if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
+    SetClient(m_wndSplitter.Handle());
+    compView_ = std::make_unique<CCompView>();
+    tabView_ = std::make_unique<CTabView>();
+    if (!compView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
+        !tabView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
+        m_wndSplitter.DestroyWindow();
+        SetClient(nullptr);
+        return FALSE;
+    }
+    m_wndSplitter.SetPane(0, compView_.get(), 200);
+    m_wndSplitter.SetPane(1, tabView_.get(), 100);
+    compView_->OnInitialUpdate();
+    tabView_->OnInitialUpdate();
+    compView_->RefreshTree();
+    return TRUE;
+}
+
+void CMainFrame::SetTitleForMachine(const std::string& machine) const {
+    SetTitleFor(machine.size() > 2 ? machine.substr(2) : std::string());
+}
+
+void CMainFrame::OnClose() {
+    if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    PageHost().DestroyPages();
+    DestroyWindow();
+}
+
+void CMainFrame::OnRefreshTree(UINT) { compView_->RefreshTree(); }
+
+void CMainFrame::OnShowHidden(UINT) {
+    m_bShowHidden = !m_bShowHidden;
+    PageHost().OnMachineChanged(m_strMachine);
+}
+
+void CMainFrame::OnUpdateShowHidden(fw::CommandUI& ui) {
+    ui.Enable(m_nCurPage == 1);
+    ui.SetCheck(m_nCurPage == 1 && m_bShowHidden);
+}
+
+void CMainFrame::OnViewStyle(UINT id) {
+    int style = StyleOf(id);
+    if (style == m_nViewStyle) return;
+    m_nViewStyle = style;
+    PageHost().SetViewStyle(style);
+}
+
+void CMainFrame::OnUpdateViewStyle(fw::CommandUI& ui) {
+    ui.Enable(m_bListPage);
+    ui.SetCheck(m_nViewStyle == StyleOf(ui.id));
+}
+
+void CMainFrame::OnPage(UINT id) {
+    int page = PageOf(id);
+    PageHost().m_wndPageCombo.SetCurSel(page);
+    PageHost().SelectPage(page);
+}
+
+// Only ever sets the check mark: each page has its own menu.
+void CMainFrame::OnUpdatePage(fw::CommandUI& ui) {
+    if (m_nCurPage == PageOf(ui.id)) ui.SetCheck(true);
+}
+
+void CMainFrame::OnShutdown(UINT) { ShowShutdownDialog(m_strMachine); }
+
+void CMainFrame::OnAbortShutdown(UINT) { AbortShutdown(m_strMachine); }
+
+void CMainFrame::OnHomePage(UINT) {
+    sys().ShellExecuteA(Handle(), "open", app::kHomePageAddress, nullptr, nullptr, SW_SHOW);
+}

@@ -1,0 +1,184 @@
+#include "browser/comp_view.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/ui.h"
+#include "pagehost/page_tab_ctrl.h"
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD kEnumBufferSize = 1600;
+constexpr DWORD kFirstRequest = 50;
+constexpr DWORD kNetworkUsage = 0x80000013;  // RESOURCEUSAGE_ALL with RESOURCEUSAGE_RESERVED
+constexpr char kSeparator = '\xFF';
+
+std::string TextOf(const std::string& remoteName) {
+    size_t slash = remoteName.rfind('\\');
+    return slash == std::string::npos ? remoteName : remoteName.substr(slash + 1);
+}
+
+}  // namespace
+
+CCompView::~CCompView() {
+    if (Handle()) DeleteAllNetItems();
+}
+
+bool CCompView::CreateView(HWND splitter, UINT id) {
+    return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
+}
+
+void CCompView::OnInitialUpdate() {
+    SetImageList(AdminApp().m_imlNet.get());
+    SetStyle(Style() | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS);
+}
+
+void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
+    DWORD total = 0;
+    fw::UniqueNetEnum enumeration;
+    if (sys().WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, resource, enumeration.put()) ==
+        NO_ERROR) {
+        // Entries and the strings they point to share one buffer; keep it aligned for them.
+        auto buffer = std::make_unique<NETRESOURCEA[]>(kEnumBufferSize / sizeof(NETRESOURCEA) + 1);
+        DWORD count = kFirstRequest;
+        for (;;) {
+            DWORD size = kEnumBufferSize;
+            if (sys().WNetEnumResourceA(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
+            total += count;
+            for (DWORD i = 0; i < count; ++i) {
+                const NETRESOURCEA& entry = buffer[i];
+                int image;
+                bool expandable = true;
+                switch (entry.dwDisplayType) {
+                case RESOURCEDISPLAYTYPE_NETWORK: image = 1; break;
+                case RESOURCEDISPLAYTYPE_DOMAIN: image = 2; break;
+                case RESOURCEDISPLAYTYPE_SERVER: image = 3; expandable = false; break;
+                default: continue;
+                }
+                auto record = std::make_unique<CNetItem>();
+                record->m_strRemoteName = entry.lpRemoteName ? entry.lpRemoteName : "";
+                record->m_dwDisplayType = entry.dwDisplayType;
+                std::string text = TextOf(record->m_strRemoteName);
+                if (Insert(text, image, parent, TVI_SORT, reinterpret_cast<LPARAM>(record.get()), expandable ? 1 : 0)) {
+                    record.release();
+                }
+            }
+        }
+    }
+    if (total == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
+}
+
+LRESULT CCompView::OnItemExpanding(const NMHDR& nm) {
+    const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
+    CNetItem* record = reinterpret_cast<CNetItem*>(tv.itemNew.lParam);
+    if (!record) record = Record(tv.itemNew.hItem);
+    if (record && !record->m_bExpanded && (tv.action & TVE_EXPAND)) {
+        bool network = record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK;
+        NETRESOURCEA resource{};
+        resource.dwScope = RESOURCE_GLOBALNET;
+        resource.dwType = RESOURCETYPE_ANY;
+        resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;
+        resource.dwUsage = network ? kNetworkUsage : RESOURCEUSAGE_ALL;
+        std::string remote = record->m_strRemoteName;
+        resource.lpRemoteName = &remote[0];
+        record->m_bExpanded = true;
+        if (network || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
+            fw::WaitCursor wait;
+            EnumerateChildren(tv.itemNew.hItem, &resource);
+        }
+    }
+    return FALSE;
+}
+
+LRESULT CCompView::OnSelChanging(const NMHDR& nm) {
+    const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
+    Select(tv.itemNew.hItem, TVGN_DROPHILITE);
+    return FALSE;
+}
+
+LRESULT CCompView::OnSelChanged(const NMHDR& nm) {
+    const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
+    CNetItem* record = tv.itemNew.hItem ? Record(tv.itemNew.hItem) : nullptr;
+    if (!record || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK ||
+        record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
+        return 0;
+    }
+    CMainFrame& frame = MainFrame();
+    if (record->m_strRemoteName == frame.m_strMachine) return 0;
+    std::string machine = record->m_strRemoteName;
+    frame.SetTitleForMachine(machine);
+    frame.m_strMachine = machine;
+    fw::WaitCursor wait;
+    PageHost().OnMachineChanged(machine);
+    return 0;
+}
+
+std::string CCompView::SelectionPath() const {
+    std::string path;
+    for (HTREEITEM item = Selection(); item; item = Parent(item)) path = Text(item) + kSeparator + path;
+    return path;
+}
+
+void CCompView::RefreshTree() {
+    CMainFrame& frame = MainFrame();
+    std::string path = SelectionPath();
+    std::string previousMachine = frame.m_strMachine;
+    DeleteAllNetItems();
+    frame.m_strMachine.clear();
+    EnumerateChildren(TVI_ROOT, nullptr);
+    if (HTREEITEM first = Root()) Expand(first);
+    if (!path.empty()) {
+        if (HTREEITEM item = FindPath(path)) Select(item);
+    }
+    // A refresh that restores no computer keeps the machine that the title and pages show.
+    if (frame.m_strMachine.empty()) frame.m_strMachine = previousMachine;
+}
+
+HTREEITEM CCompView::FindPath(const std::string& path) {
+    HTREEITEM current = Root();
+    size_t end = path.find(kSeparator);
+    // The first component names the top item and is not compared.
+    while (current && end != std::string::npos && end + 1 < path.size()) {
+        size_t start = end + 1;
+        end = path.find(kSeparator, start);
+        std::string component = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        HTREEITEM match = nullptr;
+        for (HTREEITEM child = Child(current); child; child = Sibling(child)) {
+            if (Text(child) == component) {
+                match = child;
+                break;
+            }
+        }
+        if (!match) return nullptr;
+        current = match;
+        if (end != std::string::npos && end + 1 < path.size()) Expand(current);
+    }
+    return current;
+}
+
+void CCompView::DeleteRecursively(HTREEITEM item) {
+    while (item) {
+        HTREEITEM next = Sibling(item);
+        if (HTREEITEM child = Child(item)) DeleteRecursively(child);
+        delete Record(item);
+        Delete(item);
+        item = next;
+    }
+}
+
+void CCompView::DeleteAllNetItems() {
+    // Drop the selection first, so that deleting items cannot move it to another computer.
+    Select(nullptr);
+    DeleteRecursively(Root());
+    DeleteAll();
+}
+
+bool CCompView::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CCompView> table[] = {
+        fw::OnNotify<CCompView, &CCompView::OnItemExpanding>(TVN_ITEMEXPANDINGA),
+        fw::OnNotify<CCompView, &CCompView::OnSelChanging>(TVN_SELCHANGINGA),
+        fw::OnNotify<CCompView, &CCompView::OnSelChanged>(TVN_SELCHANGEDA),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+}

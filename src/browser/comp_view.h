@@ -1,0 +1,39 @@
+// The network tree in the left pane: providers, their domains and workgroups, and their
+// computers, read lazily; selecting a computer makes it the current machine.
+#pragma once
+#include "framework/controls.h"
+#include "framework/view.h"
+
+#include <string>
+
+// One record per tree item.
+struct CNetItem {
+    std::string m_strRemoteName;  // exactly as the enumeration returned it
+    bool m_bExpanded = false;     // an expansion was requested once
+    DWORD m_dwDisplayType = 0;
+};
+
+class CCompView : public fw::TreeCtrl, public fw::View {
+public:
+    ~CCompView() override;
+    bool CreateView(HWND splitter, UINT id);
+    HWND ViewHandle() const override { return Handle(); }
+
+    void OnInitialUpdate() override;
+    void RefreshTree();
+    void EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource);
+    HTREEITEM FindPath(const std::string& path);
+    void DeleteAllNetItems();
+    // The selection path: each text from the top item down, followed by the byte 0xFF.
+    std::string SelectionPath() const;
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    CNetItem* Record(HTREEITEM item) const { return reinterpret_cast<CNetItem*>(Data(item)); }
+    void DeleteRecursively(HTREEITEM item);
+    LRESULT OnItemExpanding(const NMHDR& nm);
+    LRESULT OnSelChanging(const NMHDR& nm);
+    LRESULT OnSelChanged(const NMHDR& nm);
+};

@@ -1,0 +1,96 @@
+#include "framework/bars.h"
+
+namespace fw {
+namespace {
+
+constexpr WORD kToolbarResourceType = 241;
+
+}  // namespace
+
+bool ToolBar::CreateBar(HWND parent, UINT id, UINT resource) {
+    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    HRSRC found = ::FindResourceA(instance, MAKEINTRESOURCEA(resource), MAKEINTRESOURCEA(kToolbarResourceType));
+    if (!found) return false;
+    const WORD* data = static_cast<const WORD*>(::LockResource(::LoadResource(instance, found)));
+    DWORD bytes = ::SizeofResource(instance, found);
+    if (!data || bytes < 8 || data[0] != 1) return false;
+    const int imageWidth = data[1], imageHeight = data[2], count = data[3];
+    if (bytes < 8u + 2u * static_cast<DWORD>(count)) return false;
+
+    DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | CCS_NODIVIDER;
+    if (!Create(TOOLBARCLASSNAMEA, "", style, RECT{}, parent, id)) return false;
+    Send(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+    Send(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
+    Send(TB_SETBUTTONSIZE, 0, MAKELPARAM(imageWidth + 7, imageHeight + 7));
+
+    // The light grey background is masked out, so that the button colour shows through and
+    // disabled buttons are drawn from the glyph's shape.
+    UniqueBitmap strip(static_cast<HBITMAP>(
+        ::LoadImageA(instance, MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!strip) return false;
+    BITMAP info{};
+    ::GetObjectA(strip.get(), sizeof info, &info);
+    images_.reset(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / imageWidth, 0));
+    if (!images_) return false;
+    ImageList_AddMasked(images_.get(), strip.get(), RGB(192, 192, 192));
+    Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.get()));
+
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON b{};
+        b.idCommand = data[4 + i];
+        if (b.idCommand == 0) {
+            b.fsStyle = BTNS_SEP;
+        } else {
+            b.iBitmap = image++;
+            b.fsState = TBSTATE_ENABLED;
+            b.fsStyle = BTNS_BUTTON;
+        }
+        buttons.push_back(b);
+    }
+    Send(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    Send(TB_AUTOSIZE);
+    return true;
+}
+
+UINT ToolBar::CommandAt(int index) const {
+    TBBUTTON b{};
+    Send(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b));
+    return (b.fsStyle & BTNS_SEP) ? 0 : static_cast<UINT>(b.idCommand);
+}
+
+RECT ToolBar::ItemRect(int index) const {
+    RECT rc{};
+    Send(TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rc));
+    return rc;
+}
+
+void ToolBar::SetButtonState(UINT command, bool enabled, bool checked) const {
+    if (IsEnabled(command) != enabled) Send(TB_ENABLEBUTTON, command, MAKELPARAM(enabled, 0));
+    if (IsChecked(command) != checked) Send(TB_CHECKBUTTON, command, MAKELPARAM(checked, 0));
+}
+
+int ToolBar::Height() const {
+    RECT rc{};
+    ::GetWindowRect(Handle(), &rc);
+    return rc.bottom - rc.top;
+}
+
+bool StatusBar::CreateBar(HWND parent, UINT id) {
+    if (!Create(STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_BOTTOM | SBARS_SIZEGRIP, RECT{}, parent, id)) return false;
+    int right = -1;
+    return Send(SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&right)) != 0;
+}
+
+void StatusBar::SetText(const std::string& text) const {
+    if (Text() != text) Send(SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string StatusBar::Text() const {
+    char buffer[512] = {};
+    if (LOWORD(Send(SB_GETTEXTLENGTHA, 0)) < sizeof buffer) Send(SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+}  // namespace fw

@@ -1,0 +1,138 @@
+#include "framework/controls.h"
+
+#include <vector>
+
+namespace fw {
+
+bool TreeCtrl::CreateTree(DWORD style, const RECT& rect, HWND parent, UINT id) {
+    return Create(WC_TREEVIEWA, "", style, rect, parent, id);
+}
+
+HTREEITEM TreeCtrl::Insert(const std::string& text, int image, HTREEITEM parent, HTREEITEM after, LPARAM data,
+                           int children) const {
+    TVINSERTSTRUCTA ins{};
+    ins.hParent = parent;
+    ins.hInsertAfter = after;
+    ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
+    ins.item.pszText = const_cast<char*>(text.c_str());
+    ins.item.iImage = image;
+    ins.item.iSelectedImage = image;
+    ins.item.lParam = data;
+    if (children >= 0) {
+        ins.item.mask |= TVIF_CHILDREN;
+        ins.item.cChildren = children;
+    }
+    return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
+std::string TreeCtrl::Text(HTREEITEM item) const {
+    char buffer[1024] = {};
+    TVITEMA tvi{};
+    tvi.mask = TVIF_TEXT;
+    tvi.hItem = item;
+    tvi.pszText = buffer;
+    tvi.cchTextMax = sizeof buffer;
+    Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    return buffer;
+}
+
+LPARAM TreeCtrl::Data(HTREEITEM item) const {
+    TVITEMA tvi{};
+    tvi.mask = TVIF_PARAM;
+    tvi.hItem = item;
+    return Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi)) ? tvi.lParam : 0;
+}
+
+int TreeCtrl::ChildrenFlag(HTREEITEM item) const {
+    TVITEMA tvi{};
+    tvi.mask = TVIF_CHILDREN;
+    tvi.hItem = item;
+    Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    return tvi.cChildren;
+}
+
+void TreeCtrl::SetChildrenFlag(HTREEITEM item, int children) const {
+    TVITEMA tvi{};
+    tvi.mask = TVIF_CHILDREN;
+    tvi.hItem = item;
+    tvi.cChildren = children;
+    Send(TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+}
+
+HTREEITEM TreeCtrl::HitTest(POINT client) const {
+    TVHITTESTINFO hit{};
+    hit.pt = client;
+    return reinterpret_cast<HTREEITEM>(Send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+bool ListCtrl::CreateList(DWORD style, const RECT& rect, HWND parent, UINT id) {
+    return Create(WC_LISTVIEWA, "", style, rect, parent, id);
+}
+
+void ListCtrl::InsertColumn(int index, const char* header, int width, int format) const {
+    LVCOLUMNA col{};
+    col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+    col.fmt = format;
+    col.cx = width;
+    col.pszText = const_cast<char*>(header);
+    col.iSubItem = index;
+    Send(LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&col));
+}
+
+int ListCtrl::InsertRow(const std::string& text, int image, LPARAM data) const {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = 0;
+    item.pszText = const_cast<char*>(text.c_str());
+    item.iImage = image;
+    item.lParam = data;
+    return static_cast<int>(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+void ListCtrl::SetText(int row, int column, const std::string& text) const {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = const_cast<char*>(text.c_str());
+    Send(LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+}
+
+std::string ListCtrl::Text(int row, int column) const {
+    char buffer[1024] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = sizeof buffer;
+    Send(LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return buffer;
+}
+
+LPARAM ListCtrl::Data(int row) const {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    return Send(LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) ? item.lParam : 0;
+}
+
+void ListCtrl::SetData(int row, LPARAM data) const {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    item.lParam = data;
+    Send(LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+int ListCtrl::HitTest(POINT client) const {
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    return static_cast<int>(Send(LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+}
+
+void TabCtrl::InsertTab(int index, const char* caption, int image) const {
+    TCITEMA item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = const_cast<char*>(caption);
+    item.iImage = image;
+    Send(TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace fw

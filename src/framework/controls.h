@@ -1,0 +1,83 @@
+// Wrappers of the common controls. Each is a Window bound to the control it created or
+// subclassed; pages derive from them. Methods stand for the control's messages.
+#pragma once
+#include "framework/window.h"
+
+#include <string>
+
+namespace fw {
+
+// SysTreeView32.
+class TreeCtrl : public Window {
+public:
+    bool CreateTree(DWORD style, const RECT& rect, HWND parent, UINT id);
+    HTREEITEM Insert(const std::string& text, int image, HTREEITEM parent = TVI_ROOT,
+                     HTREEITEM after = TVI_LAST, LPARAM data = 0, int children = -1) const;
+    bool DeleteAll() const { return Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)) != 0; }
+    bool Delete(HTREEITEM item) const { return Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item)) != 0; }
+    bool Expand(HTREEITEM item, UINT action = TVE_EXPAND) const {
+        return Send(TVM_EXPAND, action, reinterpret_cast<LPARAM>(item)) != 0;
+    }
+    HTREEITEM Next(HTREEITEM item, UINT code) const {
+        return reinterpret_cast<HTREEITEM>(Send(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+    }
+    HTREEITEM Root() const { return Next(nullptr, TVGN_ROOT); }
+    HTREEITEM Child(HTREEITEM item) const { return Next(item, TVGN_CHILD); }
+    HTREEITEM Sibling(HTREEITEM item) const { return Next(item, TVGN_NEXT); }
+    HTREEITEM Parent(HTREEITEM item) const { return Next(item, TVGN_PARENT); }
+    HTREEITEM Selection() const { return Next(nullptr, TVGN_CARET); }
+    bool Select(HTREEITEM item, UINT code = TVGN_CARET) const {
+        return Send(TVM_SELECTITEM, code, reinterpret_cast<LPARAM>(item)) != 0;
+    }
+    std::string Text(HTREEITEM item) const;
+    LPARAM Data(HTREEITEM item) const;
+    int ChildrenFlag(HTREEITEM item) const;
+    void SetChildrenFlag(HTREEITEM item, int children) const;
+    HTREEITEM HitTest(POINT client) const;
+    void SetImageList(HIMAGELIST list, int which = TVSIL_NORMAL) const {
+        Send(TVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list));
+    }
+};
+
+// SysListView32 in any of its four views.
+class ListCtrl : public Window {
+public:
+    bool CreateList(DWORD style, const RECT& rect, HWND parent, UINT id);
+    void InsertColumn(int index, const char* header, int width, int format = LVCFMT_LEFT) const;
+    // Adds a row at the top position (the list places it by its text order); -1 on refusal.
+    int InsertRow(const std::string& text, int image, LPARAM data) const;
+    void SetText(int row, int column, const std::string& text) const;
+    std::string Text(int row, int column) const;
+    LPARAM Data(int row) const;
+    void SetData(int row, LPARAM data) const;
+    int Count() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }
+    int Selected() const { return static_cast<int>(Send(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); }
+    bool DeleteAllItems() const { return Send(LVM_DELETEALLITEMS) != 0; }
+    int HitTest(POINT client) const;
+    bool SortItems(PFNLVCOMPARE compare, LPARAM param) const {
+        return Send(LVM_SORTITEMS, static_cast<WPARAM>(param), reinterpret_cast<LPARAM>(compare)) != 0;
+    }
+    void SetImageList(HIMAGELIST list, int which) const { Send(LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list)); }
+    void Arrange() const { Send(LVM_ARRANGE, LVA_DEFAULT); }
+};
+
+// SysTabControl32.
+class TabCtrl : public Window {
+public:
+    void InsertTab(int index, const char* caption, int image) const;
+    int CurSel() const { return static_cast<int>(Send(TCM_GETCURSEL)); }
+    void SetCurSel(int index) const { Send(TCM_SETCURSEL, index); }
+};
+
+// ComboBox.
+class ComboBox : public Window {
+public:
+    int AddString(const char* text) const { return static_cast<int>(Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
+    int InsertString(int index, const char* text) const {
+        return static_cast<int>(Send(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text)));
+    }
+    int CurSel() const { return static_cast<int>(Send(CB_GETCURSEL)); }
+    void SetCurSel(int index) const { Send(CB_SETCURSEL, index); }
+};
+
+}  // namespace fw

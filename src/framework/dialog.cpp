@@ -1,0 +1,136 @@
+#include "framework/dialog.h"
+
+#include <vector>
+
+namespace fw {
+
+void DataExchange::Text(int id, std::string& value) {
+    if (save_) value = dialog_.ItemText(id);
+    else dialog_.SetItemText(id, value);
+}
+
+void DataExchange::Control(int id, Window& control) {
+    if (!control.Handle()) control.Subclass(dialog_.Item(id));
+}
+
+INT_PTR Dialog::DoModal(HWND parent) {
+    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), parent, &DialogProc,
+                             reinterpret_cast<LPARAM>(this));
+}
+
+bool Dialog::CreateChild(HWND parent) {
+    return ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), parent, &DialogProc,
+                                reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+bool Dialog::UpdateData(bool save) {
+    DataExchange dx(*this, save);
+    DoDataExchange(dx);
+    return true;
+}
+
+std::string Dialog::ItemText(int id) const {
+    char buffer[1024] = {};
+    ::GetDlgItemTextA(Handle(), id, buffer, sizeof buffer);
+    return buffer;
+}
+
+void Dialog::Bind(HWND hwnd) {
+    ::SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
+    AttachDialog(hwnd);
+}
+
+bool Dialog::HandleMessage(const Message& m, LRESULT& result) {
+    if (m.id == WM_COMMAND && m.lp != 0 && HIWORD(m.wp) == BN_CLICKED) {
+        if (LOWORD(m.wp) == IDOK) {
+            OnOK();
+            return true;
+        }
+        if (LOWORD(m.wp) == IDCANCEL) {
+            OnCancel();
+            return true;
+        }
+    }
+    if (m.id == WM_COMMAND && m.lp == 0 && LOWORD(m.wp) == IDCANCEL) {
+        OnCancel();
+        return true;
+    }
+    return ReflectToChild(m, result);
+}
+
+INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        if (msg == WM_INITDIALOG) {
+            if (!self) return FALSE;
+            self->Bind(hwnd);
+            return self->OnInitDialog() ? TRUE : FALSE;
+        }
+        if (!self) return FALSE;
+        if (msg == WM_NCDESTROY) {
+            self->DetachDialog();
+            ::SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+            return FALSE;
+        }
+        LRESULT result = 0;
+        if (!self->HandleMessage({msg, wp, lp}, result)) return FALSE;
+        ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+        return TRUE;
+    } catch (...) {
+        // Nothing may unwind into the system.
+        return FALSE;
+    }
+}
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Dialog* self = msg == WM_INITDIALOG ? reinterpret_cast<Dialog*>(lp)
+                                        : reinterpret_cast<Dialog*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
+    return Process(self, hwnd, msg, wp, lp);
+}
+
+INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // A page gets its PROPSHEETPAGE, whose lParam is the page object.
+    PropertyPage* self = msg == WM_INITDIALOG
+                             ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam)
+                             : reinterpret_cast<PropertyPage*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
+    if (msg == WM_INITDIALOG && self && self->sheet_) self->sheet_->hwnd_ = ::GetParent(hwnd);
+    return Process(self, hwnd, msg, wp, lp);
+}
+
+void PropertySheet::AddPage(PropertyPage& page) {
+    page.sheet_ = this;
+    pages_.push_back(&page);
+}
+
+INT_PTR PropertySheet::DoModal() {
+    std::vector<PROPSHEETPAGEA> pages(pages_.size());
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        PROPSHEETPAGEA& p = pages[i];
+        p.dwSize = sizeof p;
+        p.hInstance = ::GetModuleHandleA(nullptr);
+        p.pszTemplate = MAKEINTRESOURCEA(pages_[i]->TemplateId());
+        p.pfnDlgProc = &PropertyPage::PageProc;
+        p.lParam = reinterpret_cast<LPARAM>(pages_[i]);
+    }
+    PROPSHEETHEADERA header{};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | (noApply_ ? PSH_NOAPPLYNOW : 0);
+    header.hwndParent = parent_;
+    header.hInstance = ::GetModuleHandleA(nullptr);
+    header.pszCaption = caption_.c_str();
+    header.nPages = static_cast<UINT>(pages.size());
+    header.nStartPage = startPage_;
+    header.ppsp = pages.data();
+    INT_PTR result = ::PropertySheetA(&header);
+    hwnd_ = nullptr;
+    return result;
+}
+
+void PropertySheet::SetTitle(const std::string& title) const {
+    if (hwnd_) ::SendMessageA(hwnd_, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
+}
+
+void PropertySheet::EndDialog(int) const {
+    if (hwnd_) ::SendMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+}
+
+}  // namespace fw

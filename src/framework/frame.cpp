@@ -1,0 +1,206 @@
+#include "framework/frame.h"
+
+#include "framework/strings.h"
+#include "res/resource.h"
+
+namespace fw {
+
+CommandTable<FrameWindow> FrameWindow::Commands() {
+    static const Command<FrameWindow> rows[] = {
+        {ID_APP_EXIT, ID_APP_EXIT, &FrameWindow::OnExit, nullptr},
+        {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &FrameWindow::ToggleBar, &FrameWindow::UpdateBar},
+    };
+    return rows;
+}
+
+void FrameWindow::Route::Add(CommandTarget* t) {
+    if (!t || count == 4) return;
+    for (int i = 0; i < count; ++i) {
+        if (targets[i] == t) return;
+    }
+    targets[count++] = t;
+}
+
+FrameWindow::Route FrameWindow::CommandRoute() {
+    Route route;
+    route.Add(this);
+    return route;
+}
+
+bool FrameWindow::Execute(UINT id) {
+    Route route = CommandRoute();
+    for (int i = 0; i < route.count; ++i) {
+        if (route.targets[i]->RunCommand(id)) return true;
+    }
+    return false;
+}
+
+bool FrameWindow::QueryState(CommandUI& ui) {
+    Route route = CommandRoute();
+    for (int i = 0; i < route.count; ++i) {
+        if (route.targets[i]->UpdateCommand(ui)) return true;
+    }
+    for (int i = 0; i < route.count; ++i) {
+        if (route.targets[i]->HasCommand(ui.id)) return true;
+    }
+    return false;
+}
+
+bool FrameWindow::CreateFrame(UINT id, DWORD style) {
+    static bool registered = false;
+    if (!registered) {
+        RegisterClass(kClassName, CS_DBLCLKS, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
+                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+        registered = true;
+    }
+    baseTitle_ = PromptOf(id);
+    addToTitle_ = (style & FWS_ADDTOTITLE) != 0;
+    style &= ~FWS_ADDTOTITLE;
+    RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, 760, 520, nullptr, menu,
+                                  ::GetModuleHandleA(nullptr), this);
+    createdMenu_.reset(menu);
+    return hwnd != nullptr;
+}
+
+void FrameWindow::SetFrameMenu(HMENU menu) const {
+    ::SetMenu(Handle(), menu);
+    ::DrawMenuBar(Handle());
+}
+
+void FrameWindow::SetTitleFor(const std::string& name) const {
+    std::string title = addToTitle_ ? baseTitle_ + " - " + name : baseTitle_;
+    ::SetWindowTextA(Handle(), title.c_str());
+}
+
+void FrameWindow::RecalcLayout() const {
+    if (!Handle()) return;
+    RECT rc = ClientRect();
+    int top = 0, bottom = rc.bottom;
+    if (toolBar_.Handle() && ::IsWindowVisible(toolBar_.Handle())) {
+        toolBar_.Send(TB_AUTOSIZE);
+        top = toolBar_.Height();
+    }
+    if (statusBar_.Handle() && ::IsWindowVisible(statusBar_.Handle())) {
+        statusBar_.Send(WM_SIZE);
+        RECT sb{};
+        ::GetWindowRect(statusBar_.Handle(), &sb);
+        bottom -= sb.bottom - sb.top;
+    }
+    if (client_) ::MoveWindow(client_, 0, top, rc.right, bottom > top ? bottom - top : 0, TRUE);
+}
+
+// Exit turns into the frame's close request, which may ask first.
+void FrameWindow::OnExit(UINT) { ::SendMessageA(Handle(), WM_CLOSE, 0, 0); }
+
+void FrameWindow::ToggleBar(UINT id) {
+    Window& bar = id == ID_VIEW_TOOLBAR ? static_cast<Window&>(toolBar_) : statusBar_;
+    bar.Show(::IsWindowVisible(bar.Handle()) ? SW_HIDE : SW_SHOW);
+    RecalcLayout();
+}
+
+void FrameWindow::UpdateBar(CommandUI& ui) {
+    const Window& bar = ui.id == ID_VIEW_TOOLBAR ? static_cast<const Window&>(toolBar_) : statusBar_;
+    ui.SetCheck(::IsWindowVisible(bar.Handle()) != FALSE);
+}
+
+void FrameWindow::OnIdle() {
+    if (!toolBar_.Handle()) return;
+    for (int i = 0, n = toolBar_.ButtonCount(); i < n; ++i) {
+        UINT id = toolBar_.CommandAt(i);
+        if (id == 0) continue;
+        CommandUI ui;
+        ui.id = id;
+        bool handled = QueryState(ui);
+        toolBar_.SetButtonState(id, handled && ui.enabled, handled && ui.checked == 1);
+    }
+    if (statusBar_.Handle() && ::GetCapture() == nullptr) statusBar_.SetText(LoadString(IDS_READY));
+}
+
+void FrameWindow::UpdateMenu(HMENU popup) {
+    for (int i = 0, n = ::GetMenuItemCount(popup); i < n; ++i) {
+        UINT id = ::GetMenuItemID(popup, i);
+        if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separator or submenu
+        CommandUI ui;
+        ui.id = id;
+        // Items without a handler are left as they are: only the update rules grey items.
+        if (!QueryState(ui)) continue;
+        ::EnableMenuItem(popup, i, MF_BYPOSITION | (ui.enabled ? MF_ENABLED : MF_GRAYED));
+        if (ui.checked >= 0) ::CheckMenuItem(popup, i, MF_BYPOSITION | (ui.checked ? MF_CHECKED : MF_UNCHECKED));
+    }
+}
+
+void FrameWindow::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
+    if (!statusBar_.Handle()) return;
+    if (flags == 0xFFFF && menu == nullptr) {
+        statusBar_.SetText(LoadString(IDS_READY));
+    } else if (flags & (MF_POPUP | MF_SEPARATOR)) {
+        statusBar_.SetText("");
+    } else {
+        statusBar_.SetText(PromptOf(item));
+    }
+}
+
+bool FrameWindow::OnFrameNotify(const NMHDR& nm, LRESULT& result) {
+    if (nm.code == TTN_GETDISPINFOA) {
+        auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(nm));
+        tooltip_ = TooltipOf(static_cast<UINT>(nm.idFrom));
+        info.lpszText = const_cast<char*>(tooltip_.c_str());
+        result = 0;
+        return true;
+    }
+    if (nm.code == TBN_HOTITEMCHANGE && nm.hwndFrom == toolBar_.Handle()) {
+        const auto& hot = reinterpret_cast<const NMTBHOTITEM&>(nm);
+        if (statusBar_.Handle()) {
+            statusBar_.SetText((hot.dwFlags & HICF_LEAVING) ? LoadString(IDS_READY) : PromptOf(static_cast<UINT>(hot.idNew)));
+        }
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+int FrameWindow::OnCreate() { return 0; }
+
+bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
+    static constexpr Handler<FrameWindow> table[] = {
+        fw::OnSize<FrameWindow, &FrameWindow::OnSize>(),
+        fw::OnMessage<FrameWindow, &FrameWindow::OnClose>(WM_CLOSE),
+    };
+    if (Dispatch(*this, table, m, result)) return true;
+    switch (m.id) {
+    case WM_CREATE:
+        result = OnCreate();
+        return true;
+    case WM_DESTROY:
+        // Menus belong to their owners, not to the window: keep the system from destroying them.
+        ::SetMenu(Handle(), nullptr);
+        OnDestroyFrame();
+        result = 0;
+        return true;
+    case WM_COMMAND:
+        if (ReflectToChild(m, result)) return true;
+        if (m.lp == 0 || reinterpret_cast<HWND>(m.lp) == toolBar_.Handle()) {
+            Execute(LOWORD(m.wp));
+            result = 0;
+            return true;
+        }
+        return false;
+    case WM_NOTIFY:
+        if (OnFrameNotify(*reinterpret_cast<const NMHDR*>(m.lp), result)) return true;
+        return ReflectToChild(m, result);
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(m.lp)) UpdateMenu(reinterpret_cast<HMENU>(m.wp));
+        result = 0;
+        return true;
+    case WM_MENUSELECT:
+        OnMenuSelect(LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp));
+        result = 0;
+        return true;
+    default:
+        return Window::HandleMessage(m, result);
+    }
+}
+
+}  // namespace fw

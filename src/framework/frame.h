@@ -1,0 +1,78 @@
+// The frame window: menu, toolbar, one-pane status bar, client area, command routing and
+// the update handlers that enable and check menu items and toolbar buttons.
+#pragma once
+#include "framework/bars.h"
+#include "framework/command.h"
+#include "framework/handle.h"
+#include "framework/window.h"
+
+#include <string>
+
+namespace fw {
+
+class CommandWindow : public Window, public CommandTarget {};
+
+// Frame style: the title is the base title, " - " and the name of what is on show.
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+
+class FrameWindow : public WithCommands<FrameWindow, CommandWindow> {
+public:
+    static constexpr char kClassName[] = "ZorbelFrame";
+
+    // Creates the frame from resource `id` (menu, icon, title string) with `style`.
+    bool CreateFrame(UINT id, DWORD style);
+
+    // The targets that a command is offered to, in order.
+    struct Route {
+        CommandTarget* targets[4] = {};
+        int count = 0;
+        void Add(CommandTarget* t);
+    };
+    virtual Route CommandRoute();
+    // Runs a command along the route; false when nobody handles it.
+    bool Execute(UINT id);
+    // Asks the route for a command's state; false when the command has no handler at all.
+    bool QueryState(CommandUI& ui);
+
+    // The idle pass: toolbar buttons follow their update handlers.
+    void OnIdle();
+    void UpdateMenu(HMENU popup);
+
+    ToolBar& Bar() { return toolBar_; }
+    StatusBar& Status() { return statusBar_; }
+    HMENU CurrentMenu() const { return ::GetMenu(Handle()); }
+    void SetFrameMenu(HMENU menu) const;
+    // FWS_ADDTOTITLE: the base title, " - " and the text given.
+    void SetTitleFor(const std::string& name) const;
+    const std::string& BaseTitle() const { return baseTitle_; }
+    void RecalcLayout() const;
+    void SetClient(HWND client) { client_ = client; }
+
+    static CommandTable<FrameWindow> Commands();
+
+protected:
+    // Window creation in order: toolbar, client area, status bar. Returns 0 or -1.
+    virtual int OnCreate();
+    virtual void OnClose() { DestroyWindow(); }
+    virtual void OnDestroyFrame() { ::PostQuitMessage(0); }
+    bool HandleMessage(const Message& m, LRESULT& result) override;
+
+    ToolBar toolBar_;
+    StatusBar statusBar_;
+
+private:
+    void OnSize(UINT, int, int) { RecalcLayout(); }
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    bool OnFrameNotify(const NMHDR& nm, LRESULT& result);
+    void OnExit(UINT id);
+    void ToggleBar(UINT id);
+    void UpdateBar(CommandUI& ui);
+
+    std::string baseTitle_;
+    bool addToTitle_ = false;
+    UniqueMenu createdMenu_;  // the menu the frame was created with; the frame owns it
+    std::string tooltip_;  // the tooltip control reads the text after the notification returns
+    HWND client_ = nullptr;
+};
+
+}  // namespace fw

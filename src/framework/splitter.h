@@ -1,0 +1,46 @@
+// A static splitter of one row and two columns with a draggable bar, a keyboard split
+// mode, and the active pane (the one last clicked in, or chosen with F6/Shift+F6).
+#pragma once
+#include "framework/window.h"
+
+namespace fw {
+
+class View;
+
+class Splitter : public Window {
+public:
+    static constexpr int kBarWidth = 6;
+
+    bool CreateStatic(HWND parent, UINT id);
+    // Puts a view into column 0 or 1 with its ideal width.
+    void SetPane(int column, View* view, int idealWidth);
+    View* Pane(int column) const { return panes_[column]; }
+    HWND PaneHandle(int column) const;
+    View* ActivePane() const { return active_; }
+    void SetActivePane(View* view);
+    // Makes the pane that holds `hwnd` (or one of its ancestors) the active one.
+    void ActivateFrom(HWND hwnd);
+    void ActivateNext(bool previous);
+    // Keyboard split mode: arrows move the bar, Enter keeps it, Esc puts it back.
+    void StartKeyboardTracking();
+    int BarPosition() const { return left_; }
+    void Layout() const;
+
+protected:
+    bool HandleMessage(const Message& m, LRESULT& result) override;
+
+private:
+    void OnSize(UINT, int, int) { Layout(); }
+    void MoveBar(int x);
+    void EndTracking(bool keep);
+    RECT BarRect() const;
+
+    View* panes_[2] = {nullptr, nullptr};
+    View* active_ = nullptr;
+    int left_ = 200;
+    int trackStart_ = 0;
+    bool tracking_ = false;
+    bool keyboard_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+#include "framework/ui.h"
+
+#include "framework/strings.h"
+#include "res/resource.h"
+
+namespace fw {
+namespace {
+
+HWND MainWindow() {
+    // The main window is the top-level frame of this thread: the one with our frame class.
+    return ::FindWindowA("ZorbelFrame", nullptr);
+}
+
+}  // namespace
+
+UINT AddDefaultIcon(UINT type) {
+    UINT buttons = type & MB_TYPEMASK;
+    bool asksNoIcon = (type & MB_ICONMASK) == 0;
+    bool plainButtons = buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNO || buttons == MB_YESNOCANCEL;
+    return asksNoIcon && plainButtons ? type | MB_ICONEXCLAMATION : type;
+}
+
+int AppMessageBox(const std::string& text, UINT type) {
+    std::string caption = LoadString(IDS_APP_TITLE);
+    HWND owner = MainWindow();
+    // Modal to the main window: the window that is active now (a dialog above the frame) owns it.
+    HWND active = ::GetActiveWindow();
+    if (active && (active == owner || ::GetWindow(active, GW_OWNER))) owner = active;
+    return sys().MessageBoxA(owner, text.c_str(), caption.c_str(), AddDefaultIcon(type));
+}
+
+WaitCursor::WaitCursor() : previous_(sys().SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+WaitCursor::~WaitCursor() { sys().SetCursor(previous_); }
+
+UniqueMenu LoadMenuResource(UINT id) {
+    return UniqueMenu(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
+}
+
+void TrackPopup(HMENU popup, POINT screen, HWND owner) {
+    sys().TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
+}
+
+POINT MessagePos() {
+    DWORD pos = ::GetMessagePos();
+    return POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+}
+
+UniqueImageList LoadImageStrip(UINT bitmapId, int width) {
+    UniqueBitmap strip(static_cast<HBITMAP>(
+        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!strip) return UniqueImageList();
+    BITMAP info{};
+    ::GetObjectA(strip.get(), sizeof info, &info);
+    UniqueImageList list(ImageList_Create(width, info.bmHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / width, 10));
+    if (list) ImageList_AddMasked(list.get(), strip.get(), RGB(0, 128, 128));
+    return list;
+}
+
+}  // namespace fw

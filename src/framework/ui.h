@@ -1,0 +1,38 @@
+// Small user-facing helpers: the application message box, the wait cursor, menus and
+// image lists, each through the platform seam where the user is involved.
+#pragma once
+#include "framework/handle.h"
+
+#include <string>
+
+namespace fw {
+
+// The application's message box: caption "Zorbel" (string 57344), modal to the main window,
+// and the exclamation icon added to OK, OK/Cancel, Yes/No and Yes/No/Cancel boxes that ask
+// for no icon.
+int AppMessageBox(const std::string& text, UINT type = MB_OK);
+UINT AddDefaultIcon(UINT type);
+
+// The wait cursor for the life of the object.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+// Menus.
+UniqueMenu LoadMenuResource(UINT id);
+// Shows a popup for the right mouse button at a screen point; the owner gets the command.
+void TrackPopup(HMENU popup, POINT screen, HWND owner);
+// The screen position of the mouse when the current message was sent.
+POINT MessagePos();
+
+// An image list cut from a bitmap strip of `width`-pixel images, growth 10, teal mask.
+UniqueImageList LoadImageStrip(UINT bitmapId, int width);
+
+}  // namespace fw

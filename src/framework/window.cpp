@@ -1,0 +1,135 @@
+#include "framework/window.h"
+
+namespace fw {
+namespace {
+
+Window* Bound(HWND hwnd) { return reinterpret_cast<Window*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+
+}  // namespace
+
+Window::~Window() {
+    // Windows are destroyed explicitly by their owners; this only drops a stale binding.
+    if (hwnd_) Unbind();
+}
+
+Window* Window::FromHandle(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    WNDPROC proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
+    if (proc != &ClassProc && proc != &SubclassProc) return nullptr;
+    return Bound(hwnd);
+}
+
+void Window::RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background) {
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = &ClassProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hIcon = ::LoadIconA(wc.hInstance, MAKEINTRESOURCEA(128));
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    ::RegisterClassA(&wc);
+}
+
+bool Window::Create(const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
+                    UINT id, DWORD exStyle) {
+    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    WNDCLASSA wc{};
+    bool ownClass = ::GetClassInfoA(instance, className, &wc) && wc.lpfnWndProc == &ClassProc;
+    HMENU menuOrId = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
+    HWND hwnd = ::CreateWindowExA(exStyle, className, text, style, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent, menuOrId, instance, ownClass ? this : nullptr);
+    if (!hwnd) return false;
+    if (!ownClass) Subclass(hwnd);
+    return true;
+}
+
+void Window::Subclass(HWND hwnd) {
+    hwnd_ = hwnd;
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previousProc_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
+}
+
+bool Window::DestroyWindow() {
+    if (!hwnd_) return false;
+    return ::DestroyWindow(hwnd_) != FALSE;
+}
+
+RECT Window::ClientRect() const {
+    RECT rc{};
+    ::GetClientRect(hwnd_, &rc);
+    return rc;
+}
+
+void Window::Unbind() {
+    if (previousProc_) {
+        ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+    }
+    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    hwnd_ = nullptr;
+    previousProc_ = nullptr;
+}
+
+bool Window::HandleMessage(const Message& m, LRESULT& result) {
+    if (m.id == WM_NOTIFY || m.id == WM_COMMAND) return ReflectToChild(m, result);
+    return false;
+}
+
+LRESULT Window::Default(const Message& m) {
+    if (previousProc_) return ::CallWindowProcA(previousProc_, hwnd_, m.id, m.wp, m.lp);
+    return ::DefWindowProcA(hwnd_, m.id, m.wp, m.lp);
+}
+
+LRESULT Window::Process(const Message& m) {
+    LRESULT result = 0;
+    bool handled = false;
+    try {
+        handled = HandleMessage(m, result);
+    } catch (...) {
+        // Nothing may unwind into the system; the message gets its default processing.
+        handled = false;
+    }
+    if (m.id == WM_NCDESTROY) {
+        LRESULT r = Default(m);
+        Unbind();
+        return r;
+    }
+    return handled ? result : Default(m);
+}
+
+LRESULT CALLBACK Window::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
+        if (self) {
+            self->hwnd_ = hwnd;
+            ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        }
+    }
+    Window* self = Bound(hwnd);
+    if (!self) return ::DefWindowProcA(hwnd, msg, wp, lp);
+    return self->Process({msg, wp, lp});
+}
+
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Window* self = Bound(hwnd);
+    if (!self) return ::DefWindowProcA(hwnd, msg, wp, lp);
+    return self->Process({msg, wp, lp});
+}
+
+bool ReflectToChild(const Message& m, LRESULT& result) {
+    HWND from = nullptr;
+    UINT reflected = 0;
+    if (m.id == WM_NOTIFY) {
+        from = reinterpret_cast<const NMHDR*>(m.lp)->hwndFrom;
+        reflected = kReflectNotify;
+    } else if (m.id == WM_COMMAND && m.lp != 0) {
+        from = reinterpret_cast<HWND>(m.lp);
+        reflected = kReflectCommand;
+    }
+    Window* child = Window::FromHandle(from);
+    if (!child) return false;
+    return child->HandleMessage({reflected, m.wp, m.lp}, result);
+}
+
+}  // namespace fw

@@ -1,0 +1,210 @@
+#include "pagehost/page_tab_ctrl.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/ui.h"
+#include "pages/info/info_ctrl.h"
+#include "pages/processes/process_ctrl.h"
+#include "pages/services/service_ctrl.h"
+#include "pages/users/user_ctrl.h"
+#include "res/resource.h"
+#include "shares/share_ctrl.h"
+
+namespace {
+
+struct PageKind {
+    const char* caption;
+    const char* className;
+};
+
+constexpr PageKind kPages[CPageTabCtrl::kPageCount] = {
+    {"Information", WC_TREEVIEWA},
+    {"Shares", WC_LISTVIEWA},
+    {"Users", WC_TREEVIEWA},
+    {"Services", WC_LISTVIEWA},
+    {"Processes", WC_LISTVIEWA},
+};
+
+constexpr UINT kPageIds[CPageTabCtrl::kPageCount] = {IDC_PAGE_INFO, IDC_PAGE_SHARES, IDC_PAGE_USERS,
+                                                     IDC_PAGE_SERVICES, IDC_PAGE_PROCESSES};
+
+constexpr DWORD kTreeStyle =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP;
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LVS_ICON | LVS_SINGLESEL |
+                             LVS_SORTASCENDING | LVS_SHAREIMAGELISTS;
+
+bool IsListPage(int index) { return index == 1 || index == 3 || index == 4; }
+
+}  // namespace
+
+CPageTabCtrl::CPageTabCtrl() = default;
+CPageTabCtrl::~CPageTabCtrl() = default;
+
+bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
+    for (fw::Window*& page : m_pPages) page = nullptr;
+    if (!fw::Window::Create(WC_TABCONTROLA, "", style | WS_GROUP | WS_TABSTOP, rect, parent, id)) return false;
+    AdminApp().m_pPageTabCtrl = this;
+    Send(TCM_SETPADDING, 0, MAKELPARAM(5, 5));
+    m_imlSmall = fw::LoadImageStrip(IDB_PAGES_SMALL, 16);
+    m_imlLarge = fw::LoadImageStrip(IDB_PAGES_LARGE, 32);
+    Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlSmall.get()));
+    for (int i = 0; i < kPageCount; ++i) InsertTab(i, kPages[i].caption, i);
+    for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(IDR_MENU_INFO + i);
+    if (!CreatePages(rect)) return false;
+    CreatePageCombo();
+    ShowPage(0);
+    CMainFrame& frame = MainFrame();
+    frame.SetFrameMenu(m_menus[0].get());
+    frame.m_bListPage = false;
+    frame.m_nCurPage = 0;
+    return true;
+}
+
+bool CPageTabCtrl::CreatePages(const RECT& rect) {
+    info_ = std::make_unique<CInfoCtrl>();
+    shares_ = std::make_unique<CShareCtrl>();
+    users_ = std::make_unique<CUserCtrl>();
+    services_ = std::make_unique<CServiceCtrl>();
+    processes_ = std::make_unique<CProcessCtrl>();
+    m_pPages[0] = info_.get();
+    m_pPages[1] = shares_.get();
+    m_pPages[2] = users_.get();
+    m_pPages[3] = services_.get();
+    m_pPages[4] = processes_.get();
+
+    RECT pageRect{0, kTabStrip, rect.right, rect.bottom - kTabStrip};
+    for (int i = 0; i < kPageCount; ++i) {
+        DWORD style = IsListPage(i) ? kListStyle : kTreeStyle;
+        bool created = false;
+        switch (i) {
+        case 0: created = info_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 1: created = shares_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 2: created = users_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 3: created = services_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        default: created = processes_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        }
+        if (!created) return false;
+        fw::Window& page = *m_pPages[i];
+        if (IsListPage(i)) {
+            page.SetStyle(page.Style() | LVS_SORTASCENDING | LVS_SINGLESEL);
+            page.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imlSmall.get()));
+            page.Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imlLarge.get()));
+        } else if (i == 2) {
+            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
+        }
+        page.Show(SW_HIDE);
+    }
+    return true;
+}
+
+bool CPageTabCtrl::CreatePageCombo() {
+    fw::ToolBar& bar = MainFrame().Bar();
+    RECT first = bar.ItemRect(0);
+    int w = first.right - first.left;
+    int height = HIWORD(::GetDialogBaseUnits()) * 50 / 8;
+    RECT rc{0, 2, 6 * w, height};
+    if (!m_wndPageCombo.Create(WC_COMBOBOXA, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL, rc,
+                               bar.Handle(), IDC_PAGE_COMBO)) {
+        return false;
+    }
+    // The toolbar's font; where the toolbar has none set, the GUI font it draws with.
+    HFONT font = reinterpret_cast<HFONT>(bar.Send(WM_GETFONT));
+    if (!font) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    m_wndPageCombo.Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    for (int i = 0; i < kPageCount; ++i) m_wndPageCombo.InsertString(i, kPages[i].caption);
+    m_wndPageCombo.SetCurSel(0);
+    return true;
+}
+
+void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
+    switch (index) {
+    case 0: info_->LoadForMachine(machine); break;
+    case 1: shares_->LoadForMachine(machine); break;
+    case 2: users_->LoadForMachine(machine); break;
+    case 3: services_->LoadForMachine(machine); break;
+    default: processes_->LoadForMachine(machine); break;
+    }
+}
+
+void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
+    for (bool& loaded : m_bLoaded) loaded = false;
+    int index = CurSel();
+    LoadPage(index, machine);
+    m_bLoaded[index] = true;
+}
+
+void CPageTabCtrl::ShowPage(int index) {
+    CMainFrame& frame = MainFrame();
+    if (!m_bLoaded[index]) {
+        fw::WaitCursor wait;
+        LoadPage(index, frame.m_strMachine);
+        m_bLoaded[index] = true;
+    }
+    frame.m_bListPage = IsListPage(index);
+    m_pPages[index]->Show(SW_SHOW);
+    frame.SetFrameMenu(m_menus[index].get());
+    frame.m_nCurPage = index;
+}
+
+void CPageTabCtrl::HidePage(int index) { m_pPages[index]->Show(SW_HIDE); }
+
+void CPageTabCtrl::SelectPage(int index) {
+    HidePage(CurSel());
+    ShowPage(index);
+    SetCurSel(index);
+}
+
+void CPageTabCtrl::SetViewStyle(int style) {
+    DWORD type = static_cast<DWORD>(style) & 3;
+    fw::Window* lists[] = {shares_.get(), services_.get(), processes_.get()};
+    for (fw::Window* list : lists) list->SetStyle((list->Style() & ~LVS_TYPEMASK) | type);
+    for (fw::Window* list : lists) list->Send(LVM_ARRANGE, LVA_DEFAULT);
+}
+
+void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
+    for (fw::Window* page : m_pPages) {
+        if (page && page->Handle()) page->Move(0, kTabStrip, cx, cy - kTabStrip, true);
+    }
+}
+
+LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
+    HidePage(CurSel());
+    return FALSE;
+}
+
+LRESULT CPageTabCtrl::OnSelChange(const NMHDR&) {
+    int index = CurSel();
+    ShowPage(index);
+    m_wndPageCombo.SetCurSel(index);
+    return 0;
+}
+
+void CPageTabCtrl::DestroyPages() {
+    for (fw::Window* page : m_pPages) {
+        if (page && page->Handle()) page->DestroyWindow();
+    }
+}
+
+bool CPageTabCtrl::DestroyWindow() {
+    DestroyPages();
+    CMainFrame& frame = MainFrame();
+    for (const fw::UniqueMenu& menu : m_menus) {
+        if (frame.Handle() && frame.CurrentMenu() == menu.get()) frame.SetFrameMenu(nullptr);
+    }
+    for (fw::UniqueMenu& menu : m_menus) menu.reset();
+    return fw::TabCtrl::DestroyWindow();
+}
+
+bool CPageTabCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CPageTabCtrl> table[] = {
+        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChanging>(TCN_SELCHANGING),
+        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChange>(TCN_SELCHANGE),
+    };
+    if (fw::Dispatch(*this, table, m, result)) return true;
+    if (m.id == WM_SIZE) {
+        result = Default(m);
+        OnSize(static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp));
+        return true;
+    }
+    return fw::TabCtrl::HandleMessage(m, result);
+}

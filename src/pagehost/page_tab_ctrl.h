@@ -1,0 +1,66 @@
+// The page host: the tab control that owns the five machine pages, loads each lazily for
+// the current machine, puts the page's menu on the frame and owns the page selector.
+#pragma once
+#include "framework/controls.h"
+#include "framework/handle.h"
+#include "pagehost/page_combo.h"
+
+#include <memory>
+#include <string>
+
+class CInfoCtrl;
+class CShareCtrl;
+class CUserCtrl;
+class CServiceCtrl;
+class CProcessCtrl;
+
+class CPageTabCtrl : public fw::TabCtrl {
+public:
+    static constexpr int kPageCount = 5;
+    static constexpr int kTabStrip = 28;  // room left for the tabs above the pages
+
+    CPageTabCtrl();
+    ~CPageTabCtrl() override;
+
+    bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
+    bool DestroyWindow() override;
+    void DestroyPages();
+
+    void OnMachineChanged(const std::string& machine);
+    void ShowPage(int index);
+    void HidePage(int index);
+    void SelectPage(int index);
+    void SetViewStyle(int style);
+    void LoadPage(int index, const std::string& machine);
+
+    CInfoCtrl& Info() const { return *info_; }
+    CShareCtrl& Shares() const { return *shares_; }
+    CUserCtrl& Users() const { return *users_; }
+    CServiceCtrl& Services() const { return *services_; }
+    CProcessCtrl& Processes() const { return *processes_; }
+    bool IsLoaded(int index) const { return m_bLoaded[index]; }
+    HMENU Menu(int index) const { return m_menus[index].get(); }
+
+    fw::Window* m_pPages[kPageCount] = {};
+    fw::UniqueMenu m_menus[kPageCount];
+    bool m_bLoaded[kPageCount] = {};
+    CPageComboBox m_wndPageCombo;
+    fw::UniqueImageList m_imlSmall;
+    fw::UniqueImageList m_imlLarge;
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    bool CreatePages(const RECT& rect);
+    bool CreatePageCombo();
+    void OnSize(UINT type, int cx, int cy);
+    LRESULT OnSelChanging(const NMHDR&);
+    LRESULT OnSelChange(const NMHDR&);
+
+    std::unique_ptr<CInfoCtrl> info_;
+    std::unique_ptr<CShareCtrl> shares_;
+    std::unique_ptr<CUserCtrl> users_;
+    std::unique_ptr<CServiceCtrl> services_;
+    std::unique_ptr<CProcessCtrl> processes_;
+};

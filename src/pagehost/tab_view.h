@@ -1,0 +1,35 @@
+// The right pane: a form on dialog 109 holding the page host, which it keeps sized to the
+// pane; it receives the commands that act on the machine pages.
+#pragma once
+#include "framework/dialog.h"
+#include "framework/view.h"
+#include "pagehost/page_tab_ctrl.h"
+
+class CTabView : public fw::Dialog, public fw::WithCommands<CTabView, fw::View> {
+public:
+    CTabView();
+    bool CreateView(HWND splitter, UINT id);
+    bool DestroyWindow() override;
+    HWND ViewHandle() const override { return Handle(); }
+
+    CPageTabCtrl m_tabCtrl;
+
+    static fw::CommandTable<CTabView> Commands();
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    // A child form: Enter and Esc do not close it.
+    void OnOK() override {}
+    void OnCancel() override {}
+
+private:
+    void OnSize(UINT type, int cx, int cy);
+    void OnPageRefresh(UINT);
+    void OnStopSharing(UINT);
+    void OnManageShares(UINT);
+    void OnMapDrive(UINT);
+    void OnDisconnectDrive(UINT);
+    void OnShareSheet(UINT id);
+    void OnServiceCommand(UINT id);
+    void OnNotSpecified(UINT) {}
+};

@@ -1,0 +1,11 @@
+// The right-click menus that the pages share: the view-style popup of the list pages and
+// the one-item refresh menu of the tree pages, both shown only over empty space.
+#pragma once
+#include "framework/controls.h"
+
+// Menu 136's view-style popup, a separator and the page's refresh item (command 32798).
+void ShowViewStyleMenu(POINT screen, const char* refreshText);
+// The list's row under the point where the current message was sent; -1 for none.
+int RowUnderMessagePos(const fw::ListCtrl& list, POINT& screen);
+// On a right click in a tree page: the one refresh item, unless an item lies under the click.
+void ShowTreeRefreshMenu(const fw::TreeCtrl& tree, const char* refreshText);

@@ -1,0 +1,154 @@
+#include "pages/info/info_ctrl.h"
+
+#include "framework/ui.h"
+#include "pages/context_menu.h"
+#include "platform/netapi.h"
+#include "res/resource.h"
+
+#include <cstdio>
+
+namespace {
+
+enum Image { kRootImage = 0, kSectionImage = 3, kFactImage = 4, kAddressImage = 5, kDrivesImage = 6,
+             kFloppyImage = 7, kDiskImage = 8, kUsersImage = 10, kUserImage = 11 };
+
+constexpr DWORD kVersionMask = 0x0F;  // the other bits of the major version are flags
+constexpr int kNameBuffer = 256;
+
+std::string WithoutBackslashes(const std::string& machine) { return machine.size() > 2 ? machine.substr(2) : std::string(); }
+
+}  // namespace
+
+std::string OperatingSystemText(DWORD type, DWORD major, DWORD minor) {
+    if (type & SV_TYPE_NT) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Windows NT %d.%d", static_cast<int>(major & kVersionMask), static_cast<int>(minor));
+        return text;
+    }
+    if (type & SV_TYPE_WINDOWS) return "Windows 95/98";
+    return "Operating System";
+}
+
+std::string RoleText(DWORD type) {
+    std::string role;
+    if (type & SV_TYPE_DOMAIN_CTRL) role += "Primary Domain Controler";
+    if (type & SV_TYPE_DOMAIN_BAKCTRL) role += "Backup Domain Controler";
+    if (type & SV_TYPE_SERVER_NT) role += "Standalone Server";
+    return role.empty() ? "Workstation" : role;
+}
+
+std::string AddressText(const unsigned char* bytes, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += std::to_string(static_cast<int>(bytes[i])) + ".";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+bool CInfoCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
+    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
+    images_ = fw::LoadImageStrip(IDB_INFO, 16);
+    SetImageList(images_.get());
+    return true;
+}
+
+void CInfoCtrl::LoadForMachine(const std::string& machine) {
+    DeleteAll();
+    HTREEITEM root = Insert("Computer : " + WithoutBackslashes(machine), kRootImage, TVI_ROOT, TVI_SORT);
+    bool tryNtSections = false;
+    bool added = InsertOperatingSystem(machine, root, tryNtSections);
+    added = InsertNetworkInfo(machine, root) || added;
+    if (tryNtSections) {
+        added = InsertLoggedOnUsers(machine, root) || added;
+        added = InsertDrives(machine, root) || added;
+    }
+    if (added) {
+        Expand(root);
+    } else {
+        DeleteAll();
+        sys().MessageBeep(MB_OK);
+    }
+}
+
+bool CInfoCtrl::InsertOperatingSystem(const std::string& machine, HTREEITEM root, bool& tryNtSections) {
+    tryNtSections = false;
+    netapi::WideName<400> server(machine);
+    fw::NetBuffer<SERVER_INFO_101> info;
+    if (!netapi::Succeeded(sys().NetServerGetInfo(server.get(), 101, info.put()))) {
+        tryNtSections = true;
+        return false;
+    }
+    if (!info) return false;
+    const SERVER_INFO_101& si = *info.get();
+    HTREEITEM section = Insert("Operating System", kSectionImage, root, TVI_SORT);
+    Insert(OperatingSystemText(si.sv101_type, si.sv101_version_major, si.sv101_version_minor), kFactImage, section);
+    if (si.sv101_type & SV_TYPE_NT) {
+        tryNtSections = true;
+        Insert(RoleText(si.sv101_type), kFactImage, section);
+    }
+    return true;
+}
+
+bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
+    WSADATA data{};
+    if (sys().WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    const hostent* host = sys().gethostbyname(WithoutBackslashes(machine).c_str());
+    // Only an IPv4 address with its bytes is shown; a result without one gives no section.
+    bool usable = host && host->h_addr_list && host->h_addr_list[0] && host->h_length > 0 && host->h_length <= 16;
+    if (usable) {
+        HTREEITEM section = Insert("Information", kSectionImage, root);
+        Insert(host->h_name ? host->h_name : "", kFactImage, section);
+        Insert(AddressText(reinterpret_cast<const unsigned char*>(host->h_addr_list[0]), host->h_length), kAddressImage,
+               section);
+    }
+    sys().WSACleanup();
+    return usable;
+}
+
+bool CInfoCtrl::InsertLoggedOnUsers(const std::string& machine, HTREEITEM root) {
+    netapi::WideName<> server(machine);
+    DWORD resume = 0;
+    HTREEITEM section = nullptr;
+    netapi::EnumerateBatches<WKSTA_USER_INFO_1>(
+        [&](fw::NetBuffer<WKSTA_USER_INFO_1>& buffer, DWORD& read, DWORD& total) {
+            return sys().NetWkstaUserEnum(server.get(), 1, buffer.put(), 1000, &read, &total, &resume);
+        },
+        [&](const WKSTA_USER_INFO_1* entries, DWORD count) {
+            for (DWORD i = 0; i < count; ++i) {
+                if (!section) section = Insert("Logged on Users", kUsersImage, root);
+                std::string user = netapi::Narrow(entries[i].wkui1_username, kNameBuffer);
+                if (user.empty()) continue;
+                Insert(netapi::Narrow(entries[i].wkui1_logon_domain, kNameBuffer) + "\\" + user, kUserImage, section);
+            }
+        });
+    return section != nullptr;
+}
+
+bool CInfoCtrl::InsertDrives(const std::string& machine, HTREEITEM root) {
+    netapi::WideName<> server(machine);
+    fw::NetBuffer<wchar_t> drives;
+    DWORD read = 0, total = 0;
+    if (!netapi::Succeeded(sys().NetServerDiskEnum(server.get(), 0, drives.put(), 200, &read, &total, nullptr))) {
+        return false;
+    }
+    HTREEITEM section = Insert("Drives", kDrivesImage, root);
+    // Each drive name is a letter, a colon and a terminator: three wide characters.
+    DWORD fits = netapi::TrustedCount(drives, read * 3) / 3;
+    for (DWORD i = 0; i < fits; ++i) {
+        std::string name = netapi::Narrow(drives.get() + 3 * i, 3);
+        bool floppy = fw::EqualsNoCase(name, "a:") || fw::EqualsNoCase(name, "b:");
+        Insert(name, floppy ? kFloppyImage : kDiskImage, section);
+    }
+    return true;
+}
+
+LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
+    ShowTreeRefreshMenu(*this, "Refresh Information\tCtrl+F5");
+    return 0;
+}
+
+bool CInfoCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CInfoCtrl> table[] = {
+        fw::OnNotify<CInfoCtrl, &CInfoCtrl::OnRClick>(NM_RCLICK),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+}

@@ -1,0 +1,32 @@
+// The Information page: the current machine's operating system and role, host name and
+// address, logged-on users and drives, each section read on its own.
+#pragma once
+#include "framework/controls.h"
+#include "framework/handle.h"
+
+#include <string>
+
+class CInfoCtrl : public fw::TreeCtrl {
+public:
+    bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    void LoadForMachine(const std::string& machine);
+
+    bool InsertOperatingSystem(const std::string& machine, HTREEITEM root, bool& tryNtSections);
+    bool InsertNetworkInfo(const std::string& machine, HTREEITEM root);
+    bool InsertLoggedOnUsers(const std::string& machine, HTREEITEM root);
+    bool InsertDrives(const std::string& machine, HTREEITEM root);
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnRClick(const NMHDR& nm);
+
+    fw::UniqueImageList images_;  // bitmap 203
+};
+
+// The operating system's text and the role text of a server type and version.
+std::string OperatingSystemText(DWORD type, DWORD major, DWORD minor);
+std::string RoleText(DWORD type);
+// The first address of a host: each of its bytes as "%d." with the last dot dropped.
+std::string AddressText(const unsigned char* bytes, int length);

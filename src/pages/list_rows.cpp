@@ -1,0 +1,37 @@
+#include "pages/list_rows.h"
+
+#include "framework/strings.h"
+
+void DeleteAllRows(fw::ListCtrl& list) {
+    for (int row = 0, n = list.Count(); row < n; ++row) {
+        delete reinterpret_cast<CListRecord*>(list.Data(row));
+        list.SetData(row, 0);
+    }
+    list.DeleteAllItems();
+}
+
+int NextSortState(int state, int column) {
+    return (column & 0xFFFF) | ((state & kSortDescending) ? 0 : kSortDescending);
+}
+
+int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
+    const auto* a = reinterpret_cast<const CListRecord*>(first);
+    const auto* b = reinterpret_cast<const CListRecord*>(second);
+    int column = static_cast<int>(state & 0xFFFF);
+    const std::string* x = a ? a->Column(column) : nullptr;
+    const std::string* y = b ? b->Column(column) : nullptr;
+    if (!x || !y) return 0;
+    int order = fw::CompareNoCase(*x, *y);
+    if (state & kSortDescending) return order <= 0 ? 1 : 0;
+    return order > 0 ? 1 : 0;
+}
+
+bool AddRecordRow(fw::ListCtrl& list, CListRecord* record, int image, int columns) {
+    int row = list.InsertRow(*record->Column(0), image, reinterpret_cast<LPARAM>(record));
+    if (row < 0) {
+        delete record;
+        return false;
+    }
+    for (int column = 1; column < columns; ++column) list.SetText(row, column, *record->Column(column));
+    return true;
+}

@@ -1,0 +1,35 @@
+// What the three list pages share: row records with their column texts as item data, the
+// routine that frees them with the rows, the sort state and the one column comparison.
+#pragma once
+#include "framework/controls.h"
+
+#include <string>
+
+// A row's record: its column texts, owned by the page through the row's item data.
+class CListRecord {
+public:
+    virtual ~CListRecord() = default;
+    // The text of a column, or null for a column the record does not have.
+    virtual const std::string* Column(int index) const = 0;
+};
+
+// Frees the record of every row, then deletes all rows.
+void DeleteAllRows(fw::ListCtrl& list);
+
+// Sort state: the column in the low 16 bits, bit 16 set for descending.
+constexpr int kSortDescending = 0x10000;
+// The state after a click on `column`: the direction flips at every click.
+int NextSortState(int state, int column);
+
+// Compares two rows' records (the item data) by the state's column, case-insensitively.
+// Answers the list's sort only with a positive value or zero.
+int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state);
+
+// Adds a row at the list's text order with `record` as its data and the texts of its other
+// columns; frees the record and answers false when the list refuses the row.
+bool AddRecordRow(fw::ListCtrl& list, CListRecord* record, int image, int columns);
+
+// The three list pages compare their rows the same way.
+constexpr PFNLVCOMPARE CompareShares = &CompareRows;
+constexpr PFNLVCOMPARE CompareServices = &CompareRows;
+constexpr PFNLVCOMPARE CompareProcesses = &CompareRows;

@@ -1,0 +1,44 @@
+// Reading the process list out of performance data, in its published layout. Platform-free:
+// bytes in, entries out. Every read stays inside the bytes given; malformed data ends the
+// walk with what was read so far.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace perf {
+
+// The indexes of the English counter-name table that the process query needs.
+struct CounterIndexes {
+    std::string processObject;  // the digits before "Process", exactly as the table has them
+    bool hasProcessObject = false;
+    uint32_t idCounter = 0;     // the number before "ID Process"
+    bool hasIdCounter = false;
+};
+
+// Walks the "Counters" multi-string (index, name, index, name, ..., empty string).
+// The last occurrence of a name wins.
+CounterIndexes FindIndexes(const uint8_t* table, size_t size);
+
+// One instance of the first object: its name as UTF-16 code units (without the NUL) and
+// the value of the id counter.
+struct RawInstance {
+    std::u16string name;
+    int32_t id = 0;
+};
+
+// At most this many instances are walked.
+constexpr int kMaxInstances = 255;
+
+// The instances of the first object type in a performance-data block whose id counter has
+// `idCounter` as its title index. Empty when the block is not valid.
+std::vector<RawInstance> WalkProcesses(const uint8_t* data, size_t size, uint32_t idCounter);
+
+// True when the block starts with the UTF-16 signature "PERF".
+bool HasSignature(const uint8_t* data, size_t size);
+
+// Case-insensitive equality folding only A to Z.
+bool EqualsAsciiNoCase(const char* a, const char* b);
+
+}  // namespace perf

@@ -1,0 +1,75 @@
+#include "pages/processes/process_ctrl.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/ui.h"
+#include "pages/context_menu.h"
+#include "pages/processes/process_reader.h"
+#include "res/resource.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kProcessImage = 4;
+
+}  // namespace
+
+const std::string* CProcessItem::Column(int index) const {
+    switch (index) {
+    case 0: return &m_strName;
+    case 1: return &m_strId;
+    default: return nullptr;
+    }
+}
+
+bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
+    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
+    InsertColumn(0, "Process Name", 170);
+    InsertColumn(1, "Process ID", 70, LVCFMT_RIGHT);
+    return true;
+}
+
+bool CProcessCtrl::DestroyWindow() {
+    DeleteAllRows(*this);
+    return fw::ListCtrl::DestroyWindow();
+}
+
+void CProcessCtrl::LoadForMachine(const std::string& machine) {
+    DeleteAllRows(*this);
+    HKEY localMachine = nullptr, performance = nullptr;
+    if (!ConnectRegistry(machine, localMachine, performance)) return;
+    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
+        auto* record = new CProcessItem;
+        record->m_strName = entry.name;
+        char id[16];
+        std::snprintf(id, sizeof id, "%5d", entry.id);
+        record->m_strId = id;
+        AddRecordRow(*this, record, kProcessImage, 2);
+    }
+    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
+    CloseRegistry(localMachine, performance);
+}
+
+LRESULT CProcessCtrl::OnColumnClick(const NMHDR& nm) {
+    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
+    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
+    SortItems(CompareProcesses, m_nSortState);
+    return 0;
+}
+
+LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
+    POINT screen;
+    if (RowUnderMessagePos(*this, screen) < 0) ShowViewStyleMenu(screen, "Refresh Processes\tCtrl+F5");
+    return 0;
+}
+
+bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CProcessCtrl> table[] = {
+        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnColumnClick>(LVN_COLUMNCLICK),
+        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+}

@@ -1,0 +1,29 @@
+// The Processes page: the processes of the current machine with their ids.
+#pragma once
+#include "framework/controls.h"
+#include "pages/list_rows.h"
+
+#include <string>
+
+class CProcessItem : public CListRecord {
+public:
+    std::string m_strName;  // item text and column 0
+    std::string m_strId;    // "%5d": column 1
+    const std::string* Column(int index) const override;
+};
+
+class CProcessCtrl : public fw::ListCtrl {
+public:
+    bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    bool DestroyWindow() override;
+    void LoadForMachine(const std::string& machine);
+
+    int m_nSortState = 0;
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnColumnClick(const NMHDR& nm);
+    LRESULT OnRClick(const NMHDR& nm);
+};

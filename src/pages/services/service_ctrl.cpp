@@ -1,0 +1,154 @@
+#include "pages/services/service_ctrl.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/handle.h"
+#include "framework/ui.h"
+#include "pages/context_menu.h"
+#include "res/resource.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kServiceImage = 3;
+// A batch that needs more than this is not believed.
+constexpr DWORD kLargestBatch = 256 * 1024;
+
+// A NUL-terminated string that lies wholly inside [begin, begin + size).
+bool InsideBuffer(const char* text, const BYTE* begin, DWORD size) {
+    const char* start = reinterpret_cast<const char*>(begin);
+    if (!text || text < start || text >= start + size) return false;
+    return std::memchr(text, '\0', static_cast<size_t>(start + size - text)) != nullptr;
+}
+
+}  // namespace
+
+const std::string* CServiceItem::Column(int index) const {
+    switch (index) {
+    case 0: return &m_strName;
+    case 1: return &m_strDisplayName;
+    case 2: return &m_strStatus;
+    default: return nullptr;
+    }
+}
+
+const char* ServiceStateText(DWORD state) {
+    switch (state) {
+    case SERVICE_STOPPED: return "Stopped";
+    case SERVICE_START_PENDING: return "Starting";
+    case SERVICE_STOP_PENDING: return "Stopping";
+    case SERVICE_RUNNING: return "Running";
+    case SERVICE_CONTINUE_PENDING: return "Continue pennding";
+    case SERVICE_PAUSE_PENDING: return "Pause pending";
+    case SERVICE_PAUSED: return "Paused";
+    default: return "";
+    }
+}
+
+bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
+    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
+    InsertColumn(0, "Service Name", 125);
+    InsertColumn(1, "Display Name", 150);
+    InsertColumn(2, "Status", 80);
+    return true;
+}
+
+bool CServiceCtrl::DestroyWindow() {
+    DeleteAllRows(*this);
+    return fw::ListCtrl::DestroyWindow();
+}
+
+int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned) {
+    const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
+    DWORD fits = size / sizeof(ENUM_SERVICE_STATUSA);
+    int usable = 0;
+    for (DWORD i = 0; i < returned && i < fits; ++i) {
+        const ENUM_SERVICE_STATUSA& e = entries[i];
+        if (!InsideBuffer(e.lpServiceName, buffer, size) || !InsideBuffer(e.lpDisplayName, buffer, size)) continue;
+        ++usable;
+        auto* record = new CServiceItem;
+        record->m_strName = e.lpServiceName;
+        record->m_strDisplayName = e.lpDisplayName;
+        record->m_strStatus = ServiceStateText(e.ServiceStatus.dwCurrentState);
+        AddRecordRow(*this, record, kServiceImage, 3);
+    }
+    return usable;
+}
+
+void CServiceCtrl::LoadForMachine(const std::string& machine) {
+    DeleteAllRows(*this);
+    fw::UniqueServiceHandle manager(sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ENUMERATE_SERVICE));
+    if (!manager) {
+        sys().MessageBeep(MB_OK);
+        return;
+    }
+    alignas(ENUM_SERVICE_STATUSA) BYTE batch[kBatchBytes];
+    std::vector<BYTE> larger;  // only for a batch whose one entry does not fit the fixed buffer
+    DWORD resume = 0;
+    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    for (;;) {
+        BYTE* buffer = larger.empty() ? batch : larger.data();
+        DWORD size = larger.empty() ? kBatchBytes : static_cast<DWORD>(larger.size());
+        DWORD needed = 0, returned = 0, before = resume;
+        BOOL ok = sys().EnumServicesStatusA(manager.get(), SERVICE_WIN32, SERVICE_STATE_ALL,
+                                            reinterpret_cast<LPENUM_SERVICE_STATUSA>(buffer), size, &needed, &returned,
+                                            &resume);
+        if (!ok && sys().GetLastError() != ERROR_MORE_DATA) break;
+        int usable = AddBatch(buffer, size, returned);
+        if (ok) break;
+        if (usable > 0 && resume != before) {
+            larger.clear();
+            continue;
+        }
+        // No progress: read the rest once with the size the call asks for, then give up.
+        if (!larger.empty() || needed <= size || needed > kLargestBatch) break;
+        larger.assign(needed + sizeof(ENUM_SERVICE_STATUSA), 0);
+    }
+    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    manager.reset();
+    if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
+}
+
+LRESULT CServiceCtrl::OnColumnClick(const NMHDR& nm) {
+    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
+    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
+    SortItems(CompareServices, m_nSortState);
+    return 0;
+}
+
+LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
+    POINT screen;
+    int row = RowUnderMessagePos(*this, screen);
+    if (row < 0) {
+        ShowViewStyleMenu(screen, "Refresh Services\tCtrl+F5");
+        return 0;
+    }
+    fw::UniqueMenu popup(::CreatePopupMenu());
+    std::string state = Text(row, 2);
+    bool matched = true;
+    if (state == "Stopped") {
+        ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_START, "&Start Service");
+    } else if (state == "Running") {
+        ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_PAUSE, "&Pause Service");
+        ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_STOP, "S&top Service");
+    } else if (state == "Paused") {
+        ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_CONTINUE, "&Continue Service");
+        ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_STOP, "&Stop Service");
+    } else {
+        matched = false;
+    }
+    if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
+    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    return 0;
+}
+
+bool CServiceCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CServiceCtrl> table[] = {
+        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnColumnClick>(LVN_COLUMNCLICK),
+        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnRClick>(NM_RCLICK),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+}

@@ -1,0 +1,54 @@
+// The Services page: the Win32 services of the current machine with their states, and the
+// five service operations on the selected row.
+#pragma once
+#include "framework/controls.h"
+#include "pages/list_rows.h"
+
+#include <string>
+
+class CServiceItem : public CListRecord {
+public:
+    std::string m_strName;         // the key name: item text and column 0
+    std::string m_strDisplayName;  // column 1
+    std::string m_strStatus;       // the state text: column 2
+    const std::string* Column(int index) const override;
+};
+
+// The text shown for a service state ("" for a value outside 1 to 7).
+const char* ServiceStateText(DWORD state);
+
+class CServiceCtrl : public fw::ListCtrl {
+public:
+    static constexpr DWORD kBatchBytes = 360;
+    // The removal waits at most this long for a stop to end (300 steps of 100 ms).
+    static constexpr int kStopWaitSteps = 300;
+
+    bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    bool DestroyWindow() override;
+    void LoadForMachine(const std::string& machine);
+
+    void OnStartService();
+    void OnStopService();
+    void OnPauseService();
+    void OnContinueService();
+    void OnRemoveService();
+    // The key name of the selected row; beeps and answers false when none is selected.
+    bool GetSelectedService(std::string& name);
+
+    int m_nSortState = 0;
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnColumnClick(const NMHDR& nm);
+    LRESULT OnRClick(const NMHDR& nm);
+    // Adds the entries of one batch whose names lie inside the buffer; returns how many.
+    int AddBatch(const BYTE* buffer, DWORD size, DWORD returned);
+};
+
+// Closes the two handles of one operation, the manager's first.
+void CloseServiceHandles(SC_HANDLE& manager, SC_HANDLE& service);
+// Opens the manager and the service with full access; returns the state or -1.
+int OpenServiceForControl(const std::string& machine, const std::string& service, SC_HANDLE& managerOut,
+                          SC_HANDLE& serviceOut);

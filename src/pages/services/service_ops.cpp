@@ -1,0 +1,175 @@
+// The five service operations of the Services page: start, stop, pause, continue, remove.
+#include "pages/services/service_ctrl.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr char kConnectFailed[] =
+    "Failed to connect service control manager\nYou might not be having administrative access on target machine";
+constexpr char kConfirmRemove[] = "Are you sure you want to remove service ?";
+constexpr char kRemoved[] = "Service is removed successfully";
+constexpr char kUnableToRemove[] = "Unable to remove service";
+
+void ShowMessage(UINT id, UINT icon) { fw::AppMessageBox(fw::LoadString(id), MB_OK | icon); }
+
+// What a refused request shows, and whether the page reloads after it.
+struct Refusal {
+    DWORD reason;  // 0 matches any other reason
+    UINT message;  // 0 shows nothing
+    UINT icon;
+    bool reload;
+};
+
+struct Operation {
+    DWORD required[2];  // accepted states; 0 ends the list
+    DWORD control;      // 0 for a start
+    Refusal refusals[3];
+};
+
+constexpr Operation kStart{{SERVICE_STOPPED, 0}, 0,
+                           {{ERROR_SERVICE_ALREADY_RUNNING, 0, 0, true}, {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
+constexpr Operation kStop{{SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
+                          {{ERROR_DEPENDENT_SERVICES_RUNNING, IDS_DEPENDENTS_RUNNING, 0, true},
+                           {ERROR_INVALID_SERVICE_CONTROL, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
+                           {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
+constexpr Operation kPause{{SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
+                           {{ERROR_INVALID_SERVICE_CONTROL, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
+                            {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
+constexpr Operation kContinue{{SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
+                              {{ERROR_INVALID_SERVICE_CONTROL, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
+                               {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
+
+bool Accepts(const Operation& op, int state) {
+    for (DWORD s : op.required) {
+        if (s != 0 && static_cast<int>(s) == state) return true;
+    }
+    return false;
+}
+
+const Refusal& RefusalFor(const Operation& op, DWORD reason) {
+    for (const Refusal& r : op.refusals) {
+        if (r.reason == reason || r.reason == 0) return r;
+    }
+    return op.refusals[0];
+}
+
+}  // namespace
+
+void CloseServiceHandles(SC_HANDLE& manager, SC_HANDLE& service) {
+    if (manager) sys().CloseServiceHandle(manager);
+    if (service) sys().CloseServiceHandle(service);
+    manager = nullptr;
+    service = nullptr;
+}
+
+int OpenServiceForControl(const std::string& machine, const std::string& service, SC_HANDLE& managerOut,
+                          SC_HANDLE& serviceOut) {
+    managerOut = nullptr;
+    serviceOut = nullptr;
+    managerOut = sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS);
+    if (!managerOut) {
+        fw::AppMessageBox(kConnectFailed, MB_OK | MB_ICONSTOP);
+        return -1;
+    }
+    serviceOut = sys().OpenServiceA(managerOut, service.c_str(), SERVICE_ALL_ACCESS);
+    if (!serviceOut) return -1;
+    SERVICE_STATUS status{};
+    if (!sys().QueryServiceStatus(serviceOut, &status)) return -1;
+    return static_cast<int>(status.dwCurrentState);
+}
+
+bool CServiceCtrl::GetSelectedService(std::string& name) {
+    int row = Selected();
+    if (row < 0) {
+        sys().MessageBeep(MB_OK);
+        return false;
+    }
+    name = Text(row, 0);
+    return true;
+}
+
+namespace {
+
+void RunOperation(CServiceCtrl& page, const Operation& op) {
+    std::string service;
+    if (!page.GetSelectedService(service)) {
+        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
+        return;
+    }
+    const std::string machine = MainFrame().m_strMachine;
+    SC_HANDLE manager = nullptr, handle = nullptr;
+    int state = OpenServiceForControl(machine, service, manager, handle);
+    if (!Accepts(op, state)) {
+        sys().MessageBeep(MB_OK);
+        CloseServiceHandles(manager, handle);
+        return;
+    }
+    SERVICE_STATUS status{};
+    BOOL ok = op.control == 0 ? sys().StartServiceA(handle, 0, nullptr) : sys().ControlService(handle, op.control, &status);
+    bool reload = false;
+    if (ok) {
+        ShowMessage(IDS_OPERATION_DONE, 0);
+        reload = true;
+    } else {
+        const Refusal& refusal = RefusalFor(op, sys().GetLastError());
+        if (refusal.message) ShowMessage(refusal.message, refusal.icon);
+        reload = refusal.reload;
+    }
+    CloseServiceHandles(manager, handle);
+    if (reload) page.LoadForMachine(machine);
+}
+
+}  // namespace
+
+void CServiceCtrl::OnStartService() { RunOperation(*this, kStart); }
+void CServiceCtrl::OnStopService() { RunOperation(*this, kStop); }
+void CServiceCtrl::OnPauseService() { RunOperation(*this, kPause); }
+void CServiceCtrl::OnContinueService() { RunOperation(*this, kContinue); }
+
+void CServiceCtrl::OnRemoveService() {
+    std::string service;
+    if (!GetSelectedService(service)) {
+        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
+        return;
+    }
+    if (fw::AppMessageBox(kConfirmRemove, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    const std::string machine = MainFrame().m_strMachine;
+    SC_HANDLE manager = nullptr, handle = nullptr;
+    if (OpenServiceForControl(machine, service, manager, handle) == -1) {
+        CloseServiceHandles(manager, handle);
+        sys().MessageBeep(MB_OK);
+        return;
+    }
+    SERVICE_STATUS status{};
+    bool stillStopping = false;
+    if (sys().ControlService(handle, SERVICE_CONTROL_STOP, &status)) {
+        // Wait for the stop, 100 ms at a time, for at most kStopWaitSteps steps.
+        int steps = 0;
+        do {
+            sys().Sleep(100);
+            ++steps;
+            if (!sys().QueryServiceStatus(handle, &status)) break;
+        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
+        stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps;
+    }
+    bool reload = false;
+    if (stillStopping) {
+        fw::AppMessageBox(kUnableToRemove, MB_OK);
+        reload = true;
+    } else if (sys().DeleteService(handle)) {
+        fw::AppMessageBox(kRemoved, MB_OK);
+        reload = true;
+    } else if (sys().GetLastError() == ERROR_DEPENDENT_SERVICES_RUNNING) {
+        ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
+        reload = true;
+    } else {
+        ShowMessage(IDS_CONTROL_FAILED, MB_ICONSTOP);
+    }
+    CloseServiceHandles(manager, handle);
+    if (reload) LoadForMachine(machine);
+}

@@ -1,0 +1,25 @@
+// The Users page: the current machine's global and local groups with their members.
+#pragma once
+#include "framework/controls.h"
+
+#include <string>
+
+class CUserCtrl : public fw::TreeCtrl {
+public:
+    static constexpr int kMaxGroups = 100;
+    static constexpr int kNameLength = 100;  // wide characters with the terminator
+
+    bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    void LoadForMachine(const std::string& machine);
+
+    int InsertGlobalGroups(LPCWSTR machine, HTREEITEM root);
+    int InsertLocalGroups(LPCWSTR machine, HTREEITEM root);
+    bool InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
+    bool InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnRClick(const NMHDR& nm);
+};

@@ -1,0 +1,130 @@
+// The one seam through which the program reads or changes a machine and talks to the user.
+// Every function keeps the Win32 name, arguments and results it stands for. The default
+// implementation (win32_platform.cpp) calls Win32; tests and the lab program install a
+// simulated network behind the same interface.
+#pragma once
+#include "platform/win32.h"
+
+namespace platform {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Network management (NETAPI32).
+    virtual NET_API_STATUS NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                            LPDWORD read, LPDWORD total, LPDWORD resume) = 0;
+    virtual NET_API_STATUS NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                             LPDWORD read, LPDWORD total, LPDWORD resume) = 0;
+    virtual NET_API_STATUS NetQueryDisplayInformation(LPCWSTR server, DWORD level, DWORD index,
+                                                      DWORD entries, DWORD prefmax, LPDWORD returned,
+                                                      PVOID* buf) = 0;
+    virtual NET_API_STATUS NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf,
+                                            DWORD prefmax, LPDWORD read, LPDWORD total,
+                                            PDWORD_PTR resume) = 0;
+    virtual NET_API_STATUS NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                             LPDWORD read, LPDWORD total, PDWORD_PTR resume) = 0;
+    virtual NET_API_STATUS NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, DWORD level,
+                                                   LPBYTE* buf, DWORD prefmax, LPDWORD read,
+                                                   LPDWORD total, PDWORD_PTR resume) = 0;
+    virtual NET_API_STATUS NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                        LPDWORD read, LPDWORD total, LPDWORD resume) = 0;
+    virtual NET_API_STATUS NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved) = 0;
+    virtual NET_API_STATUS NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE buf,
+                                           LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD level, LPBYTE* buf,
+                                             DWORD prefmax, LPDWORD read, LPDWORD total,
+                                             LPDWORD resume) = 0;
+    virtual NET_API_STATUS NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user, DWORD level,
+                                       LPBYTE* buf, DWORD prefmax, LPDWORD read, LPDWORD total,
+                                       PDWORD_PTR resume) = 0;
+    virtual NET_API_STATUS NetFileClose(LPWSTR server, DWORD fileId) = 0;
+    virtual NET_API_STATUS NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user) = 0;
+    virtual NET_API_STATUS NetApiBufferFree(LPVOID buf) = 0;
+    virtual NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) = 0;
+
+    // Network browsing and connection dialogs (MPR).
+    virtual DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res,
+                                LPHANDLE enumHandle) = 0;
+    virtual DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) = 0;
+    virtual DWORD WNetCloseEnum(HANDLE enumHandle) = 0;
+    virtual DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) = 0;
+    virtual DWORD WNetConnectionDialog(HWND owner, DWORD type) = 0;
+    virtual DWORD WNetDisconnectDialog(HWND owner, DWORD type) = 0;
+
+    // Run-time libraries (the share-management dialog).
+    virtual HMODULE LoadLibraryA(LPCSTR name) = 0;
+    virtual FARPROC GetProcAddress(HMODULE module, LPCSTR name) = 0;
+    virtual BOOL FreeLibrary(HMODULE module) = 0;
+
+    // Service control manager (ADVAPI32).
+    virtual SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR database, DWORD access) = 0;
+    virtual SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) = 0;
+    virtual BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state,
+                                     LPENUM_SERVICE_STATUSA buf, DWORD size, LPDWORD needed,
+                                     LPDWORD returned, LPDWORD resume) = 0;
+    virtual BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) = 0;
+    virtual BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) = 0;
+    virtual BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) = 0;
+    virtual BOOL DeleteService(SC_HANDLE service) = 0;
+    virtual BOOL CloseServiceHandle(SC_HANDLE handle) = 0;
+
+    // Registry and performance data (ADVAPI32).
+    virtual LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) = 0;
+    virtual LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) = 0;
+    virtual LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                                  LPDWORD size) = 0;
+    virtual LONG RegCloseKey(HKEY key) = 0;
+
+    // Shutdown and privileges (ADVAPI32).
+    virtual BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force,
+                                         BOOL reboot) = 0;
+    virtual BOOL AbortSystemShutdownA(LPSTR machine) = 0;
+    virtual BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) = 0;
+    virtual BOOL LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) = 0;
+    virtual BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState,
+                                       DWORD length, PTOKEN_PRIVILEGES previous, PDWORD returned) = 0;
+    virtual BOOL CloseHandle(HANDLE handle) = 0;
+
+    // Local computer, errors, time (KERNEL32).
+    virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
+    virtual DWORD GetLastError() = 0;
+    virtual void Sleep(DWORD milliseconds) = 0;
+
+    // Host name resolution (WS2_32).
+    virtual int WSAStartup(WORD version, LPWSADATA data) = 0;
+    virtual hostent* gethostbyname(const char* name) = 0;
+    virtual int WSACleanup() = 0;
+
+    // The user: shell, beeps, message boxes, popup menus, the cursor (SHELL32, USER32).
+    virtual HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir,
+                                    INT show) = 0;
+    virtual BOOL MessageBeep(UINT type) = 0;
+    virtual int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;
+    virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                                const RECT* rect) = 0;
+    virtual HCURSOR SetCursor(HCURSOR cursor) = 0;
+};
+
+// The platform in force: Win32 unless a simulated one was installed.
+Platform& Current();
+
+// Puts another platform behind the seam for the life of this object.
+class ScopedPlatform {
+public:
+    explicit ScopedPlatform(Platform& replacement);
+    ~ScopedPlatform();
+    ScopedPlatform(const ScopedPlatform&) = delete;
+    ScopedPlatform& operator=(const ScopedPlatform&) = delete;
+
+private:
+    Platform* previous_;
+};
+
+}  // namespace platform
+
+// Short access for call sites: sys().NetShareEnum(...).
+inline platform::Platform& sys() { return platform::Current(); }

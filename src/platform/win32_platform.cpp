@@ -1,0 +1,136 @@
+// The default platform: every seam function calls the Win32 function of the same name.
+#include "platform/platform.h"
+#include "platform/share_manage.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+class Win32Platform final : public Platform {
+public:
+    NET_API_STATUS NetServerGetInfo(LPWSTR s, DWORD l, LPBYTE* b) override { return ::NetServerGetInfo(s, l, b); }
+    NET_API_STATUS NetWkstaUserEnum(LPWSTR s, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, LPDWORD h) override {
+        return ::NetWkstaUserEnum(s, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetServerDiskEnum(LPWSTR s, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, LPDWORD h) override {
+        return ::NetServerDiskEnum(s, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetQueryDisplayInformation(LPCWSTR s, DWORD l, DWORD i, DWORD e, DWORD p, LPDWORD r, PVOID* b) override {
+        return ::NetQueryDisplayInformation(s, l, i, e, p, r, b);
+    }
+    NET_API_STATUS NetGroupGetUsers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, PDWORD_PTR h) override {
+        return ::NetGroupGetUsers(s, g, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetLocalGroupEnum(LPCWSTR s, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, PDWORD_PTR h) override {
+        return ::NetLocalGroupEnum(s, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetLocalGroupGetMembers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, PDWORD_PTR h) override {
+        return ::NetLocalGroupGetMembers(s, g, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetShareEnum(LPWSTR s, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, LPDWORD h) override {
+        return ::NetShareEnum(s, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetShareGetInfo(LPWSTR s, LPWSTR n, DWORD l, LPBYTE* b) override { return ::NetShareGetInfo(s, n, l, b); }
+    NET_API_STATUS NetShareDel(LPWSTR s, LPWSTR n, DWORD r) override { return ::NetShareDel(s, n, r); }
+    NET_API_STATUS NetShareAdd(LPWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetShareAdd(s, l, b, e); }
+    NET_API_STATUS NetShareSetInfo(LPWSTR s, LPWSTR n, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetShareSetInfo(s, n, l, b, e);
+    }
+    NET_API_STATUS NetConnectionEnum(LPWSTR s, LPWSTR q, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, LPDWORD h) override {
+        return ::NetConnectionEnum(s, q, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetFileEnum(LPWSTR s, LPWSTR base, LPWSTR u, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, PDWORD_PTR h) override {
+        return ::NetFileEnum(s, base, u, l, b, p, r, t, h);
+    }
+    NET_API_STATUS NetFileClose(LPWSTR s, DWORD id) override { return ::NetFileClose(s, id); }
+    NET_API_STATUS NetSessionDel(LPWSTR s, LPWSTR c, LPWSTR u) override { return ::NetSessionDel(s, c, u); }
+    NET_API_STATUS NetApiBufferFree(LPVOID b) override { return ::NetApiBufferFree(b); }
+    NET_API_STATUS NetApiBufferSize(LPVOID b, LPDWORD n) override { return ::NetApiBufferSize(b, n); }
+
+    DWORD WNetOpenEnumA(DWORD s, DWORD t, DWORD u, LPNETRESOURCEA r, LPHANDLE h) override { return ::WNetOpenEnumA(s, t, u, r, h); }
+    DWORD WNetEnumResourceA(HANDLE h, LPDWORD c, LPVOID b, LPDWORD s) override { return ::WNetEnumResourceA(h, c, b, s); }
+    DWORD WNetCloseEnum(HANDLE h) override { return ::WNetCloseEnum(h); }
+    DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA d) override { return ::WNetConnectionDialog1A(d); }
+    DWORD WNetConnectionDialog(HWND o, DWORD t) override { return ::WNetConnectionDialog(o, t); }
+    DWORD WNetDisconnectDialog(HWND o, DWORD t) override { return ::WNetDisconnectDialog(o, t); }
+
+    // Where the system lacks the share-management library, our own dialog stands in for it.
+    HMODULE LoadLibraryA(LPCSTR name) override {
+        HMODULE module = ::LoadLibraryA(name);
+        if (!module && lstrcmpiA(name, "ntlanman.dll") == 0) return kOwnShareLibrary;
+        return module;
+    }
+    FARPROC GetProcAddress(HMODULE m, LPCSTR name) override {
+        if (m == kOwnShareLibrary) {
+            return std::strcmp(name, "ShareManage") == 0 ? reinterpret_cast<FARPROC>(&OwnShareManage) : nullptr;
+        }
+        return ::GetProcAddress(m, name);
+    }
+    BOOL FreeLibrary(HMODULE m) override { return m == kOwnShareLibrary ? TRUE : ::FreeLibrary(m); }
+
+    SC_HANDLE OpenSCManagerA(LPCSTR m, LPCSTR d, DWORD a) override { return ::OpenSCManagerA(m, d, a); }
+    SC_HANDLE OpenServiceA(SC_HANDLE m, LPCSTR n, DWORD a) override { return ::OpenServiceA(m, n, a); }
+    BOOL EnumServicesStatusA(SC_HANDLE m, DWORD t, DWORD s, LPENUM_SERVICE_STATUSA b, DWORD z, LPDWORD n, LPDWORD r, LPDWORD h) override {
+        return ::EnumServicesStatusA(m, t, s, b, z, n, r, h);
+    }
+    BOOL QueryServiceStatus(SC_HANDLE s, LPSERVICE_STATUS st) override { return ::QueryServiceStatus(s, st); }
+    BOOL ControlService(SC_HANDLE s, DWORD c, LPSERVICE_STATUS st) override { return ::ControlService(s, c, st); }
+    BOOL StartServiceA(SC_HANDLE s, DWORD c, LPCSTR* v) override { return ::StartServiceA(s, c, v); }
+    BOOL DeleteService(SC_HANDLE s) override { return ::DeleteService(s); }
+    BOOL CloseServiceHandle(SC_HANDLE h) override { return ::CloseServiceHandle(h); }
+
+    LONG RegConnectRegistryA(LPCSTR m, HKEY r, PHKEY k) override { return ::RegConnectRegistryA(m, r, k); }
+    LONG RegOpenKeyExA(HKEY k, LPCSTR s, DWORD o, REGSAM a, PHKEY r) override { return ::RegOpenKeyExA(k, s, o, a, r); }
+    LONG RegQueryValueExA(HKEY k, LPCSTR n, LPDWORD r, LPDWORD t, LPBYTE d, LPDWORD s) override {
+        return ::RegQueryValueExA(k, n, r, t, d, s);
+    }
+    LONG RegCloseKey(HKEY k) override { return ::RegCloseKey(k); }
+
+    BOOL InitiateSystemShutdownA(LPSTR m, LPSTR msg, DWORD t, BOOL f, BOOL r) override {
+        return ::InitiateSystemShutdownA(m, msg, t, f, r);
+    }
+    BOOL AbortSystemShutdownA(LPSTR m) override { return ::AbortSystemShutdownA(m); }
+    BOOL OpenProcessToken(HANDLE p, DWORD a, PHANDLE t) override { return ::OpenProcessToken(p, a, t); }
+    BOOL LookupPrivilegeValueA(LPCSTR s, LPCSTR n, PLUID l) override { return ::LookupPrivilegeValueA(s, n, l); }
+    BOOL AdjustTokenPrivileges(HANDLE t, BOOL d, PTOKEN_PRIVILEGES n, DWORD l, PTOKEN_PRIVILEGES p, PDWORD r) override {
+        return ::AdjustTokenPrivileges(t, d, n, l, p, r);
+    }
+    BOOL CloseHandle(HANDLE h) override { return ::CloseHandle(h); }
+
+    BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
+    DWORD GetLastError() override { return ::GetLastError(); }
+    void Sleep(DWORD ms) override { ::Sleep(ms); }
+
+    int WSAStartup(WORD v, LPWSADATA d) override { return ::WSAStartup(v, d); }
+    hostent* gethostbyname(const char* n) override { return ::gethostbyname(n); }
+    int WSACleanup() override { return ::WSACleanup(); }
+
+    HINSTANCE ShellExecuteA(HWND o, LPCSTR v, LPCSTR f, LPCSTR p, LPCSTR d, INT s) override {
+        return ::ShellExecuteA(o, v, f, p, d, s);
+    }
+    BOOL MessageBeep(UINT t) override { return ::MessageBeep(t); }
+    int MessageBoxA(HWND o, LPCSTR t, LPCSTR c, UINT f) override { return ::MessageBoxA(o, t, c, f); }
+    BOOL TrackPopupMenu(HMENU m, UINT f, int x, int y, int r, HWND o, const RECT* rc) override {
+        return ::TrackPopupMenu(m, f, x, y, r, o, rc);
+    }
+    HCURSOR SetCursor(HCURSOR c) override { return ::SetCursor(c); }
+};
+
+Win32Platform& Win32() {
+    static Win32Platform instance;
+    return instance;
+}
+
+Platform* g_current = nullptr;
+
+}  // namespace
+
+const HMODULE kOwnShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-2));
+
+Platform& Current() { return g_current ? *g_current : Win32(); }
+
+ScopedPlatform::ScopedPlatform(Platform& replacement) : previous_(g_current) { g_current = &replacement; }
+ScopedPlatform::~ScopedPlatform() { g_current = previous_; }
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include "shares/share_commands.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "pagehost/page_tab_ctrl.h"
+#include "platform/netapi.h"
+#include "platform/share_manage.h"
+#include "res/resource.h"
+#include "shares/share_ctrl.h"
+
+namespace {
+
+constexpr int kNameBuffer = 260;
+
+}  // namespace
+
+bool StopSharing() {
+    CShareCtrl& shares = PageHost().Shares();
+    int row = shares.Selected();
+    if (row < 0) return false;
+    const std::string share = shares.Text(row, 0);
+    const std::string machine = MainFrame().m_strMachine;
+    netapi::WideName<kNameBuffer> server(machine);
+    netapi::WideName<kNameBuffer> name(share);
+
+    fw::NetBuffer<SHARE_INFO_502> info;
+    if (!netapi::Succeeded(sys().NetShareGetInfo(server.get(), name.get(), 502, info.put())) || !info) {
+        fw::AppMessageBox(fw::LoadString(IDS_ACCESS_DENIED), MB_OK | MB_ICONHAND);
+        return false;
+    }
+    std::string computer = machine.size() > 2 ? machine.substr(2) : std::string();
+    UINT question = info.get()->shi502_current_uses != 0 ? IDS_SHARE_IN_USE : IDS_CONFIRM_REMOVE_SHARE;
+    if (fw::AppMessageBox(fw::FormatString2(question, share, computer), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+        IDYES) {
+        return false;
+    }
+    if (!netapi::Succeeded(sys().NetShareDel(server.get(), name.get(), 0))) {
+        fw::AppMessageBox("Error in removing share", MB_OK | MB_ICONHAND);
+        return false;
+    }
+    fw::AppMessageBox("Share is removed successfully", MB_OK);
+    return true;
+}
+
+void ManageShares(HWND window, const std::string& machine) {
+    netapi::WideName<kNameBuffer> server(machine);
+    fw::UniqueLibrary library(sys().LoadLibraryA("ntlanman.dll"));
+    auto entry = library ? reinterpret_cast<platform::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
+                         : nullptr;
+    if (!entry) {
+        library.reset();
+        sys().MessageBeep(MB_ICONEXCLAMATION);
+        return;
+    }
+    entry(window, server.c_str());
+    std::string copy = machine;
+    PageHost().Shares().LoadForMachine(copy);
+}
+
+void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource) {
+    if (resource.lpRemoteName) {
+        CONNECTDLGSTRUCTA dialog{};
+        dialog.cbStructure = sizeof dialog;  // 20 bytes in a 32-bit build, 40 in a 64-bit one
+        dialog.hwndOwner = window;
+        dialog.lpConnRes = &resource;
+        dialog.dwFlags = 0;
+        dialog.dwDevNum = 0;
+        sys().WNetConnectionDialog1A(&dialog);
+    } else {
+        sys().WNetConnectionDialog(window, RESOURCETYPE_DISK);
+    }
+}
+
+void MapNetworkDrive(HWND window) {
+    NETRESOURCEA resource{};
+    CShareCtrl& shares = PageHost().Shares();
+    int row = shares.Selected();
+    std::string remote;
+    if (row >= 0) {
+        remote = MainFrame().m_strMachine + "\\" + shares.Text(row, 0);
+        resource.dwScope = RESOURCE_GLOBALNET;
+        resource.dwType = RESOURCETYPE_DISK;
+        resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;
+        resource.dwUsage = RESOURCEUSAGE_CONNECTABLE | RESOURCEUSAGE_CONTAINER | RESOURCEUSAGE_ATTACHED;
+        const CShareItem* record = shares.SelectedShare();
+        if (record && record->m_strType == "Disk drive") resource.lpRemoteName = &remote[0];
+    }
+    ConnectNetworkDrive(window, resource);
+}

@@ -1,0 +1,120 @@
+#include "shares/share_ctrl.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/ui.h"
+#include "pages/context_menu.h"
+#include "platform/netapi.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr int kFolderImage = 1;
+constexpr int kPrinterImage = 5;
+
+}  // namespace
+
+const std::string* CShareItem::Column(int index) const {
+    switch (index) {
+    case 0: return &m_strName;
+    case 1: return &m_strRemark;
+    case 2: return &m_strType;
+    default: return nullptr;
+    }
+}
+
+const char* ShareTypeText(DWORD type) {
+    switch (type) {
+    case STYPE_DISKTREE: return "Disk drive";
+    case STYPE_PRINTQ: return "Print queue";
+    case STYPE_DEVICE: return "Communication device";
+    case STYPE_IPC: return "Interprocess Communication (IPC)";
+    case STYPE_SPECIAL | STYPE_DISKTREE: return "Administrative Share";
+    case STYPE_SPECIAL | STYPE_PRINTQ: return "Print queue";
+    case STYPE_SPECIAL | STYPE_DEVICE: return "Communication device";
+    case STYPE_SPECIAL | STYPE_IPC: return "Interprocess Communication (IPC)";
+    default: return "";
+    }
+}
+
+bool IsHiddenShare(const std::string& name) { return !name.empty() && name.back() == '$'; }
+
+bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
+    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
+    InsertColumn(0, "Share Name", 125);
+    InsertColumn(1, "Remarks", 150);
+    InsertColumn(2, "Share Type", 80);
+    return true;
+}
+
+bool CShareCtrl::DestroyWindow() {
+    DeleteAllRows(*this);
+    return fw::ListCtrl::DestroyWindow();
+}
+
+void CShareCtrl::LoadForMachine(const std::string& machine) {
+    DeleteAllRows(*this);
+    netapi::WideName<> server(machine);
+    DWORD resume = 0;
+    const bool showHidden = MainFrame().m_bShowHidden;
+    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    netapi::EnumerateBatches<SHARE_INFO_1>(
+        [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total) {
+            return sys().NetShareEnum(server.get(), 1, buffer.put(), kBatchBytes, &read, &total, &resume);
+        },
+        [&](const SHARE_INFO_1* entries, DWORD count) {
+            for (DWORD i = 0; i < count; ++i) {
+                auto* record = new CShareItem;
+                record->m_strName = netapi::Narrow(entries[i].shi1_netname, kTextBuffer);
+                record->m_strRemark = netapi::Narrow(entries[i].shi1_remark, kTextBuffer);
+                if (!showHidden && IsHiddenShare(record->m_strName)) {
+                    delete record;
+                    continue;
+                }
+                record->m_strType = ShareTypeText(entries[i].shi1_type);
+                AddRecordRow(*this, record, entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage, 3);
+            }
+        });
+    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+    if (MainFrame().m_nViewStyle == 1) SortItems(CompareShares, 0);
+}
+
+const CShareItem* CShareCtrl::SelectedShare() const {
+    int row = Selected();
+    return row < 0 ? nullptr : reinterpret_cast<const CShareItem*>(Data(row));
+}
+
+LRESULT CShareCtrl::OnColumnClick(const NMHDR& nm) {
+    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
+    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
+    SortItems(CompareShares, m_nSortState);
+    return 0;
+}
+
+LRESULT CShareCtrl::OnRClick(const NMHDR&) {
+    POINT screen;
+    int row = RowUnderMessagePos(*this, screen);
+    if (row < 0) {
+        ShowViewStyleMenu(screen, "Refresh Shares\tCtrl+F5");
+        return 0;
+    }
+    fw::UniqueMenu popup(::CreatePopupMenu());
+    const auto* record = reinterpret_cast<const CShareItem*>(Data(row));
+    if (record && (record->m_strType == "Disk drive" || record->m_strType == "Administrative Share")) {
+        ::AppendMenuA(popup.get(), MF_STRING, ID_MAP_DRIVE, "&Map Network Drive...");
+    }
+    ::AppendMenuA(popup.get(), MF_STRING, ID_SHARE_PROPERTIES, "P&roperties...\tAlt+Enter");
+    ::AppendMenuA(popup.get(), MF_STRING, ID_SHARE_CONNECTIONS, "&Connections...");
+    ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(popup.get(), MF_STRING, ID_STOP_SHARING, "S&top Sharing");
+    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    return 0;
+}
+
+bool CShareCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CShareCtrl> table[] = {
+        fw::OnNotify<CShareCtrl, &CShareCtrl::OnColumnClick>(LVN_COLUMNCLICK),
+        fw::OnNotify<CShareCtrl, &CShareCtrl::OnRClick>(NM_RCLICK),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+}

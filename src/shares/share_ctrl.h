@@ -1,0 +1,41 @@
+// The Shares page: the shares of the current machine with their remarks and types.
+#pragma once
+#include "framework/controls.h"
+#include "pages/list_rows.h"
+
+#include <string>
+
+class CShareItem : public CListRecord {
+public:
+    std::string m_strName;    // item text and column 0
+    std::string m_strRemark;  // column 1
+    std::string m_strType;    // the type text: column 2
+    const std::string* Column(int index) const override;
+};
+
+// The type text of a share type, compared as a whole 32-bit value ("" when unnamed).
+const char* ShareTypeText(DWORD type);
+// A hidden share's name ends in "$".
+bool IsHiddenShare(const std::string& name);
+
+class CShareCtrl : public fw::ListCtrl {
+public:
+    static constexpr DWORD kBatchBytes = 10000;
+    static constexpr int kTextBuffer = 200;
+
+    bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    bool DestroyWindow() override;
+    void LoadForMachine(const std::string& machine);
+
+    // The selected row's record, or null.
+    const CShareItem* SelectedShare() const;
+
+    int m_nSortState = 0;
+
+protected:
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnColumnClick(const NMHDR& nm);
+    LRESULT OnRClick(const NMHDR& nm);
+};

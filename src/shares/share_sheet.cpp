@@ -1,0 +1,89 @@
+#include "shares/share_sheet.h"
+
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "pagehost/page_tab_ctrl.h"
+#include "platform/netapi.h"
+#include "res/resource.h"
+#include "shares/share_commands.h"
+#include "shares/share_ctrl.h"
+
+CSharePropSheet::CSharePropSheet(const std::string& machine, const std::string& share, const std::string& caption,
+                                 HWND parent, UINT firstPage)
+    : fw::PropertySheet(caption, parent, firstPage), m_strShare(share), m_strMachine(machine) {
+    fw::ToWide(m_strMachine, m_wszMachine, 260);
+    fw::ToWide(m_strShare, m_wszShare, 260);
+    m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16);
+    ReadShareInfo();
+    HideApplyButton();
+    AddPage(m_pageProperties);
+    AddPage(m_pageConnections);
+}
+
+bool CSharePropSheet::ReadShareInfo() {
+    fw::NetBuffer<SHARE_INFO_502> info;
+    NET_API_STATUS status = sys().NetShareGetInfo(m_wszMachine, m_wszShare, 502, info.put());
+    if (!netapi::Succeeded(status)) info.reset();
+    m_pShareInfo = std::move(info);
+    return static_cast<bool>(m_pShareInfo);
+}
+
+void CSharePropSheet::SetShareTitle() const { SetTitle("Share - " + m_strShare); }
+
+void ShowShareSheet(UINT firstPage) {
+    CShareCtrl& shares = PageHost().Shares();
+    int row = shares.Selected();
+    if (row < 0) return;
+    std::string share = shares.Text(row, 0);
+    const std::string& machine = MainFrame().m_strMachine;
+    CSharePropSheet sheet(machine, share, share + " on " + machine, PageHost().Handle(), firstPage);
+    if (sheet.m_pShareInfo) sheet.DoModal();
+    else sys().MessageBeep(MB_OK);
+}
+
+CSharePropPage::CSharePropPage() : fw::PropertyPage(IDD_SHARE_PROPERTIES) {}
+
+CSharePropSheet& CSharePropPage::Owner() const { return *static_cast<CSharePropSheet*>(Sheet()); }
+
+void CSharePropPage::DoDataExchange(fw::DataExchange& dx) {
+    dx.Control(IDC_USERS_SPIN, m_spinUsers);
+    dx.Text(IDC_SHARE_TITLE, m_strTitle);
+    dx.Text(IDC_REMARKS, m_strRemarks);
+    dx.Text(IDC_LOCATION, m_strLocation);
+}
+
+bool CSharePropPage::OnInitDialog() {
+    UpdateData(false);
+    ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
+    CSharePropSheet& sheet = Owner();
+    m_strTitle = sheet.m_strShare + " on " + (sheet.m_strMachine.size() > 2 ? sheet.m_strMachine.substr(2) : "");
+    if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
+        if (info->shi502_remark && *info->shi502_remark) m_strRemarks = netapi::Narrow(info->shi502_remark, 260);
+        if (info->shi502_path && *info->shi502_path) m_strLocation = netapi::Narrow(info->shi502_path, 260);
+        if (info->shi502_max_uses == SHI_USES_UNLIMITED) {
+            CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_MAX_ALLOWED);
+            SetItemText(IDC_USERS_EDIT, "");
+        } else {
+            CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_ALLOW);
+            SetItemText(IDC_USERS_EDIT, std::to_string(static_cast<long>(info->shi502_max_uses)));
+        }
+    }
+    UpdateData(false);
+    sheet.SetShareTitle();
+    return true;
+}
+
+void CSharePropPage::OnRemoveShare() {
+    if (!StopSharing()) return;
+    PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
+    Owner().EndDialog(1);
+}
+
+bool CSharePropPage::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CSharePropPage> table[] = {
+        fw::OnControl<CSharePropPage, &CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::PropertyPage::HandleMessage(m, result);
+}

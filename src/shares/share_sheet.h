@@ -1,0 +1,93 @@
+// The share property sheet: its properties page and its connections page, about one share
+// of the current machine. It reads the share's information once and owns it.
+#pragma once
+#include "framework/controls.h"
+#include "framework/dialog.h"
+#include "framework/handle.h"
+
+#include <string>
+
+class CSharePropSheet;
+
+// One connection node's record.
+struct CConnectionItem {
+    std::string m_strClient;  // "\\" and the client computer's name
+    std::string m_strUser;
+};
+
+// One open-file node's record.
+struct COpenFileItem {
+    std::string m_strPath;
+    DWORD m_nFileId = 0;
+};
+
+class CShareConnectionPage : public fw::PropertyPage {
+public:
+    CShareConnectionPage();
+    ~CShareConnectionPage() override;
+
+    fw::TreeCtrl m_tree;
+    std::string m_strActive;
+    std::string m_strAllowed;
+
+    void OnRefresh();
+    void OnDisconnect();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(fw::DataExchange& dx) override;
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    CSharePropSheet& Owner() const;
+    void DeleteNodes();
+};
+
+class CSharePropPage : public fw::PropertyPage {
+public:
+    CSharePropPage();
+
+    fw::Window m_spinUsers;
+    std::string m_strTitle;
+    std::string m_strRemarks;
+    std::string m_strLocation;
+
+    void OnRemoveShare();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(fw::DataExchange& dx) override;
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    CSharePropSheet& Owner() const;
+};
+
+class CSharePropSheet : public fw::PropertySheet {
+public:
+    CSharePropSheet(const std::string& machine, const std::string& share, const std::string& caption, HWND parent,
+                    UINT firstPage);
+
+    std::string m_strShare;
+    std::string m_strMachine;
+    wchar_t m_wszMachine[260];
+    wchar_t m_wszShare[260];
+    fw::NetBuffer<SHARE_INFO_502> m_pShareInfo;
+    fw::UniqueImageList m_imlConnections;
+    CShareConnectionPage m_pageConnections;
+    CSharePropPage m_pageProperties;
+
+    // Reads the share's information again; the new buffer replaces the old one.
+    bool ReadShareInfo();
+    void SetShareTitle() const;
+};
+
+// Opens the sheet for the Shares page's selected row on page 0 (properties) or 1 (connections).
+void ShowShareSheet(UINT firstPage);
+
+// The connection list's texts: user in lower case (at most 256 characters), computer in
+// upper case (at most 15), a missing name empty; and the counts.
+std::string ConnectionUser(const wchar_t* name);
+std::string ConnectionComputer(const wchar_t* name);
+std::string AllowedText(DWORD maxUses);
+std::string ActiveText(DWORD currentUses);

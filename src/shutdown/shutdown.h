@@ -1,0 +1,22 @@
+// Shutting down or restarting the current machine, and aborting a pending shutdown.
+#pragma once
+#include "framework/dialog.h"
+
+#include <string>
+
+class CShutdownDlg : public fw::Dialog {
+public:
+    CShutdownDlg();
+    std::string m_strMachine;  // "\\NAME"
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+// Command 32804: the shutdown dialog for the machine.
+void ShowShutdownDialog(const std::string& machine);
+// Command 32805: aborts a pending shutdown of the machine.
+void AbortShutdown(const std::string& machine);
+// Enables the shutdown privilege in the program's own token; false when that failed.
+bool EnableShutdownPrivilege();
