@@ -1,0 +1,145 @@
+#include "lab/lab_network.h"
+
+#include "platform/share_manage.h"
+
+#include <string>
+
+namespace {
+
+std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+void AddServices(sim::Computer& c, int extra) {
+    struct Known { const char* name; const char* display; DWORD state; };
+    static const Known kKnown[] = {
+        {"Alerter", "Alerter", SERVICE_RUNNING},
+        {"Browser", "Computer Browser", SERVICE_RUNNING},
+        {"ClipSrv", "ClipBook Server", SERVICE_STOPPED},
+        {"DHCP", "DHCP Client", SERVICE_RUNNING},
+        {"EventLog", "EventLog", SERVICE_RUNNING},
+        {"LanmanServer", "Server", SERVICE_RUNNING},
+        {"LanmanWorkstation", "Workstation", SERVICE_RUNNING},
+        {"Messenger", "Messenger", SERVICE_PAUSED},
+        {"NetDDE", "Network DDE", SERVICE_STOPPED},
+        {"Netlogon", "Net Logon", SERVICE_STOPPED},
+        {"PlugPlay", "Plug and Play", SERVICE_RUNNING},
+        {"RemoteAccess", "Remote Access Service", SERVICE_START_PENDING},
+        {"RpcSs", "Remote Procedure Call (RPC) Service", SERVICE_RUNNING},
+        {"Schedule", "Task Scheduler", SERVICE_STOPPED},
+        {"Spooler", "Print Spooler", SERVICE_RUNNING},
+        {"TapiSrv", "Telephony Service", SERVICE_STOPPED},
+        {"UPS", "Uninterruptible Power Supply", SERVICE_STOPPED},
+    };
+    for (const Known& k : kKnown) {
+        sim::Service s;
+        s.name = k.name;
+        s.display = k.display;
+        s.state = k.state;
+        if (s.name == "LanmanServer") s.refusals["stop"] = ERROR_DEPENDENT_SERVICES_RUNNING;
+        if (s.name == "EventLog") s.refusals["pause"] = ERROR_INVALID_SERVICE_CONTROL;
+        if (s.name == "Spooler") s.stopPendingQueries = 5;
+        c.services.push_back(s);
+    }
+    for (int i = 0; i < extra; ++i) {
+        sim::Service s;
+        s.name = "AppSvc" + std::to_string(i + 1);
+        s.display = "Line-of-business service " + std::to_string(i + 1);
+        s.state = i % 3 == 0 ? SERVICE_STOPPED : SERVICE_RUNNING;
+        c.services.push_back(s);
+    }
+}
+
+void AddProcesses(sim::Computer& c, int extra) {
+    static const char* const kNames[] = {"Idle", "System", "smss", "csrss", "winlogon", "services", "lsass",
+                                         "spoolss", "RpcSs", "explorer", "NOTEPAD", "WINWORD", "EXCEL", "_Total"};
+    int id = 0;
+    for (const char* name : kNames) {
+        std::string n = name;
+        c.processes.push_back({std::u16string(n.begin(), n.end()), id});
+        id = id == 0 ? 2 : id * 3 + 17;
+    }
+    for (int i = 0; i < extra; ++i) {
+        std::string n = "worker" + std::to_string(i + 1);
+        c.processes.push_back({std::u16string(n.begin(), n.end()), 4000 + 4 * i});
+    }
+}
+
+void AddShares(sim::Computer& c, int extra) {
+    auto add = [&](const std::string& name, DWORD type, const std::string& remark, const std::string& path, DWORD max) {
+        sim::Share s;
+        s.name = W(name);
+        s.type = type;
+        s.remark = W(remark);
+        s.path = W(path);
+        s.maxUses = max;
+        c.shares.push_back(s);
+    };
+    add("ADMIN$", STYPE_SPECIAL, "Remote Admin", "C:\\WINNT", SHI_USES_UNLIMITED);
+    add("C$", STYPE_SPECIAL, "Default share", "C:\\", SHI_USES_UNLIMITED);
+    add("IPC$", STYPE_SPECIAL | STYPE_IPC, "Remote IPC", "", SHI_USES_UNLIMITED);
+    add("print$", STYPE_DISKTREE, "Printer Drivers", "C:\\WINNT\\system32\\spool\\drivers", SHI_USES_UNLIMITED);
+    add("public", STYPE_DISKTREE, "Files for everyone", "C:\\PUBLIC", SHI_USES_UNLIMITED);
+    add("projects", STYPE_DISKTREE, "Project documents", "D:\\PROJECTS", 10);
+    add("laser", STYPE_PRINTQ, "LaserJet on the second floor", "", SHI_USES_UNLIMITED);
+    add("COM1", STYPE_DEVICE, "Modem", "", 1);
+    for (int i = 0; i < extra; ++i) {
+        add("dept" + std::to_string(i + 1), STYPE_DISKTREE, "Department folder " + std::to_string(i + 1),
+            "D:\\DEPT\\" + std::to_string(i + 1), 25);
+    }
+    c.connections = {{L"public", L"operator", L"station7"}, {L"public", L"JSmith", L"Station9"},
+                     {L"public", L"jsmith", L"laptop12"}, {L"projects", L"", L"kiosk"}};
+    c.files = {{101, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
+               {102, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_READ | PERM_FILE_WRITE},
+               {103, L"C:\\PUBLIC\\NOTES.TXT", L"operator", L"STATION7", PERM_FILE_READ},
+               {104, L"D:\\PROJECTS\\PLAN.MPP", L"jsmith", L"STATION9", PERM_FILE_CREATE}};
+}
+
+void AddUsers(sim::Computer& c, int groups) {
+    c.loggedOn = {{L"SALES", L"jsmith"}, {L"SALES", L"operator"}, {L"SALES", L"jsmith"}};
+    c.globalGroups = {{L"Domain Admins", {{L"Administrator"}, {L"jsmith"}}},
+                      {L"Domain Users", {{L"Administrator"}, {L"jsmith"}, {L"operator"}, {L"Guest"}}},
+                      {L"None", {{L"backup"}}}};
+    for (int i = 0; i < groups; ++i) {
+        c.globalGroups.push_back({L"Team " + std::to_wstring(i + 1), {{L"member" + std::to_wstring(i + 1)}}});
+    }
+    c.localGroups = {{L"Administrators", {{L"SALES\\Administrator"}, {L"SALES\\Domain Admins", SidTypeGroup}}},
+                     {L"Backup Operators", {{L"SALES\\backup"}, {L"SALES\\oldadmin", SidTypeDeletedAccount}}},
+                     {L"Guests", {{L"SALES\\Guest"}, {L"", SidTypeUnknown}}},
+                     {L"Users", {{L"SALES\\Domain Users", SidTypeGroup}, {L"SALES\\operator"}}}};
+}
+
+void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
+    c.type = type;
+    c.drives = {L"A:", L"C:", L"D:", L"E:"};
+    c.addresses = {{192, 168, 10, lastByte}, {10, 0, 0, lastByte}};
+    AddServices(c, size);
+    AddProcesses(c, size);
+    AddShares(c, size);
+    AddUsers(c, size / 4);
+}
+
+}  // namespace
+
+void BuildLabNetwork(sim::Network& net) {
+    net.hasShareLibrary = true;
+    net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+
+    Populate(net.Local(), SV_TYPE_NT | SV_TYPE_WORKSTATION, 10, 5);
+    Populate(net.AddComputer("SERVER1"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 120, 20);
+    Populate(net.AddComputer("PDC01"), SV_TYPE_NT | SV_TYPE_DOMAIN_CTRL | SV_TYPE_SERVER, 40, 2);
+    Populate(net.AddComputer("BDC02"), SV_TYPE_NT | SV_TYPE_DOMAIN_BAKCTRL | SV_TYPE_SERVER, 20, 3);
+    sim::Computer& win98 = net.AddComputer("STATION9");
+    Populate(win98, SV_TYPE_WINDOWS | SV_TYPE_WORKSTATION, 2, 49);
+    win98.major = 4;
+    win98.minor = 10;
+    Populate(net.AddComputer("STATION7"), SV_TYPE_NT | SV_TYPE_WORKSTATION, 5, 47);
+    net.AddComputer("OFFLINE3").reachable = false;
+
+    net.providers = {
+        {"Microsoft Windows Network",
+         {{"SALES", {net.localName, "SERVER1", "PDC01", "BDC02", "STATION7", "STATION9"}},
+          {"WORKGROUP", {"OFFLINE3"}},
+          {"EMPTYDOMAIN", {}}}},
+        {"NetWare Network", {{"WAREHOUSE", {"STATION7"}}}},
+        {"Web Client Network", {}},
+    };
+}

@@ -1,0 +1,269 @@
+// A simulated network behind the platform seam, for the tests and the lab program:
+// providers, domains and computers, and per computer what the pages read and change.
+// Every call can be made to fail, every call is logged, and every buffer and handle it
+// hands out is accounted for.
+#pragma once
+#include "platform/platform.h"
+#include "platform/sim/perf_builder.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct Share {
+    std::wstring name;
+    DWORD type = STYPE_DISKTREE;
+    std::wstring remark;
+    std::wstring path;
+    DWORD maxUses = SHI_USES_UNLIMITED;
+};
+
+struct Connection {
+    std::wstring share;
+    std::wstring user;      // empty for an anonymous connection
+    std::wstring computer;  // the client computer, without backslashes
+};
+
+struct OpenFile {
+    DWORD id = 0;
+    std::wstring path;
+    std::wstring user;
+    std::wstring computer;
+    DWORD permissions = PERM_FILE_READ;
+};
+
+struct Service {
+    std::string name;
+    std::string display;
+    DWORD state = SERVICE_STOPPED;
+    // Refusals by request ("start", "stop", "pause", "continue", "delete"): the error code.
+    std::map<std::string, DWORD> refusals;
+    int stopPendingQueries = 0;  // after a stop, status queries that still report stop pending
+    bool neverStops = false;     // a stop leaves it stop pending for good
+};
+
+struct GroupMember {
+    std::wstring name;
+    SID_NAME_USE use = SidTypeUser;
+};
+
+struct Group {
+    std::wstring name;
+    std::vector<GroupMember> members;
+};
+
+struct Computer {
+    std::string name;  // without backslashes
+    bool reachable = true;
+    bool hasServerInfo = true;
+    DWORD type = SV_TYPE_NT | SV_TYPE_WORKSTATION;
+    DWORD major = 4, minor = 0;
+    std::vector<std::pair<std::wstring, std::wstring>> loggedOn;  // logon domain, user
+    std::vector<std::wstring> drives;
+    std::vector<std::vector<unsigned char>> addresses;  // none: the name does not resolve
+    std::vector<Share> shares;
+    std::vector<Connection> connections;
+    std::vector<OpenFile> files;
+    std::vector<Group> globalGroups;
+    std::vector<Group> localGroups;
+    std::vector<Service> services;
+    std::vector<perf::ProcessSample> processes;
+    std::vector<uint8_t> counterTable = perf::StandardCounterTable();
+    std::vector<uint8_t> perfData;  // when set, returned instead of a block built from `processes`
+    DWORD reportedPerfSize = 0;     // when set, the size reported on the first ERROR_MORE_DATA
+    bool shutdownPending = false;
+};
+
+struct Domain {
+    std::string name;
+    std::vector<std::string> computers;
+    DWORD displayType = RESOURCEDISPLAYTYPE_DOMAIN;
+};
+
+struct Provider {
+    std::string name;
+    std::vector<Domain> domains;
+};
+
+struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    UINT flags;
+};
+
+struct PopupItem {
+    UINT id;  // 0 for a separator
+    std::string text;
+    bool checked;
+    bool grayed;
+};
+
+struct Call {
+    std::string name;
+    std::string detail;
+};
+
+class Network final : public platform::Platform {
+public:
+    Network();
+    ~Network() override;
+
+    // The network.
+    std::string localName = "LOCALPC";
+    std::vector<Provider> providers;
+    Computer& AddComputer(const std::string& name);
+    Computer* Find(const std::string& name);
+    Computer& Local() { return *Find(localName); }
+
+    // Faults: the next `times` calls of `call` (after `skip` successful ones) fail with `code`.
+    void Fail(const std::string& call, DWORD code, int times = 1, int skip = 0);
+    void FailAlways(const std::string& call, DWORD code) { Fail(call, code, -1, 0); }
+    void ClearFaults() { faults_.clear(); }
+    // Entry counts that claim more entries than the buffer holds.
+    int overstateCounts = 0;
+    // Service enumeration that claims entries it does not write, or never moves its resume handle.
+    bool serviceBatchesClaimUnwritten = false;
+    bool serviceResumeStuck = false;
+    bool hasShareLibrary = false;
+    bool privilegeNotHeld = false;
+    // What ShareManage does when called (the lab program shows our own dialog).
+    std::function<void(HWND, LPCWSTR)> onShareManage;
+
+    // What reached the user and the machines.
+    std::vector<Call> calls;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::deque<int> answers;  // scripted message box answers; default: IDOK, IDNO for Yes/No
+    std::vector<UINT> beeps;
+    std::vector<std::vector<PopupItem>> popups;
+    std::deque<UINT> popupChoices;  // scripted popup choices; 0 chooses nothing
+    int waitCursors = 0;
+    DWORD sleptMilliseconds = 0;
+    int CallCount(const std::string& name) const;
+    const Call* LastCall(const std::string& name) const;
+    void ClearRecords();
+
+    // What is still open: buffers, enumeration, service, registry and token handles,
+    // libraries and socket starts. Empty when everything was released.
+    std::vector<std::string> OpenResources() const;
+
+    // Platform.
+    NET_API_STATUS NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
+                                    LPDWORD total, LPDWORD resume) override;
+    NET_API_STATUS NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
+                                     LPDWORD total, LPDWORD resume) override;
+    NET_API_STATUS NetQueryDisplayInformation(LPCWSTR server, DWORD level, DWORD index, DWORD entries, DWORD prefmax,
+                                              LPDWORD returned, PVOID* buf) override;
+    NET_API_STATUS NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                    LPDWORD read, LPDWORD total, PDWORD_PTR resume) override;
+    NET_API_STATUS NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
+                                     LPDWORD total, PDWORD_PTR resume) override;
+    NET_API_STATUS NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                           LPDWORD read, LPDWORD total, PDWORD_PTR resume) override;
+    NET_API_STATUS NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read, LPDWORD total,
+                                LPDWORD resume) override;
+    NET_API_STATUS NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved) override;
+    NET_API_STATUS NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                     LPDWORD read, LPDWORD total, LPDWORD resume) override;
+    NET_API_STATUS NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user, DWORD level, LPBYTE* buf, DWORD prefmax,
+                               LPDWORD read, LPDWORD total, PDWORD_PTR resume) override;
+    NET_API_STATUS NetFileClose(LPWSTR server, DWORD fileId) override;
+    NET_API_STATUS NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user) override;
+    NET_API_STATUS NetApiBufferFree(LPVOID buf) override;
+    NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) override;
+
+    DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
+    DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
+    DWORD WNetCloseEnum(HANDLE enumHandle) override;
+    DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) override;
+    DWORD WNetConnectionDialog(HWND owner, DWORD type) override;
+    DWORD WNetDisconnectDialog(HWND owner, DWORD type) override;
+
+    HMODULE LoadLibraryA(LPCSTR name) override;
+    FARPROC GetProcAddress(HMODULE module, LPCSTR name) override;
+    BOOL FreeLibrary(HMODULE module) override;
+
+    SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR database, DWORD access) override;
+    SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) override;
+    BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+                             LPDWORD needed, LPDWORD returned, LPDWORD resume) override;
+    BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) override;
+    BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) override;
+    BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) override;
+    BOOL DeleteService(SC_HANDLE service) override;
+    BOOL CloseServiceHandle(SC_HANDLE handle) override;
+
+    LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) override;
+    LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) override;
+    LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) override;
+    LONG RegCloseKey(HKEY key) override;
+
+    BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
+    BOOL AbortSystemShutdownA(LPSTR machine) override;
+    BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) override;
+    BOOL LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) override;
+    BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD length,
+                               PTOKEN_PRIVILEGES previous, PDWORD returned) override;
+    BOOL CloseHandle(HANDLE handle) override;
+
+    BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
+    DWORD GetLastError() override;
+    void Sleep(DWORD milliseconds) override;
+
+    int WSAStartup(WORD version, LPWSADATA data) override;
+    hostent* gethostbyname(const char* name) override;
+    int WSACleanup() override;
+
+    HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
+    BOOL MessageBeep(UINT type) override;
+    int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
+    BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
+    HCURSOR SetCursor(HCURSOR cursor) override;
+
+    struct Buffer;  // a buffer handed out by a network management call
+
+private:
+    struct Fault {
+        DWORD code;
+        int times;
+        int skip;
+    };
+    struct Enumeration;
+    struct ScHandle;
+    struct RegKey;
+    struct Host;
+
+    // Logs the call; returns the injected failure code, or 0.
+    DWORD Enter(const char* name, const std::string& detail = std::string());
+    // The computer a wide or narrow machine argument names (empty or null: the local one).
+    Computer* Target(LPCWSTR server);
+    Computer* TargetA(LPCSTR machine);
+    // Registers a buffer handed out by a call; its entry count (overstated on request) goes to `read`.
+    void Register(std::unique_ptr<Buffer> buffer, void* data, DWORD count, LPBYTE* out, DWORD* read);
+    std::vector<uint8_t> PerfBytes(const Computer& c) const;
+
+    std::vector<std::unique_ptr<Computer>> computers_;
+    std::map<std::string, std::vector<Fault>> faults_;
+    std::map<const void*, std::unique_ptr<Buffer>> buffers_;
+    std::map<HANDLE, std::unique_ptr<Enumeration>> enumerations_;
+    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> scHandles_;
+    std::map<HKEY, std::unique_ptr<RegKey>> keys_;
+    std::set<HANDLE> tokens_;
+    int libraries_ = 0;
+    int socketStarts_ = 0;
+    int perfQueries_ = 0;
+    DWORD lastError_ = 0;
+    std::map<std::string, std::unique_ptr<Host>> hosts_;
+    uintptr_t nextHandle_ = 0x1000;
+};
+
+}  // namespace sim
