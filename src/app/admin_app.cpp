@@ -28,7 +28,7 @@ BOOL CAdminApp::InitInstance() {
 
     frame_ = std::make_unique<CMainFrame>();
     SetMainWindow(frame_.get());
-    if (!frame_->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
+    if (!frame_->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE)) {
         SetMainWindow(nullptr);
         frame_.reset();
         return FALSE;

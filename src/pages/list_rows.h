@@ -8,9 +8,17 @@
 // A row's record: its column texts, owned by the page through the row's item data.
 class CListRecord {
 public:
-    virtual ~CListRecord() = default;
+    CListRecord() { ++live_; }
+    CListRecord(const CListRecord&) = delete;
+    CListRecord& operator=(const CListRecord&) = delete;
+    virtual ~CListRecord() { --live_; }
+    // How many records exist: every one must be freed with its row.
+    static int LiveCount() { return live_; }
     // The text of a column, or null for a column the record does not have.
     virtual const std::string* Column(int index) const = 0;
+
+private:
+    static inline int live_ = 0;
 };
 
 // Frees the record of every row, then deletes all rows.

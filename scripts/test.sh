@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the Windows tests under Wine on a
+# virtual display, the native parser tests with sanitizers, and a short fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+
+cmake --preset mingw >/dev/null
+cmake --build build/mingw -j "$jobs"
+
+source scripts/wine-env.sh
+prepare_wine_prefix
+status=0
+xvfb-run -a -s "-screen 0 1024x720x24" ctest --test-dir build/mingw --output-on-failure || status=1
+wineserver -k 2>/dev/null || true
+
+cmake -S native -B build/native -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build/native -j "$jobs"
+ctest --test-dir build/native --output-on-failure || status=1
+exit $status

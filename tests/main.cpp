@@ -1,0 +1,9 @@
+#include "framework/strings.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

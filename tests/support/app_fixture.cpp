@@ -1,0 +1,297 @@
+#include "support/app_fixture.h"
+
+#include "framework/strings.h"
+
+#include <deque>
+
+namespace {
+
+std::deque<std::function<void(HWND)>> g_dialogActions;
+UINT_PTR g_dialogTimer = 0;
+
+BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM param) {
+    char cls[32] = {};
+    ::GetClassNameA(hwnd, cls, sizeof cls);
+    if (std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
+        *reinterpret_cast<HWND*>(param) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK DialogTimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || g_dialogActions.empty()) return;
+    auto action = std::move(g_dialogActions.front());
+    g_dialogActions.pop_front();
+    if (g_dialogActions.empty()) {
+        ::KillTimer(nullptr, g_dialogTimer);
+        g_dialogTimer = 0;
+    }
+    action(dialog);
+}
+
+POINT ScreenCenter(HWND hwnd, RECT rc) {
+    POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(hwnd, &p);
+    return p;
+}
+
+// Makes `screen` the position of the message being processed, as a real click would.
+void SetMessagePos(POINT screen) {
+    ::SetCursorPos(screen.x, screen.y);
+    HWND probe = ::GetDesktopWindow();
+    (void)probe;
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, WM_NULL, WM_NULL, PM_REMOVE)) {
+    }
+}
+
+}  // namespace
+
+void BuildSmallNetwork(sim::Network& net) {
+    net.providers = {
+        {"Microsoft Windows Network", {{"OFFICE", {net.localName, "SERVER1", "ALPHA"}}, {"LAB", {"BETA"}}}},
+        {"Second Network", {{"FAR", {"GAMMA"}}}},
+    };
+    for (const char* name : {"SERVER1", "ALPHA", "BETA", "GAMMA"}) net.AddComputer(name);
+}
+
+void AppTest::Start() {
+    seam = std::make_unique<platform::ScopedPlatform>(net);
+    app = std::make_unique<CAdminApp>();
+    ASSERT_TRUE(app->InitInstance());
+    Pump();
+}
+
+void AppTest::Close() {
+    if (!app || !app->Frame() || !app->Frame()->Handle()) return;
+    net.answers.push_back(IDYES);
+    ::SendMessageA(Frame().Handle(), WM_CLOSE, 0, 0);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT) app->DispatchOne(msg);
+    }
+    EXPECT_EQ(nullptr, Frame().Handle());
+    EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
+    EXPECT_EQ(0, CListRecord::LiveCount());
+}
+
+void AppTest::TearDown() {
+    Close();
+    g_dialogActions.clear();
+    if (g_dialogTimer) ::KillTimer(nullptr, g_dialogTimer);
+    g_dialogTimer = 0;
+    app.reset();
+    seam.reset();
+}
+
+void AppTest::Command(UINT id) {
+    ::SendMessageA(Frame().Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    Pump();
+}
+
+void AppTest::Pump() { app->PumpPending(); }
+
+void AppTest::PressKey(UINT vk, bool ctrl, bool shift) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    BYTE saved[256];
+    std::copy(keys, keys + 256, saved);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    HWND target = ::GetFocus() ? ::GetFocus() : Frame().Handle();
+    MSG msg{target, WM_KEYDOWN, vk, 1, ::GetTickCount(), {}};
+    app->DispatchOne(msg);
+    ::SetKeyboardState(saved);
+    Pump();
+}
+
+void AppTest::RightClick(HWND page, bool onItem) {
+    char cls[32] = {};
+    ::GetClassNameA(page, cls, sizeof cls);
+    bool tree = std::string(cls) == WC_TREEVIEWA;
+    RECT client{};
+    ::GetClientRect(page, &client);
+    RECT rc{};
+    if (onItem) {
+        if (tree) {
+            HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(page, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            *reinterpret_cast<HTREEITEM*>(&rc) = root;
+            ::SendMessageA(page, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc));
+        } else {
+            int row = static_cast<int>(::SendMessageA(page, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            rc.left = LVIR_LABEL;
+            ::SendMessageA(page, LVM_GETITEMRECT, row < 0 ? 0 : row, reinterpret_cast<LPARAM>(&rc));
+        }
+    } else {
+        rc = RECT{client.right - 12, client.bottom - 12, client.right - 8, client.bottom - 8};
+    }
+    SetMessagePos(ScreenCenter(page, rc));
+    NMHDR nm{page, static_cast<UINT_PTR>(::GetDlgCtrlID(page)), static_cast<UINT>(NM_RCLICK)};
+    ::SendMessageA(::GetParent(page), WM_NOTIFY, nm.idFrom, reinterpret_cast<LPARAM>(&nm));
+    Pump();
+}
+
+void AppTest::ClickColumn(HWND list, int column) {
+    NMLISTVIEW nm{};
+    nm.hdr = NMHDR{list, static_cast<UINT_PTR>(::GetDlgCtrlID(list)), static_cast<UINT>(LVN_COLUMNCLICK)};
+    nm.iItem = -1;
+    nm.iSubItem = column;
+    ::SendMessageA(::GetParent(list), WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    Pump();
+}
+
+HTREEITEM AppTest::FindTreeItem(const std::string& path) {
+    HWND tree = Tree().Handle();
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    size_t start = 0;
+    HTREEITEM found = nullptr;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        for (found = nullptr; item; item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                                                                            reinterpret_cast<LPARAM>(item)))) {
+            if (Tree().Text(item) == part) {
+                found = item;
+                break;
+            }
+        }
+        if (!found || slash == std::string::npos) return found;
+        ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(found));
+        item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(found)));
+        start = slash + 1;
+    }
+    return found;
+}
+
+void AppTest::ExpandTreePath(const std::string& path) {
+    HTREEITEM item = FindTreeItem(path);
+    ASSERT_NE(nullptr, item) << path;
+    ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    Pump();
+}
+
+HTREEITEM AppTest::SelectTreePath(const std::string& path) {
+    HTREEITEM item = FindTreeItem(path);
+    EXPECT_NE(nullptr, item) << path;
+    if (item) ::SendMessageA(Tree().Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    Pump();
+    return item;
+}
+
+std::string AppTest::WindowText(HWND hwnd) {
+    char text[512] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+std::string AppTest::Title() { return WindowText(Frame().Handle()); }
+
+std::vector<std::string> AppTest::TreeLines(HWND tree, bool withImages, bool onlyExpanded) {
+    std::vector<std::string> lines;
+    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+        for (; item; item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
+                                                                        reinterpret_cast<LPARAM>(item)))) {
+            char text[512] = {};
+            TVITEMA tvi{};
+            tvi.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
+            tvi.hItem = item;
+            tvi.pszText = text;
+            tvi.cchTextMax = sizeof text;
+            tvi.stateMask = TVIS_EXPANDED;
+            ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+            std::string line = std::string(2 * depth, ' ') + text;
+            if (withImages) line += " [" + std::to_string(tvi.iImage) + "]";
+            lines.push_back(line);
+            if (!onlyExpanded || (tvi.state & TVIS_EXPANDED)) {
+                walk(reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD,
+                                                                reinterpret_cast<LPARAM>(item))),
+                     depth + 1);
+            }
+        }
+    };
+    walk(reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)), 0);
+    return lines;
+}
+
+std::vector<std::string> AppTest::ListRows(HWND list, int columns) {
+    std::vector<std::string> rows;
+    int n = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < n; ++row) {
+        std::string line;
+        for (int column = 0; column < columns; ++column) {
+            char text[512] = {};
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            line += (column ? " | " : "") + std::string(text);
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+int AppTest::RowImage(HWND list, int row) {
+    LVITEMA item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    ::SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    return item.iImage;
+}
+
+std::vector<std::string> AppTest::MenuLines(HMENU menu) {
+    std::vector<std::string> lines;
+    for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+        char text[256] = {};
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
+        info.dwTypeData = text;
+        info.cch = sizeof text - 1;
+        ::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+        if (info.fType & MFT_SEPARATOR) {
+            lines.push_back("-");
+            continue;
+        }
+        std::string line;
+        if (info.fState & MFS_GRAYED) line += "(grey)";
+        if (info.fState & MFS_CHECKED) line += "(x)";
+        lines.push_back(line + text);
+    }
+    return lines;
+}
+
+std::vector<std::string> AppTest::OpenPopup(int index) {
+    HMENU popup = ::GetSubMenu(Frame().CurrentMenu(), index);
+    ::SendMessageA(Frame().Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(index, FALSE));
+    return MenuLines(popup);
+}
+
+std::vector<std::string> AppTest::LastPopup() const {
+    std::vector<std::string> lines;
+    if (net.popups.empty()) return lines;
+    for (const sim::PopupItem& item : net.popups.back()) lines.push_back(item.id ? item.text : "-");
+    return lines;
+}
+
+std::vector<std::string> AppTest::BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const sim::MessageBoxCall& box : net.messageBoxes) texts.push_back(box.text);
+    return texts;
+}
+
+void AppTest::OnNextDialog(std::function<void(HWND)> action) {
+    g_dialogActions.push_back(std::move(action));
+    if (!g_dialogTimer) g_dialogTimer = ::SetTimer(nullptr, 0, 30, &DialogTimer);
+}
+
+void AppTest::ClickButton(HWND dialog, int id) {
+    HWND button = ::GetDlgItem(dialog, id);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}

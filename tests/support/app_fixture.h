@@ -1,0 +1,74 @@
+// The tests' fixture: the real frame with real controls over a simulated network, and
+// readers of what the user sees.
+#pragma once
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "browser/comp_view.h"
+#include "pagehost/page_tab_ctrl.h"
+#include "pagehost/tab_view.h"
+#include "pages/list_rows.h"
+#include "platform/sim/sim_network.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AppTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Creates the application and its frame over `net` as it stands now.
+    void Start();
+    // Closes the program as the user would (answering Yes) and checks that nothing is left open.
+    void Close();
+
+    CMainFrame& Frame() { return *app->Frame(); }
+    CPageTabCtrl& Host() { return *app->m_pPageTabCtrl; }
+    CCompView& Tree() { return Frame().Tree(); }
+
+    // Runs a command as the menu would send it.
+    void Command(UINT id);
+    // Processes the queued messages and runs the idle pass.
+    void Pump();
+    // Sends a key press (with Ctrl/Shift as given) through the message loop's accelerators.
+    void PressKey(UINT vk, bool ctrl = false, bool shift = false);
+    // A right click on a page, `onItem` at its first item/row or on empty space.
+    void RightClick(HWND page, bool onItem);
+    void ClickColumn(HWND list, int column);
+    // Selects a tree item by its path of texts ("Net/Domain/Computer").
+    HTREEITEM SelectTreePath(const std::string& path);
+    HTREEITEM FindTreeItem(const std::string& path);
+    void ExpandTreePath(const std::string& path);
+
+    // What the user sees.
+    std::string Title();
+    std::string StatusText() { return Frame().Status().Text(); }
+    // Every item of a tree, indented two spaces a level, with its image: "  text [image]".
+    static std::vector<std::string> TreeLines(HWND tree, bool withImages = false, bool onlyExpanded = false);
+    // Every row of a list: its column texts joined with " | ".
+    static std::vector<std::string> ListRows(HWND list, int columns);
+    static int RowImage(HWND list, int row);
+    // A menu's items: "text" for items, "-" for separators; grey items start with "(grey)"
+    // and checked ones with "(x)".
+    static std::vector<std::string> MenuLines(HMENU menu);
+    // The frame's popup at `index` after its update handlers ran, as on opening it.
+    std::vector<std::string> OpenPopup(int index);
+    std::vector<std::string> LastPopup() const;
+    std::vector<std::string> BoxTexts() const;
+
+    // Runs `action` on the next modal dialog or property sheet that opens (from within its loop).
+    void OnNextDialog(std::function<void(HWND)> action);
+    static void ClickButton(HWND dialog, int id);
+    static std::string WindowText(HWND hwnd);
+
+    sim::Network net;
+    std::unique_ptr<platform::ScopedPlatform> seam;
+    std::unique_ptr<CAdminApp> app;
+};
+
+// A small network: one provider with two workgroups and a second provider.
+void BuildSmallNetwork(sim::Network& net);
