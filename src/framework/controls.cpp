@@ -1,5 +1,6 @@
 #include "framework/controls.h"
 
+#include <cstring>
 #include <vector>
 
 namespace fw {
@@ -25,15 +26,30 @@ HTREEITEM TreeCtrl::Insert(const std::string& text, int image, HTREEITEM parent,
     return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
+namespace {
+
+// The controls do not tell a text's length: read into a larger buffer until it fits.
+template <class Read>
+std::string ReadText(Read read) {
+    for (size_t size = 256;; size *= 2) {
+        std::vector<char> buffer(size, '\0');
+        read(buffer.data(), static_cast<int>(size));
+        size_t length = std::strlen(buffer.data());
+        if (length + 1 < size || size >= 1 << 20) return std::string(buffer.data(), length);
+    }
+}
+
+}  // namespace
+
 std::string TreeCtrl::Text(HTREEITEM item) const {
-    char buffer[1024] = {};
-    TVITEMA tvi{};
-    tvi.mask = TVIF_TEXT;
-    tvi.hItem = item;
-    tvi.pszText = buffer;
-    tvi.cchTextMax = sizeof buffer;
-    Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-    return buffer;
+    return ReadText([&](char* buffer, int size) {
+        TVITEMA tvi{};
+        tvi.mask = TVIF_TEXT;
+        tvi.hItem = item;
+        tvi.pszText = buffer;
+        tvi.cchTextMax = size;
+        Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    });
 }
 
 LPARAM TreeCtrl::Data(HTREEITEM item) const {
@@ -97,13 +113,13 @@ void ListCtrl::SetText(int row, int column, const std::string& text) const {
 }
 
 std::string ListCtrl::Text(int row, int column) const {
-    char buffer[1024] = {};
-    LVITEMA item{};
-    item.iSubItem = column;
-    item.pszText = buffer;
-    item.cchTextMax = sizeof buffer;
-    Send(LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-    return buffer;
+    return ReadText([&](char* buffer, int size) {
+        LVITEMA item{};
+        item.iSubItem = column;
+        item.pszText = buffer;
+        item.cchTextMax = size;
+        Send(LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    });
 }
 
 LPARAM ListCtrl::Data(int row) const {

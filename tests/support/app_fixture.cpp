@@ -40,12 +40,11 @@ POINT ScreenCenter(HWND hwnd, RECT rc) {
 
 // Makes `screen` the position of the message being processed, as a real click would.
 void SetMessagePos(POINT screen) {
+    constexpr UINT kProbe = WM_APP + 77;
     ::SetCursorPos(screen.x, screen.y);
-    HWND probe = ::GetDesktopWindow();
-    (void)probe;
-    ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0);
+    ::PostThreadMessageA(::GetCurrentThreadId(), kProbe, 0, 0);
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_NULL, WM_NULL, PM_REMOVE)) {
+    while (::PeekMessageA(&msg, nullptr, kProbe, kProbe, PM_REMOVE)) {
     }
 }
 
@@ -294,4 +293,12 @@ void AppTest::OnNextDialog(std::function<void(HWND)> action) {
 void AppTest::ClickButton(HWND dialog, int id) {
     HWND button = ::GetDlgItem(dialog, id);
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+std::vector<std::string> AppTest::Details(const std::string& name) const {
+    std::vector<std::string> details;
+    for (const sim::Call& call : net.calls) {
+        if (call.name == name) details.push_back(call.detail);
+    }
+    return details;
 }

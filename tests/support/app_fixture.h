@@ -59,6 +59,8 @@ protected:
     std::vector<std::string> OpenPopup(int index);
     std::vector<std::string> LastPopup() const;
     std::vector<std::string> BoxTexts() const;
+    // The arguments of every call of the platform function `name`, in order.
+    std::vector<std::string> Details(const std::string& name) const;
 
     // Runs `action` on the next modal dialog or property sheet that opens (from within its loop).
     void OnNextDialog(std::function<void(HWND)> action);

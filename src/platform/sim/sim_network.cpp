@@ -836,13 +836,13 @@ BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
         lastError_ = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    *status = SERVICE_STATUS{};
-    status->dwServiceType = SERVICE_WIN32_OWN_PROCESS;
-    status->dwCurrentState = s->state;
     if (s->state == SERVICE_STOP_PENDING && !s->neverStops) {
         if (s->stopPendingQueries > 0) --s->stopPendingQueries;
         else s->state = SERVICE_STOPPED;
     }
+    *status = SERVICE_STATUS{};
+    status->dwServiceType = SERVICE_WIN32_OWN_PROCESS;
+    status->dwCurrentState = s->state;
     return TRUE;
 }
 
@@ -863,6 +863,7 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
     }
     switch (control) {
     case SERVICE_CONTROL_STOP:
+        // Each status query uses up one pending answer; the query after the last reports stopped.
         s->state = (s->stopPendingQueries > 0 || s->neverStops) ? SERVICE_STOP_PENDING : SERVICE_STOPPED;
         break;
     case SERVICE_CONTROL_PAUSE: s->state = SERVICE_PAUSED; break;

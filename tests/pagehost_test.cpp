@@ -1,0 +1,108 @@
+// The page host: lazy loading, switching pages three ways, the combo box, refresh.
+#include "res/resource.h"
+#include "support/app_fixture.h"
+
+namespace {
+
+class PageHostTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        Start();
+    }
+    int TabSel() { return Host().CurSel(); }
+    int ComboSel() { return Host().m_wndPageCombo.CurSel(); }
+};
+
+TEST_F(PageHostTest, PagesHaveTheirClassesIdsAndStyles) {
+    struct Expected {
+        const char* cls;
+        int id;
+    };
+    const Expected pages[] = {{"SysTreeView32", 2051}, {"SysListView32", 2052}, {"SysTreeView32", 2053},
+                              {"SysListView32", 2054}, {"SysListView32", 4}};
+    for (int i = 0; i < 5; ++i) {
+        HWND page = Host().m_pPages[i]->Handle();
+        char cls[64] = {};
+        ::GetClassNameA(page, cls, sizeof cls);
+        EXPECT_STREQ(pages[i].cls, cls);
+        EXPECT_EQ(pages[i].id, ::GetDlgCtrlID(page));
+        EXPECT_EQ(i == 0, ::IsWindowVisible(page) != FALSE);
+    }
+    DWORD list = Host().m_pPages[1]->Style();
+    EXPECT_TRUE(list & LVS_SINGLESEL);
+    EXPECT_TRUE(list & LVS_SORTASCENDING);
+    EXPECT_TRUE(list & LVS_SHAREIMAGELISTS);
+    EXPECT_EQ(2000, ::GetDlgCtrlID(Host().Handle()));
+    EXPECT_EQ(5, static_cast<int>(Host().Send(TCM_GETITEMCOUNT)));
+}
+
+TEST_F(PageHostTest, PagesLoadLazilyOncePerMachine) {
+    Command(ID_PAGE_SERVICES);
+    Command(ID_PAGE_USERS);
+    int services = net.CallCount("OpenSCManagerA"), users = net.CallCount("NetLocalGroupEnum");
+    Command(ID_PAGE_SERVICES);
+    Command(ID_PAGE_USERS);
+    Command(ID_PAGE_USERS);  // the page on show, chosen again: hidden and shown, not reloaded
+    EXPECT_EQ(services, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(users, net.CallCount("NetLocalGroupEnum"));
+    EXPECT_TRUE(::IsWindowVisible(Host().m_pPages[2]->Handle()));
+}
+
+TEST_F(PageHostTest, TabStripComboAndMenuAgree) {
+    Command(ID_PAGE_PROCESSES);
+    EXPECT_EQ(4, TabSel());
+    EXPECT_EQ(4, ComboSel());
+    EXPECT_EQ(Host().Menu(4), Frame().CurrentMenu());
+
+    Host().m_wndPageCombo.SetCurSel(1);
+    ::SendMessageA(Frame().Bar().Handle(), WM_COMMAND, MAKEWPARAM(IDC_PAGE_COMBO, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(Host().m_wndPageCombo.Handle()));
+    Pump();
+    EXPECT_EQ(1, TabSel());
+    EXPECT_EQ(1, Frame().m_nCurPage);
+    EXPECT_TRUE(Frame().m_bListPage);
+    EXPECT_EQ(Host().Menu(1), Frame().CurrentMenu());
+
+    // A click on the tab strip: changing, then changed.
+    NMHDR nm{Host().Handle(), IDC_TABCTRL, static_cast<UINT>(TCN_SELCHANGING)};
+    ::SendMessageA(Frame().TabView().Handle(), WM_NOTIFY, IDC_TABCTRL, reinterpret_cast<LPARAM>(&nm));
+    Host().SetCurSel(2);
+    nm.code = static_cast<UINT>(TCN_SELCHANGE);
+    ::SendMessageA(Frame().TabView().Handle(), WM_NOTIFY, IDC_TABCTRL, reinterpret_cast<LPARAM>(&nm));
+    Pump();
+    EXPECT_EQ(2, ComboSel());
+    EXPECT_EQ(2, Frame().m_nCurPage);
+    EXPECT_FALSE(::IsWindowVisible(Host().m_pPages[1]->Handle()));
+    EXPECT_THAT(OpenPopup(0), ::testing::Contains("(x)&Users"));
+}
+
+TEST_F(PageHostTest, TabInTheComboBoxMovesTheFocusToTheTree) {
+    ::SetFocus(Host().m_wndPageCombo.Handle());
+    ::SendMessageA(Host().m_wndPageCombo.Handle(), WM_CHAR, '\t', 0);
+    EXPECT_EQ(Tree().Handle(), ::GetFocus());
+}
+
+TEST_F(PageHostTest, PageRefreshReloadsOnlyThePageOnShowWhicheverPaneIsActive) {
+    Command(ID_PAGE_SHARES);
+    Command(ID_PAGE_SERVICES);
+    Frame().m_wndSplitter.SetActivePane(&Tree());
+    int shares = net.CallCount("NetShareEnum"), services = net.CallCount("OpenSCManagerA");
+    Command(ID_PAGE_REFRESH);
+    EXPECT_EQ(services + 1, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(shares, net.CallCount("NetShareEnum"));
+    EXPECT_TRUE(Host().IsLoaded(1));
+}
+
+TEST_F(PageHostTest, ResizingKeepsThePagesBelowTheTabStrip) {
+    ::MoveWindow(Frame().Handle(), 0, 0, 900, 600, TRUE);
+    Pump();
+    RECT view = Frame().TabView().ClientRect();
+    RECT page{};
+    ::GetWindowRect(Host().m_pPages[0]->Handle(), &page);
+    ::MapWindowPoints(nullptr, Host().Handle(), reinterpret_cast<POINT*>(&page), 2);
+    EXPECT_EQ(28, page.top);
+    EXPECT_EQ(view.right + 1, page.right - page.left);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The Services page and the five service operations.
+#include "pages/services/service_ctrl.h"
+#include "res/resource.h"
+#include "support/app_fixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class ServicesTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        sim::Computer& alpha = *net.Find("ALPHA");
+        alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
+                          {"Alerter", "Alerter", SERVICE_STOPPED},
+                          {"Messenger", "Messenger", SERVICE_PAUSED}};
+        Start();
+        SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+        Command(ID_PAGE_SERVICES);
+        net.ClearRecords();
+    }
+    CServiceCtrl& Page() { return Host().Services(); }
+    std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }
+    sim::Service& Service(const std::string& name) {
+        for (sim::Service& s : net.Find("ALPHA")->services) {
+            if (s.name == name) return s;
+        }
+        throw std::runtime_error(name);
+    }
+    void SelectRow(const std::string& name) {
+        LVFINDINFOA find{};
+        find.flags = LVFI_STRING;
+        find.psz = name.c_str();
+        int row = static_cast<int>(Page().Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+        ASSERT_GE(row, 0) << name;
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        Page().Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+    UINT LastFlags() const { return net.messageBoxes.empty() ? 0 : net.messageBoxes.back().flags; }
+};
+
+TEST_F(ServicesTest, ListsEveryServiceInBatchesOf360Bytes) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    for (int i = 0; i < 40; ++i) alpha.services.push_back({"Svc" + std::to_string(100 + i), "Service number " + std::to_string(i), SERVICE_RUNNING});
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_EQ(43u, Rows().size());
+    EXPECT_EQ("Alerter | Alerter | Stopped", Rows()[0]);
+    std::vector<std::string> calls = Details("EnumServicesStatusA");
+    ASSERT_GT(calls.size(), 5u);
+    EXPECT_EQ("48 3 360 0", calls[0]);  // SERVICE_WIN32, SERVICE_STATE_ALL
+    EXPECT_EQ(3, RowImage(Page().Handle(), 0));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServicesTest, EveryStateHasItsText) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    alpha.services.clear();
+    for (DWORD state = 1; state <= 8; ++state) alpha.services.push_back({"S" + std::to_string(state), "D", state});
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_THAT(Rows(), ElementsAre("S1 | D | Stopped", "S2 | D | Starting", "S3 | D | Stopping", "S4 | D | Running",
+                                    "S5 | D | Continue pennding", "S6 | D | Pause pending", "S7 | D | Paused", "S8 | D | "));
+}
+
+TEST_F(ServicesTest, AManagerThatRefusesGivesABeepAndAnEmptyList) {
+    net.Fail("OpenSCManagerA", ERROR_ACCESS_DENIED);
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_TRUE(net.messageBoxes.empty());
+}
+
+TEST_F(ServicesTest, NamesLongerThanOneBatchAreReadWithALargerBuffer) {
+    net.Find("ALPHA")->services.push_back({std::string(300, 'L'), std::string(200, 'D'), SERVICE_STOPPED});
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_EQ(4u, Rows().size());
+    // The one entry that does not fit 360 bytes is read once with the size the manager asks for.
+    EXPECT_THAT(Details("EnumServicesStatusA"), ::testing::Contains(::testing::Not(::testing::StartsWith("48 3 360 "))));
+}
+
+TEST_F(ServicesTest, InconsistentBatchesNeitherHangNorShowGarbage) {
+    net.serviceBatchesClaimUnwritten = true;
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused",
+                                    "Spooler | Print Spooler | Running"));
+    net.serviceBatchesClaimUnwritten = false;
+    net.serviceResumeStuck = true;
+    for (int i = 0; i < 30; ++i) net.Find("ALPHA")->services.push_back({"More" + std::to_string(i), "x", SERVICE_STOPPED});
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_LT(net.CallCount("EnumServicesStatusA"), 10);
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServicesTest, RowMenusFollowTheStateText) {
+    struct Case {
+        const char* service;
+        std::vector<std::string> menu;
+    };
+    Service("Alerter").state = SERVICE_STOPPED;
+    net.Find("ALPHA")->services.push_back({"Pending", "P", SERVICE_CONTINUE_PENDING});
+    net.Find("ALPHA")->services.push_back({"Odd", "O", 99});
+    Page().LoadForMachine("\\\\ALPHA");
+    const Case cases[] = {
+        {"Alerter", {"&Start Service", "-", "&Remove Service"}},
+        {"Spooler", {"&Pause Service", "S&top Service", "-", "&Remove Service"}},
+        {"Messenger", {"&Continue Service", "&Stop Service", "-", "&Remove Service"}},
+        {"Pending", {"&Remove Service"}},
+        {"Odd", {"&Remove Service"}},
+    };
+    for (const Case& c : cases) {
+        SelectRow(c.service);
+        RightClick(Page().Handle(), true);
+        EXPECT_EQ(c.menu, LastPopup()) << c.service;
+    }
+    RightClick(Page().Handle(), false);
+    EXPECT_THAT(LastPopup(), ElementsAre("&Large Icons", "&Small Icons", "Lis&t", "&Details", "-",
+                                         "Refresh Services\tCtrl+F5"));
+}
+
+TEST_F(ServicesTest, ColumnClicksFlipTheDirectionAndCtrlF5SortsByNameInDetails) {
+    Command(ID_VIEW_DETAILS);
+    ClickColumn(Page().Handle(), 2);
+    EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Spooler | Print Spooler | Running",
+                                    "Messenger | Messenger | Paused"));
+    Command(ID_PAGE_REFRESH);
+    EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused",
+                                    "Spooler | Print Spooler | Running"));
+    ClickColumn(Page().Handle(), 1);
+    EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused",
+                                    "Spooler | Print Spooler | Running"));
+    EXPECT_EQ(1, Page().m_nSortState);
+}
+
+TEST_F(ServicesTest, StartStopPauseContinueSucceedAndReload) {
+    struct Case {
+        const char* service;
+        UINT command;
+        DWORD after;
+    };
+    for (Case c : {Case{"Alerter", ID_SERVICE_START, SERVICE_RUNNING}, Case{"Spooler", ID_SERVICE_PAUSE, SERVICE_PAUSED},
+                   Case{"Spooler", ID_SERVICE_CONTINUE, SERVICE_RUNNING}, Case{"Messenger", ID_SERVICE_STOP, SERVICE_STOPPED}}) {
+        net.ClearRecords();
+        SelectRow(c.service);
+        Command(c.command);
+        EXPECT_THAT(BoxTexts(), ElementsAre("Operation completed successfully")) << c.service;
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
+        EXPECT_EQ(c.after, Service(c.service).state);
+        EXPECT_EQ(2, net.CallCount("OpenSCManagerA")) << "one open for the operation, one for the reload";
+        EXPECT_EQ("\\\\ALPHA 983103", Details("OpenSCManagerA")[0]);  // SC_MANAGER_ALL_ACCESS
+        EXPECT_TRUE(net.OpenResources().empty());
+    }
+}
+
+TEST_F(ServicesTest, RefusalsAreToldApart) {
+    struct Case {
+        const char* service;
+        const char* request;
+        DWORD error;
+        UINT command;
+        const char* message;
+        UINT icon;
+        bool reload;
+    };
+    const Case cases[] = {
+        {"Alerter", "start", ERROR_SERVICE_ALREADY_RUNNING, ID_SERVICE_START, nullptr, 0, true},
+        {"Alerter", "start", ERROR_ACCESS_DENIED, ID_SERVICE_START, "Failed to control because of an unknown error",
+         MB_ICONSTOP, false},
+        {"Spooler", "stop", ERROR_DEPENDENT_SERVICES_RUNNING, ID_SERVICE_STOP,
+         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
+         "dependent on.",
+         MB_ICONEXCLAMATION, true},
+        {"Spooler", "stop", ERROR_INVALID_SERVICE_CONTROL, ID_SERVICE_STOP,
+         "Failed to control because\nthe requested control is not valid for this service", MB_ICONSTOP, false},
+        {"Spooler", "pause", ERROR_INVALID_SERVICE_CONTROL, ID_SERVICE_PAUSE,
+         "Failed to control because\nthe requested control is not valid for this service", MB_ICONSTOP, false},
+        {"Messenger", "continue", ERROR_SERVICE_REQUEST_TIMEOUT, ID_SERVICE_CONTINUE,
+         "Failed to control because of an unknown error", MB_ICONSTOP, false},
+    };
+    for (const Case& c : cases) {
+        Service(c.service).refusals = {{c.request, c.error}};
+        net.ClearRecords();
+        SelectRow(c.service);
+        Command(c.command);
+        if (c.message) {
+            EXPECT_THAT(BoxTexts(), ElementsAre(c.message)) << c.request << c.error;
+            EXPECT_EQ(MB_OK | c.icon, LastFlags());
+        } else {
+            EXPECT_TRUE(net.messageBoxes.empty());
+        }
+        EXPECT_EQ(c.reload ? 1 : 0, net.CallCount("EnumServicesStatusA") > 0 ? 1 : 0) << c.request << c.error;
+        EXPECT_TRUE(net.OpenResources().empty());
+        Service(c.service).refusals.clear();
+    }
+}
+
+TEST_F(ServicesTest, AStaleStateOnlyBeepsAndNoSelectionAsksForOne) {
+    Service("Alerter").state = SERVICE_RUNNING;  // started meanwhile; the list still says Stopped
+    SelectRow("Alerter");
+    Command(ID_SERVICE_START);
+    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_EQ(0, net.CallCount("StartServiceA"));
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA"));
+
+    net.ClearRecords();
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    Page().Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    for (UINT command : {ID_SERVICE_START, ID_SERVICE_STOP, ID_SERVICE_PAUSE, ID_SERVICE_CONTINUE, ID_SERVICE_REMOVE}) {
+        net.ClearRecords();
+        Command(command);
+        EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+        EXPECT_THAT(BoxTexts(), ElementsAre("Select one service for this operation"));
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), LastFlags());
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    }
+}
+
+TEST_F(ServicesTest, NoAccessToTheManagerSaysSoThenBeeps) {
+    net.Fail("OpenSCManagerA", ERROR_ACCESS_DENIED);
+    SelectRow("Spooler");
+    Command(ID_SERVICE_STOP);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to connect service control manager\nYou might not be having "
+                                        "administrative access on target machine"));
+    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+}
+
+TEST_F(ServicesTest, RemoveStopsTheServiceFirstAndWaitsWhileItIsStopping) {
+    SelectRow("Spooler");
+    Command(ID_SERVICE_REMOVE);  // answered No
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?"));
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), LastFlags());
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+
+    net.ClearRecords();
+    Service("Spooler").stopPendingQueries = 3;
+    net.answers.push_back(IDYES);
+    SelectRow("Spooler");
+    Command(ID_SERVICE_REMOVE);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?", "Service is removed successfully"));
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
+    EXPECT_EQ(400u, net.sleptMilliseconds);
+    EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused"));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServicesTest, RemoveGivesUpOnAStopThatNeverEnds) {
+    Service("Spooler").neverStops = true;
+    net.answers.push_back(IDYES);
+    SelectRow("Spooler");
+    Command(ID_SERVICE_REMOVE);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?", "Unable to remove service"));
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
+    EXPECT_EQ(30000u, net.sleptMilliseconds);
+    EXPECT_EQ(0, net.CallCount("DeleteService"));
+    EXPECT_THAT(Rows(), ::testing::Contains("Spooler | Print Spooler | Stopping"));
+}
+
+TEST_F(ServicesTest, RemoveRefusals) {
+    Service("Alerter").refusals = {{"delete", ERROR_DEPENDENT_SERVICES_RUNNING}};
+    net.answers.push_back(IDYES);
+    SelectRow("Alerter");
+    Command(ID_SERVICE_REMOVE);
+    EXPECT_EQ(2u, net.messageBoxes.size());
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
+    EXPECT_GT(net.CallCount("EnumServicesStatusA"), 0);
+
+    net.ClearRecords();
+    Service("Alerter").refusals = {{"delete", ERROR_ACCESS_DENIED}};
+    net.answers.push_back(IDYES);
+    SelectRow("Alerter");
+    Command(ID_SERVICE_REMOVE);
+    EXPECT_EQ("Failed to control because of an unknown error", BoxTexts().back());
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), LastFlags());
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA"));
+
+    net.ClearRecords();
+    net.Fail("OpenServiceA", ERROR_SERVICE_DOES_NOT_EXIST);
+    net.answers.push_back(IDYES);
+    SelectRow("Alerter");
+    Command(ID_SERVICE_REMOVE);
+    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServicesTest, CommandsReachTheServicesPageFromAnyPage) {
+    SelectRow("Alerter");
+    Command(ID_PAGE_INFO);
+    Command(ID_SERVICE_START);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), Service("Alerter").state);
+}
+
+}  // namespace
