@@ -1009,12 +1009,9 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
 }
 
 LONG Network::RegCloseKey(HKEY key) {
-    Enter("RegCloseKey");
-    if (key == HKEY_LOCAL_MACHINE || key == HKEY_PERFORMANCE_DATA) {
-        // Closing a predefined root is a fault of the caller: record it as one.
-        calls.push_back({"RegCloseKey", "predefined"});
-        return ERROR_SUCCESS;
-    }
+    bool predefined = key == HKEY_LOCAL_MACHINE || key == HKEY_PERFORMANCE_DATA;
+    Enter("RegCloseKey", predefined ? "predefined" : "");
+    if (predefined) return ERROR_SUCCESS;
     return keys_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 

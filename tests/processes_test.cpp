@@ -1,0 +1,166 @@
+// The Processes page and its reader over the simulated registry.
+#include "pages/processes/process_ctrl.h"
+#include "pages/processes/process_reader.h"
+#include "res/resource.h"
+#include "support/app_fixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class ProcessesTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        net.Find("ALPHA")->processes = {{u"b", 164}, {u"A", 8}, {u"_Total", 0}, {u"Idle", 0}, {u"System", 1204}};
+        Start();
+        SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+        Command(ID_PAGE_PROCESSES);
+        net.ClearRecords();
+    }
+    CProcessCtrl& Page() { return Host().Processes(); }
+    std::vector<std::string> Rows() { return ListRows(Page().Handle(), 2); }
+    std::vector<std::string> Read(const std::string& machine) {
+        std::vector<std::string> names;
+        HKEY local = nullptr, performance = nullptr;
+        if (!ConnectRegistry(machine, local, performance)) return names;
+        for (const ProcessEntry& e : ReadProcessList(local, performance)) names.push_back(e.name + "=" + std::to_string(e.id));
+        CloseRegistry(local, performance);
+        return names;
+    }
+};
+
+TEST_F(ProcessesTest, ListsNamesWithExeAndPaddedIds) {
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_THAT(Rows(), ElementsAre("A.exe |     8", "b.exe |   164", "Idle.exe |     0", "System.exe |  1204"));
+    EXPECT_EQ(4, RowImage(Page().Handle(), 0));
+    LVCOLUMNA column{};
+    column.mask = LVCF_FMT;
+    Page().Send(LVM_GETCOLUMNA, 1, reinterpret_cast<LPARAM>(&column));
+    EXPECT_EQ(LVCFMT_RIGHT, column.fmt & LVCFMT_JUSTIFYMASK);
+    // The English name table, then the process object alone.
+    EXPECT_THAT(Details("RegOpenKeyExA"),
+                ElementsAre("software\\microsoft\\windows nt\\currentversion\\perflib\\009 0 131097"));
+    EXPECT_EQ("230 51200 data", Details("RegQueryValueExA").back());
+    EXPECT_THAT(Details("RegConnectRegistryA"), ElementsAre("\\\\ALPHA local", "\\\\ALPHA performance"));
+}
+
+TEST_F(ProcessesTest, TheLocalComputerInAnyCaseOpensNoConnection) {
+    net.Local().processes = {{u"Idle", 0}};
+    EXPECT_THAT(Read("\\\\localpc"), ElementsAre("Idle.exe=0"));
+    EXPECT_THAT(Read(""), ElementsAre("Idle.exe=0"));
+    EXPECT_EQ(0, net.CallCount("RegConnectRegistryA"));
+    // The predefined roots are never closed.
+    EXPECT_THAT(Details("RegCloseKey"), ::testing::Not(::testing::Contains("predefined")));
+}
+
+TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOther) {
+    net.Fail("RegConnectRegistryA", ERROR_ACCESS_DENIED, 1, 1);  // the performance root
+    EXPECT_TRUE(Read("\\\\ALPHA").empty());
+    EXPECT_EQ(2, net.CallCount("RegConnectRegistryA"));
+    EXPECT_TRUE(net.OpenResources().empty());
+    net.Fail("RegConnectRegistryA", ERROR_ACCESS_DENIED, 1, 0);  // the local-machine root
+    EXPECT_TRUE(Read("\\\\ALPHA").empty());
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ProcessesTest, TheBufferGrowsOverTheReportedSize) {
+    std::vector<perf::ProcessSample> many;
+    for (int i = 0; i < 3000; ++i) many.push_back({u"worker-process-with-a-long-name", i});
+    sim::Computer& alpha = *net.Find("ALPHA");
+    alpha.perfData = perf::BuildProcessBlock(many);
+    ASSERT_GT(alpha.perfData.size(), 100000u);
+    alpha.reportedPerfSize = 100000;
+    EXPECT_EQ(255u, Read("\\\\ALPHA").size());
+    std::vector<std::string> queries;
+    for (const std::string& d : Details("RegQueryValueExA")) {
+        if (d.rfind("230 ", 0) == 0) queries.push_back(d);
+    }
+    ASSERT_GE(queries.size(), 3u);
+    EXPECT_EQ("230 51200 data", queries[0]);
+    EXPECT_EQ("230 125600 data", queries[1]);
+    EXPECT_EQ("230 " + std::to_string(alpha.perfData.size() + 25600) + " data", queries[2]);
+}
+
+TEST_F(ProcessesTest, TableCasesFromTheCounterNames) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> table;
+        std::vector<std::string> expected;
+        const char* query;  // the value name of the performance query, if one is made
+    };
+    net.Find("ALPHA")->processes = {{u"_total", 0}, {u"Idle", 0}, {u"x.exe", 7}};
+    const std::vector<std::string> all = {"Idle.exe=0", "x.exe.exe=7"};
+    const Case cases[] = {
+        {"index as written", {{"0230", "Process"}, {"784", "ID Process"}}, all, "0230"},
+        {"last id wins", {{"230", "Process"}, {"6", "ID Process"}, {"784", "ID Process"}}, all, "230"},
+        // The later index names the processor-time counter: its value stands where the id would.
+        {"later index used", {{"230", "Process"}, {"784", "ID Process"}, {"6", "ID Process"}},
+         {"Idle.exe=0", "x.exe.exe=0"}, "230"},
+        {"no id counter", {{"230", "Process"}}, {}, nullptr},
+        {"no process", {{"784", "ID Process"}}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        net.Find("ALPHA")->counterTable = perf::BuildCounterTable(c.table);
+        net.ClearRecords();
+        EXPECT_EQ(c.expected, Read("\\\\ALPHA")) << c.what;
+        std::vector<std::string> queries = Details("RegQueryValueExA");
+        if (c.query) {
+            EXPECT_EQ(std::string(c.query) + " 51200 data", queries.back()) << c.what;
+        } else {
+            EXPECT_EQ(2u, queries.size()) << c.what;  // the table's size and the table
+        }
+        EXPECT_TRUE(net.OpenResources().empty());
+    }
+}
+
+TEST_F(ProcessesTest, SortsByTheTextsAndKeepsTheStateAcrossLoads) {
+    net.Find("ALPHA")->processes = {{u"a", 99999}, {u"b", 100000}, {u"c", 8}, {u"d", 164}, {u"e", 1204}};
+    Command(ID_VIEW_DETAILS);
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_EQ("a.exe | 99999", Rows()[0]);
+    ClickColumn(Page().Handle(), 1);  // first click: descending
+    // The texts are compared: "100000" sorts before "99999", spaces before digits.
+    EXPECT_THAT(Rows(), ElementsAre("a.exe | 99999", "b.exe | 100000", "e.exe |  1204", "d.exe |   164", "c.exe |     8"));
+    Command(ID_PAGE_REFRESH);
+    ASSERT_EQ(5u, Rows().size());
+    EXPECT_EQ("a.exe | 99999", Rows()[0]);
+    EXPECT_EQ("c.exe |     8", Rows()[4]);
+    ClickColumn(Page().Handle(), 0);
+    EXPECT_EQ("a.exe | 99999", Rows()[0]);
+    ClickColumn(Page().Handle(), 0);
+    EXPECT_EQ("e.exe |  1204", Rows()[0]);
+    // In the large-icon view a reload is not sorted.
+    Command(ID_VIEW_LARGEICON);
+    ClickColumn(Page().Handle(), 1);
+    Command(ID_PAGE_REFRESH);
+    EXPECT_EQ("a.exe | 99999", Rows()[0]);
+}
+
+TEST_F(ProcessesTest, NamesFoldCaseWhenSorted) {
+    net.Find("ALPHA")->processes = {{u"b", 1}, {u"A", 2}};
+    Command(ID_VIEW_DETAILS);
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_THAT(Rows(), ElementsAre("A.exe |     2", "b.exe |     1"));
+}
+
+TEST_F(ProcessesTest, AnUnreachableMachineGivesAnEmptyListQuietly) {
+    Page().LoadForMachine("\\\\NOWHERE");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(net.beeps.empty());
+    EXPECT_TRUE(net.messageBoxes.empty());
+}
+
+TEST_F(ProcessesTest, RightClickMenuOnlyOffTheRows) {
+    Page().LoadForMachine("\\\\ALPHA");
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED;
+    Page().Send(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    RightClick(Page().Handle(), true);
+    EXPECT_TRUE(net.popups.empty());
+    RightClick(Page().Handle(), false);
+    EXPECT_THAT(LastPopup(), ElementsAre("&Large Icons", "&Small Icons", "Lis&t", "&Details", "-",
+                                         "Refresh Processes\tCtrl+F5"));
+}
+
+}  // namespace
