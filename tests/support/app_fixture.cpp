@@ -78,11 +78,15 @@ void AppTest::Close() {
     EXPECT_EQ(0, CListRecord::LiveCount());
 }
 
-void AppTest::TearDown() {
-    Close();
+void AppTest::ForgetDialogActions() {
     g_dialogActions.clear();
     if (g_dialogTimer) ::KillTimer(nullptr, g_dialogTimer);
     g_dialogTimer = 0;
+}
+
+void AppTest::TearDown() {
+    Close();
+    ForgetDialogActions();
     app.reset();
     seam.reset();
 }

@@ -64,6 +64,8 @@ protected:
 
     // Runs `action` on the next modal dialog or property sheet that opens (from within its loop).
     void OnNextDialog(std::function<void(HWND)> action);
+    // Drops the actions that no dialog took.
+    void ForgetDialogActions();
     static void ClickButton(HWND dialog, int id);
     static std::string WindowText(HWND hwnd);
 

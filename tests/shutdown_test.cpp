@@ -1,0 +1,116 @@
+// Shutting down, restarting and aborting.
+#include "res/resource.h"
+#include "support/app_fixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class ShutdownTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        Start();
+    }
+    // Opens the dialog, reads it, chooses `option` and presses "&Yes".
+    void RunDialog(int option, std::string* title = nullptr, bool* logoffEnabled = nullptr) {
+        OnNextDialog([=](HWND dialog) {
+            if (title) *title = WindowText(dialog);
+            if (logoffEnabled) *logoffEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_LOGOFF_OPT)) != FALSE;
+            EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(dialog, IDC_SHUTDOWN_OPT));
+            ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, option);
+            ClickButton(dialog, IDOK);
+        });
+        Command(ID_SHUTDOWN);
+    }
+};
+
+TEST_F(ShutdownTest, RestartARemoteMachine) {
+    SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+    net.ClearRecords();
+    net.answers.push_back(IDYES);
+    std::string title;
+    bool logoff = true;
+    RunDialog(IDC_RESTART_OPT, &title, &logoff);
+    EXPECT_EQ("Shut Down Windows - [ALPHA]", title);
+    EXPECT_FALSE(logoff);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure to Restart machine ALPHA",
+                                        "System will automatically shutdown after 10 seconds.\nIf you want to abort it "
+                                        "select \"&Abort shutdown\" from option menu"));
+    EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), net.messageBoxes[0].flags);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[1].flags);
+    EXPECT_THAT(Details("InitiateSystemShutdownA"),
+                ElementsAre("\\\\ALPHA|Remote administrator has initiated system shutdown.\nSave your unsaved work|10|1|1"));
+    EXPECT_EQ(0, net.CallCount("OpenProcessToken"));
+    // Within the ten seconds the shutdown can be aborted.
+    Command(ID_ABORT_SHUTDOWN);
+    EXPECT_EQ("System shutdown aborted successfully", BoxTexts().back());
+    Command(ID_ABORT_SHUTDOWN);
+    EXPECT_EQ("Unable to abort the system shutdown because no shutdown was in progress", BoxTexts().back());
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
+}
+
+TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
+    Frame().m_strMachine = "\\\\LocalPC";
+    net.answers.push_back(IDYES);
+    RunDialog(IDC_SHUTDOWN_OPT);
+    EXPECT_EQ("Are you sure to shutdown machine LocalPC", BoxTexts()[0]);
+    EXPECT_THAT(Details("LookupPrivilegeValueA"), ElementsAre("(local) SeShutdownPrivilege"));
+    EXPECT_THAT(Details("AdjustTokenPrivileges"), ElementsAre("1 2 no-previous"));
+    EXPECT_EQ("\\\\LocalPC|Remote administrator has initiated system shutdown.\nSave your unsaved work|10|1|0",
+              Details("InitiateSystemShutdownA")[0]);
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ShutdownTest, APrivilegeThatCannotBeEnabledStopsSilently) {
+    net.privilegeNotHeld = true;
+    net.answers.push_back(IDYES);
+    RunDialog(IDC_SHUTDOWN_OPT);
+    EXPECT_EQ(1u, net.messageBoxes.size());
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+    net.ClearRecords();
+    net.privilegeNotHeld = false;
+    net.Fail("OpenProcessToken", ERROR_ACCESS_DENIED);
+    net.answers.push_back(IDYES);
+    RunDialog(IDC_SHUTDOWN_OPT);
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ShutdownTest, RefusalsAndAnswersOfNo) {
+    SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+    net.ClearRecords();
+    RunDialog(IDC_SHUTDOWN_OPT);  // the confirmation answered No
+    EXPECT_EQ(1u, net.messageBoxes.size());
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+
+    struct Case {
+        DWORD error;
+        const char* text;
+    };
+    for (Case c : {Case{ERROR_ACCESS_DENIED, "You dont have enough permissions to do so.\nAccess is denied"},
+                   Case{ERROR_BAD_NETPATH, "Task could not be completed successfully due to unknown error"}}) {
+        net.ClearRecords();
+        net.Fail("InitiateSystemShutdownA", c.error);
+        net.answers.push_back(IDYES);
+        RunDialog(IDC_SHUTDOWN_OPT);
+        EXPECT_EQ(c.text, BoxTexts().back());
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
+        net.ClearRecords();
+        net.Fail("AbortSystemShutdownA", c.error);
+        Command(ID_ABORT_SHUTDOWN);
+        EXPECT_THAT(BoxTexts(), ElementsAre(c.text));
+    }
+}
+
+TEST_F(ShutdownTest, NoAndHelpCloseNothingDown) {
+    OnNextDialog([&](HWND dialog) {
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(0xFFFF, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, -1)));
+        ClickButton(dialog, IDCANCEL);
+    });
+    Command(ID_SHUTDOWN);
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+}
+
+}  // namespace
