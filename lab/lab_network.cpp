@@ -120,6 +120,7 @@ void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
 }  // namespace
 
 void BuildLabNetwork(sim::Network& net) {
+    net.interactive = true;
     net.hasShareLibrary = true;
     net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
 

@@ -680,17 +680,25 @@ DWORD Network::WNetCloseEnum(HANDLE enumHandle) {
 }
 
 DWORD Network::WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) {
-    std::string remote = dlg && dlg->lpConnRes && dlg->lpConnRes->lpRemoteName ? dlg->lpConnRes->lpRemoteName : "";
     const NETRESOURCEA* r = dlg ? dlg->lpConnRes : nullptr;
-    return Enter("WNetConnectionDialog1A",
-                 std::to_string(dlg ? dlg->cbStructure : 0) + " " + remote + " " +
-                     (r ? std::to_string(r->dwScope) + " " + std::to_string(r->dwType) + " " +
-                              std::to_string(r->dwDisplayType) + " " + std::to_string(r->dwUsage)
-                        : std::string()));
+    std::string detail = std::to_string(dlg ? dlg->cbStructure : 0) + " " + (r && r->lpRemoteName ? r->lpRemoteName : "");
+    if (r) {
+        detail += " " + std::to_string(r->dwScope) + " " + std::to_string(r->dwType) + " " +
+                  std::to_string(r->dwDisplayType) + " " + std::to_string(r->dwUsage);
+    }
+    DWORD e = Enter("WNetConnectionDialog1A", detail);
+    return e || !interactive ? e : ::WNetConnectionDialog1A(dlg);
 }
 
-DWORD Network::WNetConnectionDialog(HWND, DWORD type) { return Enter("WNetConnectionDialog", std::to_string(type)); }
-DWORD Network::WNetDisconnectDialog(HWND, DWORD type) { return Enter("WNetDisconnectDialog", std::to_string(type)); }
+DWORD Network::WNetConnectionDialog(HWND owner, DWORD type) {
+    DWORD e = Enter("WNetConnectionDialog", std::to_string(type));
+    return e || !interactive ? e : ::WNetConnectionDialog(owner, type);
+}
+
+DWORD Network::WNetDisconnectDialog(HWND owner, DWORD type) {
+    DWORD e = Enter("WNetDisconnectDialog", std::to_string(type));
+    return e || !interactive ? e : ::WNetDisconnectDialog(owner, type);
+}
 
 // Libraries: the share-management library exists only when asked for.
 
@@ -1140,19 +1148,21 @@ int Network::WSACleanup() {
 
 // The user.
 
-HINSTANCE Network::ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) {
+HINSTANCE Network::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) {
     Enter("ShellExecuteA", std::string(verb ? verb : "") + "|" + (file ? file : "") + "|" + (params ? params : "(none)") +
                                "|" + (dir ? dir : "(none)") + "|" + std::to_string(show));
+    if (interactive) return ::ShellExecuteA(owner, verb, file, params, dir, show);
     return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
 }
 
 BOOL Network::MessageBeep(UINT type) {
     beeps.push_back(type);
-    return TRUE;
+    return interactive ? ::MessageBeep(type) : TRUE;
 }
 
-int Network::MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+int Network::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     messageBoxes.push_back({text ? text : "", caption ? caption : "", type});
+    if (interactive) return ::MessageBoxA(owner, text, caption, type);
     if (!answers.empty()) {
         int answer = answers.front();
         answers.pop_front();
@@ -1178,6 +1188,7 @@ BOOL Network::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND own
                          (info.fState & MFS_GRAYED) != 0});
     }
     popups.push_back(items);
+    if (interactive) return ::TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
     if (!popupChoices.empty()) {
         UINT choice = popupChoices.front();
         popupChoices.pop_front();

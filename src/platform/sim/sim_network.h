@@ -131,6 +131,9 @@ public:
     bool serviceBatchesClaimUnwritten = false;
     bool serviceResumeStuck = false;
     bool hasShareLibrary = false;
+    // The lab program: message boxes, beeps, popup menus, the shell and the connection
+    // dialogs reach the real user (and are still recorded).
+    bool interactive = false;
     bool privilegeNotHeld = false;
     // What ShareManage does when called (the lab program shows our own dialog).
     std::function<void(HWND, LPCWSTR)> onShareManage;
