@@ -153,9 +153,7 @@ TEST_F(ProcessesTest, AnUnreachableMachineGivesAnEmptyListQuietly) {
 
 TEST_F(ProcessesTest, RightClickMenuOnlyOffTheRows) {
     Page().LoadForMachine("\\\\ALPHA");
-    LVITEMA state{};
-    state.stateMask = state.state = LVIS_SELECTED;
-    Page().Send(LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    SelectRow(Page().Handle(), "A.exe");
     RightClick(Page().Handle(), true);
     EXPECT_TRUE(net.popups.empty());
     RightClick(Page().Handle(), false);

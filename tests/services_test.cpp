@@ -28,17 +28,7 @@ protected:
         }
         throw std::runtime_error(name);
     }
-    void SelectRow(const std::string& name) {
-        LVFINDINFOA find{};
-        find.flags = LVFI_STRING;
-        find.psz = name.c_str();
-        int row = static_cast<int>(Page().Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-        ASSERT_GE(row, 0) << name;
-        LVITEMA state{};
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        Page().Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-    }
+    void SelectRow(const std::string& name) { AppTest::SelectRow(Page().Handle(), name); }
     UINT LastFlags() const { return net.messageBoxes.empty() ? 0 : net.messageBoxes.back().flags; }
 };
 
@@ -205,9 +195,7 @@ TEST_F(ServicesTest, AStaleStateOnlyBeepsAndNoSelectionAsksForOne) {
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusA"));
 
     net.ClearRecords();
-    LVITEMA none{};
-    none.stateMask = LVIS_SELECTED;
-    Page().Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    AppTest::ClearSelection(Page().Handle());
     for (UINT command : {ID_SERVICE_START, ID_SERVICE_STOP, ID_SERVICE_PAUSE, ID_SERVICE_CONTINUE, ID_SERVICE_REMOVE}) {
         net.ClearRecords();
         Command(command);

@@ -26,21 +26,8 @@ protected:
     }
     CShareCtrl& Page() { return Host().Shares(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }
-    void SelectRow(const std::string& name) {
-        LVFINDINFOA find{};
-        find.flags = LVFI_STRING;
-        find.psz = name.c_str();
-        int row = static_cast<int>(Page().Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-        ASSERT_GE(row, 0) << name;
-        LVITEMA state{};
-        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        Page().Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-    }
-    void ClearSelection() {
-        LVITEMA none{};
-        none.stateMask = LVIS_SELECTED;
-        Page().Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    }
+    void SelectRow(const std::string& name) { AppTest::SelectRow(Page().Handle(), name); }
+    void ClearSelection() { AppTest::ClearSelection(Page().Handle()); }
     sim::Computer& Alpha() { return *net.Find("ALPHA"); }
 };
 

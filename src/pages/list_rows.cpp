@@ -35,3 +35,22 @@ bool AddRecordRow(fw::ListCtrl& list, CListRecord* record, int image, int column
     for (int column = 1; column < columns; ++column) list.SetText(row, column, *record->Column(column));
     return true;
 }
+
+bool CListPage::DestroyWindow() {
+    DeleteAllRows(*this);
+    return fw::ListCtrl::DestroyWindow();
+}
+
+LRESULT CListPage::OnColumnClick(const NMHDR& nm) {
+    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
+    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
+    SortItems(CompareRows, m_nSortState);
+    return 0;
+}
+
+bool CListPage::HandleMessage(const fw::Message& m, LRESULT& result) {
+    static constexpr fw::Handler<CListPage> table[] = {
+        fw::OnNotify<CListPage, &CListPage::OnColumnClick>(LVN_COLUMNCLICK),
+    };
+    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+}

@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/controls.h"
 
+#include <cstddef>
 #include <string>
 
 // A row's record: its column texts, owned by the page through the row's item data.
@@ -41,3 +42,31 @@ bool AddRecordRow(fw::ListCtrl& list, CListRecord* record, int image, int column
 constexpr PFNLVCOMPARE CompareShares = &CompareRows;
 constexpr PFNLVCOMPARE CompareServices = &CompareRows;
 constexpr PFNLVCOMPARE CompareProcesses = &CompareRows;
+
+// What the three list pages share: the rows' records freed with the window, and the sort
+// state that column clicks change.
+class CListPage : public fw::ListCtrl {
+public:
+    bool DestroyWindow() override;
+
+    int m_nSortState = 0;  // starts at column 0 ascending and lives as long as the page
+
+protected:
+    // Creates the list window and inserts its columns: {header, width, format}.
+    struct ColumnSpec {
+        const char* header;
+        int width;
+        int format;
+    };
+    template <std::size_t N>
+    bool CreateList(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id,
+                    const ColumnSpec (&columns)[N]) {
+        if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
+        for (std::size_t i = 0; i < N; ++i) InsertColumn(static_cast<int>(i), columns[i].header, columns[i].width, columns[i].format);
+        return true;
+    }
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnColumnClick(const NMHDR& nm);
+};

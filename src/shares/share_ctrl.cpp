@@ -40,17 +40,10 @@ const char* ShareTypeText(DWORD type) {
 bool IsHiddenShare(const std::string& name) { return !name.empty() && name.back() == '$'; }
 
 bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
-    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    InsertColumn(0, "Share Name", 125);
-    InsertColumn(1, "Remarks", 150);
-    InsertColumn(2, "Share Type", 80);
-    return true;
+    static constexpr ColumnSpec kColumns[] = {{"Share Name", 125, LVCFMT_LEFT}, {"Remarks", 150, LVCFMT_LEFT}, {"Share Type", 80, LVCFMT_LEFT}};
+    return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-bool CShareCtrl::DestroyWindow() {
-    DeleteAllRows(*this);
-    return fw::ListCtrl::DestroyWindow();
-}
 
 void CShareCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
@@ -84,12 +77,6 @@ const CShareItem* CShareCtrl::SelectedShare() const {
     return row < 0 ? nullptr : reinterpret_cast<const CShareItem*>(Data(row));
 }
 
-LRESULT CShareCtrl::OnColumnClick(const NMHDR& nm) {
-    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
-    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
-    SortItems(CompareShares, m_nSortState);
-    return 0;
-}
 
 LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;
@@ -113,8 +100,7 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
 
 bool CShareCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CShareCtrl> table[] = {
-        fw::OnNotify<CShareCtrl, &CShareCtrl::OnColumnClick>(LVN_COLUMNCLICK),
         fw::OnNotify<CShareCtrl, &CShareCtrl::OnRClick>(NM_RCLICK),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

@@ -18,24 +18,21 @@ const char* ShareTypeText(DWORD type);
 // A hidden share's name ends in "$".
 bool IsHiddenShare(const std::string& name);
 
-class CShareCtrl : public fw::ListCtrl {
+class CShareCtrl : public CListPage {
 public:
     static constexpr DWORD kBatchBytes = 10000;
     static constexpr int kTextBuffer = 200;
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    bool DestroyWindow() override;
     void LoadForMachine(const std::string& machine);
 
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;
 
-    int m_nSortState = 0;
 
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
-    LRESULT OnColumnClick(const NMHDR& nm);
     LRESULT OnRClick(const NMHDR& nm);
 };

@@ -39,6 +39,9 @@ protected:
     // A right click on a page, `onItem` at its first item/row or on empty space.
     void RightClick(HWND page, bool onItem);
     void ClickColumn(HWND list, int column);
+    // Selects the list row whose item text is `name`, as a click would; or no row at all.
+    static void SelectRow(HWND list, const std::string& name);
+    static void ClearSelection(HWND list);
     // Selects a tree item by its path of texts ("Net/Domain/Computer").
     HTREEITEM SelectTreePath(const std::string& path);
     HTREEITEM FindTreeItem(const std::string& path);

@@ -24,16 +24,10 @@ const std::string* CProcessItem::Column(int index) const {
 }
 
 bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
-    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    InsertColumn(0, "Process Name", 170);
-    InsertColumn(1, "Process ID", 70, LVCFMT_RIGHT);
-    return true;
+    static constexpr ColumnSpec kColumns[] = {{"Process Name", 170, LVCFMT_LEFT}, {"Process ID", 70, LVCFMT_RIGHT}};
+    return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-bool CProcessCtrl::DestroyWindow() {
-    DeleteAllRows(*this);
-    return fw::ListCtrl::DestroyWindow();
-}
 
 void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
@@ -53,12 +47,6 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
     CloseRegistry(localMachine, performance);
 }
 
-LRESULT CProcessCtrl::OnColumnClick(const NMHDR& nm) {
-    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
-    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
-    SortItems(CompareProcesses, m_nSortState);
-    return 0;
-}
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
@@ -68,8 +56,7 @@ LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
 
 bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CProcessCtrl> table[] = {
-        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnColumnClick>(LVN_COLUMNCLICK),
         fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

@@ -12,18 +12,15 @@ public:
     const std::string* Column(int index) const override;
 };
 
-class CProcessCtrl : public fw::ListCtrl {
+class CProcessCtrl : public CListPage {
 public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    bool DestroyWindow() override;
     void LoadForMachine(const std::string& machine);
 
-    int m_nSortState = 0;
 
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
-    LRESULT OnColumnClick(const NMHDR& nm);
     LRESULT OnRClick(const NMHDR& nm);
 };

@@ -48,17 +48,10 @@ const char* ServiceStateText(DWORD state) {
 }
 
 bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
-    if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    InsertColumn(0, "Service Name", 125);
-    InsertColumn(1, "Display Name", 150);
-    InsertColumn(2, "Status", 80);
-    return true;
+    static constexpr ColumnSpec kColumns[] = {{"Service Name", 125, LVCFMT_LEFT}, {"Display Name", 150, LVCFMT_LEFT}, {"Status", 80, LVCFMT_LEFT}};
+    return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-bool CServiceCtrl::DestroyWindow() {
-    DeleteAllRows(*this);
-    return fw::ListCtrl::DestroyWindow();
-}
 
 int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned) {
     const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
@@ -111,12 +104,6 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
-LRESULT CServiceCtrl::OnColumnClick(const NMHDR& nm) {
-    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
-    m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
-    SortItems(CompareServices, m_nSortState);
-    return 0;
-}
 
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
@@ -147,8 +134,7 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
 
 bool CServiceCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CServiceCtrl> table[] = {
-        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnColumnClick>(LVN_COLUMNCLICK),
         fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnRClick>(NM_RCLICK),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

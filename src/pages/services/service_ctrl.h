@@ -17,14 +17,13 @@ public:
 // The text shown for a service state ("" for a value outside 1 to 7).
 const char* ServiceStateText(DWORD state);
 
-class CServiceCtrl : public fw::ListCtrl {
+class CServiceCtrl : public CListPage {
 public:
     static constexpr DWORD kBatchBytes = 360;
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
     static constexpr int kStopWaitSteps = 300;
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    bool DestroyWindow() override;
     void LoadForMachine(const std::string& machine);
 
     void OnStartService();
@@ -35,13 +34,11 @@ public:
     // The key name of the selected row; beeps and answers false when none is selected.
     bool GetSelectedService(std::string& name);
 
-    int m_nSortState = 0;
 
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
-    LRESULT OnColumnClick(const NMHDR& nm);
     LRESULT OnRClick(const NMHDR& nm);
     // Adds the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned);
