@@ -42,6 +42,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
         // Entries and the strings they point to share one buffer; keep it aligned for them.
         auto buffer = std::make_unique<NETRESOURCEA[]>(kEnumBufferSize / sizeof(NETRESOURCEA) + 1);
         DWORD count = kFirstRequest;
+        Send(WM_SETREDRAW, FALSE);
         for (;;) {
             DWORD size = kEnumBufferSize;
             if (sys().WNetEnumResourceA(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
@@ -65,6 +66,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
                 }
             }
         }
+        Send(WM_SETREDRAW, TRUE);
     }
     if (total == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
 }

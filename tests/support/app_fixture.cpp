@@ -307,16 +307,19 @@ std::vector<std::string> AppTest::Details(const std::string& name) const {
     return details;
 }
 
-void AppTest::SelectRow(HWND list, const std::string& name) {
+bool AppTest::TrySelectRow(HWND list, const std::string& name) {
     LVFINDINFOA find{};
     find.flags = LVFI_STRING;
     find.psz = name.c_str();
     int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-    ASSERT_GE(row, 0) << name;
+    if (row < 0) return false;
     LVITEMA state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
     ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    return true;
 }
+
+void AppTest::SelectRow(HWND list, const std::string& name) { ASSERT_TRUE(TrySelectRow(list, name)) << name; }
 
 void AppTest::ClearSelection(HWND list) {
     LVITEMA none{};

@@ -41,6 +41,7 @@ protected:
     void ClickColumn(HWND list, int column);
     // Selects the list row whose item text is `name`, as a click would; or no row at all.
     static void SelectRow(HWND list, const std::string& name);
+    static bool TrySelectRow(HWND list, const std::string& name);
     static void ClearSelection(HWND list);
     // Selects a tree item by its path of texts ("Net/Domain/Computer").
     HTREEITEM SelectTreePath(const std::string& path);

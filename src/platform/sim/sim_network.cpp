@@ -58,20 +58,27 @@ struct Network::Buffer {
 
 namespace {
 
-// A buffer of entries and the strings they point to.
+// A buffer of entries and the strings they point to, spoilt as the network asks.
 template <class T>
 struct EntryBuffer : Network::Buffer {
+    explicit EntryBuffer(Network::TextFault f) : fault(f) {}
+    Network::TextFault fault;
     std::vector<T> entries;
     std::deque<std::wstring> strings;
     LPWSTR Str(const std::wstring& s) {
-        strings.push_back(s);
+        switch (fault) {
+        case Network::TextFault::kNull: return nullptr;
+        case Network::TextFault::kEmpty: strings.push_back(L""); break;
+        case Network::TextFault::kLong: strings.push_back(std::wstring(1000, L'W')); break;
+        default: strings.push_back(s); break;
+        }
         return &strings.back()[0];
     }
 };
 
 template <class T>
-std::unique_ptr<EntryBuffer<T>> NewBuffer() {
-    return std::make_unique<EntryBuffer<T>>();
+std::unique_ptr<EntryBuffer<T>> NewBuffer(Network::TextFault fault) {
+    return std::make_unique<EntryBuffer<T>>(fault);
 }
 
 }  // namespace
@@ -194,7 +201,7 @@ NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
     if (!c->hasServerInfo) return ERROR_ACCESS_DENIED;
-    auto b = NewBuffer<SERVER_INFO_101>();
+    auto b = NewBuffer<SERVER_INFO_101>(textFault);
     SERVER_INFO_101 info{};
     info.sv101_platform_id = PLATFORM_ID_NT;
     info.sv101_name = b->Str(Wide(c->name));
@@ -222,7 +229,7 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
     size_t n = FitCount(first, count, prefmax, [&](size_t i) {
         return sizeof(WKSTA_USER_INFO_1) + WideBytes(c->loggedOn[i].first) + WideBytes(c->loggedOn[i].second);
     });
-    auto b = NewBuffer<WKSTA_USER_INFO_1>();
+    auto b = NewBuffer<WKSTA_USER_INFO_1>(textFault);
     for (size_t i = first; i < first + n; ++i) {
         WKSTA_USER_INFO_1 e{};
         e.wkui1_logon_domain = b->Str(c->loggedOn[i].first);
@@ -249,7 +256,7 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
         return e;
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
-    auto b = NewBuffer<wchar_t>();
+    auto b = NewBuffer<wchar_t>(textFault);
     for (const std::wstring& d : c->drives) {
         b->entries.push_back(d.size() > 0 ? d[0] : L'?');
         b->entries.push_back(d.size() > 1 ? d[1] : L':');
@@ -276,7 +283,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
     size_t count = c->globalGroups.size();
     size_t first = std::min<size_t>(index, count);
     size_t n = std::min<size_t>(entries, count - first);
-    auto b = NewBuffer<NET_DISPLAY_GROUP>();
+    auto b = NewBuffer<NET_DISPLAY_GROUP>(textFault);
     for (size_t i = first; i < first + n; ++i) {
         NET_DISPLAY_GROUP g{};
         g.grpi3_name = b->Str(c->globalGroups[i].name);
@@ -308,7 +315,7 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
         if (g.name != (group ? group : L"")) continue;
         size_t n = FitCount(0, g.members.size(), prefmax,
                             [&](size_t i) { return sizeof(GROUP_USERS_INFO_1) + WideBytes(g.members[i].name); });
-        auto b = NewBuffer<GROUP_USERS_INFO_1>();
+        auto b = NewBuffer<GROUP_USERS_INFO_1>(textFault);
         for (size_t i = 0; i < n; ++i) {
             GROUP_USERS_INFO_1 m{};
             m.grui1_name = b->Str(g.members[i].name);
@@ -336,7 +343,7 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
     size_t first = resume ? *resume : 0, count = c->localGroups.size();
     size_t n = FitCount(first, count, prefmax,
                         [&](size_t i) { return sizeof(LOCALGROUP_INFO_0) + WideBytes(c->localGroups[i].name); });
-    auto b = NewBuffer<LOCALGROUP_INFO_0>();
+    auto b = NewBuffer<LOCALGROUP_INFO_0>(textFault);
     for (size_t i = first; i < first + n; ++i) {
         LOCALGROUP_INFO_0 g{};
         g.lgrpi0_name = b->Str(c->localGroups[i].name);
@@ -366,7 +373,7 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
         size_t n = FitCount(0, g.members.size(), prefmax, [&](size_t i) {
             return sizeof(LOCALGROUP_MEMBERS_INFO_2) + WideBytes(g.members[i].name) + 28;
         });
-        auto b = NewBuffer<LOCALGROUP_MEMBERS_INFO_2>();
+        auto b = NewBuffer<LOCALGROUP_MEMBERS_INFO_2>(textFault);
         for (size_t i = 0; i < n; ++i) {
             LOCALGROUP_MEMBERS_INFO_2 m{};
             m.lgrmi2_sidusage = g.members[i].use;
@@ -397,7 +404,7 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
     size_t n = FitCount(first, count, prefmax, [&](size_t i) {
         return sizeof(SHARE_INFO_1) + WideBytes(c->shares[i].name) + WideBytes(c->shares[i].remark);
     });
-    auto b = NewBuffer<SHARE_INFO_1>();
+    auto b = NewBuffer<SHARE_INFO_1>(textFault);
     for (size_t i = first; i < first + n; ++i) {
         SHARE_INFO_1 s{};
         s.shi1_netname = b->Str(c->shares[i].name);
@@ -424,7 +431,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
         DWORD uses = static_cast<DWORD>(std::count_if(c->connections.begin(), c->connections.end(),
                                                       [&](const Connection& x) { return SameNoCase(x.share, share); }));
         if (level == 2) {
-            auto b = NewBuffer<SHARE_INFO_2>();
+            auto b = NewBuffer<SHARE_INFO_2>(textFault);
             SHARE_INFO_2 i{};
             i.shi2_netname = b->Str(s.name);
             i.shi2_type = s.type;
@@ -438,7 +445,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
             Register(std::move(b), data, 1, buf, nullptr);
             return NERR_Success;
         }
-        auto b = NewBuffer<SHARE_INFO_502>();
+        auto b = NewBuffer<SHARE_INFO_502>(textFault);
         SHARE_INFO_502 i{};
         i.shi502_netname = b->Str(s.name);
         i.shi502_type = s.type;
@@ -514,7 +521,7 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
         return e;
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
-    auto b = NewBuffer<CONNECTION_INFO_1>();
+    auto b = NewBuffer<CONNECTION_INFO_1>(textFault);
     DWORD id = 1;
     for (const Connection& x : c->connections) {
         if (!SameNoCase(x.share, qualifier)) continue;
@@ -546,7 +553,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
     std::wstring base = basepath ? basepath : L"";
-    auto b = NewBuffer<FILE_INFO_3>();
+    auto b = NewBuffer<FILE_INFO_3>(textFault);
     for (const OpenFile& f : c->files) {
         if (!SameNoCase(f.user, user)) continue;
         if (f.path.size() < base.size() || !SameNoCase(f.path.substr(0, base.size()), base.c_str())) continue;
@@ -803,8 +810,10 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
         e.ServiceStatus.dwCurrentState = s.state;
         buf[n++] = e;
     }
+    // The bytes the rest needs: from the batch that did not fit, counted up to one 64 KiB
+    // buffer's worth (enough for any caller that grows its buffer to the answer).
     DWORD rest = 0;
-    for (size_t j = i; j < services.size(); ++j) {
+    for (size_t j = i; j < services.size() && rest < 65536; ++j) {
         rest += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSA) + services[j].name.size() + services[j].display.size() + 2);
     }
     if (serviceBatchesClaimUnwritten && i < services.size()) {

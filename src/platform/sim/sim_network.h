@@ -127,6 +127,10 @@ public:
     void ClearFaults() { faults_.clear(); }
     // Entry counts that claim more entries than the buffer holds.
     int overstateCounts = 0;
+    // Every text of every returned network management entry: as it is, a null pointer, the
+    // empty string, or a string of 1,000 characters.
+    enum class TextFault { kNone, kNull, kEmpty, kLong };
+    TextFault textFault = TextFault::kNone;
     // Service enumeration that claims entries it does not write, or never moves its resume handle.
     bool serviceBatchesClaimUnwritten = false;
     bool serviceResumeStuck = false;

@@ -1,0 +1,470 @@
+// Measures Zorbel against baselines measured in the same run, over the simulated network:
+// the page loads, the column sort, the page switch, the network tree, start-up and memory.
+// Each baseline makes the same platform calls and fills a bare control with the same rows
+// and styles, with nothing of the program's own in between.
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "browser/comp_view.h"
+#include "pagehost/page_tab_ctrl.h"
+#include "pages/processes/perf_data.h"
+#include "pages/processes/process_ctrl.h"
+#include "pages/services/service_ctrl.h"
+#include "pages/users/user_ctrl.h"
+#include "platform/sim/sim_network.h"
+#include "res/resource.h"
+#include "shares/share_ctrl.h"
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LVS_ICON | LVS_SINGLESEL |
+                             LVS_SORTASCENDING | LVS_SHAREIMAGELISTS;
+constexpr DWORD kTreeStyle =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP;
+
+double Now() {
+    LARGE_INTEGER counter, frequency;
+    ::QueryPerformanceCounter(&counter);
+    ::QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The best of `runs` timings of `work`, with `prepare` run untimed before each.
+double Best(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        double start = Now();
+        work();
+        best = std::min(best, Now() - start);
+    }
+    return best;
+}
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+std::string Narrow(const wchar_t* w) {
+    char buffer[200];
+    int n = ::WideCharToMultiByte(CP_ACP, 0, w ? w : L"", -1, buffer, sizeof buffer, nullptr, nullptr);
+    return n > 0 ? std::string(buffer) : std::string();
+}
+
+struct Row {
+    std::string what;
+    double program;
+    double baseline;
+};
+std::vector<Row> g_rows;
+
+void Report(const std::string& what, double program, double baseline) {
+    g_rows.push_back({what, program, baseline});
+    std::printf("| %-44s | %10.1f | %10.1f | %6.2f |\n", what.c_str(), program * 1000, baseline * 1000,
+                baseline > 0 ? program / baseline : 0.0);
+    std::fflush(stdout);
+}
+
+// A bare window to hold the baselines' controls, hidden like a page that is not on show.
+HWND BareParent() {
+    static HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 700, 500, nullptr, nullptr,
+                                           ::GetModuleHandleA(nullptr), nullptr);
+    return parent;
+}
+
+HWND BareList(int columns) {
+    HWND list = ::CreateWindowExA(0, WC_LISTVIEWA, "", kListStyle, 0, 28, 600, 400, BareParent(), nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(PageHost().m_imlSmall.get()));
+    ::SendMessageA(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(PageHost().m_imlLarge.get()));
+    for (int c = 0; c < columns; ++c) {
+        LVCOLUMNA col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.cx = 100;
+        col.pszText = const_cast<char*>("Column");
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, c, reinterpret_cast<LPARAM>(&col));
+    }
+    return list;
+}
+
+int AddRow(HWND list, const std::string& text, int image, LPARAM data, const std::string* more, int count) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.pszText = const_cast<char*>(text.c_str());
+    item.iImage = image;
+    item.lParam = data;
+    int row = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    for (int c = 0; c < count; ++c) {
+        LVITEMA sub{};
+        sub.iSubItem = c + 1;
+        sub.pszText = const_cast<char*>(more[c].c_str());
+        ::SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&sub));
+    }
+    return row;
+}
+
+// `quiet`: the list's redraw is suspended while it fills, as the program does.
+void BaselineShares(sim::Network& net, bool quiet) {
+    HWND list = BareList(3);
+    if (quiet) ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    wchar_t server[] = L"\\\\BIG";
+    DWORD resume = 0, received = 0;
+    for (;;) {
+        LPBYTE buffer = nullptr;
+        DWORD read = 0, total = 0;
+        NET_API_STATUS status = net.NetShareEnum(server, 1, &buffer, 10000, &read, &total, &resume);
+        if ((status != NERR_Success && status != ERROR_MORE_DATA) || !buffer) break;
+        auto* entries = reinterpret_cast<SHARE_INFO_1*>(buffer);
+        for (DWORD i = 0; i < read; ++i) {
+            std::string name = Narrow(entries[i].shi1_netname);
+            std::string more[2] = {Narrow(entries[i].shi1_remark), "Disk drive"};
+            AddRow(list, name, 1, 0, more, 2);
+        }
+        net.NetApiBufferFree(buffer);
+        received += read;
+        if (received == total || read == 0) break;
+    }
+    ::DestroyWindow(list);
+}
+
+void BaselineServices(sim::Network& net, bool quiet) {
+    HWND list = BareList(3);
+    if (quiet) ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SC_HANDLE manager = net.OpenSCManagerA("\\\\BIG", nullptr, SC_MANAGER_ENUMERATE_SERVICE);
+    alignas(ENUM_SERVICE_STATUSA) BYTE batch[360];
+    DWORD resume = 0;
+    for (;;) {
+        DWORD needed = 0, returned = 0;
+        BOOL ok = net.EnumServicesStatusA(manager, SERVICE_WIN32, SERVICE_STATE_ALL,
+                                          reinterpret_cast<LPENUM_SERVICE_STATUSA>(batch), sizeof batch, &needed, &returned,
+                                          &resume);
+        if (!ok && net.GetLastError() != ERROR_MORE_DATA) break;
+        auto* entries = reinterpret_cast<ENUM_SERVICE_STATUSA*>(batch);
+        for (DWORD i = 0; i < returned; ++i) {
+            std::string more[2] = {entries[i].lpDisplayName, "Running"};
+            AddRow(list, entries[i].lpServiceName, 3, 0, more, 2);
+        }
+        if (ok || returned == 0) break;
+    }
+    net.CloseServiceHandle(manager);
+    ::DestroyWindow(list);
+}
+
+void BaselineProcesses(sim::Network& net) {
+    HWND list = BareList(2);
+    HKEY local = nullptr, performance = nullptr, key = nullptr;
+    net.RegConnectRegistryA("\\\\BIG", HKEY_LOCAL_MACHINE, &local);
+    net.RegConnectRegistryA("\\\\BIG", HKEY_PERFORMANCE_DATA, &performance);
+    net.RegOpenKeyExA(local, "software\\microsoft\\windows nt\\currentversion\\perflib\\009", 0, KEY_READ, &key);
+    DWORD size = 0;
+    net.RegQueryValueExA(key, "Counters", nullptr, nullptr, nullptr, &size);
+    std::vector<BYTE> table(size);
+    net.RegQueryValueExA(key, "Counters", nullptr, nullptr, table.data(), &size);
+    net.RegCloseKey(key);
+    std::vector<BYTE> data(51200);
+    size = static_cast<DWORD>(data.size());
+    while (net.RegQueryValueExA(performance, "230", nullptr, nullptr, data.data(), &size) == ERROR_MORE_DATA) {
+        size += 25600;
+        data.assign(size, 0);
+    }
+    for (const perf::RawInstance& instance : perf::WalkProcesses(data.data(), size, 784)) {
+        std::string name(instance.name.begin(), instance.name.end());
+        char id[16];
+        std::snprintf(id, sizeof id, "%5d", instance.id);
+        std::string more[1] = {id};
+        AddRow(list, name + ".exe", 4, 0, more, 1);
+    }
+    net.RegCloseKey(local);
+    net.RegCloseKey(performance);
+    ::DestroyWindow(list);
+}
+
+void BaselineUsers(sim::Network& net) {
+    HWND tree = ::CreateWindowExA(0, WC_TREEVIEWA, "", kTreeStyle, 0, 28, 600, 400, BareParent(), nullptr,
+                                  ::GetModuleHandleA(nullptr), nullptr);
+    ::SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
+    auto insert = [&](HTREEITEM parent, const std::string& text, int image) {
+        TVINSERTSTRUCTA ins{};
+        ins.hParent = parent;
+        ins.hInsertAfter = TVI_SORT;
+        ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        ins.item.pszText = const_cast<char*>(text.c_str());
+        ins.item.iImage = ins.item.iSelectedImage = image;
+        return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    };
+    HTREEITEM root = insert(TVI_ROOT, "Users", 9);
+    DWORD index = 0;
+    for (;;) {
+        PVOID buffer = nullptr;
+        DWORD returned = 0;
+        NET_API_STATUS status = net.NetQueryDisplayInformation(L"\\\\BIG", 3, index, 10, 10000, &returned, &buffer);
+        if ((status != NERR_Success && status != ERROR_MORE_DATA) || !buffer) break;
+        auto* groups = static_cast<NET_DISPLAY_GROUP*>(buffer);
+        for (DWORD i = 0; i < returned; ++i) {
+            HTREEITEM group = insert(root, Narrow(groups[i].grpi3_name), 8);
+            LPBYTE members = nullptr;
+            DWORD read = 0, total = 0;
+            if (net.NetGroupGetUsers(L"\\\\BIG", groups[i].grpi3_name, 1, &members, 65536, &read, &total, nullptr) == 0) {
+                for (DWORD m = 0; m < read; ++m) insert(group, Narrow(reinterpret_cast<GROUP_USERS_INFO_1*>(members)[m].grui1_name), 6);
+                net.NetApiBufferFree(members);
+            }
+        }
+        net.NetApiBufferFree(buffer);
+        index += returned;
+        if (index >= 100) break;
+    }
+    DWORD_PTR resume = 0;
+    LPBYTE buffer = nullptr;
+    DWORD read = 0, total = 0, running = 0;
+    while (net.NetLocalGroupEnum(L"\\\\BIG", 0, &buffer, 512, &read, &total, &resume) <= ERROR_MORE_DATA && buffer && read) {
+        auto* groups = reinterpret_cast<LOCALGROUP_INFO_0*>(buffer);
+        for (DWORD i = 0; i < read; ++i) {
+            HTREEITEM group = insert(root, Narrow(groups[i].lgrpi0_name), 7);
+            LPBYTE members = nullptr;
+            DWORD count = 0, all = 0;
+            DWORD_PTR start = 0;
+            if (net.NetLocalGroupGetMembers(L"\\\\BIG", groups[i].lgrpi0_name, 2, &members, 65536, &count, &all, &start) == 0) {
+                auto* list = reinterpret_cast<LOCALGROUP_MEMBERS_INFO_2*>(members);
+                for (DWORD m = 0; m < count; ++m) insert(group, Narrow(list[m].lgrmi2_domainandname), 6);
+                net.NetApiBufferFree(members);
+            }
+        }
+        net.NetApiBufferFree(buffer);
+        buffer = nullptr;
+        running += read;
+        if (running >= total || running > 100) break;
+    }
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    ::DestroyWindow(tree);
+}
+
+HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
+    HANDLE enumeration = nullptr;
+    NETRESOURCEA resource{};
+    resource.lpRemoteName = const_cast<char*>("BIGDOMAIN");
+    net.WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, &resource, &enumeration);
+    alignas(NETRESOURCEA) BYTE buffer[1600];
+    DWORD count = 50;
+    HTREEITEM last = nullptr;
+    for (;;) {
+        DWORD size = sizeof buffer;
+        if (net.WNetEnumResourceA(enumeration, &count, buffer, &size) != NO_ERROR || count == 0) break;
+        auto* entries = reinterpret_cast<NETRESOURCEA*>(buffer);
+        for (DWORD i = 0; i < count; ++i) {
+            std::string name = entries[i].lpRemoteName + 2;
+            TVINSERTSTRUCTA ins{};
+            ins.hParent = TVI_ROOT;
+            ins.hInsertAfter = TVI_SORT;
+            ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
+            ins.item.pszText = const_cast<char*>(name.c_str());
+            ins.item.iImage = ins.item.iSelectedImage = 3;
+            last = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+        }
+    }
+    net.WNetCloseEnum(enumeration);
+    return last;
+}
+
+// The machine lists its entries in descending order of name: the list control's sorted
+// insertion then finds each row's place at once, for the program and the baseline alike, so
+// that the figures show the work around the control rather than its linear search.
+void Populate(sim::Network& net, int n) {
+    sim::Computer& big = net.AddComputer("BIG");
+    big.shares.clear();
+    big.services.clear();
+    for (int i = n - 1; i >= 0; --i) {
+        wchar_t name[32];
+        swprintf(name, 32, L"share%06d", i);
+        big.shares.push_back({name, STYPE_DISKTREE, L"A shared folder of the department"});
+        char service[32];
+        std::snprintf(service, sizeof service, "Service%06d", i);
+        big.services.push_back({service, std::string("Display name of ") + service, SERVICE_RUNNING});
+    }
+}
+
+double Exponent(double t10, double t50) { return std::log(t50 / t10) / std::log(5.0); }
+
+size_t PeakWorkingSet() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PeakWorkingSetSize;
+}
+
+double StartUp(const char* commandLine, const char* windowClass) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    double start = Now();
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return -1;
+    ::WaitForInputIdle(process.hProcess, 30000);
+    HWND window = nullptr;
+    for (int i = 0; i < 3000 && !window; ++i) {
+        window = ::FindWindowA(windowClass, nullptr);
+        if (!window) ::Sleep(1);
+    }
+    // The first paint has happened once the window answers after showing itself.
+    DWORD_PTR answer = 0;
+    if (window) ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+    double elapsed = Now() - start;
+    ::TerminateProcess(process.hProcess, 0);
+    ::WaitForSingleObject(process.hProcess, 5000);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return window ? elapsed : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string program = argc > 1 ? argv[1] : "zorbel.exe";
+    std::printf("| %-44s | %10s | %10s | %6s |\n|---|---:|---:|---:|\n", "measure", "Zorbel ms", "baseline ms", "ratio");
+
+    sim::Network net;
+    net.providers = {{"Microsoft Windows Network", {{"OFFICE", {net.localName}}, {"BIGDOMAIN", {}}}}};
+    for (int i = 9999; i >= 0; --i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "PC%05d", i);
+        net.providers[0].domains[1].computers.push_back(name);
+    }
+    platform::ScopedPlatform seam(net);
+    CAdminApp app;
+    if (!app.InitInstance()) return 1;
+    CMainFrame& frame = MainFrame();
+    CPageTabCtrl& host = PageHost();
+    Pump();
+
+    double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
+           servicesQuiet[3] = {};
+    const int sizes[3] = {1000, 10000, 50000};
+    for (int k = 0; k < 3; ++k) {
+        int n = sizes[k];
+        Populate(net, n);
+        int runs = n >= 50000 ? 1 : 3;
+        auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
+        shares[k] = Best(runs, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); });
+        sharesBase[k] = Best(runs, [] {}, [&] { BaselineShares(net, false); });
+        sharesQuiet[k] = Best(runs, [] {}, [&] { BaselineShares(net, true); });
+        Report("Shares page load, " + std::to_string(n) + " shares", shares[k], sharesBase[k]);
+        Report("  against a bare list with redraw suspended", shares[k], sharesQuiet[k]);
+        auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
+        services[k] = Best(runs, clearServices, [&] { host.Services().LoadForMachine("\\\\BIG"); });
+        servicesBase[k] = Best(runs, [] {}, [&] { BaselineServices(net, false); });
+        servicesQuiet[k] = Best(runs, [] {}, [&] { BaselineServices(net, true); });
+        Report("Services page load, " + std::to_string(n) + " services", services[k], servicesBase[k]);
+        Report("  against a bare list with redraw suspended", services[k], servicesQuiet[k]);
+    }
+    size_t peak = PeakWorkingSet();
+
+    // The column-click sort of 50,000 rows, against the same sort on a bare list.
+    frame.m_nViewStyle = 1;
+    host.SetViewStyle(1);
+    NMLISTVIEW click{};
+    click.hdr = NMHDR{host.Shares().Handle(), IDC_PAGE_SHARES, static_cast<UINT>(LVN_COLUMNCLICK)};
+    click.iSubItem = 0;
+    double sort = Best(1, [] {}, [&] { ::SendMessageA(host.Handle(), WM_NOTIFY, IDC_PAGE_SHARES, reinterpret_cast<LPARAM>(&click)); });
+    HWND bare = BareList(1);
+    std::vector<std::string> names;
+    for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
+    ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+    for (const std::string& name : names) AddRow(bare, name, 1, reinterpret_cast<LPARAM>(&name), nullptr, 0);
+    ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+    double sortBase = Best(1, [] {}, [&] {
+        ::SendMessageA(bare, LVM_SORTITEMS, 0x10000, reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int {
+            return lstrcmpiA(reinterpret_cast<std::string*>(a)->c_str(), reinterpret_cast<std::string*>(b)->c_str()) < 0;
+        }));
+    });
+    ::DestroyWindow(bare);
+    Report("Column sort, 50000 shares", sort, sortBase);
+
+    // Switching back to a loaded page reads nothing.
+    host.SelectPage(1);
+    host.SelectPage(3);
+    size_t callsBefore = net.calls.size();
+    double pageSwitch = Best(5, [&] { host.SelectPage(3); }, [&] { host.SelectPage(1); });
+    size_t reads = net.calls.size() - callsBefore;
+    double switchBase = Best(5, [&] { host.m_pPages[1]->Show(SW_HIDE); }, [&] { host.m_pPages[1]->Show(SW_SHOW); });
+    Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
+    host.Shares().LoadForMachine("\\\\NOWHERE");
+    host.Services().LoadForMachine("\\\\NOWHERE");
+
+    // The network tree: a domain of 10,000 computers, and restoring a selection in it.
+    Pump();
+    CCompView& tree = frame.Tree();
+    HTREEITEM domain = nullptr;
+    for (HTREEITEM item = tree.Child(tree.Root()); item; item = tree.Sibling(item)) {
+        if (tree.Text(item) == "BIGDOMAIN") domain = item;
+    }
+    double expand = Best(1, [] {}, [&] { tree.Expand(domain); });
+    HWND bareTree = ::CreateWindowExA(0, WC_TREEVIEWA, "", kTreeStyle, 0, 0, 300, 400, BareParent(), nullptr,
+                                      ::GetModuleHandleA(nullptr), nullptr);
+    double expandBase = Best(1, [] {}, [&] { BaselineDomain(net, bareTree); });
+    Report("Expand a domain of 10000 computers", expand, expandBase);
+    std::string path = std::string("Microsoft Windows Network\xFF") + "BIGDOMAIN\xFF" + "PC09999\xFF";
+    double find = Best(3, [] {}, [&] { tree.FindPath(path); });
+    double findBase = Best(3, [] {}, [&] {
+        for (HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item;
+             item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+            char text[64] = {};
+            TVITEMA tvi{};
+            tvi.mask = TVIF_TEXT;
+            tvi.hItem = item;
+            tvi.pszText = text;
+            tvi.cchTextMax = sizeof text;
+            ::SendMessageA(bareTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+            if (std::string(text) == "PC09999") break;
+        }
+    });
+    Report("FindPath to the last of 10000 computers", find, findBase);
+    ::DestroyWindow(bareTree);
+
+    // 255 processes, and the Users page with 100 + 100 groups of 50 members.
+    sim::Computer& big = *net.Find("BIG");
+    for (int i = 0; i < 255; ++i) big.processes.push_back({u"process" + std::u16string(1, static_cast<char16_t>('a' + i % 26)), i * 4});
+    for (int g = 0; g < 100; ++g) {
+        sim::Group global{L"Global group " + std::to_wstring(g), {}}, local{L"Local group " + std::to_wstring(g), {}};
+        for (int m = 0; m < 50; ++m) {
+            global.members.push_back({L"user" + std::to_wstring(m)});
+            local.members.push_back({L"OFFICE\\user" + std::to_wstring(m)});
+        }
+        big.globalGroups.push_back(global);
+        big.localGroups.push_back(local);
+    }
+    frame.m_nViewStyle = 0;
+    host.SetViewStyle(0);
+    double processes = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\BIG"); });
+    double processesBase = Best(3, [] {}, [&] { BaselineProcesses(net); });
+    Report("Processes page load, 255 processes", processes, processesBase);
+    double users = Best(3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
+    double usersBase = Best(3, [] {}, [&] { BaselineUsers(net); });
+    Report("Users page load, 100+100 groups of 50", users, usersBase);
+
+    double startup = StartUp(("\"" + program + "\"").c_str(), "ZorbelFrame");
+    double notepad = StartUp("notepad.exe", "Notepad");
+    Report("Start-up to the first painted window", startup, notepad);
+
+    std::printf("\nGrowth exponent between 10000 and 50000 rows (time ~ N^k):\n");
+    std::printf("  Shares:   Zorbel %.2f, baseline %.2f, baseline with redraw suspended %.2f\n",
+                Exponent(shares[1], shares[2]), Exponent(sharesBase[1], sharesBase[2]),
+                Exponent(sharesQuiet[1], sharesQuiet[2]));
+    std::printf("  Services: Zorbel %.2f, baseline %.2f, baseline with redraw suspended %.2f\n",
+                Exponent(services[1], services[2]), Exponent(servicesBase[1], servicesBase[2]),
+                Exponent(servicesQuiet[1], servicesQuiet[2]));
+    std::printf("Peak working set after the 50000-row loads: %.1f MiB\n", peak / (1024.0 * 1024.0));
+
+    frame.DestroyWindow();
+    return 0;
+}
