@@ -250,7 +250,15 @@ void BaselineUsers(sim::Network& net) {
     ::DestroyWindow(tree);
 }
 
+// Like the tree's own expansion: the computers go under a collapsed domain item, which then opens.
 HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
+    TVINSERTSTRUCTA top{};
+    top.hParent = TVI_ROOT;
+    top.hInsertAfter = TVI_SORT;
+    top.item.mask = TVIF_TEXT | TVIF_CHILDREN;
+    top.item.pszText = const_cast<char*>("BIGDOMAIN");
+    top.item.cChildren = 1;
+    HTREEITEM domain = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&top)));
     HANDLE enumeration = nullptr;
     NETRESOURCEA resource{};
     resource.lpRemoteName = const_cast<char*>("BIGDOMAIN");
@@ -265,7 +273,7 @@ HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
         for (DWORD i = 0; i < count; ++i) {
             std::string name = entries[i].lpRemoteName + 2;
             TVINSERTSTRUCTA ins{};
-            ins.hParent = TVI_ROOT;
+            ins.hParent = domain;
             ins.hInsertAfter = TVI_SORT;
             ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
             ins.item.pszText = const_cast<char*>(name.c_str());
@@ -274,6 +282,7 @@ HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
         }
     }
     net.WNetCloseEnum(enumeration);
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(domain));
     return last;
 }
 
@@ -409,14 +418,16 @@ int main(int argc, char** argv) {
         if (tree.Text(item) == "BIGDOMAIN") domain = item;
     }
     double expand = Best(1, [] {}, [&] { tree.Expand(domain); });
-    HWND bareTree = ::CreateWindowExA(0, WC_TREEVIEWA, "", kTreeStyle, 0, 0, 300, 400, BareParent(), nullptr,
-                                      ::GetModuleHandleA(nullptr), nullptr);
+    // Visible, as the network tree is.
+    HWND bareTree = ::CreateWindowExA(0, WC_TREEVIEWA, "", (kTreeStyle & ~WS_CHILD) | WS_POPUP | WS_BORDER, 0, 0, 200, 400,
+                                      nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     double expandBase = Best(1, [] {}, [&] { BaselineDomain(net, bareTree); });
     Report("Expand a domain of 10000 computers", expand, expandBase);
     std::string path = std::string("Microsoft Windows Network\xFF") + "BIGDOMAIN\xFF" + "PC09999\xFF";
     double find = Best(3, [] {}, [&] { tree.FindPath(path); });
     double findBase = Best(3, [] {}, [&] {
-        for (HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item;
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        for (HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root))); item;
              item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
             char text[64] = {};
             TVITEMA tvi{};

@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 
+#include <cstring>
 #include <deque>
 
 namespace {
@@ -123,7 +124,7 @@ void AppTest::RightClick(HWND page, bool onItem) {
     if (onItem) {
         if (tree) {
             HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(page, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-            *reinterpret_cast<HTREEITEM*>(&rc) = root;
+            std::memcpy(&rc, &root, sizeof root);  // TVM_GETITEMRECT takes the item in the rectangle
             ::SendMessageA(page, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rc));
         } else {
             int row = static_cast<int>(::SendMessageA(page, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
@@ -250,22 +251,12 @@ int AppTest::RowImage(HWND list, int row) {
 
 std::vector<std::string> AppTest::MenuLines(HMENU menu) {
     std::vector<std::string> lines;
-    for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
-        char text[256] = {};
-        MENUITEMINFOA info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
-        info.dwTypeData = text;
-        info.cch = sizeof text - 1;
-        ::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
-        if (info.fType & MFT_SEPARATOR) {
+    for (const sim::PopupItem& item : sim::ReadMenu(menu)) {
+        if (item.id == 0) {
             lines.push_back("-");
             continue;
         }
-        std::string line;
-        if (info.fState & MFS_GRAYED) line += "(grey)";
-        if (info.fState & MFS_CHECKED) line += "(x)";
-        lines.push_back(line + text);
+        lines.push_back(std::string(item.grayed ? "(grey)" : "") + (item.checked ? "(x)" : "") + item.text);
     }
     return lines;
 }

@@ -1183,6 +1183,18 @@ int Network::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 BOOL Network::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     Enter("TrackPopupMenu", std::to_string(flags) + " " + std::to_string(x) + " " + std::to_string(y));
+    std::vector<PopupItem> items = ReadMenu(menu);
+    popups.push_back(items);
+    if (interactive) return ::TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
+    if (!popupChoices.empty()) {
+        UINT choice = popupChoices.front();
+        popupChoices.pop_front();
+        if (choice) ::PostMessageA(owner, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
+    }
+    return TRUE;
+}
+
+std::vector<PopupItem> ReadMenu(HMENU menu) {
     std::vector<PopupItem> items;
     for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
         char text[256] = {};
@@ -1196,14 +1208,7 @@ BOOL Network::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND own
         items.push_back({separator ? 0u : info.wID, separator ? std::string() : text, (info.fState & MFS_CHECKED) != 0,
                          (info.fState & MFS_GRAYED) != 0});
     }
-    popups.push_back(items);
-    if (interactive) return ::TrackPopupMenu(menu, flags, x, y, 0, owner, nullptr);
-    if (!popupChoices.empty()) {
-        UINT choice = popupChoices.front();
-        popupChoices.pop_front();
-        if (choice) ::PostMessageA(owner, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
-    }
-    return TRUE;
+    return items;
 }
 
 HCURSOR Network::SetCursor(HCURSOR cursor) {

@@ -104,6 +104,9 @@ struct PopupItem {
     bool grayed;
 };
 
+// The items of a menu as the user sees them.
+std::vector<PopupItem> ReadMenu(HMENU menu);
+
 struct Call {
     std::string name;
     std::string detail;
