@@ -106,6 +106,7 @@ void CMainFrame::SetTitleForMachine(const std::string& machine) const {
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     PageHost().DestroyPages();
+    tabView_->DestroyWindow();
     DestroyWindow();
 }
 

@@ -115,7 +115,6 @@ void FrameWindow::OnIdle() {
         bool handled = QueryState(ui);
         toolBar_.SetButtonState(id, handled && ui.enabled, handled && ui.checked == 1);
     }
-    if (statusBar_.Handle() && ::GetCapture() == nullptr) statusBar_.SetText(LoadString(IDS_READY));
 }
 
 void FrameWindow::UpdateMenu(HMENU popup) {

@@ -1,0 +1,82 @@
+// Pictures of every dialog as the user sees it, saved next to the test as artifacts
+// (dialog-*.bmp), so that their layout can be looked at after a run.
+#include "platform/share_manage.h"
+#include "res/resource.h"
+#include "shares/share_ctrl.h"
+#include "support/app_fixture.h"
+
+#include <cstdio>
+
+namespace {
+
+// Writes the window's picture as a 24-bit bitmap file; true when it was written.
+bool SavePicture(HWND hwnd, const std::string& path) {
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    DWORD stride = ((w * 3 + 3) & ~3u), bytes = stride * h;
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + bytes), 0, 0,
+                          static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
+    bool written = false;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(&file, sizeof file, 1, f);
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
+        std::fwrite(bits, 1, bytes, f);
+        std::fclose(f);
+        written = true;
+    }
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return written;
+}
+
+class DialogPictures : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        sim::Computer& alpha = *net.Find("ALPHA");
+        alpha.shares = {{L"public", STYPE_DISKTREE, L"Files for everyone", L"C:\\PUBLIC", 10}};
+        alpha.connections = {{L"public", L"jsmith", L"STATION9"}, {L"public", L"", L"KIOSK"}};
+        alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
+                       {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
+        net.hasShareLibrary = true;
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        Start();
+        SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+    }
+    // Opens a dialog with `command`, saves its picture, closes it with `close`.
+    void Picture(UINT command, const std::string& name, std::function<void(HWND)> close) {
+        bool saved = false;
+        OnNextDialog([&, close](HWND dialog) {
+            Pump();
+            saved = SavePicture(dialog, "dialog-" + name + ".bmp");
+            close(dialog);
+        });
+        Command(command);
+        EXPECT_TRUE(saved) << name;
+    }
+    static void Cancel(HWND sheet) { ::SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
+};
+
+TEST_F(DialogPictures, EveryDialog) {
+    Picture(ID_APP_ABOUT, "about", [](HWND d) { ClickButton(d, IDOK); });
+    Picture(ID_SHUTDOWN, "shutdown", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Command(ID_PAGE_SHARES);
+    SelectRow(Host().Shares().Handle(), "public");
+    Picture(ID_SHARE_PROPERTIES, "share-properties", &Cancel);
+    Picture(ID_SHARE_CONNECTIONS, "share-connections", &Cancel);
+    Picture(ID_MANAGE_SHARES, "manage-shares", [](HWND d) { ClickButton(d, IDCANCEL); });
+}
+
+}  // namespace
