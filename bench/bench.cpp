@@ -136,6 +136,7 @@ void BaselineShares(sim::Network& net, bool quiet) {
         received += read;
         if (received == total || read == 0) break;
     }
+    if (quiet) ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     ::DestroyWindow(list);
 }
 
@@ -159,6 +160,7 @@ void BaselineServices(sim::Network& net, bool quiet) {
         if (ok || returned == 0) break;
     }
     net.CloseServiceHandle(manager);
+    if (quiet) ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     ::DestroyWindow(list);
 }
 

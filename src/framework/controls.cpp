@@ -31,7 +31,10 @@ namespace {
 // The controls do not tell a text's length: read into a larger buffer until it fits.
 template <class Read>
 std::string ReadText(Read read) {
-    for (size_t size = 256;; size *= 2) {
+    char small[256] = {};
+    read(small, static_cast<int>(sizeof small));
+    if (std::strlen(small) + 1 < sizeof small) return small;
+    for (size_t size = 2 * sizeof small;; size *= 2) {
         std::vector<char> buffer(size, '\0');
         read(buffer.data(), static_cast<int>(size));
         size_t length = std::strlen(buffer.data());
