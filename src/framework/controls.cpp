@@ -1,5 +1,6 @@
 #include "framework/controls.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,14 +32,12 @@ namespace {
 // The controls do not tell a text's length: read into a larger buffer until it fits.
 template <class Read>
 std::string ReadText(Read read) {
-    char small[256] = {};
-    read(small, static_cast<int>(sizeof small));
-    if (std::strlen(small) + 1 < sizeof small) return small;
-    for (size_t size = 2 * sizeof small;; size *= 2) {
+    for (size_t size = 256;; size *= 2) {
         std::vector<char> buffer(size, '\0');
         read(buffer.data(), static_cast<int>(size));
-        size_t length = std::strlen(buffer.data());
-        if (length + 1 < size || size >= 1 << 20) return std::string(buffer.data(), length);
+        // A text that did not fit may come back cut, or without its terminator.
+        size_t length = strnlen(buffer.data(), size);
+        if (length + 1 < size || size >= 1 << 20) return std::string(buffer.data(), std::min(length, size - 1));
     }
 }
 
