@@ -32,7 +32,11 @@ namespace {
 // The controls do not tell a text's length: read into a larger buffer until it fits.
 template <class Read>
 std::string ReadText(Read read) {
-    for (size_t size = 256;; size *= 2) {
+    char small[256] = {};  // most texts fit: no allocation for them
+    read(small, static_cast<int>(sizeof small));
+    size_t fits = strnlen(small, sizeof small);
+    if (fits + 1 < sizeof small) return std::string(small, fits);
+    for (size_t size = 2 * sizeof small;; size *= 2) {
         std::vector<char> buffer(size, '\0');
         read(buffer.data(), static_cast<int>(size));
         // A text that did not fit may come back cut, or without its terminator.
