@@ -1,4 +1,5 @@
 // The main window: start-up, title, menus and their enabling, toolbar, status bar, closing.
+#include "framework/ui.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -194,6 +195,28 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     RECT page{};
     ::GetWindowRect(Host().m_pPages[0]->Handle(), &page);
     EXPECT_EQ(view.bottom + 1 - 28, page.bottom - page.top);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppMessageBoxRule, AddsTheExclamationIconOnlyToPlainButtonSetsWithoutAnIcon) {
+    struct Case {
+        UINT asked;
+        UINT shown;
+    };
+    const Case cases[] = {
+        {MB_OK, MB_OK | MB_ICONEXCLAMATION},
+        {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
+        {MB_YESNO | MB_DEFBUTTON2, MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION},
+        {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONEXCLAMATION},
+        {MB_RETRYCANCEL, MB_RETRYCANCEL},
+        {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+        {MB_OK | MB_ICONSTOP, MB_OK | MB_ICONSTOP},
+        {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.shown, fw::AddDefaultIcon(c.asked)) << c.asked;
 }
 
 }  // namespace

@@ -58,7 +58,6 @@ public:
         return Send(LVM_SORTITEMS, static_cast<WPARAM>(param), reinterpret_cast<LPARAM>(compare)) != 0;
     }
     void SetImageList(HIMAGELIST list, int which) const { Send(LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list)); }
-    void Arrange() const { Send(LVM_ARRANGE, LVA_DEFAULT); }
 };
 
 // SysTabControl32.
@@ -72,7 +71,6 @@ public:
 // ComboBox.
 class ComboBox : public Window {
 public:
-    int AddString(const char* text) const { return static_cast<int>(Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text))); }
     int InsertString(int index, const char* text) const {
         return static_cast<int>(Send(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text)));
     }

@@ -44,7 +44,6 @@ public:
     void SetFrameMenu(HMENU menu) const;
     // FWS_ADDTOTITLE: the base title, " - " and the text given.
     void SetTitleFor(const std::string& name) const;
-    const std::string& BaseTitle() const { return baseTitle_; }
     void RecalcLayout() const;
     void SetClient(HWND client) { client_ = client; }
 

@@ -11,6 +11,7 @@ namespace fw {
 // and the exclamation icon added to OK, OK/Cancel, Yes/No and Yes/No/Cancel boxes that ask
 // for no icon.
 int AppMessageBox(const std::string& text, UINT type = MB_OK);
+// The flags the message box gets: the exclamation icon added where the rule says.
 UINT AddDefaultIcon(UINT type);
 
 // The wait cursor for the life of the object.
