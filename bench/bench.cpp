@@ -27,8 +27,8 @@ namespace {
 
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LVS_ICON | LVS_SINGLESEL |
                              LVS_SORTASCENDING | LVS_SHAREIMAGELISTS;
-constexpr DWORD kTreeStyle =
-    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP;
+constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | TVS_HASBUTTONS | TVS_HASLINES |
+                             TVS_LINESATROOT | TVS_DISABLEDRAGDROP;
 
 double Now() {
     LARGE_INTEGER counter, frequency;
@@ -149,8 +149,8 @@ void BaselineServices(sim::Network& net, bool quiet) {
     for (;;) {
         DWORD needed = 0, returned = 0;
         BOOL ok = net.EnumServicesStatusA(manager, SERVICE_WIN32, SERVICE_STATE_ALL,
-                                          reinterpret_cast<LPENUM_SERVICE_STATUSA>(batch), sizeof batch, &needed, &returned,
-                                          &resume);
+                                          reinterpret_cast<LPENUM_SERVICE_STATUSA>(batch), sizeof batch, &needed,
+                                          &returned, &resume);
         if (!ok && net.GetLastError() != ERROR_MORE_DATA) break;
         auto* entries = reinterpret_cast<ENUM_SERVICE_STATUSA*>(batch);
         for (DWORD i = 0; i < returned; ++i) {
@@ -218,8 +218,10 @@ void BaselineUsers(sim::Network& net) {
             HTREEITEM group = insert(root, Narrow(groups[i].grpi3_name), 8);
             LPBYTE members = nullptr;
             DWORD read = 0, total = 0;
-            if (net.NetGroupGetUsers(L"\\\\BIG", groups[i].grpi3_name, 1, &members, 65536, &read, &total, nullptr) == 0) {
-                for (DWORD m = 0; m < read; ++m) insert(group, Narrow(reinterpret_cast<GROUP_USERS_INFO_1*>(members)[m].grui1_name), 6);
+            if (net.NetGroupGetUsers(L"\\\\BIG", groups[i].grpi3_name, 1, &members, 65536, &read, &total, nullptr) ==
+                0) {
+                for (DWORD m = 0; m < read; ++m)
+                    insert(group, Narrow(reinterpret_cast<GROUP_USERS_INFO_1*>(members)[m].grui1_name), 6);
                 net.NetApiBufferFree(members);
             }
         }
@@ -230,14 +232,16 @@ void BaselineUsers(sim::Network& net) {
     DWORD_PTR resume = 0;
     LPBYTE buffer = nullptr;
     DWORD read = 0, total = 0, running = 0;
-    while (net.NetLocalGroupEnum(L"\\\\BIG", 0, &buffer, 512, &read, &total, &resume) <= ERROR_MORE_DATA && buffer && read) {
+    while (net.NetLocalGroupEnum(L"\\\\BIG", 0, &buffer, 512, &read, &total, &resume) <= ERROR_MORE_DATA && buffer &&
+           read) {
         auto* groups = reinterpret_cast<LOCALGROUP_INFO_0*>(buffer);
         for (DWORD i = 0; i < read; ++i) {
             HTREEITEM group = insert(root, Narrow(groups[i].lgrpi0_name), 7);
             LPBYTE members = nullptr;
             DWORD count = 0, all = 0;
             DWORD_PTR start = 0;
-            if (net.NetLocalGroupGetMembers(L"\\\\BIG", groups[i].lgrpi0_name, 2, &members, 65536, &count, &all, &start) == 0) {
+            if (net.NetLocalGroupGetMembers(L"\\\\BIG", groups[i].lgrpi0_name, 2, &members, 65536, &count, &all,
+                                            &start) == 0) {
                 auto* list = reinterpret_cast<LOCALGROUP_MEMBERS_INFO_2*>(members);
                 for (DWORD m = 0; m < count; ++m) insert(group, Narrow(list[m].lgrmi2_domainandname), 6);
                 net.NetApiBufferFree(members);
@@ -254,13 +258,16 @@ void BaselineUsers(sim::Network& net) {
 
 // Like the tree's own expansion: the computers go under a collapsed domain item, which then opens.
 HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
+    // The same platform calls: an expansion shows the wait cursor while it reads.
+    HCURSOR previous = net.SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
     TVINSERTSTRUCTA top{};
     top.hParent = TVI_ROOT;
     top.hInsertAfter = TVI_SORT;
     top.item.mask = TVIF_TEXT | TVIF_CHILDREN;
     top.item.pszText = const_cast<char*>("BIGDOMAIN");
     top.item.cChildren = 1;
-    HTREEITEM domain = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&top)));
+    HTREEITEM domain =
+        reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&top)));
     HANDLE enumeration = nullptr;
     NETRESOURCEA resource{};
     resource.lpRemoteName = const_cast<char*>("BIGDOMAIN");
@@ -280,10 +287,12 @@ HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
             ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
             ins.item.pszText = const_cast<char*>(name.c_str());
             ins.item.iImage = ins.item.iSelectedImage = 3;
-            last = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+            last =
+                reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
         }
     }
     net.WNetCloseEnum(enumeration);
+    net.SetCursor(previous);
     ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(domain));
     return last;
 }
@@ -320,7 +329,8 @@ double StartUp(const char* commandLine, const char* windowClass) {
     PROCESS_INFORMATION process{};
     std::string line = commandLine;
     double start = Now();
-    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return -1;
+    if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
     ::WaitForInputIdle(process.hProcess, 30000);
     HWND window = nullptr;
     for (int i = 0; i < 3000 && !window; ++i) {
@@ -340,9 +350,13 @@ double StartUp(const char* commandLine, const char* windowClass) {
 
 }  // namespace
 
+// usage: zorbel_bench [PATH-OF-ZORBEL.EXE [PART]]; PART "lists", "tree", "pages" or "start" runs that part alone.
 int main(int argc, char** argv) {
     std::string program = argc > 1 ? argv[1] : "zorbel.exe";
-    std::printf("| %-44s | %10s | %10s | %6s |\n|---|---:|---:|---:|\n", "measure", "Zorbel ms", "baseline ms", "ratio");
+    std::string only = argc > 2 ? argv[2] : "";
+    auto runs = [&](const char* part) { return only.empty() || only == part; };
+    std::printf("| %-44s | %10s | %10s | %6s |\n|---|---:|---:|---:|\n", "measure", "Zorbel ms", "baseline ms",
+                "ratio");
 
     sim::Network net;
     net.providers = {{"Microsoft Windows Network", {{"OFFICE", {net.localName}}, {"BIGDOMAIN", {}}}}};
@@ -361,113 +375,154 @@ int main(int argc, char** argv) {
     double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
            servicesQuiet[3] = {};
     const int sizes[3] = {1000, 10000, 50000};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3 && runs("lists"); ++k) {
         int n = sizes[k];
         Populate(net, n);
         int runs = n >= 50000 ? 1 : 3;
         auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
         shares[k] = Best(runs, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); });
-        sharesBase[k] = Best(runs, [] {}, [&] { BaselineShares(net, false); });
-        sharesQuiet[k] = Best(runs, [] {}, [&] { BaselineShares(net, true); });
+        sharesBase[k] = Best(
+            runs, [] {}, [&] { BaselineShares(net, false); });
+        sharesQuiet[k] = Best(
+            runs, [] {}, [&] { BaselineShares(net, true); });
         Report("Shares page load, " + std::to_string(n) + " shares", shares[k], sharesBase[k]);
         Report("  against a bare list with redraw suspended", shares[k], sharesQuiet[k]);
         auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
         services[k] = Best(runs, clearServices, [&] { host.Services().LoadForMachine("\\\\BIG"); });
-        servicesBase[k] = Best(runs, [] {}, [&] { BaselineServices(net, false); });
-        servicesQuiet[k] = Best(runs, [] {}, [&] { BaselineServices(net, true); });
+        servicesBase[k] = Best(
+            runs, [] {}, [&] { BaselineServices(net, false); });
+        servicesQuiet[k] = Best(
+            runs, [] {}, [&] { BaselineServices(net, true); });
         Report("Services page load, " + std::to_string(n) + " services", services[k], servicesBase[k]);
         Report("  against a bare list with redraw suspended", services[k], servicesQuiet[k]);
     }
     size_t peak = PeakWorkingSet();
 
     // The column-click sort of 50,000 rows, against the same sort on a bare list.
-    frame.m_nViewStyle = 1;
-    host.SetViewStyle(1);
-    NMLISTVIEW click{};
-    click.hdr = NMHDR{host.Shares().Handle(), IDC_PAGE_SHARES, static_cast<UINT>(LVN_COLUMNCLICK)};
-    click.iSubItem = 0;
-    double sort = Best(1, [] {}, [&] { ::SendMessageA(host.Handle(), WM_NOTIFY, IDC_PAGE_SHARES, reinterpret_cast<LPARAM>(&click)); });
-    HWND bare = BareList(1);
-    std::vector<std::string> names;
-    for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
-    ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
-    for (const std::string& name : names) AddRow(bare, name, 1, reinterpret_cast<LPARAM>(&name), nullptr, 0);
-    ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
-    double sortBase = Best(1, [] {}, [&] {
-        ::SendMessageA(bare, LVM_SORTITEMS, 0x10000, reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int {
-            return lstrcmpiA(reinterpret_cast<std::string*>(a)->c_str(), reinterpret_cast<std::string*>(b)->c_str()) < 0;
-        }));
-    });
-    ::DestroyWindow(bare);
-    Report("Column sort, 50000 shares", sort, sortBase);
+    if (runs("lists")) {
+        frame.m_nViewStyle = 1;
+        host.SetViewStyle(1);
+        NMLISTVIEW click{};
+        click.hdr = NMHDR{host.Shares().Handle(), IDC_PAGE_SHARES, static_cast<UINT>(LVN_COLUMNCLICK)};
+        click.iSubItem = 0;
+        double sort = Best(
+            1, [] {},
+            [&] { ::SendMessageA(host.Handle(), WM_NOTIFY, IDC_PAGE_SHARES, reinterpret_cast<LPARAM>(&click)); });
+        HWND bare = BareList(1);
+        std::vector<std::string> names;
+        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
+        ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+        for (const std::string& name : names) AddRow(bare, name, 1, reinterpret_cast<LPARAM>(&name), nullptr, 0);
+        ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+        double sortBase = Best(
+            1, [] {},
+            [&] {
+                ::SendMessageA(bare, LVM_SORTITEMS, 0x10000,
+                               reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int {
+                                   return lstrcmpiA(reinterpret_cast<std::string*>(a)->c_str(),
+                                                    reinterpret_cast<std::string*>(b)->c_str()) < 0;
+                               }));
+            });
+        ::DestroyWindow(bare);
+        Report("Column sort, 50000 shares", sort, sortBase);
 
-    // Switching back to a loaded page reads nothing.
-    host.SelectPage(1);
-    host.SelectPage(3);
-    size_t callsBefore = net.calls.size();
-    double pageSwitch = Best(5, [&] { host.SelectPage(3); }, [&] { host.SelectPage(1); });
-    size_t reads = net.calls.size() - callsBefore;
-    double switchBase = Best(5, [&] { host.m_pPages[1]->Show(SW_HIDE); }, [&] { host.m_pPages[1]->Show(SW_SHOW); });
-    Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
-    host.Shares().LoadForMachine("\\\\NOWHERE");
-    host.Services().LoadForMachine("\\\\NOWHERE");
+        // Switching back to a loaded page reads nothing.
+        host.SelectPage(1);
+        host.SelectPage(3);
+        size_t callsBefore = net.calls.size();
+        double pageSwitch = Best(
+            5, [&] { host.SelectPage(3); }, [&] { host.SelectPage(1); });
+        size_t reads = net.calls.size() - callsBefore;
+        double switchBase = Best(
+            5, [&] { host.m_pPages[1]->Show(SW_HIDE); }, [&] { host.m_pPages[1]->Show(SW_SHOW); });
+        Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
+        host.Shares().LoadForMachine("\\\\NOWHERE");
+        host.Services().LoadForMachine("\\\\NOWHERE");
+    }
 
     // The network tree: a domain of 10,000 computers, and restoring a selection in it.
     Pump();
-    CCompView& tree = frame.Tree();
-    HTREEITEM domain = nullptr;
-    for (HTREEITEM item = tree.Child(tree.Root()); item; item = tree.Sibling(item)) {
-        if (tree.Text(item) == "BIGDOMAIN") domain = item;
+    if (runs("tree")) {
+        CCompView& tree = frame.Tree();
+        HTREEITEM domain = nullptr;
+        auto rebuild = [&] {
+            tree.RefreshTree();
+            for (HTREEITEM item = tree.Child(tree.Root()); item; item = tree.Sibling(item)) {
+                if (tree.Text(item) == "BIGDOMAIN") domain = item;
+            }
+        };
+        double expand = Best(3, rebuild, [&] { tree.Expand(domain); });
+        // Visible, as the network tree is.
+        HWND bareTree = ::CreateWindowExA(0, WC_TREEVIEWA, "", (kTreeStyle & ~WS_CHILD) | WS_POPUP | WS_BORDER, 0, 0,
+                                          200, 400, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        double expandBase = Best(
+            3, [&] { ::SendMessageA(bareTree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); },
+            [&] { BaselineDomain(net, bareTree); });
+        Report("Expand a domain of 10000 computers", expand, expandBase);
+        std::string path = std::string("Microsoft Windows Network\xFF") + "BIGDOMAIN\xFF" + "PC09999\xFF";
+        double find = Best(
+            3, [] {}, [&] { tree.FindPath(path); });
+        double findBase = Best(
+            3, [] {},
+            [&] {
+                HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+                for (HTREEITEM item = reinterpret_cast<HTREEITEM>(
+                         ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
+                     item; item = reinterpret_cast<HTREEITEM>(
+                               ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+                    char text[64] = {};
+                    TVITEMA tvi{};
+                    tvi.mask = TVIF_TEXT;
+                    tvi.hItem = item;
+                    tvi.pszText = text;
+                    tvi.cchTextMax = sizeof text;
+                    ::SendMessageA(bareTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+                    if (std::string(text) == "PC09999") break;
+                }
+            });
+        Report("FindPath to the last of 10000 computers", find, findBase);
+        ::DestroyWindow(bareTree);
     }
-    double expand = Best(1, [] {}, [&] { tree.Expand(domain); });
-    // Visible, as the network tree is.
-    HWND bareTree = ::CreateWindowExA(0, WC_TREEVIEWA, "", (kTreeStyle & ~WS_CHILD) | WS_POPUP | WS_BORDER, 0, 0, 200, 400,
-                                      nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    double expandBase = Best(1, [] {}, [&] { BaselineDomain(net, bareTree); });
-    Report("Expand a domain of 10000 computers", expand, expandBase);
-    std::string path = std::string("Microsoft Windows Network\xFF") + "BIGDOMAIN\xFF" + "PC09999\xFF";
-    double find = Best(3, [] {}, [&] { tree.FindPath(path); });
-    double findBase = Best(3, [] {}, [&] {
-        HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-        for (HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root))); item;
-             item = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            char text[64] = {};
-            TVITEMA tvi{};
-            tvi.mask = TVIF_TEXT;
-            tvi.hItem = item;
-            tvi.pszText = text;
-            tvi.cchTextMax = sizeof text;
-            ::SendMessageA(bareTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-            if (std::string(text) == "PC09999") break;
-        }
-    });
-    Report("FindPath to the last of 10000 computers", find, findBase);
-    ::DestroyWindow(bareTree);
 
     // 255 processes, and the Users page with 100 + 100 groups of 50 members.
-    sim::Computer& big = *net.Find("BIG");
-    for (int i = 0; i < 255; ++i) big.processes.push_back({u"process" + std::u16string(1, static_cast<char16_t>('a' + i % 26)), i * 4});
-    for (int g = 0; g < 100; ++g) {
-        sim::Group global{L"Global group " + std::to_wstring(g), {}}, local{L"Local group " + std::to_wstring(g), {}};
-        for (int m = 0; m < 50; ++m) {
-            global.members.push_back({L"user" + std::to_wstring(m)});
-            local.members.push_back({L"OFFICE\\user" + std::to_wstring(m)});
+    if (runs("pages")) {
+        Populate(net, 0);
+        sim::Computer& big = *net.Find("BIG");
+        for (int i = 0; i < 255; ++i)
+            big.processes.push_back({u"process" + std::u16string(1, static_cast<char16_t>('a' + i % 26)), i * 4});
+        for (int g = 0; g < 100; ++g) {
+            sim::Group global{L"Global group " + std::to_wstring(g), {}},
+                local{L"Local group " + std::to_wstring(g), {}};
+            for (int m = 0; m < 50; ++m) {
+                global.members.push_back({L"user" + std::to_wstring(m)});
+                local.members.push_back({L"OFFICE\\user" + std::to_wstring(m)});
+            }
+            big.globalGroups.push_back(global);
+            big.localGroups.push_back(local);
         }
-        big.globalGroups.push_back(global);
-        big.localGroups.push_back(local);
+        frame.m_nViewStyle = 0;
+        host.SetViewStyle(0);
+        double processes = Best(
+            3, [] {}, [&] { host.Processes().LoadForMachine("\\\\BIG"); });
+        double processesBase = Best(
+            3, [] {}, [&] { BaselineProcesses(net); });
+        Report("Processes page load, 255 processes", processes, processesBase);
+        double users = Best(
+            3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
+        double usersBase = Best(
+            3, [] {}, [&] { BaselineUsers(net); });
+        Report("Users page load, 100+100 groups of 50", users, usersBase);
     }
-    frame.m_nViewStyle = 0;
-    host.SetViewStyle(0);
-    double processes = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\BIG"); });
-    double processesBase = Best(3, [] {}, [&] { BaselineProcesses(net); });
-    Report("Processes page load, 255 processes", processes, processesBase);
-    double users = Best(3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
-    double usersBase = Best(3, [] {}, [&] { BaselineUsers(net); });
-    Report("Users page load, 100+100 groups of 50", users, usersBase);
 
-    double startup = StartUp(("\"" + program + "\"").c_str(), "ZorbelFrame");
-    double notepad = StartUp("notepad.exe", "Notepad");
-    Report("Start-up to the first painted window", startup, notepad);
+    if (runs("start")) {
+        double startup = StartUp(("\"" + program + "\"").c_str(), "ZorbelFrame");
+        double notepad = StartUp("notepad.exe", "Notepad");
+        Report("Start-up to the first painted window", startup, notepad);
+    }
+    if (!runs("lists")) {
+        frame.DestroyWindow();
+        return 0;
+    }
 
     std::printf("\nGrowth exponent between 10000 and 50000 rows (time ~ N^k):\n");
     std::printf("  Shares:   Zorbel %.2f, baseline %.2f, baseline with redraw suspended %.2f\n",

@@ -147,7 +147,7 @@ HTREEITEM CCompView::FindPath(const std::string& path) {
         std::string component = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         HTREEITEM match = nullptr;
         for (HTREEITEM child = Child(current); child; child = Sibling(child)) {
-            if (Text(child) == component) {
+            if (TextEquals(child, component)) {
                 match = child;
                 break;
             }

@@ -58,6 +58,21 @@ std::string TreeCtrl::Text(HTREEITEM item) const {
     });
 }
 
+bool TreeCtrl::TextEquals(HTREEITEM item, const std::string& text) const {
+    char buffer[256];
+    if (text.size() + 2 > sizeof buffer) return Text(item) == text;
+    // One byte more than the text: a longer item text cannot pass for it.
+    TVITEMA tvi{};
+    tvi.mask = TVIF_TEXT;
+    tvi.hItem = item;
+    tvi.pszText = buffer;
+    tvi.cchTextMax = static_cast<int>(text.size() + 2);
+    buffer[0] = '\0';
+    Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    size_t length = strnlen(buffer, text.size() + 2);
+    return length == text.size() && std::memcmp(buffer, text.data(), length) == 0;
+}
+
 LPARAM TreeCtrl::Data(HTREEITEM item) const {
     TVITEMA tvi{};
     tvi.mask = TVIF_PARAM;

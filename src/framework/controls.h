@@ -30,6 +30,8 @@ public:
         return Send(TVM_SELECTITEM, code, reinterpret_cast<LPARAM>(item)) != 0;
     }
     std::string Text(HTREEITEM item) const;
+    // Whether the item's text is exactly `text`, read without building a string for it.
+    bool TextEquals(HTREEITEM item, const std::string& text) const;
     LPARAM Data(HTREEITEM item) const;
     int ChildrenFlag(HTREEITEM item) const;
     void SetChildrenFlag(HTREEITEM item, int children) const;

@@ -38,7 +38,11 @@ public:
 
     void Show(int cmd) const { ::ShowWindow(hwnd_, cmd); }
     void Move(int x, int y, int cx, int cy, bool repaint = true) const { ::MoveWindow(hwnd_, x, y, cx, cy, repaint); }
-    LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageA(hwnd_, msg, wp, lp); }
+    // Sends a message to the window. A control's own messages go straight to the control's
+    // procedure: this object handles notifications, never the messages it sends itself.
+    LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
+        return previousProc_ ? ::CallWindowProcA(previousProc_, hwnd_, msg, wp, lp) : ::SendMessageA(hwnd_, msg, wp, lp);
+    }
     DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtrA(hwnd_, GWL_STYLE)); }
     void SetStyle(DWORD style) const { ::SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style)); }
     RECT ClientRect() const;
