@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the benchmark table (several minutes).
+# An argument (lists, tree, pages, start) runs that part alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -7,4 +8,4 @@ cmake --preset mingw >/dev/null
 cmake --build build/mingw -j "$(nproc)" --target zorbel zorbel_bench
 source scripts/wine-env.sh
 prepare_wine_prefix
-xvfb-run -a -s "-screen 0 1024x720x24" wine build/mingw/zorbel_bench.exe "$(winepath -w build/mingw/zorbel.exe)"
+xvfb-run -a -s "-screen 0 1024x720x24" wine build/mingw/zorbel_bench.exe "$(winepath -w build/mingw/zorbel.exe)" "$@"
