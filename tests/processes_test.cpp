@@ -13,10 +13,7 @@ protected:
     void SetUp() override {
         BuildSmallNetwork(net);
         net.Find("ALPHA")->processes = {{u"b", 164}, {u"A", 8}, {u"_Total", 0}, {u"Idle", 0}, {u"System", 1204}};
-        Start();
-        SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
-        Command(ID_PAGE_PROCESSES);
-        net.ClearRecords();
+        StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_PROCESSES);
     }
     CProcessCtrl& Page() { return Host().Processes(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 2); }

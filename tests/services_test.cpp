@@ -15,10 +15,7 @@ protected:
         alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
                           {"Alerter", "Alerter", SERVICE_STOPPED},
                           {"Messenger", "Messenger", SERVICE_PAUSED}};
-        Start();
-        SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
-        Command(ID_PAGE_SERVICES);
-        net.ClearRecords();
+        StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }

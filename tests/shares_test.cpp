@@ -19,10 +19,7 @@ protected:
                         {L"print$", STYPE_DISKTREE, L"Printer Drivers", L"C:\\DRIVERS"},
                         {L"public", STYPE_DISKTREE, L"Everyone", L"C:\\PUBLIC", 5},
                         {L"laser", STYPE_PRINTQ, L"Second floor", L""}};
-        Start();
-        SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
-        Command(ID_PAGE_SHARES);
-        net.ClearRecords();
+        StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SHARES);
     }
     CShareCtrl& Page() { return Host().Shares(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }

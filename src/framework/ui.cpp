@@ -1,17 +1,11 @@
 #include "framework/ui.h"
 
+#include "framework/app.h"
+#include "framework/frame.h"
 #include "framework/strings.h"
 #include "res/resource.h"
 
 namespace fw {
-namespace {
-
-HWND MainWindow() {
-    // The main window is the top-level frame of this thread: the one with our frame class.
-    return ::FindWindowA("ZorbelFrame", nullptr);
-}
-
-}  // namespace
 
 UINT AddDefaultIcon(UINT type) {
     UINT buttons = type & MB_TYPEMASK;
@@ -22,7 +16,8 @@ UINT AddDefaultIcon(UINT type) {
 
 int AppMessageBox(const std::string& text, UINT type) {
     std::string caption = LoadString(IDS_APP_TITLE);
-    HWND owner = MainWindow();
+    Application* app = Application::Instance();
+    HWND owner = app && app->MainWindow() ? app->MainWindow()->Handle() : nullptr;
     // Modal to the main window: the window that is active now (a dialog above the frame) owns it.
     HWND active = ::GetActiveWindow();
     if (active && (active == owner || ::GetWindow(active, GW_OWNER))) owner = active;

@@ -66,6 +66,13 @@ void AppTest::Start() {
     Pump();
 }
 
+void AppTest::StartOn(const std::string& path, UINT page) {
+    Start();
+    SelectTreePath(path);
+    Command(page);
+    net.ClearRecords();
+}
+
 void AppTest::Close() {
     if (!app || !app->Frame() || !app->Frame()->Handle()) return;
     net.answers.push_back(IDYES);

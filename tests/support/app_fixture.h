@@ -23,6 +23,9 @@ protected:
 
     // Creates the application and its frame over `net` as it stands now.
     void Start();
+    // Starts, makes the computer at `path` the current machine, shows `page`, and forgets
+    // what reached the machine so far.
+    void StartOn(const std::string& path, UINT page);
     // Closes the program as the user would (answering Yes) and checks that nothing is left open.
     void Close();
 
