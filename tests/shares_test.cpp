@@ -40,6 +40,18 @@ TEST_F(SharesTest, HiddenSharesAreLeftOutUntilTheOptionIsOn) {
     EXPECT_EQ(1, RowImage(Page().Handle(), 2));
 }
 
+TEST_F(SharesTest, OutsideTheDetailsViewRowsKeepTheirTextOrderWhateverOrderTheyCome) {
+    Command(ID_VIEW_LIST);
+    Alpha().shares = {{L"Public", STYPE_DISKTREE}, {L"apps", STYPE_DISKTREE}, {L"zeta", STYPE_PRINTQ},
+                      {L"Beta", STYPE_DISKTREE}, {L"alpha", STYPE_DISKTREE}};
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_THAT(Rows(), ElementsAre("alpha |  | Disk drive", "apps |  | Disk drive", "Beta |  | Disk drive",
+                                    "Public |  | Disk drive", "zeta |  | Print queue"));
+    EXPECT_EQ(5, RowImage(Page().Handle(), 4));
+    EXPECT_TRUE(Page().Style() & LVS_SORTASCENDING);  // the list still keeps its text order
+    EXPECT_EQ(5, CListRecord::LiveCount());
+}
+
 TEST_F(SharesTest, TypesAreComparedWholeAndDollarCountsOnlyLast) {
     Alpha().shares = {{L"$", STYPE_DISKTREE}, {L"x$", STYPE_DISKTREE}, {L"a$b", STYPE_DISKTREE},
                       {L"$x", STYPE_DEVICE}, {L"temp", STYPE_DISKTREE | STYPE_TEMPORARY},

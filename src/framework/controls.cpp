@@ -116,10 +116,10 @@ void ListCtrl::InsertColumn(int index, const char* header, int width, int format
     Send(LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&col));
 }
 
-int ListCtrl::InsertRow(const std::string& text, int image, LPARAM data) const {
+int ListCtrl::AppendRow(const std::string& text, int image, LPARAM data) const {
     LVITEMA item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = 0;
+    item.iItem = Count();
     item.pszText = const_cast<char*>(text.c_str());
     item.iImage = image;
     item.lParam = data;

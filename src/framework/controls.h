@@ -46,8 +46,8 @@ class ListCtrl : public Window {
 public:
     bool CreateList(DWORD style, const RECT& rect, HWND parent, UINT id);
     void InsertColumn(int index, const char* header, int width, int format = LVCFMT_LEFT) const;
-    // Adds a row at the top position (the list places it by its text order); -1 on refusal.
-    int InsertRow(const std::string& text, int image, LPARAM data) const;
+    // Adds a row after the last one, where a list without a sort style puts it; -1 on refusal.
+    int AppendRow(const std::string& text, int image, LPARAM data) const;
     void SetText(int row, int column, const std::string& text) const;
     std::string Text(int row, int column) const;
     LPARAM Data(int row) const;
@@ -60,6 +60,24 @@ public:
         return Send(LVM_SORTITEMS, static_cast<WPARAM>(param), reinterpret_cast<LPARAM>(compare)) != 0;
     }
     void SetImageList(HIMAGELIST list, int which) const { Send(LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list)); }
+};
+
+// While it lives, a list that keeps its rows in text order takes them where they are added,
+// for rows that come in that order already: the list's own placement searches from the top
+// and moves every row below, which grows with the square of the rows.
+class SortStyleSuspended {
+public:
+    explicit SortStyleSuspended(const ListCtrl& list)
+        : list_(list), style_(list.Style()) {
+        list_.SetStyle(style_ & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING));
+    }
+    SortStyleSuspended(const SortStyleSuspended&) = delete;
+    SortStyleSuspended& operator=(const SortStyleSuspended&) = delete;
+    ~SortStyleSuspended() { list_.SetStyle(style_); }
+
+private:
+    const ListCtrl& list_;
+    DWORD style_;
 };
 
 // SysTabControl32.

@@ -2,6 +2,9 @@
 
 #include "framework/strings.h"
 
+#include <algorithm>
+#include <utility>
+
 void DeleteAllRows(fw::ListCtrl& list) {
     for (int row = 0, n = list.Count(); row < n; ++row) {
         delete reinterpret_cast<CListRecord*>(list.Data(row));
@@ -26,14 +29,25 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
     return order > 0 ? 1 : 0;
 }
 
-bool AddRecordRow(fw::ListCtrl& list, CListRecord* record, int image, int columns) {
-    int row = list.InsertRow(*record->Column(0), image, reinterpret_cast<LPARAM>(record));
-    if (row < 0) {
-        delete record;
-        return false;
+CRowBatch::~CRowBatch() {
+    for (const Row& row : rows_) delete row.record;
+}
+
+void CRowBatch::AddTo(fw::ListCtrl& list) {
+    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+        return fw::CompareNoCase(*a.record->Column(0), *b.record->Column(0)) < 0;
+    });
+    fw::SortStyleSuspended inOrder(list);
+    for (Row& row : rows_) {
+        CListRecord* record = std::exchange(row.record, nullptr);
+        int index = list.AppendRow(*record->Column(0), row.image, reinterpret_cast<LPARAM>(record));
+        if (index < 0) {
+            delete record;
+            continue;
+        }
+        for (int column = 1; column < columns_; ++column) list.SetText(index, column, *record->Column(column));
     }
-    for (int column = 1; column < columns; ++column) list.SetText(row, column, *record->Column(column));
-    return true;
+    rows_.clear();
 }
 
 bool CListPage::DestroyWindow() {

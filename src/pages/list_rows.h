@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // A row's record: its column texts, owned by the page through the row's item data.
 class CListRecord {
@@ -34,9 +35,29 @@ int NextSortState(int state, int column);
 // Answers the list's sort only with a positive value or zero.
 int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state);
 
-// Adds a row at the list's text order with `record` as its data and the texts of its other
-// columns; frees the record and answers false when the list refuses the row.
-bool AddRecordRow(fw::ListCtrl& list, CListRecord* record, int image, int columns);
+// The rows of one load, gathered as they are read and added to the list at once in ascending
+// order of their first column, the list's own order: added one by one, each row would be
+// placed by a search from the top of the list and move every row below it.
+class CRowBatch {
+public:
+    explicit CRowBatch(int columns) : columns_(columns) {}
+    CRowBatch(const CRowBatch&) = delete;
+    CRowBatch& operator=(const CRowBatch&) = delete;
+    ~CRowBatch();  // frees the records not handed to a list
+
+    void Add(CListRecord* record, int image) { rows_.push_back({record, image}); }
+    // Adds the rows with their records as item data and the texts of their other columns;
+    // frees the record of a row the list refuses.
+    void AddTo(fw::ListCtrl& list);
+
+private:
+    struct Row {
+        CListRecord* record;
+        int image;
+    };
+    int columns_;
+    std::vector<Row> rows_;
+};
 
 // The three list pages compare their rows the same way.
 constexpr PFNLVCOMPARE CompareShares = &CompareRows;

@@ -50,7 +50,7 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
     netapi::WideName<> server(machine);
     DWORD resume = 0;
     const bool showHidden = MainFrame().m_bShowHidden;
-    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    CRowBatch rows(3);
     netapi::EnumerateBatches<SHARE_INFO_1>(
         [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total) {
             return sys().NetShareEnum(server.get(), 1, buffer.put(), kBatchBytes, &read, &total, &resume);
@@ -65,9 +65,11 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
                     continue;
                 }
                 record->m_strType = ShareTypeText(entries[i].shi1_type);
-                AddRecordRow(*this, record, entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage, 3);
+                rows.Add(record, entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
             }
         });
+    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    rows.AddTo(*this);
     ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareShares, 0);
 }

@@ -33,15 +33,17 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     HKEY localMachine = nullptr, performance = nullptr;
     if (!ConnectRegistry(machine, localMachine, performance)) return;
-    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    CRowBatch rows(2);
     for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
         auto* record = new CProcessItem;
         record->m_strName = entry.name;
         char id[16];
         std::snprintf(id, sizeof id, "%5d", entry.id);
         record->m_strId = id;
-        AddRecordRow(*this, record, kProcessImage, 2);
+        rows.Add(record, kProcessImage);
     }
+    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    rows.AddTo(*this);
     ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
     CloseRegistry(localMachine, performance);

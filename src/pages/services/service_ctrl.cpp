@@ -53,7 +53,7 @@ bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, 
 }
 
 
-int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned) {
+int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows) {
     const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
     DWORD fits = size / sizeof(ENUM_SERVICE_STATUSA);
     int usable = 0;
@@ -65,7 +65,7 @@ int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned) {
         record->m_strName = e.lpServiceName;
         record->m_strDisplayName = e.lpDisplayName;
         record->m_strStatus = ServiceStateText(e.ServiceStatus.dwCurrentState);
-        AddRecordRow(*this, record, kServiceImage, 3);
+        rows.Add(record, kServiceImage);
     }
     return usable;
 }
@@ -80,7 +80,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     alignas(ENUM_SERVICE_STATUSA) BYTE batch[kBatchBytes];
     std::vector<BYTE> larger;  // only for a batch whose one entry does not fit the fixed buffer
     DWORD resume = 0;
-    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    CRowBatch rows(3);
     for (;;) {
         BYTE* buffer = larger.empty() ? batch : larger.data();
         DWORD size = larger.empty() ? kBatchBytes : static_cast<DWORD>(larger.size());
@@ -89,7 +89,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
                                             reinterpret_cast<LPENUM_SERVICE_STATUSA>(buffer), size, &needed, &returned,
                                             &resume);
         if (!ok && sys().GetLastError() != ERROR_MORE_DATA) break;
-        int usable = AddBatch(buffer, size, returned);
+        int usable = AddBatch(buffer, size, returned, rows);
         if (ok) break;
         if (usable > 0 && resume != before) {
             larger.clear();
@@ -99,8 +99,10 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
         if (!larger.empty() || needed <= size || needed > kLargestBatch) break;
         larger.assign(needed + sizeof(ENUM_SERVICE_STATUSA), 0);
     }
-    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     manager.reset();
+    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+    rows.AddTo(*this);
+    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 

@@ -40,8 +40,8 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
-    // Adds the entries of one batch whose names lie inside the buffer; returns how many.
-    int AddBatch(const BYTE* buffer, DWORD size, DWORD returned);
+    // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
+    int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
 };
 
 // Closes the two handles of one operation, the manager's first.
