@@ -378,11 +378,12 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3 && runs("lists"); ++k) {
         int n = sizes[k];
         Populate(net, n);
-        int runs = n >= 50000 ? 1 : 3;
+        // The plain baselines take minutes at 50,000 rows: one run of those.
+        const int runs = 3, plainRuns = n >= 50000 ? 1 : 3;
         auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
         shares[k] = Best(runs, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); });
         sharesBase[k] = Best(
-            runs, [] {}, [&] { BaselineShares(net, false); });
+            plainRuns, [] {}, [&] { BaselineShares(net, false); });
         sharesQuiet[k] = Best(
             runs, [] {}, [&] { BaselineShares(net, true); });
         Report("Shares page load, " + std::to_string(n) + " shares", shares[k], sharesBase[k]);
@@ -390,7 +391,7 @@ int main(int argc, char** argv) {
         auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
         services[k] = Best(runs, clearServices, [&] { host.Services().LoadForMachine("\\\\BIG"); });
         servicesBase[k] = Best(
-            runs, [] {}, [&] { BaselineServices(net, false); });
+            plainRuns, [] {}, [&] { BaselineServices(net, false); });
         servicesQuiet[k] = Best(
             runs, [] {}, [&] { BaselineServices(net, true); });
         Report("Services page load, " + std::to_string(n) + " services", services[k], servicesBase[k]);

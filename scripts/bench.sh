@@ -8,4 +8,7 @@ cmake --preset mingw >/dev/null
 cmake --build build/mingw -j "$(nproc)" --target zorbel zorbel_bench
 source scripts/wine-env.sh
 prepare_wine_prefix
-xvfb-run -a -s "-screen 0 1024x720x24" wine build/mingw/zorbel_bench.exe "$(winepath -w build/mingw/zorbel.exe)" "$@"
+# winepath starts a Wine session without a display: let it end before the benchmark's own.
+program="$(winepath -w build/mingw/zorbel.exe)"
+wineserver -w
+xvfb-run -a -s "-screen 0 1024x720x24" wine build/mingw/zorbel_bench.exe "$program" "$@"

@@ -1,7 +1,8 @@
 // The fault sweep: a scripted session through every page and command, repeated with each
 // platform call that the session makes failing (with each error its handling tells apart,
-// and a generic one), and with spoilt data. Each run must end, show only the program's own
-// messages, and leave no buffer, handle or record open.
+// and a generic one), and with spoilt data. Each run must end, add to what the clean session
+// shows exactly the messages and beeps that its failure calls for, leave what is on show as it
+// was when a command fails, and leave no buffer, handle or record open.
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "platform/share_manage.h"
@@ -28,6 +29,21 @@ const char* const kKnownTexts[] = {
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
     "Are you sure to Restart machine ",
 };
+
+// A message box or a beep as the sweep compares them.
+std::string Box(const std::string& text, UINT flags) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%#x", flags);
+    return text + " (" + hex + ")";
+}
+std::string Stop(const std::string& text) { return Box(text, MB_OK | MB_ICONHAND); }
+std::string Exclamation(const std::string& text) { return Box(text, MB_OK | MB_ICONEXCLAMATION); }
+std::string Beep(UINT type) { return "beep " + std::to_string(type); }
+
+// The calls that change a machine: a command that made one of them may change what is on show.
+const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
+                                               "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
+                                               "InitiateSystemShutdownA", "AbortSystemShutdownA"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -92,6 +108,37 @@ protected:
         if (TrySelectRow(page.Handle(), name)) RightClick(page.Handle(), true);
     }
 
+    // Everything on show: the title, the network tree and every page.
+    std::vector<std::string> OnShow() {
+        std::vector<std::string> lines = {Title()};
+        auto add = [&](const char* label, const std::vector<std::string>& more) {
+            lines.push_back(label);
+            lines.insert(lines.end(), more.begin(), more.end());
+        };
+        add("network:", TreeLines(Tree().Handle(), true));
+        add("info:", TreeLines(Host().m_pPages[0]->Handle()));
+        add("shares:", ListRows(Host().m_pPages[1]->Handle(), 3));
+        add("users:", TreeLines(Host().m_pPages[2]->Handle()));
+        add("services:", ListRows(Host().m_pPages[3]->Handle(), 3));
+        add("processes:", ListRows(Host().m_pPages[4]->Handle(), 2));
+        return lines;
+    }
+
+    // A command of the session, with what was on show around it and the calls it made.
+    struct Act {
+        std::string name;
+        size_t firstCall, endCall;
+        std::vector<std::string> before, after;
+    };
+    std::vector<Act> acts;
+    void Do(const std::string& name, const std::function<void()>& command) {
+        Act act{name, net.calls.size(), 0, OnShow(), {}};
+        command();
+        act.endCall = net.calls.size();
+        act.after = OnShow();
+        acts.push_back(std::move(act));
+    }
+
     // The session: both machines on every page, every command, then closing.
     void Session() {
         Start();
@@ -109,35 +156,43 @@ protected:
         Command(ID_PAGE_SHARES);
         Command(ID_VIEW_DETAILS);
         ClickColumn(Host().Shares().Handle(), 1);
-        Row(Host().Shares(), "public");
-        Command(ID_SHARE_PROPERTIES);
-        Command(ID_SHARE_CONNECTIONS);
-        Command(ID_MAP_DRIVE);
-        Command(ID_DISCONNECT_DRIVE);
-        Command(ID_MANAGE_SHARES);
-        Row(Host().Shares(), "laser");
-        Command(ID_STOP_SHARING);
+        for (auto [name, command] : {std::pair<const char*, UINT>{"properties", ID_SHARE_PROPERTIES},
+                                     {"connections", ID_SHARE_CONNECTIONS}, {"map drive", ID_MAP_DRIVE},
+                                     {"disconnect drive", ID_DISCONNECT_DRIVE}, {"manage shares", ID_MANAGE_SHARES}}) {
+            Do(name, [&, command = command] {
+                Row(Host().Shares(), "public");
+                Command(command);
+            });
+        }
+        Do("stop sharing", [&] {
+            Row(Host().Shares(), "laser");
+            Command(ID_STOP_SHARING);
+        });
         Command(ID_SHOW_HIDDEN);
         Command(ID_PAGE_SERVICES);
         for (auto [service, command] : {std::pair<const char*, UINT>{"Alerter", ID_SERVICE_START},
                                         {"Spooler", ID_SERVICE_PAUSE}, {"Spooler", ID_SERVICE_CONTINUE},
                                         {"Messenger", ID_SERVICE_STOP}, {"Spooler", ID_SERVICE_REMOVE}}) {
-            Row(Host().Services(), service);
-            Command(command);
+            Do(std::string("service command on ") + service, [&, service = service, command = command] {
+                Row(Host().Services(), service);
+                Command(command);
+            });
         }
         Command(ID_PAGE_PROCESSES);
         ClickColumn(Host().Processes().Handle(), 1);
         RightClick(Host().Processes().Handle(), false);
-        Command(ID_SHUTDOWN);
-        Command(ID_ABORT_SHUTDOWN);
-        Command(ID_HOME_PAGE);
+        Do("shut down", [&] { Command(ID_SHUTDOWN); });
+        Do("abort shutdown", [&] { Command(ID_ABORT_SHUTDOWN); });
+        Do("home page", [&] { Command(ID_HOME_PAGE); });
         Command(ID_VIEW_REFRESH);
         ::KillTimer(nullptr, g_closer);
         Close();
     }
 
-    // One run: the session over a fresh network with `fault` applied.
-    std::vector<std::string> Run(const std::function<void(sim::Network&)>& fault) {
+    // One run: the session over a fresh network with `fault` applied. Returns the problems
+    // found; `shown` receives every message (text and flags) and beep the run gave.
+    std::vector<std::string> Run(const std::function<void(sim::Network&)>& fault, std::set<std::string>* shown = nullptr) {
+        acts.clear();
         // A fresh network for every run: the fixture's own, built anew in place.
         net.~Network();
         new (&net) sim::Network();
@@ -150,6 +205,11 @@ protected:
             if (!Known(box.text)) problems.push_back("unknown message: " + box.text);
             if (box.caption != "Zorbel") problems.push_back("caption: " + box.caption);
         }
+        if (shown) {
+            shown->clear();
+            for (const sim::MessageBoxCall& box : net.messageBoxes) shown->insert(Box(box.text, box.flags));
+            for (UINT beep : net.beeps) shown->insert(Beep(beep));
+        }
         std::vector<std::string> open = net.OpenResources();
         problems.insert(problems.end(), open.begin(), open.end());
         if (CListRecord::LiveCount() != 0) problems.push_back("records left");
@@ -161,7 +221,8 @@ protected:
 
 TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The calls of a clean session are the call sites to break.
-    EXPECT_TRUE(Run([](sim::Network&) {}).empty());
+    std::set<std::string> clean;
+    EXPECT_TRUE(Run([](sim::Network&) {}, &clean).empty());
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
@@ -184,6 +245,58 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {"InitiateSystemShutdownA", {ERROR_ACCESS_DENIED}},
         {"AbortSystemShutdownA", {ERROR_ACCESS_DENIED, ERROR_NO_SHUTDOWN_IN_PROGRESS}},
     };
+    // What each failure adds to what the clean session shows: the messages and beeps of its
+    // handling, and those of the session's next steps, which then find less to act on (no
+    // row to select, no computer but the local one). Every other failure adds nothing.
+    const std::string kUnknownControl = Stop("Failed to control because of an unknown error");
+    const std::string kNoSelection = Stop("Select one service for this operation");
+    const std::string kNotPending = Stop("Unable to abort the system shutdown because no shutdown was in progress");
+    const std::string kDenied = Stop("You dont have enough permissions to do so.\nAccess is denied");
+    const std::string kUnknownTask = Stop("Task could not be completed successfully due to unknown error");
+    const std::string kDependents = Exclamation(
+        "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
+        "dependent on.");
+    const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
+        // Pause and stop refused; Continue then finds a running service and beeps.
+        {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
+        {{"ControlService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kUnknownControl, kDependents, Beep(MB_OK)}},
+        {{"ControlService", ERROR_INVALID_SERVICE_CONTROL},
+         {Stop("Failed to control because\nthe requested control is not valid for this service"), Beep(MB_OK)}},
+        {{"StartServiceA", ERROR_GEN_FAILURE}, {kUnknownControl}},
+        {{"DeleteService", ERROR_GEN_FAILURE}, {kUnknownControl}},
+        {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
+        {{"OpenServiceA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"QueryServiceStatus", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        // No service list: the load beeps or stays empty, and every operation finds no row.
+        {{"OpenSCManagerA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
+        {{"EnumServicesStatusA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
+        {{"EnumServicesStatusA", ERROR_MORE_DATA}, {kNoSelection, Beep(MB_OK)}},
+        // The shutdown refused; the abort that follows finds none pending.
+        {{"InitiateSystemShutdownA", ERROR_GEN_FAILURE}, {kUnknownTask, kNotPending}},
+        {{"InitiateSystemShutdownA", ERROR_ACCESS_DENIED}, {kDenied, kNotPending}},
+        {{"AbortSystemShutdownA", ERROR_GEN_FAILURE}, {kUnknownTask}},
+        {{"AbortSystemShutdownA", ERROR_ACCESS_DENIED}, {kDenied}},
+        {{"AbortSystemShutdownA", ERROR_NO_SHUTDOWN_IN_PROGRESS}, {kNotPending}},
+        // Share information unreadable: no sheet (a beep), and stop sharing is refused.
+        {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {kDenied, Beep(MB_OK)}},
+        {{"NetShareDel", ERROR_GEN_FAILURE}, {Stop("Error in removing share")}},
+        // No connection to pick: Disconnect beeps. No open file: the connection is picked.
+        {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"NetFileEnum", ERROR_GEN_FAILURE},
+         {Box("Are you sure you want to disconnect jsmith from all connected resources\nThis may result in loss of data",
+              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)}},
+        // No share-management library: the exclamation beep.
+        {{"LoadLibraryA", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
+        {{"GetProcAddress", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
+        // No network tree: the local computer stays the current machine, whose services the
+        // session does not name.
+        {{"WNetOpenEnumA", ERROR_GEN_FAILURE},
+         {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
+          Beep(MB_OK)}},
+        {{"WNetEnumResourceA", ERROR_GEN_FAILURE},
+         {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
+          Beep(MB_OK)}},
+    };
     int faults = 0;
     for (const std::string& site : sites) {
         std::vector<DWORD> codes = {ERROR_GEN_FAILURE};
@@ -191,8 +304,25 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         if (it != toldApart.end()) codes.insert(codes.end(), it->second.begin(), it->second.end());
         for (DWORD code : codes) {
             ++faults;
-            std::vector<std::string> problems = Run([&](sim::Network& n) { n.FailAlways(site, code); });
-            EXPECT_TRUE(problems.empty()) << site << " failing with " << code << ": " << ::testing::PrintToString(problems);
+            std::set<std::string> shown;
+            std::vector<std::string> problems = Run([&](sim::Network& n) { n.FailAlways(site, code); }, &shown);
+            std::string failure = site + " failing with " + std::to_string(code);
+            EXPECT_TRUE(problems.empty()) << failure << ": " << ::testing::PrintToString(problems);
+            std::set<std::string> extra;
+            for (const std::string& event : shown) {
+                if (!clean.count(event)) extra.insert(event);
+            }
+            auto expected = added.find({site, code});
+            EXPECT_EQ(expected == added.end() ? std::set<std::string>{} : expected->second, extra) << failure;
+            // A command whose call failed, and which changed nothing else, leaves everything on show.
+            for (const Act& act : acts) {
+                bool failed = false, changed = false;
+                for (size_t i = act.firstCall; i < act.endCall; ++i) {
+                    failed = failed || net.calls[i].name == site;
+                    changed = changed || (net.calls[i].name != site && kChangingCalls.count(net.calls[i].name));
+                }
+                if (failed && !changed) EXPECT_EQ(act.before, act.after) << failure << ", " << act.name;
+            }
         }
     }
     std::printf("fault sweep: %zu call sites, %d faults injected\n", sites.size(), faults);

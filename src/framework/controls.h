@@ -62,18 +62,19 @@ public:
     void SetImageList(HIMAGELIST list, int which) const { Send(LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list)); }
 };
 
-// While it lives, a list that keeps its rows in text order takes them where they are added,
-// for rows that come in that order already: the list's own placement searches from the top
-// and moves every row below, which grows with the square of the rows.
-class SortStyleSuspended {
+// While it lives, the list takes rows where they are added, in the details view: for rows
+// that come in the list's text order already. The control's own sorted placement searches
+// from the top and moves every row below, and its icon views place each new row as it comes;
+// both grow with the square of the rows. The style comes back when it ends, and with it the
+// control's own layout of the rows for the view.
+class ListFillMode {
 public:
-    explicit SortStyleSuspended(const ListCtrl& list)
-        : list_(list), style_(list.Style()) {
-        list_.SetStyle(style_ & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING));
+    explicit ListFillMode(const ListCtrl& list) : list_(list), style_(list.Style()) {
+        list_.SetStyle((style_ & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_TYPEMASK)) | LVS_REPORT);
     }
-    SortStyleSuspended(const SortStyleSuspended&) = delete;
-    SortStyleSuspended& operator=(const SortStyleSuspended&) = delete;
-    ~SortStyleSuspended() { list_.SetStyle(style_); }
+    ListFillMode(const ListFillMode&) = delete;
+    ListFillMode& operator=(const ListFillMode&) = delete;
+    ~ListFillMode() { list_.SetStyle(style_); }
 
 private:
     const ListCtrl& list_;

@@ -37,7 +37,7 @@ void CRowBatch::AddTo(fw::ListCtrl& list) {
     std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
         return fw::CompareNoCase(*a.record->Column(0), *b.record->Column(0)) < 0;
     });
-    fw::SortStyleSuspended inOrder(list);
+    fw::ListFillMode fill(list);
     for (Row& row : rows_) {
         CListRecord* record = std::exchange(row.record, nullptr);
         int index = list.AppendRow(*record->Column(0), row.image, reinterpret_cast<LPARAM>(record));
