@@ -256,45 +256,61 @@ void BaselineUsers(sim::Network& net) {
     ::DestroyWindow(tree);
 }
 
-// Like the tree's own expansion: the computers go under a collapsed domain item, which then opens.
-HTREEITEM BaselineDomain(sim::Network& net, HWND tree) {
+HTREEITEM InsertBare(HWND tree, HTREEITEM parent, const char* text, int image, int children) {
+    TVINSERTSTRUCTA ins{};
+    ins.hParent = parent;
+    ins.hInsertAfter = TVI_SORT;
+    ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
+    ins.item.pszText = const_cast<char*>(text);
+    ins.item.iImage = ins.item.iSelectedImage = image;
+    ins.item.cChildren = children;
+    return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
+// The top of the tree as the program shows it before the expansion: the provider, open, with
+// its two domains. Returns the domain of 10,000 computers.
+HTREEITEM BaselineTop(HWND tree) {
+    ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    HTREEITEM provider = InsertBare(tree, TVI_ROOT, "Microsoft Windows Network", 1, 1);
+    HTREEITEM domain = InsertBare(tree, provider, "BIGDOMAIN", 2, 1);
+    InsertBare(tree, provider, "OFFICE", 2, 1);
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(provider));
+    return domain;
+}
+
+// Deletes an item's children, then the item and its following siblings, one at a time, as the
+// tree's refresh does.
+void DeleteOneByOne(HWND tree, HTREEITEM item) {
+    while (item) {
+        HTREEITEM next = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+        DeleteOneByOne(tree, reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))));
+        ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+        item = next;
+    }
+}
+
+// Like the tree's own expansion: the computers go under the collapsed domain item, which then opens.
+void BaselineDomain(sim::Network& net, HWND tree, HTREEITEM domain) {
     // The same platform calls: an expansion shows the wait cursor while it reads.
     HCURSOR previous = net.SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-    TVINSERTSTRUCTA top{};
-    top.hParent = TVI_ROOT;
-    top.hInsertAfter = TVI_SORT;
-    top.item.mask = TVIF_TEXT | TVIF_CHILDREN;
-    top.item.pszText = const_cast<char*>("BIGDOMAIN");
-    top.item.cChildren = 1;
-    HTREEITEM domain =
-        reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&top)));
     HANDLE enumeration = nullptr;
     NETRESOURCEA resource{};
     resource.lpRemoteName = const_cast<char*>("BIGDOMAIN");
     net.WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, &resource, &enumeration);
     alignas(NETRESOURCEA) BYTE buffer[1600];
     DWORD count = 50;
-    HTREEITEM last = nullptr;
     for (;;) {
         DWORD size = sizeof buffer;
         if (net.WNetEnumResourceA(enumeration, &count, buffer, &size) != NO_ERROR || count == 0) break;
         auto* entries = reinterpret_cast<NETRESOURCEA*>(buffer);
         for (DWORD i = 0; i < count; ++i) {
             std::string name = entries[i].lpRemoteName + 2;
-            TVINSERTSTRUCTA ins{};
-            ins.hParent = domain;
-            ins.hInsertAfter = TVI_SORT;
-            ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
-            ins.item.pszText = const_cast<char*>(name.c_str());
-            ins.item.iImage = ins.item.iSelectedImage = 3;
-            last =
-                reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+            InsertBare(tree, domain, name.c_str(), 3, 0);
         }
     }
     net.WNetCloseEnum(enumeration);
     net.SetCursor(previous);
     ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(domain));
-    return last;
 }
 
 // The machine lists its entries in descending order of name: the list control's sorted
@@ -452,25 +468,24 @@ int main(int argc, char** argv) {
                 if (tree.Text(item) == "BIGDOMAIN") domain = item;
             }
         };
-        double expand = Best(3, rebuild, [&] { tree.Expand(domain); });
-        // Visible, as the network tree is.
+        // Visible and of the same size, as the network tree is.
+        RECT box{};
+        ::GetWindowRect(tree.Handle(), &box);
         HWND bareTree = ::CreateWindowExA(0, WC_TREEVIEWA, "", (kTreeStyle & ~WS_CHILD) | WS_POPUP | WS_BORDER, 0, 0,
-                                          200, 400, nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        double expandBase = Best(
-            3, [&] { ::SendMessageA(bareTree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)); },
-            [&] { BaselineDomain(net, bareTree); });
-        Report("Expand a domain of 10000 computers", expand, expandBase);
+                                          box.right - box.left, box.bottom - box.top, nullptr, nullptr,
+                                          ::GetModuleHandleA(nullptr), nullptr);
+        ::SendMessageA(bareTree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
+        HTREEITEM bareDomain = nullptr;
         std::string path = std::string("Microsoft Windows Network\xFF") + "BIGDOMAIN\xFF" + "PC09999\xFF";
-        double find = Best(
-            3, [] {}, [&] { tree.FindPath(path); });
-        double findBase = Best(
-            3, [] {},
-            [&] {
-                HTREEITEM root = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-                for (HTREEITEM item = reinterpret_cast<HTREEITEM>(
-                         ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(root)));
-                     item; item = reinterpret_cast<HTREEITEM>(
-                               ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        // The same walk down the path's texts in the bare tree, opening the items on the way
+        // as the restore does.
+        auto findBare = [&] {
+            HTREEITEM current = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            for (const char* wanted : {"BIGDOMAIN", "PC09999"}) {
+                HTREEITEM item = reinterpret_cast<HTREEITEM>(
+                    ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(current)));
+                for (; item; item = reinterpret_cast<HTREEITEM>(
+                                 ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
                     char text[64] = {};
                     TVITEMA tvi{};
                     tvi.mask = TVIF_TEXT;
@@ -478,10 +493,38 @@ int main(int argc, char** argv) {
                     tvi.pszText = text;
                     tvi.cchTextMax = sizeof text;
                     ::SendMessageA(bareTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-                    if (std::string(text) == "PC09999") break;
+                    if (std::string(text) == wanted) break;
                 }
-            });
+                current = item;
+                if (std::string(wanted) == "BIGDOMAIN") {
+                    ::SendMessageA(bareTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(current));
+                }
+            }
+        };
+        // ~100 ms figures: the program and its baseline take turns, best of nine each, so that
+        // a slow moment of the machine does not fall on one side only.
+        // From the second round on, each refresh clears the domain that the last round opened.
+        double expand = 1e9, expandBase = 1e9, find = 1e9, findBase = 1e9, refresh = 1e9;
+        rebuild();
+        bareDomain = BaselineTop(bareTree);
+        for (int i = 0; i < 9; ++i) {
+            expand = std::min(expand, Best(1, [] {}, [&] { tree.Expand(domain); }));
+            find = std::min(find, Best(1, [] {}, [&] { tree.FindPath(path); }));
+            refresh = std::min(refresh, Best(1, [] {}, rebuild));
+            expandBase = std::min(expandBase, Best(1, [] {}, [&] { BaselineDomain(net, bareTree, bareDomain); }));
+            findBase = std::min(findBase, Best(1, [] {}, findBare));
+            bareDomain = BaselineTop(bareTree);
+        }
+        // The refresh deletes item by item; a bare tree as it comes lays out what is open
+        // after each deletion, which takes tens of seconds: one run.
+        BaselineDomain(net, bareTree, bareDomain);
+        double refreshBase = Best(1, [] {}, [&] {
+            DeleteOneByOne(bareTree, reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+            bareDomain = BaselineTop(bareTree);
+        });
+        Report("Expand a domain of 10000 computers", expand, expandBase);
         Report("FindPath to the last of 10000 computers", find, findBase);
+        Report("Tree refresh with that domain open", refresh, refreshBase);
         ::DestroyWindow(bareTree);
     }
 

@@ -172,8 +172,11 @@ void CCompView::DeleteRecursively(HTREEITEM item) {
 void CCompView::DeleteAllNetItems() {
     // Drop the selection first, so that deleting items cannot move it to another computer.
     Select(nullptr);
+    // Each deletion in a drawn tree lays out everything still open: seconds for a large domain.
+    Send(WM_SETREDRAW, FALSE);
     DeleteRecursively(Root());
     DeleteAll();
+    Send(WM_SETREDRAW, TRUE);
 }
 
 bool CCompView::HandleMessage(const fw::Message& m, LRESULT& result) {
