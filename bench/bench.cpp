@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
         int n = sizes[k];
         Populate(net, n);
         // The plain baselines take minutes at 50,000 rows: one run of those.
-        const int runs = 3, plainRuns = n >= 50000 ? 1 : 3;
+        const int runs = 5, plainRuns = n >= 50000 ? 1 : 3;
         auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
         shares[k] = Best(runs, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); });
         sharesBase[k] = Best(
