@@ -450,8 +450,17 @@ int main(int argc, char** argv) {
         double pageSwitch = Best(
             5, [&] { host.SelectPage(3); }, [&] { host.SelectPage(1); });
         size_t reads = net.calls.size() - callsBefore;
+        // The same window calls from outside: the pages swap, the frame takes the page's menu,
+        // the tab is selected.
+        auto bareSwitch = [&](int from, int to) {
+            ::ShowWindow(host.m_pPages[from]->Handle(), SW_HIDE);
+            ::ShowWindow(host.m_pPages[to]->Handle(), SW_SHOW);
+            ::SetMenu(frame.Handle(), host.Menu(to));
+            ::DrawMenuBar(frame.Handle());
+            ::SendMessageA(host.Handle(), TCM_SETCURSEL, to, 0);
+        };
         double switchBase = Best(
-            5, [&] { host.m_pPages[1]->Show(SW_HIDE); }, [&] { host.m_pPages[1]->Show(SW_SHOW); });
+            5, [&] { bareSwitch(1, 3); }, [&] { bareSwitch(3, 1); });
         Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
         host.Shares().LoadForMachine("\\\\NOWHERE");
         host.Services().LoadForMachine("\\\\NOWHERE");
