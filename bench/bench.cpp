@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,9 @@ size_t PeakWorkingSet() {
     return counters.PeakWorkingSetSize;
 }
 
+// A start that never showed its window.
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
 double StartUp(const char* commandLine, const char* windowClass) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -346,7 +350,7 @@ double StartUp(const char* commandLine, const char* windowClass) {
     std::string line = commandLine;
     double start = Now();
     if (!::CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
+        return kNever;
     ::WaitForInputIdle(process.hProcess, 30000);
     HWND window = nullptr;
     for (int i = 0; i < 3000 && !window; ++i) {
@@ -361,7 +365,7 @@ double StartUp(const char* commandLine, const char* windowClass) {
     ::WaitForSingleObject(process.hProcess, 5000);
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
-    return window ? elapsed : -1;
+    return window ? elapsed : kNever;
 }
 
 }  // namespace
@@ -568,8 +572,12 @@ int main(int argc, char** argv) {
     }
 
     if (runs("start")) {
-        double startup = StartUp(("\"" + program + "\"").c_str(), "ZorbelFrame");
-        double notepad = StartUp("notepad.exe", "Notepad");
+        // Best of five, taking turns.
+        double startup = 1e9, notepad = 1e9;
+        for (int i = 0; i < 5; ++i) {
+            startup = std::min(startup, StartUp(("\"" + program + "\"").c_str(), "ZorbelFrame"));
+            notepad = std::min(notepad, StartUp("notepad.exe", "Notepad"));
+        }
         Report("Start-up to the first painted window", startup, notepad);
     }
     if (!runs("lists")) {
