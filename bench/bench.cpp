@@ -398,22 +398,26 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3 && runs("lists"); ++k) {
         int n = sizes[k];
         Populate(net, n);
-        // The plain baselines take minutes at 50,000 rows: one run of those.
-        const int runs = 5, plainRuns = n >= 50000 ? 1 : 3;
+        // The program and the quiet baselines take turns, best of seven each, so that a slow
+        // moment of the machine does not fall on one side only. The plain baselines take
+        // minutes at 50,000 rows: one run of those.
+        const int runs = 7, plainRuns = n >= 50000 ? 1 : 3;
         auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
-        shares[k] = Best(runs, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); });
+        auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
+        shares[k] = sharesQuiet[k] = services[k] = servicesQuiet[k] = 1e9;
+        for (int r = 0; r < runs; ++r) {
+            shares[k] = std::min(shares[k], Best(1, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); }));
+            sharesQuiet[k] = std::min(sharesQuiet[k], Best(1, [] {}, [&] { BaselineShares(net, true); }));
+            services[k] =
+                std::min(services[k], Best(1, clearServices, [&] { host.Services().LoadForMachine("\\\\BIG"); }));
+            servicesQuiet[k] = std::min(servicesQuiet[k], Best(1, [] {}, [&] { BaselineServices(net, true); }));
+        }
         sharesBase[k] = Best(
             plainRuns, [] {}, [&] { BaselineShares(net, false); });
-        sharesQuiet[k] = Best(
-            runs, [] {}, [&] { BaselineShares(net, true); });
-        Report("Shares page load, " + std::to_string(n) + " shares", shares[k], sharesBase[k]);
-        Report("  against a bare list with redraw suspended", shares[k], sharesQuiet[k]);
-        auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
-        services[k] = Best(runs, clearServices, [&] { host.Services().LoadForMachine("\\\\BIG"); });
         servicesBase[k] = Best(
             plainRuns, [] {}, [&] { BaselineServices(net, false); });
-        servicesQuiet[k] = Best(
-            runs, [] {}, [&] { BaselineServices(net, true); });
+        Report("Shares page load, " + std::to_string(n) + " shares", shares[k], sharesBase[k]);
+        Report("  against a bare list with redraw suspended", shares[k], sharesQuiet[k]);
         Report("Services page load, " + std::to_string(n) + " services", services[k], servicesBase[k]);
         Report("  against a bare list with redraw suspended", services[k], servicesQuiet[k]);
     }
@@ -449,11 +453,7 @@ int main(int argc, char** argv) {
 
         // Switching back to a loaded page reads nothing.
         host.SelectPage(1);
-        host.SelectPage(3);
-        size_t callsBefore = net.calls.size();
-        double pageSwitch = Best(
-            5, [&] { host.SelectPage(3); }, [&] { host.SelectPage(1); });
-        size_t reads = net.calls.size() - callsBefore;
+        size_t reads = 0;
         // The same window calls from outside: the pages swap, the frame takes the page's menu,
         // the tab is selected.
         auto bareSwitch = [&](int from, int to) {
@@ -463,8 +463,14 @@ int main(int argc, char** argv) {
             ::DrawMenuBar(frame.Handle());
             ::SendMessageA(host.Handle(), TCM_SETCURSEL, to, 0);
         };
-        double switchBase = Best(
-            5, [&] { bareSwitch(1, 3); }, [&] { bareSwitch(3, 1); });
+        double pageSwitch = 1e9, switchBase = 1e9;
+        for (int r = 0; r < 9; ++r) {
+            host.SelectPage(3);
+            size_t callsBefore = net.calls.size();
+            pageSwitch = std::min(pageSwitch, Best(1, [] {}, [&] { host.SelectPage(1); }));
+            reads += net.calls.size() - callsBefore;
+            switchBase = std::min(switchBase, Best(1, [&] { bareSwitch(1, 3); }, [&] { bareSwitch(3, 1); }));
+        }
         Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
         host.Shares().LoadForMachine("\\\\NOWHERE");
         host.Services().LoadForMachine("\\\\NOWHERE");

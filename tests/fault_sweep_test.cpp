@@ -321,7 +321,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                     failed = failed || net.calls[i].name == site;
                     changed = changed || (net.calls[i].name != site && kChangingCalls.count(net.calls[i].name));
                 }
-                if (failed && !changed) EXPECT_EQ(act.before, act.after) << failure << ", " << act.name;
+                if (failed && !changed) {
+                    EXPECT_EQ(act.before, act.after) << failure << ", " << act.name;
+                }
             }
         }
     }

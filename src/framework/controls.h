@@ -62,19 +62,23 @@ public:
     void SetImageList(HIMAGELIST list, int which) const { Send(LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list)); }
 };
 
-// While it lives, the list takes rows where they are added, in the details view: for rows
-// that come in the list's text order already. The control's own sorted placement searches
-// from the top and moves every row below, and its icon views place each new row as it comes;
-// both grow with the square of the rows. The style comes back when it ends, and with it the
-// control's own layout of the rows for the view.
+// While it lives, the list takes rows where they are added, in the details view and without
+// drawing: for rows that come in the list's text order already. The control's own sorted
+// placement searches from the top and moves every row below, and its icon views place each
+// new row as it comes; both grow with the square of the rows. The style comes back when it
+// ends, and with it the control's own layout of the rows for the view.
 class ListFillMode {
 public:
     explicit ListFillMode(const ListCtrl& list) : list_(list), style_(list.Style()) {
+        list_.Send(WM_SETREDRAW, FALSE);
         list_.SetStyle((style_ & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_TYPEMASK)) | LVS_REPORT);
     }
     ListFillMode(const ListFillMode&) = delete;
     ListFillMode& operator=(const ListFillMode&) = delete;
-    ~ListFillMode() { list_.SetStyle(style_); }
+    ~ListFillMode() {
+        list_.SetStyle(style_);
+        list_.Send(WM_SETREDRAW, TRUE);
+    }
 
 private:
     const ListCtrl& list_;

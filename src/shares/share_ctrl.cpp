@@ -68,9 +68,7 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
                 rows.Add(record, entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
             }
         });
-    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
     rows.AddTo(*this);
-    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareShares, 0);
 }
 

@@ -42,9 +42,7 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
         record->m_strId = id;
         rows.Add(record, kProcessImage);
     }
-    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
     rows.AddTo(*this);
-    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
     CloseRegistry(localMachine, performance);
 }

@@ -100,9 +100,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
         larger.assign(needed + sizeof(ENUM_SERVICE_STATUSA), 0);
     }
     manager.reset();
-    ::SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
     rows.AddTo(*this);
-    ::SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
