@@ -186,8 +186,11 @@ Computer* Network::TargetA(LPCSTR machine) {
     return c && c->reachable ? c : nullptr;
 }
 
-void Network::Register(std::unique_ptr<Buffer> buffer, void* data, DWORD count, LPBYTE* out, DWORD* read) {
+template <class B>
+void Network::Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read) {
+    buffer->bytes = static_cast<DWORD>(buffer->entries.size() * sizeof(buffer->entries[0]));
     buffer->call = calls.empty() ? std::string() : calls.back().name;
+    void* data = buffer->entries.data();
     *out = static_cast<LPBYTE>(data);
     if (read) *read = count + static_cast<DWORD>(count > 0 ? overstateCounts : 0);
     buffers_[data] = std::move(buffer);
@@ -210,9 +213,7 @@ NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf
     info.sv101_type = c->type;
     info.sv101_comment = b->Str(L"");
     b->entries.push_back(info);
-    b->bytes = sizeof(SERVER_INFO_101);
-    void* data = b->entries.data();
-    Register(std::move(b), data, 1, buf, nullptr);
+    Register(std::move(b), 1, buf, nullptr);
     return NERR_Success;
 }
 
@@ -239,11 +240,9 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
         b->entries.push_back(e);
     }
     if (b->entries.empty()) return NERR_Success;
-    b->bytes = static_cast<DWORD>(b->entries.size() * sizeof(WKSTA_USER_INFO_1));
     *total = static_cast<DWORD>(count);
     if (resume) *resume = static_cast<DWORD>(first + n);
-    void* data = b->entries.data();
-    Register(std::move(b), data, static_cast<DWORD>(n), buf, read);
+    Register(std::move(b), static_cast<DWORD>(n), buf, read);
     return first + n < count ? ERROR_MORE_DATA : NERR_Success;
 }
 
@@ -263,10 +262,8 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
         b->entries.push_back(L'\0');
     }
     b->entries.push_back(L'\0');
-    b->bytes = static_cast<DWORD>(b->entries.size() * sizeof(wchar_t));
-    void* data = b->entries.data();
     *total = static_cast<DWORD>(c->drives.size());
-    Register(std::move(b), data, static_cast<DWORD>(c->drives.size()), buf, read);
+    Register(std::move(b), static_cast<DWORD>(c->drives.size()), buf, read);
     return NERR_Success;
 }
 
@@ -293,10 +290,8 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
         b->entries.push_back(g);
     }
     if (b->entries.empty()) return NERR_Success;
-    b->bytes = static_cast<DWORD>(b->entries.size() * sizeof(NET_DISPLAY_GROUP));
-    void* data = b->entries.data();
     LPBYTE out = nullptr;
-    Register(std::move(b), data, static_cast<DWORD>(n), &out, returned);
+    Register(std::move(b), static_cast<DWORD>(n), &out, returned);
     *buf = out;
     return first + n < count ? ERROR_MORE_DATA : NERR_Success;
 }
@@ -323,9 +318,7 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
         }
         *total = static_cast<DWORD>(g.members.size());
         if (b->entries.empty()) return NERR_Success;
-        b->bytes = static_cast<DWORD>(n * sizeof(GROUP_USERS_INFO_1));
-        void* data = b->entries.data();
-        Register(std::move(b), data, static_cast<DWORD>(n), buf, read);
+        Register(std::move(b), static_cast<DWORD>(n), buf, read);
         return n < g.members.size() ? ERROR_MORE_DATA : NERR_Success;
     }
     return NERR_GroupNotFound;
@@ -351,10 +344,8 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
     }
     *total = static_cast<DWORD>(count);
     if (b->entries.empty()) return NERR_Success;
-    b->bytes = static_cast<DWORD>(n * sizeof(LOCALGROUP_INFO_0));
     if (resume) *resume = first + n;
-    void* data = b->entries.data();
-    Register(std::move(b), data, static_cast<DWORD>(n), buf, read);
+    Register(std::move(b), static_cast<DWORD>(n), buf, read);
     return first + n < count ? ERROR_MORE_DATA : NERR_Success;
 }
 
@@ -382,9 +373,7 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
         }
         *total = static_cast<DWORD>(g.members.size());
         if (b->entries.empty()) return NERR_Success;
-        b->bytes = static_cast<DWORD>(n * sizeof(LOCALGROUP_MEMBERS_INFO_2));
-        void* data = b->entries.data();
-        Register(std::move(b), data, static_cast<DWORD>(n), buf, read);
+        Register(std::move(b), static_cast<DWORD>(n), buf, read);
         return n < g.members.size() ? ERROR_MORE_DATA : NERR_Success;
     }
     return NERR_GroupNotFound;
@@ -414,10 +403,8 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
     }
     *total = static_cast<DWORD>(count);
     if (b->entries.empty()) return NERR_Success;
-    b->bytes = static_cast<DWORD>(n * sizeof(SHARE_INFO_1));
     if (resume) *resume = static_cast<DWORD>(first + n);
-    void* data = b->entries.data();
-    Register(std::move(b), data, static_cast<DWORD>(n), buf, read);
+    Register(std::move(b), static_cast<DWORD>(n), buf, read);
     return first + n < count ? ERROR_MORE_DATA : NERR_Success;
 }
 
@@ -440,9 +427,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
             i.shi2_current_uses = uses;
             i.shi2_path = b->Str(s.path);
             b->entries.push_back(i);
-            b->bytes = sizeof i;
-            void* data = b->entries.data();
-            Register(std::move(b), data, 1, buf, nullptr);
+            Register(std::move(b), 1, buf, nullptr);
             return NERR_Success;
         }
         auto b = NewBuffer<SHARE_INFO_502>(textFault);
@@ -454,9 +439,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
         i.shi502_current_uses = uses;
         i.shi502_path = b->Str(s.path);
         b->entries.push_back(i);
-        b->bytes = sizeof i;
-        void* data = b->entries.data();
-        Register(std::move(b), data, 1, buf, nullptr);
+        Register(std::move(b), 1, buf, nullptr);
         return NERR_Success;
     }
     return NERR_NetNameNotFound;
@@ -535,10 +518,8 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
     }
     if (b->entries.empty()) return NERR_Success;
     DWORD n = static_cast<DWORD>(b->entries.size());
-    b->bytes = n * sizeof(CONNECTION_INFO_1);
     *total = n;
-    void* data = b->entries.data();
-    Register(std::move(b), data, n, buf, read);
+    Register(std::move(b), n, buf, read);
     return NERR_Success;
 }
 
@@ -567,10 +548,8 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
     }
     if (b->entries.empty()) return NERR_Success;
     DWORD n = static_cast<DWORD>(b->entries.size());
-    b->bytes = n * sizeof(FILE_INFO_3);
     *total = n;
-    void* data = b->entries.data();
-    Register(std::move(b), data, n, buf, read);
+    Register(std::move(b), n, buf, read);
     return NERR_Success;
 }
 

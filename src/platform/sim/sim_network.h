@@ -257,8 +257,10 @@ private:
     // The computer a wide or narrow machine argument names (empty or null: the local one).
     Computer* Target(LPCWSTR server);
     Computer* TargetA(LPCSTR machine);
-    // Registers a buffer handed out by a call; its entry count (overstated on request) goes to `read`.
-    void Register(std::unique_ptr<Buffer> buffer, void* data, DWORD count, LPBYTE* out, DWORD* read);
+    // Registers a buffer of entries handed out by a call, its size that of its entries; `count`
+    // (overstated on request) goes to `read`.
+    template <class B>
+    void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
     std::vector<uint8_t> PerfBytes(const Computer& c) const;
 
     std::vector<std::unique_ptr<Computer>> computers_;
