@@ -5,6 +5,7 @@
 // was when a command fails, and leave no buffer, handle or record open.
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
+#include "platform/netapi.h"
 #include "platform/share_manage.h"
 #include "shares/share_ctrl.h"
 #include "res/resource.h"
@@ -339,6 +340,15 @@ TEST_F(FaultSweep, SpoiltTextsAndOverstatedCounts) {
     }
     std::vector<std::string> problems = Run([](sim::Network& n) { n.overstateCounts = 1000; });
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+}
+
+TEST_F(FaultSweep, BatchesThatNeverEnd) {
+    netapi::ScopedEntryCeiling ceiling(200);
+    using Endless = sim::Network::Endless;
+    for (Endless mode : {Endless::kStuck, Endless::kForever}) {
+        std::vector<std::string> problems = Run([&](sim::Network& n) { n.endless = mode; });
+        EXPECT_TRUE(problems.empty()) << static_cast<int>(mode) << ": " << ::testing::PrintToString(problems);
+    }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(ServicesTest, InconsistentBatchesNeitherHangNorShowGarbage) {
     EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused",
                                     "Spooler | Print Spooler | Running"));
     net.serviceBatchesClaimUnwritten = false;
-    net.serviceResumeStuck = true;
+    net.endless = sim::Network::Endless::kStuck;
     for (int i = 0; i < 30; ++i) net.Find("ALPHA")->services.push_back({"More" + std::to_string(i), "x", SERVICE_STOPPED});
     Page().LoadForMachine("\\\\ALPHA");
     EXPECT_LT(net.CallCount("EnumServicesStatusA"), 10);

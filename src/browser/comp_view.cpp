@@ -4,12 +4,14 @@
 #include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "platform/netapi.h"
 
 #include <memory>
 
 namespace {
 
 constexpr DWORD kEnumBufferSize = 1600;
+constexpr DWORD kEntriesThatFit = kEnumBufferSize / sizeof(NETRESOURCEA);
 constexpr DWORD kFirstRequest = 50;
 constexpr DWORD kNetworkUsage = 0x80000013;  // RESOURCEUSAGE_ALL with RESOURCEUSAGE_RESERVED
 constexpr char kSeparator = '\xFF';
@@ -40,14 +42,18 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
     if (sys().WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, resource, enumeration.put()) ==
         NO_ERROR) {
         // Entries and the strings they point to share one buffer; keep it aligned for them.
-        auto buffer = std::make_unique<NETRESOURCEA[]>(kEnumBufferSize / sizeof(NETRESOURCEA) + 1);
+        auto buffer = std::make_unique<NETRESOURCEA[]>(kEntriesThatFit + 1);
         DWORD count = kFirstRequest;
+        // The enumeration has no resume handle to watch: the ceiling ends one that never does.
+        netapi::EntryGuard guard;
         Send(WM_SETREDRAW, FALSE);
-        for (;;) {
+        while (!guard.Full()) {
             DWORD size = kEnumBufferSize;
             if (sys().WNetEnumResourceA(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
             total += count;
-            for (DWORD i = 0; i < count; ++i) {
+            // A count beyond what the buffer can hold is not believed.
+            DWORD taken = guard.Take(std::min(count, kEntriesThatFit));
+            for (DWORD i = 0; i < taken; ++i) {
                 const NETRESOURCEA& entry = buffer[i];
                 int image;
                 bool expandable = true;

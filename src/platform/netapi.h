@@ -38,21 +38,72 @@ DWORD TrustedCount(const fw::NetBuffer<Entry>& buffer, DWORD read) {
     return std::min<DWORD>(read, bytes / sizeof(Entry));
 }
 
-// The batch loop: `call(buffer, read, total)` makes one call (carrying its own resume
-// handle); `use(entries, count)` takes each batch. Stops on a failure, on a batch without
-// buffer or entries, once the running count reaches the total, or once it passes `limit`.
-// Every buffer is released before the next call. Returns the running count.
-template <class Entry, class Call, class Use>
+// The most entries one enumeration takes from a machine, whatever the machine claims: a
+// machine that hands out batches for ever, or one huge batch, must not fill the memory.
+constexpr DWORD kEntryCeiling = 1000000;
+
+namespace detail {
+inline DWORD entryCeiling = kEntryCeiling;
+}
+
+// Lowers the ceiling while it lives. For tests only: a million rows take minutes to show.
+class ScopedEntryCeiling {
+public:
+    explicit ScopedEntryCeiling(DWORD ceiling) : saved_(detail::entryCeiling) { detail::entryCeiling = ceiling; }
+    ScopedEntryCeiling(const ScopedEntryCeiling&) = delete;
+    ScopedEntryCeiling& operator=(const ScopedEntryCeiling&) = delete;
+    ~ScopedEntryCeiling() { detail::entryCeiling = saved_; }
+
+private:
+    DWORD saved_;
+};
+
+// The entries of a list read in one call that are used: no more than the ceiling.
+inline DWORD WithinCeiling(DWORD count) { return std::min(count, detail::entryCeiling); }
+
+// Counts the entries that one enumeration takes, up to the ceiling, and tells a batch loop
+// whether to call again: only after a batch that brought entries and moved the resume
+// handle, while the ceiling is not reached. What was taken stays on show.
+class EntryGuard {
+public:
+    // How many of the `offered` entries may be taken; they count as taken.
+    DWORD Take(DWORD offered) {
+        DWORD taken = std::min(offered, ceiling_ - taken_);
+        taken_ += taken;
+        return taken;
+    }
+    bool Full() const { return taken_ >= ceiling_; }
+    template <class Resume>
+    bool MayCallAgain(DWORD taken, Resume before, Resume after) const {
+        return taken > 0 && before != after && !Full();
+    }
+
+private:
+    DWORD ceiling_ = detail::entryCeiling;
+    DWORD taken_ = 0;
+};
+
+// The batch loop: `call(buffer, read, total, resume)` makes one call with the resume handle,
+// which starts at 0; `use(entries, count)` takes each batch. Stops on a failure, on a batch
+// without buffer or entries, once the running count reaches the total or passes `limit`,
+// when the resume handle did not move, and at the ceiling. Every buffer is released before
+// the next call. Returns the running count.
+template <class Entry, class Resume = DWORD, class Call, class Use>
 DWORD EnumerateBatches(Call call, Use use, DWORD limit = MAXDWORD) {
+    EntryGuard guard;
+    Resume resume = 0;
     DWORD running = 0;
     for (;;) {
         fw::NetBuffer<Entry> buffer;
         DWORD read = 0, total = 0;
-        NET_API_STATUS status = call(buffer, read, total);
+        const Resume before = resume;
+        NET_API_STATUS status = call(buffer, read, total, resume);
         if (!Delivered(status) || !buffer || read == 0) break;
-        use(buffer.get(), TrustedCount(buffer, read));
+        DWORD taken = guard.Take(TrustedCount(buffer, read));
+        use(buffer.get(), taken);
         running += read;
         if (running >= total || running > limit || status == NERR_Success) break;
+        if (!guard.MayCallAgain(taken, before, resume)) break;
     }
     return running;
 }

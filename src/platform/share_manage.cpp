@@ -46,9 +46,8 @@ protected:
 private:
     void FillList() {
         ::SendDlgItemMessageA(Handle(), IDC_SM_LIST, LB_RESETCONTENT, 0, 0);
-        DWORD resume = 0;
         netapi::EnumerateBatches<SHARE_INFO_1>(
-            [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total) {
+            [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
                 return sys().NetShareEnum(machine_, 1, buffer.put(), 10000, &read, &total, &resume);
             },
             [&](const SHARE_INFO_1* entries, DWORD count) {

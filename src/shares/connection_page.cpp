@@ -96,7 +96,7 @@ void CShareConnectionPage::OnRefresh() {
     DWORD read = 0, total = 0;
     if (netapi::Succeeded(sys().NetConnectionEnum(sheet.m_wszMachine, sheet.m_wszShare, 1, connections.put(),
                                                   MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
-        DWORD count = netapi::TrustedCount(connections, read);
+        DWORD count = netapi::WithinCeiling(netapi::TrustedCount(connections, read));
         for (DWORD i = 0; i < count; ++i) {
             const CONNECTION_INFO_1& entry = connections.get()[i];
             auto record = std::make_unique<CConnectionItem>();
@@ -116,7 +116,7 @@ void CShareConnectionPage::OnRefresh() {
                                                      MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr))) {
                 continue;
             }
-            DWORD fits = netapi::TrustedCount(files, fileCount);
+            DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(files, fileCount));
             for (DWORD f = 0; f < fits; ++f) {
                 const FILE_INFO_3& file = files.get()[f];
                 auto open = std::make_unique<COpenFileItem>();

@@ -48,11 +48,10 @@ bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HW
 void CShareCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     netapi::WideName<> server(machine);
-    DWORD resume = 0;
     const bool showHidden = MainFrame().m_bShowHidden;
     CRowBatch rows(3);
     netapi::EnumerateBatches<SHARE_INFO_1>(
-        [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total) {
+        [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
             return sys().NetShareEnum(server.get(), 1, buffer.put(), kBatchBytes, &read, &total, &resume);
         },
         [&](const SHARE_INFO_1* entries, DWORD count) {

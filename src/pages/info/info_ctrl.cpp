@@ -106,10 +106,9 @@ bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
 
 bool CInfoCtrl::InsertLoggedOnUsers(const std::string& machine, HTREEITEM root) {
     netapi::WideName<> server(machine);
-    DWORD resume = 0;
     HTREEITEM section = nullptr;
     netapi::EnumerateBatches<WKSTA_USER_INFO_1>(
-        [&](fw::NetBuffer<WKSTA_USER_INFO_1>& buffer, DWORD& read, DWORD& total) {
+        [&](fw::NetBuffer<WKSTA_USER_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
             return sys().NetWkstaUserEnum(server.get(), 1, buffer.put(), 1000, &read, &total, &resume);
         },
         [&](const WKSTA_USER_INFO_1* entries, DWORD count) {
@@ -127,12 +126,13 @@ bool CInfoCtrl::InsertDrives(const std::string& machine, HTREEITEM root) {
     netapi::WideName<> server(machine);
     fw::NetBuffer<wchar_t> drives;
     DWORD read = 0, total = 0;
-    if (!netapi::Succeeded(sys().NetServerDiskEnum(server.get(), 0, drives.put(), 200, &read, &total, nullptr))) {
+    // More data to follow is no failure: the drives returned are shown.
+    if (!netapi::Delivered(sys().NetServerDiskEnum(server.get(), 0, drives.put(), 200, &read, &total, nullptr))) {
         return false;
     }
     HTREEITEM section = Insert("Drives", kDrivesImage, root);
     // Each drive name is a letter, a colon and a terminator: three wide characters.
-    DWORD fits = netapi::TrustedCount(drives, read * 3) / 3;
+    DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(drives, read * 3) / 3);
     for (DWORD i = 0; i < fits; ++i) {
         std::string name = netapi::Narrow(drives.get() + 3 * i, 3);
         bool floppy = fw::EqualsNoCase(name, "a:") || fw::EqualsNoCase(name, "b:");

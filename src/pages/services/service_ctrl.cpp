@@ -5,8 +5,10 @@
 #include "framework/handle.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
+#include "platform/netapi.h"
 #include "res/resource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +82,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     alignas(ENUM_SERVICE_STATUSA) BYTE batch[kBatchBytes];
     std::vector<BYTE> larger;  // only for a batch whose one entry does not fit the fixed buffer
     DWORD resume = 0;
+    netapi::EntryGuard guard;
     CRowBatch rows(3);
     for (;;) {
         BYTE* buffer = larger.empty() ? batch : larger.data();
@@ -89,13 +92,16 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
                                             reinterpret_cast<LPENUM_SERVICE_STATUSA>(buffer), size, &needed, &returned,
                                             &resume);
         if (!ok && sys().GetLastError() != ERROR_MORE_DATA) break;
-        int usable = AddBatch(buffer, size, returned, rows);
-        if (ok) break;
-        if (usable > 0 && resume != before) {
+        DWORD offered = std::min<DWORD>(returned, size / sizeof(ENUM_SERVICE_STATUSA));
+        int usable = AddBatch(buffer, size, guard.Take(offered), rows);
+        if (ok || guard.Full()) break;
+        if (usable > 0) {
+            // A manager that does not move on would hand out the same batch again.
+            if (resume == before) break;
             larger.clear();
             continue;
         }
-        // No progress: read the rest once with the size the call asks for, then give up.
+        // Not one entry fit: read the rest once with the size the call asks for, then give up.
         if (!larger.empty() || needed <= size || needed > kLargestBatch) break;
         larger.assign(needed + sizeof(ENUM_SERVICE_STATUSA), 0);
     }

@@ -84,7 +84,7 @@ bool CUserCtrl::InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEIT
     if (!netapi::Succeeded(sys().NetGroupGetUsers(machine, group, 1, buffer.put(), kMemberBytes, &read, &total, nullptr))) {
         return false;
     }
-    DWORD fits = netapi::TrustedCount(buffer, read);
+    DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(buffer, read));
     for (DWORD i = 0; i < fits; ++i) {
         Insert(netapi::Narrow(buffer.get()[i].grui1_name, kNarrowMember), kMemberImage, item, TVI_SORT);
     }
@@ -93,9 +93,8 @@ bool CUserCtrl::InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEIT
 
 int CUserCtrl::InsertLocalGroups(LPCWSTR machine, HTREEITEM root) {
     auto table = std::make_unique<NameTable>();
-    DWORD_PTR resume = 0;
-    DWORD running = netapi::EnumerateBatches<LOCALGROUP_INFO_0>(
-        [&](fw::NetBuffer<LOCALGROUP_INFO_0>& buffer, DWORD& read, DWORD& total) {
+    DWORD running = netapi::EnumerateBatches<LOCALGROUP_INFO_0, DWORD_PTR>(
+        [&](fw::NetBuffer<LOCALGROUP_INFO_0>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
             return sys().NetLocalGroupEnum(machine, 0, buffer.put(), 512, &read, &total, &resume);
         },
         [&](const LOCALGROUP_INFO_0* entries, DWORD count) {
@@ -118,7 +117,7 @@ bool CUserCtrl::InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITE
             sys().NetLocalGroupGetMembers(machine, group, 2, buffer.put(), kMemberBytes, &read, &total, &resume))) {
         return false;
     }
-    DWORD fits = netapi::TrustedCount(buffer, read);
+    DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(buffer, read));
     for (DWORD i = 0; i < fits; ++i) {
         const LOCALGROUP_MEMBERS_INFO_2& member = buffer.get()[i];
         std::string name = netapi::Narrow(member.lgrmi2_domainandname, kNarrowMember);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <unordered_set>
 
 namespace sim {
 namespace {
@@ -58,22 +59,23 @@ struct Network::Buffer {
 
 namespace {
 
-// A buffer of entries and the strings they point to, spoilt as the network asks.
+// A buffer of entries and the strings they point to, spoilt as the network asks. Entries
+// with the same text share it, so that a large batch costs little to make.
 template <class T>
 struct EntryBuffer : Network::Buffer {
     explicit EntryBuffer(Network::TextFault f) : fault(f) {}
     Network::TextFault fault;
     std::vector<T> entries;
-    std::deque<std::wstring> strings;
+    std::unordered_set<std::wstring> strings;  // elements keep their place as the set grows
     LPWSTR Str(const std::wstring& s) {
         switch (fault) {
         case Network::TextFault::kNull: return nullptr;
-        case Network::TextFault::kEmpty: strings.push_back(L""); break;
-        case Network::TextFault::kLong: strings.push_back(std::wstring(1000, L'W')); break;
-        default: strings.push_back(s); break;
+        case Network::TextFault::kEmpty: return Keep(L"");
+        case Network::TextFault::kLong: return Keep(std::wstring(1000, L'W'));
+        default: return Keep(s);
         }
-        return &strings.back()[0];
     }
+    LPWSTR Keep(const std::wstring& s) { return const_cast<LPWSTR>(strings.insert(s).first->c_str()); }
 };
 
 template <class T>
@@ -196,6 +198,27 @@ void Network::Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWOR
     buffers_[data] = std::move(buffer);
 }
 
+template <class Size>
+size_t Network::BatchCount(size_t first, size_t count, DWORD prefmax, Size bytesOf) const {
+    if (count == 0) return 0;
+    size_t left = endless == Endless::kForever ? SIZE_MAX : (first < count ? count - first : 0);
+    if (batchEntries) return std::min<size_t>(batchEntries, left);
+    size_t used = 0, n = 0;
+    for (; n < left; ++n) {
+        size_t need = bytesOf((first + n) % count);
+        if (n > 0 && used + need > prefmax) break;
+        used += need;
+    }
+    return n;
+}
+
+template <class Resume>
+NET_API_STATUS Network::EndBatch(size_t first, size_t n, size_t count, Resume* resume, DWORD* total) const {
+    *total = endless == Endless::kNone ? static_cast<DWORD>(count) : MAXDWORD;
+    if (resume && endless != Endless::kStuck) *resume = static_cast<Resume>(first + n);
+    return endless != Endless::kNone || first + n < count ? ERROR_MORE_DATA : NERR_Success;
+}
+
 // Network management.
 
 NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf) {
@@ -227,23 +250,24 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
     size_t first = resume ? *resume : 0, count = c->loggedOn.size();
-    size_t n = FitCount(first, count, prefmax, [&](size_t i) {
+    size_t n = BatchCount(first, count, prefmax, [&](size_t i) {
         return sizeof(WKSTA_USER_INFO_1) + WideBytes(c->loggedOn[i].first) + WideBytes(c->loggedOn[i].second);
     });
     auto b = NewBuffer<WKSTA_USER_INFO_1>(textFault);
-    for (size_t i = first; i < first + n; ++i) {
+    const std::wstring logonServer = Wide(c->name);
+    for (size_t k = 0; k < n; ++k) {
+        const auto& [domain, user] = c->loggedOn[(first + k) % count];
         WKSTA_USER_INFO_1 e{};
-        e.wkui1_logon_domain = b->Str(c->loggedOn[i].first);
-        e.wkui1_username = b->Str(c->loggedOn[i].second);
+        e.wkui1_logon_domain = b->Str(domain);
+        e.wkui1_username = b->Str(user);
         e.wkui1_oth_domains = b->Str(L"");
-        e.wkui1_logon_server = b->Str(Wide(c->name));
+        e.wkui1_logon_server = b->Str(logonServer);
         b->entries.push_back(e);
     }
     if (b->entries.empty()) return NERR_Success;
-    *total = static_cast<DWORD>(count);
-    if (resume) *resume = static_cast<DWORD>(first + n);
+    NET_API_STATUS status = EndBatch(first, n, count, resume, total);
     Register(std::move(b), static_cast<DWORD>(n), buf, read);
-    return first + n < count ? ERROR_MORE_DATA : NERR_Success;
+    return status;
 }
 
 NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
@@ -264,7 +288,7 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
     b->entries.push_back(L'\0');
     *total = static_cast<DWORD>(c->drives.size());
     Register(std::move(b), static_cast<DWORD>(c->drives.size()), buf, read);
-    return NERR_Success;
+    return c->drivesMoreData ? ERROR_MORE_DATA : NERR_Success;
 }
 
 NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, DWORD index, DWORD entries,
@@ -277,15 +301,16 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
         return e;
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
+    // A stuck machine answers from the start whatever index it is given.
     size_t count = c->globalGroups.size();
-    size_t first = std::min<size_t>(index, count);
-    size_t n = std::min<size_t>(entries, count - first);
+    size_t first = endless == Endless::kStuck ? 0 : index;
+    size_t n = endless == Endless::kForever ? (count ? entries : 0) : std::min<size_t>(entries, count - std::min(first, count));
     auto b = NewBuffer<NET_DISPLAY_GROUP>(textFault);
     for (size_t i = first; i < first + n; ++i) {
         NET_DISPLAY_GROUP g{};
-        g.grpi3_name = b->Str(c->globalGroups[i].name);
+        g.grpi3_name = b->Str(c->globalGroups[i % count].name);
         g.grpi3_comment = b->Str(L"");
-        g.grpi3_group_id = static_cast<DWORD>(513 + i);
+        g.grpi3_group_id = static_cast<DWORD>(513 + i % count);
         g.grpi3_next_index = static_cast<DWORD>(i + 1);
         b->entries.push_back(g);
     }
@@ -293,7 +318,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
     LPBYTE out = nullptr;
     Register(std::move(b), static_cast<DWORD>(n), &out, returned);
     *buf = out;
-    return first + n < count ? ERROR_MORE_DATA : NERR_Success;
+    return endless != Endless::kNone || first + n < count ? ERROR_MORE_DATA : NERR_Success;
 }
 
 NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
@@ -334,19 +359,19 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
     size_t first = resume ? *resume : 0, count = c->localGroups.size();
-    size_t n = FitCount(first, count, prefmax,
-                        [&](size_t i) { return sizeof(LOCALGROUP_INFO_0) + WideBytes(c->localGroups[i].name); });
+    size_t n = BatchCount(first, count, prefmax,
+                          [&](size_t i) { return sizeof(LOCALGROUP_INFO_0) + WideBytes(c->localGroups[i].name); });
     auto b = NewBuffer<LOCALGROUP_INFO_0>(textFault);
-    for (size_t i = first; i < first + n; ++i) {
+    for (size_t k = 0; k < n; ++k) {
         LOCALGROUP_INFO_0 g{};
-        g.lgrpi0_name = b->Str(c->localGroups[i].name);
+        g.lgrpi0_name = b->Str(c->localGroups[(first + k) % count].name);
         b->entries.push_back(g);
     }
     *total = static_cast<DWORD>(count);
     if (b->entries.empty()) return NERR_Success;
-    if (resume) *resume = first + n;
+    NET_API_STATUS status = EndBatch(first, n, count, resume, total);
     Register(std::move(b), static_cast<DWORD>(n), buf, read);
-    return first + n < count ? ERROR_MORE_DATA : NERR_Success;
+    return status;
 }
 
 NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
@@ -390,22 +415,23 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
     Computer* c = Target(server);
     if (!c) return ERROR_BAD_NETPATH;
     size_t first = resume ? *resume : 0, count = c->shares.size();
-    size_t n = FitCount(first, count, prefmax, [&](size_t i) {
+    size_t n = BatchCount(first, count, prefmax, [&](size_t i) {
         return sizeof(SHARE_INFO_1) + WideBytes(c->shares[i].name) + WideBytes(c->shares[i].remark);
     });
     auto b = NewBuffer<SHARE_INFO_1>(textFault);
-    for (size_t i = first; i < first + n; ++i) {
+    for (size_t k = 0; k < n; ++k) {
+        const Share& share = c->shares[(first + k) % count];
         SHARE_INFO_1 s{};
-        s.shi1_netname = b->Str(c->shares[i].name);
-        s.shi1_type = c->shares[i].type;
-        s.shi1_remark = b->Str(c->shares[i].remark);
+        s.shi1_netname = b->Str(share.name);
+        s.shi1_type = share.type;
+        s.shi1_remark = b->Str(share.remark);
         b->entries.push_back(s);
     }
     *total = static_cast<DWORD>(count);
     if (b->entries.empty()) return NERR_Success;
-    if (resume) *resume = static_cast<DWORD>(first + n);
+    NET_API_STATUS status = EndBatch(first, n, count, resume, total);
     Register(std::move(b), static_cast<DWORD>(n), buf, read);
-    return first + n < count ? ERROR_MORE_DATA : NERR_Success;
+    return status;
 }
 
 NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE* buf) {
@@ -631,7 +657,9 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
     auto it = enumerations_.find(enumHandle);
     if (it == enumerations_.end()) return ERROR_INVALID_HANDLE;
     Enumeration& en = *it->second;
-    if (en.next >= en.entries.size()) {
+    size_t listed = en.entries.size();
+    bool comesRound = endless != Endless::kNone && listed > 0;
+    if (!comesRound && en.next >= listed) {
         *count = 0;
         return ERROR_NO_MORE_ITEMS;
     }
@@ -639,8 +667,9 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
     auto* entries = static_cast<NETRESOURCEA*>(buf);
     char* end = static_cast<char*>(buf) + *size;
     DWORD n = 0;
-    while (n < *count && en.next < en.entries.size()) {
-        const auto& [name, display] = en.entries[en.next];
+    size_t position = en.next;
+    while (n < *count && (comesRound || position < listed)) {
+        const auto& [name, display] = en.entries[position % listed];
         size_t need = name.size() + 1;
         char* entryEnd = reinterpret_cast<char*>(entries + n + 1);
         if (entryEnd + need > end) break;
@@ -653,8 +682,9 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
         r.dwUsage = display == RESOURCEDISPLAYTYPE_SERVER ? RESOURCEUSAGE_CONTAINER : RESOURCEUSAGE_CONTAINER;
         r.lpRemoteName = end;
         entries[n++] = r;
-        ++en.next;
+        ++position;
     }
+    if (endless != Endless::kStuck) en.next = position;
     if (n == 0) return ERROR_MORE_DATA;
     *count = n;
     return NO_ERROR;
@@ -771,9 +801,10 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     char* begin = reinterpret_cast<char*>(buf);
     char* end = begin + size;
     DWORD n = 0;
-    size_t i = first;
-    for (; i < services.size(); ++i) {
-        const Service& s = services[i];
+    size_t i = first, count = services.size();
+    bool comesRound = endless == Endless::kForever && count > 0;
+    for (; comesRound || i < count; ++i) {
+        const Service& s = services[i % count];
         size_t need = s.name.size() + 1 + s.display.size() + 1;
         char* entryEnd = reinterpret_cast<char*>(buf + n + 1);
         if (entryEnd + need > end) break;
@@ -792,10 +823,12 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     // The bytes the rest needs: from the batch that did not fit, counted up to one 64 KiB
     // buffer's worth (enough for any caller that grows its buffer to the answer).
     DWORD rest = 0;
-    for (size_t j = i; j < services.size() && rest < 65536; ++j) {
-        rest += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSA) + services[j].name.size() + services[j].display.size() + 2);
+    for (size_t j = i; (comesRound || j < count) && rest < 65536; ++j) {
+        const Service& s = services[j % count];
+        rest += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSA) + s.name.size() + s.display.size() + 2);
     }
-    if (serviceBatchesClaimUnwritten && i < services.size()) {
+    bool more = comesRound || i < count;
+    if (serviceBatchesClaimUnwritten && more) {
         // Claims two more entries than it wrote, pointing nowhere.
         for (int k = 0; k < 2 && reinterpret_cast<char*>(buf + n + 1) <= begin + size; ++k) {
             ENUM_SERVICE_STATUSA junk{};
@@ -806,8 +839,8 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     }
     *returned = n;
     *needed = rest;
-    if (resume && !serviceResumeStuck) *resume = static_cast<DWORD>(i);
-    if (i < services.size()) {
+    if (resume && endless != Endless::kStuck) *resume = static_cast<DWORD>(i);
+    if (more) {
         lastError_ = ERROR_MORE_DATA;
         return FALSE;
     }

@@ -78,6 +78,7 @@ struct Computer {
     std::vector<uint8_t> perfData;  // when set, returned instead of a block built from `processes`
     DWORD reportedPerfSize = 0;     // when set, the size reported on the first ERROR_MORE_DATA
     bool shutdownPending = false;
+    bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
 };
 
 struct Domain {
@@ -134,9 +135,18 @@ public:
     // empty string, or a string of 1,000 characters.
     enum class TextFault { kNone, kNull, kEmpty, kLong };
     TextFault textFault = TextFault::kNone;
-    // Service enumeration that claims entries it does not write, or never moves its resume handle.
+    // Service enumeration that claims entries it does not write.
     bool serviceBatchesClaimUnwritten = false;
-    bool serviceResumeStuck = false;
+    // The enumerations that are called again and again (network browsing, services, and the
+    // network management calls with a resume handle or index) answer ERROR_MORE_DATA without
+    // end and claim more entries than ever come: either the resume handle never moves (each
+    // batch is the first one again), or it moves for ever (the entries come round again).
+    enum class Endless { kNone, kStuck, kForever };
+    Endless endless = Endless::kNone;
+    // When set, the network management enumerations with a resume handle hand out this many
+    // entries a call, whatever length was asked for: large batches, cheap to make, as the
+    // entries share their texts.
+    DWORD batchEntries = 0;
     bool hasShareLibrary = false;
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
@@ -262,6 +272,15 @@ private:
     template <class B>
     void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
     std::vector<uint8_t> PerfBytes(const Computer& c) const;
+    // How many entries the next batch of a list of `count` holds from the resume position
+    // `first`: as many as fit `prefmax` bytes (at least one), or `batchEntries`. Entry k of the
+    // batch is entry (first + k) % count of the list: in the endless modes it comes round again.
+    template <class Size>
+    size_t BatchCount(size_t first, size_t count, DWORD prefmax, Size bytesOf) const;
+    // After a batch of `n` entries from `first`: moves the resume handle (unless it is stuck),
+    // claims the total and answers whether more follow.
+    template <class Resume>
+    NET_API_STATUS EndBatch(size_t first, size_t n, size_t count, Resume* resume, DWORD* total) const;
 
     std::vector<std::unique_ptr<Computer>> computers_;
     std::map<std::string, std::vector<Fault>> faults_;
