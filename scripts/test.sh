@@ -17,5 +17,6 @@ wineserver -k 2>/dev/null || true
 
 cmake -S native -B build/native -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/native -j "$jobs"
-ctest --test-dir build/native --output-on-failure || status=1
+# Entries without a timeout of their own get one that fits a 2-core machine.
+ctest --test-dir build/native --output-on-failure --timeout 120 || status=1
 exit $status

@@ -3,6 +3,8 @@
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
+#include <set>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -27,6 +29,17 @@ protected:
     }
     void SelectRow(const std::string& name) { AppTest::SelectRow(Page().Handle(), name); }
     UINT LastFlags() const { return net.messageBoxes.empty() ? 0 : net.messageBoxes.back().flags; }
+    // The calls to the service control manager, and the waits, each as "name arguments".
+    std::vector<std::string> ManagerCalls() const {
+        static const std::set<std::string> kNames = {"OpenSCManagerA", "OpenServiceA",   "QueryServiceStatus",
+                                                      "StartServiceA",  "ControlService", "DeleteService",
+                                                      "EnumServicesStatusA", "CloseServiceHandle", "Sleep"};
+        std::vector<std::string> lines;
+        for (const sim::Call& call : net.calls) {
+            if (kNames.count(call.name)) lines.push_back(call.detail.empty() ? call.name : call.name + " " + call.detail);
+        }
+        return lines;
+    }
 };
 
 TEST_F(ServicesTest, ListsEveryServiceInBatchesOf360Bytes) {
@@ -268,6 +281,93 @@ TEST_F(ServicesTest, RemoveRefusals) {
     Command(ID_SERVICE_REMOVE);
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+// What each operation asks of the machine, in order: the manager and the service opened
+// with full access, the request, both handles closed (the manager's first) before the reload,
+// which opens the manager only to enumerate. No operation waits, but a removal whose stop
+// request was accepted.
+TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
+    const std::string kAll = std::to_string(SC_MANAGER_ALL_ACCESS);
+    const std::string kService = std::to_string(SERVICE_ALL_ACCESS);
+    const std::string kOpen = "OpenSCManagerA \\\\ALPHA " + kAll;
+    const std::vector<std::string> kReload = {"OpenSCManagerA \\\\ALPHA " + std::to_string(SC_MANAGER_ENUMERATE_SERVICE),
+                                              "EnumServicesStatusA 48 3 360 0", "CloseServiceHandle manager"};
+    struct Case {
+        const char* what;
+        const char* service;
+        UINT command;
+        std::function<void()> arrange;
+        std::vector<std::string> calls;
+        bool reload;
+    };
+    auto refuse = [&](const char* service, const char* request, DWORD error) {
+        return [=] { Service(service).refusals = {{request, error}}; };
+    };
+    auto fail = [&](const char* call) { return [=] { net.Fail(call, ERROR_GEN_FAILURE); }; };
+    auto nothing = [] {};
+    const Case cases[] = {
+        {"start", "Alerter", ID_SERVICE_START, nothing,
+         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "StartServiceA 0", "CloseServiceHandle manager",
+          "CloseServiceHandle service Alerter"},
+         true},
+        {"stop", "Spooler", ID_SERVICE_STOP, [&] { Service("Spooler").stopPendingQueries = 2; },
+         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
+          "CloseServiceHandle service Spooler"},
+         true},
+        {"pause", "Spooler", ID_SERVICE_PAUSE, nothing,
+         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 2", "CloseServiceHandle manager",
+          "CloseServiceHandle service Spooler"},
+         true},
+        {"continue", "Messenger", ID_SERVICE_CONTINUE, nothing,
+         {kOpen, "OpenServiceA Messenger " + kService, "QueryServiceStatus", "ControlService 3",
+          "CloseServiceHandle manager", "CloseServiceHandle service Messenger"},
+         true},
+        {"stop refused", "Spooler", ID_SERVICE_STOP, refuse("Spooler", "stop", ERROR_SERVICE_REQUEST_TIMEOUT),
+         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
+          "CloseServiceHandle service Spooler"},
+         false},
+        {"stale state", "Alerter", ID_SERVICE_PAUSE, nothing,
+         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
+          "CloseServiceHandle service Alerter"},
+         false},
+        {"service not opened", "Alerter", ID_SERVICE_START, fail("OpenServiceA"),
+         {kOpen, "OpenServiceA Alerter " + kService, "CloseServiceHandle manager"}, false},
+        {"status unreadable", "Alerter", ID_SERVICE_START, fail("QueryServiceStatus"),
+         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
+          "CloseServiceHandle service Alerter"},
+         false},
+        {"manager not opened", "Alerter", ID_SERVICE_START, fail("OpenSCManagerA"), {kOpen}, false},
+        {"remove, waiting for the stop", "Spooler", ID_SERVICE_REMOVE, [&] { Service("Spooler").stopPendingQueries = 1; },
+         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 1", "Sleep 100",
+          "QueryServiceStatus", "Sleep 100", "QueryServiceStatus", "DeleteService", "CloseServiceHandle manager",
+          "CloseServiceHandle service Spooler"},
+         true},
+        {"remove, stop refused: no wait", "Alerter", ID_SERVICE_REMOVE, refuse("Alerter", "stop", ERROR_SERVICE_NOT_ACTIVE),
+         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "ControlService 1", "DeleteService",
+          "CloseServiceHandle manager", "CloseServiceHandle service Alerter"},
+         true},
+        {"remove, service not opened", "Alerter", ID_SERVICE_REMOVE, fail("OpenServiceA"),
+         {kOpen, "OpenServiceA Alerter " + kService, "CloseServiceHandle manager"}, false},
+    };
+    for (const Case& c : cases) {
+        // Every case starts from the same machine and list.
+        net.Find("ALPHA")->services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
+                                       {"Alerter", "Alerter", SERVICE_STOPPED},
+                                       {"Messenger", "Messenger", SERVICE_PAUSED}};
+        Page().LoadForMachine("\\\\ALPHA");
+        net.ClearRecords();
+        net.ClearFaults();
+        c.arrange();
+        net.answers.push_back(IDYES);
+        SelectRow(c.service);
+        Command(c.command);
+        std::vector<std::string> expected = c.calls;
+        if (c.reload) expected.insert(expected.end(), kReload.begin(), kReload.end());
+        EXPECT_EQ(expected, ManagerCalls()) << c.what;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+        net.answers.clear();
+    }
 }
 
 TEST_F(ServicesTest, CommandsReachTheServicesPageFromAnyPage) {

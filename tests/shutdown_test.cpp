@@ -52,6 +52,7 @@ TEST_F(ShutdownTest, RestartARemoteMachine) {
 
 TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
     Frame().m_strMachine = "\\\\LocalPC";
+    net.ClearRecords();
     net.answers.push_back(IDYES);
     RunDialog(IDC_SHUTDOWN_OPT);
     EXPECT_EQ("Are you sure to shutdown machine LocalPC", BoxTexts()[0]);
@@ -60,6 +61,14 @@ TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
     EXPECT_EQ("\\\\LocalPC|Remote administrator has initiated system shutdown.\nSave your unsaved work|10|1|0",
               Details("InitiateSystemShutdownA")[0]);
     EXPECT_TRUE(net.OpenResources().empty());
+    // The local name is read first, then the privilege enabled in a token opened with every right.
+    std::vector<std::string> order;
+    for (const sim::Call& call : net.calls) order.push_back(call.name + " " + call.detail);
+    EXPECT_THAT(order, ElementsAre("GetComputerNameA 260", "OpenProcessToken " + std::to_string(TOKEN_ALL_ACCESS),
+                                   "LookupPrivilegeValueA (local) SeShutdownPrivilege", "AdjustTokenPrivileges 1 2 no-previous",
+                                   "CloseHandle ",
+                                   "InitiateSystemShutdownA \\\\LocalPC|Remote administrator has initiated system "
+                                   "shutdown.\nSave your unsaved work|10|1|0"));
 }
 
 TEST_F(ShutdownTest, APrivilegeThatCannotBeEnabledStopsSilently) {
@@ -111,6 +120,48 @@ TEST_F(ShutdownTest, NoAndHelpCloseNothingDown) {
     Command(ID_SHUTDOWN);
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+}
+
+// Every way of leaving the dialog without an option to act on closes it and does nothing else.
+TEST_F(ShutdownTest, ClosedWithNoOptionChosenDoesNothing) {
+    SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+    struct Case {
+        const char* how;
+        std::function<void(HWND)> close;
+    };
+    const Case cases[] = {
+        {"No", [](HWND dialog) { ClickButton(dialog, IDCANCEL); }},
+        {"Esc",
+         [](HWND dialog) {
+             MSG key{::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+             ::IsDialogMessageA(dialog, &key);
+         }},
+        {"the close box", [](HWND dialog) { ::SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"Yes with no option selected",
+         [](HWND dialog) {
+             for (int option : {IDC_SHUTDOWN_OPT, IDC_RESTART_OPT, IDC_LOGOFF_OPT}) {
+                 ::CheckDlgButton(dialog, option, BST_UNCHECKED);
+             }
+             ClickButton(dialog, IDOK);
+         }},
+    };
+    for (const Case& c : cases) {
+        net.ClearRecords();
+        net.answers.push_back(IDYES);  // a question, were one asked, would be answered Yes
+        bool stillOpen = false;
+        OnNextDialog([&](HWND dialog) {
+            c.close(dialog);
+            // The close box reaches the dialog as a posted Cancel.
+            for (MSG m; ::PeekMessageA(&m, dialog, 0, 0, PM_REMOVE);) ::DispatchMessageA(&m);
+            stillOpen = ::IsWindowVisible(dialog) != FALSE;
+            if (stillOpen) ClickButton(dialog, IDCANCEL);
+        });
+        Command(ID_SHUTDOWN);
+        EXPECT_FALSE(stillOpen) << c.how;
+        EXPECT_TRUE(net.messageBoxes.empty()) << c.how;
+        EXPECT_TRUE(net.calls.empty()) << c.how << ": " << net.calls.front().name;
+        net.answers.clear();
+    }
 }
 
 }  // namespace

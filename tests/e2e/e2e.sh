@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: starts the real program (or the lab program) under Wine as a user would,
-# shows each page, takes a screenshot of each, and closes it through its question.
+# shows each page, waits until it is on show and painted, takes a screenshot of each, and
+# closes it through its question.
 # usage: e2e.sh PROGRAM.exe PROBE.exe ARTIFACTS-DIR NAME
 set -uo pipefail
 program=$1 probe=$2 artifacts=$3 name=$4
@@ -13,12 +14,14 @@ title=$(wine "$probe" title | tr -d '\r') || fail "$title"
 echo "title: $title"
 case "$title" in "Zorbel - "?*) ;; *) fail "title '$title'" ;; esac
 
-pages=(32796:information 32777:shares 32773:users 32774:services 32797:processes)
+# command id : page control id : page
+pages=(32796:2051:information 32777:2052:shares 32773:2053:users 32774:2054:services 32797:4:processes)
 for entry in "${pages[@]}"; do
-  wine "$probe" command "${entry%%:*}" || fail "page ${entry#*:}"
-  sleep 1
-  kill -0 $pid 2>/dev/null || fail "the program ended on page ${entry#*:}"
-  import -window root "$artifacts/$name-${entry#*:}.png" 2>/dev/null || true
+  IFS=: read -r command control page <<<"$entry"
+  wine "$probe" command "$command" || fail "page $page"
+  wine "$probe" page "$control" || fail "page $page"
+  kill -0 $pid 2>/dev/null || fail "the program ended on page $page"
+  import -window root "$artifacts/$name-$page.png" 2>/dev/null || true
 done
 wine "$probe" close-no || fail "close answered No"
 kill -0 $pid 2>/dev/null || fail "ended although close was answered No"

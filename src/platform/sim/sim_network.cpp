@@ -948,7 +948,11 @@ BOOL Network::DeleteService(SC_HANDLE service) {
 }
 
 BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
-    Enter("CloseServiceHandle");
+    // Says which handle is closed, so that the order of closing shows in the log.
+    auto it = scHandles_.find(handle);
+    Enter("CloseServiceHandle", it == scHandles_.end() ? "unknown"
+                                : it->second->service.empty() ? "manager"
+                                                              : "service " + it->second->service);
     if (!scHandles_.erase(handle)) {
         lastError_ = ERROR_INVALID_HANDLE;
         return FALSE;
