@@ -3,6 +3,7 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/users/user_commands.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
 #include "shares/share_ctrl.h"
@@ -20,7 +21,8 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CTabView::OnShareSheet, nullptr},
         {ID_SERVICE_START, ID_SERVICE_CONTINUE, &CTabView::OnServiceCommand, nullptr},
         // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
-        {ID_SERVICE_INSTALL, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
+        {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnNotSpecified, nullptr},
+        {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnUserCommand, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
         {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnNotSpecified, nullptr},
     };
@@ -73,6 +75,8 @@ void CTabView::OnServiceCommand(UINT id) {
     default: services.OnRemoveService(); break;
     }
 }
+
+void CTabView::OnUserCommand(UINT id) { RunUserCommand(id, Handle(), MainFrame().m_strMachine, PageHost().Users()); }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CTabView> table[] = {

@@ -46,6 +46,35 @@ public:
     virtual NET_API_STATUS NetApiBufferFree(LPVOID buf) = 0;
     virtual NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) = 0;
 
+    // Network management: user and group accounts.
+    virtual NET_API_STATUS NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetUserDel(LPCWSTR server, LPCWSTR user) = 0;
+    virtual NET_API_STATUS NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE buf,
+                                          LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buf, DWORD prefmax,
+                                       LPDWORD read, LPDWORD total, LPDWORD resume) = 0;
+    virtual NET_API_STATUS NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf,
+                                            DWORD prefmax, LPDWORD read, LPDWORD total) = 0;
+    virtual NET_API_STATUS NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWORD level, DWORD flags,
+                                                 LPBYTE* buf, DWORD prefmax, LPDWORD read, LPDWORD total) = 0;
+    virtual NET_API_STATUS NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetGroupDel(LPCWSTR server, LPCWSTR group) = 0;
+    virtual NET_API_STATUS NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                           LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) = 0;
+    virtual NET_API_STATUS NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) = 0;
+    virtual NET_API_STATUS NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetLocalGroupDel(LPCWSTR server, LPCWSTR group) = 0;
+    virtual NET_API_STATUS NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                                LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                                   DWORD count) = 0;
+    virtual NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                                   DWORD count) = 0;
+
     // Network browsing and connection dialogs (MPR).
     virtual DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res,
                                 LPHANDLE enumHandle) = 0;
@@ -93,6 +122,10 @@ public:
     virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
     virtual void Sleep(DWORD milliseconds) = 0;
+
+    // The system's texts for error codes (KERNEL32).
+    virtual DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
+                                 va_list* args) = 0;
 
     // Host name resolution (WS2_32).
     virtual int WSAStartup(WORD version, LPWSADATA data) = 0;

@@ -48,6 +48,45 @@ public:
     NET_API_STATUS NetApiBufferFree(LPVOID b) override { return ::NetApiBufferFree(b); }
     NET_API_STATUS NetApiBufferSize(LPVOID b, LPDWORD n) override { return ::NetApiBufferSize(b, n); }
 
+    NET_API_STATUS NetUserAdd(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetUserAdd(s, l, b, e); }
+    NET_API_STATUS NetUserDel(LPCWSTR s, LPCWSTR u) override { return ::NetUserDel(s, u); }
+    NET_API_STATUS NetUserGetInfo(LPCWSTR s, LPCWSTR u, DWORD l, LPBYTE* b) override { return ::NetUserGetInfo(s, u, l, b); }
+    NET_API_STATUS NetUserSetInfo(LPCWSTR s, LPCWSTR u, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetUserSetInfo(s, u, l, b, e);
+    }
+    NET_API_STATUS NetUserEnum(LPCWSTR s, DWORD l, DWORD f, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, LPDWORD h) override {
+        return ::NetUserEnum(s, l, f, b, p, r, t, h);
+    }
+    NET_API_STATUS NetUserGetGroups(LPCWSTR s, LPCWSTR u, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t) override {
+        return ::NetUserGetGroups(s, u, l, b, p, r, t);
+    }
+    NET_API_STATUS NetUserGetLocalGroups(LPCWSTR s, LPCWSTR u, DWORD l, DWORD f, LPBYTE* b, DWORD p, LPDWORD r,
+                                         LPDWORD t) override {
+        return ::NetUserGetLocalGroups(s, u, l, f, b, p, r, t);
+    }
+    NET_API_STATUS NetGroupAdd(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetGroupAdd(s, l, b, e); }
+    NET_API_STATUS NetGroupDel(LPCWSTR s, LPCWSTR g) override { return ::NetGroupDel(s, g); }
+    NET_API_STATUS NetGroupGetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE* b) override { return ::NetGroupGetInfo(s, g, l, b); }
+    NET_API_STATUS NetGroupSetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetGroupSetInfo(s, g, l, b, e);
+    }
+    NET_API_STATUS NetGroupAddUser(LPCWSTR s, LPCWSTR g, LPCWSTR u) override { return ::NetGroupAddUser(s, g, u); }
+    NET_API_STATUS NetGroupDelUser(LPCWSTR s, LPCWSTR g, LPCWSTR u) override { return ::NetGroupDelUser(s, g, u); }
+    NET_API_STATUS NetLocalGroupAdd(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetLocalGroupAdd(s, l, b, e); }
+    NET_API_STATUS NetLocalGroupDel(LPCWSTR s, LPCWSTR g) override { return ::NetLocalGroupDel(s, g); }
+    NET_API_STATUS NetLocalGroupGetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE* b) override {
+        return ::NetLocalGroupGetInfo(s, g, l, b);
+    }
+    NET_API_STATUS NetLocalGroupSetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetLocalGroupSetInfo(s, g, l, b, e);
+    }
+    NET_API_STATUS NetLocalGroupAddMembers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, DWORD n) override {
+        return ::NetLocalGroupAddMembers(s, g, l, b, n);
+    }
+    NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, DWORD n) override {
+        return ::NetLocalGroupDelMembers(s, g, l, b, n);
+    }
+
     DWORD WNetOpenEnumA(DWORD s, DWORD t, DWORD u, LPNETRESOURCEA r, LPHANDLE h) override { return ::WNetOpenEnumA(s, t, u, r, h); }
     DWORD WNetEnumResourceA(HANDLE h, LPDWORD c, LPVOID b, LPDWORD s) override { return ::WNetEnumResourceA(h, c, b, s); }
     DWORD WNetCloseEnum(HANDLE h) override { return ::WNetCloseEnum(h); }
@@ -101,6 +140,10 @@ public:
     BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
+
+    DWORD FormatMessageA(DWORD f, LPCVOID s, DWORD i, DWORD l, LPSTR b, DWORD n, va_list* a) override {
+        return ::FormatMessageA(f, s, i, l, b, n, a);
+    }
 
     int WSAStartup(WORD v, LPWSADATA d) override { return ::WSAStartup(v, d); }
     hostent* gethostbyname(const char* n) override { return ::gethostbyname(n); }

@@ -1,38 +1,22 @@
 #include "platform/sim/sim_network.h"
 
+#include "platform/sim/sim_internal.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
 #include <unordered_set>
 
 namespace sim {
+
+using namespace internal;
+
 namespace {
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
-
-std::string Narrow(const wchar_t* w) {
-    std::string s;
-    if (!w) return s;
-    for (; *w; ++w) s.push_back(*w < 0x80 ? static_cast<char>(*w) : '?');
-    return s;
-}
-
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
-bool SameNoCase(const std::wstring& a, const wchar_t* b) {
-    if (!b) return a.empty();
-    size_t n = std::wcslen(b);
-    if (n != a.size()) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-    }
-    return true;
-}
-
-DWORD WideBytes(const std::wstring& s) { return static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)); }
 
 // How many entries from `first` fit into `prefmax` bytes: at least one.
 template <class Size>
@@ -51,39 +35,6 @@ constexpr char kPerflibKey[] = "software\\microsoft\\windows nt\\currentversion\
 
 }  // namespace
 
-struct Network::Buffer {
-    virtual ~Buffer() = default;
-    std::string call;
-    DWORD bytes = 0;
-};
-
-namespace {
-
-// A buffer of entries and the strings they point to, spoilt as the network asks. Entries
-// with the same text share it, so that a large batch costs little to make.
-template <class T>
-struct EntryBuffer : Network::Buffer {
-    explicit EntryBuffer(Network::TextFault f) : fault(f) {}
-    Network::TextFault fault;
-    std::vector<T> entries;
-    std::unordered_set<std::wstring> strings;  // elements keep their place as the set grows
-    LPWSTR Str(const std::wstring& s) {
-        switch (fault) {
-        case Network::TextFault::kNull: return nullptr;
-        case Network::TextFault::kEmpty: return Keep(L"");
-        case Network::TextFault::kLong: return Keep(std::wstring(1000, L'W'));
-        default: return Keep(s);
-        }
-    }
-    LPWSTR Keep(const std::wstring& s) { return const_cast<LPWSTR>(strings.insert(s).first->c_str()); }
-};
-
-template <class T>
-std::unique_ptr<EntryBuffer<T>> NewBuffer(Network::TextFault fault) {
-    return std::make_unique<EntryBuffer<T>>(fault);
-}
-
-}  // namespace
 
 struct Network::Enumeration {
     std::vector<std::pair<std::string, DWORD>> entries;  // remote name, display type
@@ -188,15 +139,6 @@ Computer* Network::TargetA(LPCSTR machine) {
     return c && c->reachable ? c : nullptr;
 }
 
-template <class B>
-void Network::Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read) {
-    buffer->bytes = static_cast<DWORD>(buffer->entries.size() * sizeof(buffer->entries[0]));
-    buffer->call = calls.empty() ? std::string() : calls.back().name;
-    void* data = buffer->entries.data();
-    *out = static_cast<LPBYTE>(data);
-    if (read) *read = count + static_cast<DWORD>(count > 0 ? overstateCounts : 0);
-    buffers_[data] = std::move(buffer);
-}
 
 template <class Size>
 size_t Network::BatchCount(size_t first, size_t count, DWORD prefmax, Size bytesOf) const {

@@ -56,6 +56,33 @@ struct GroupMember {
 struct Group {
     std::wstring name;
     std::vector<GroupMember> members;
+    std::wstring comment;
+    bool builtin = false;  // cannot be deleted or renamed
+};
+
+// A user account. Its password is never kept: only whether one was set.
+struct User {
+    std::wstring name;
+    std::wstring fullName;
+    std::wstring comment;
+    DWORD flags = UF_SCRIPT | UF_NORMAL_ACCOUNT;
+    bool builtin = false;  // cannot be deleted
+    bool hasPassword = false;
+    DWORD lastLogon = 0;        // seconds since 1970, 0 never
+    DWORD passwordAge = 0;      // seconds
+    DWORD acctExpires = TIMEQ_FOREVER;
+};
+
+// The password and lockout policies of a machine (user modals levels 0 and 3).
+struct AccountPolicy {
+    DWORD minLength = 0;
+    DWORD maxAge = 42 * 86400;
+    DWORD minAge = 0;
+    DWORD forceLogoff = TIMEQ_FOREVER;
+    DWORD history = 0;
+    DWORD lockoutDuration = 1800;
+    DWORD lockoutObservation = 1800;
+    DWORD lockoutThreshold = 0;
 };
 
 struct Computer {
@@ -72,6 +99,8 @@ struct Computer {
     std::vector<OpenFile> files;
     std::vector<Group> globalGroups;
     std::vector<Group> localGroups;
+    std::vector<User> users;
+    AccountPolicy policy;
     std::vector<Service> services;
     std::vector<perf::ProcessSample> processes;
     std::vector<uint8_t> counterTable = perf::StandardCounterTable();
@@ -201,6 +230,32 @@ public:
     NET_API_STATUS NetApiBufferFree(LPVOID buf) override;
     NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) override;
 
+    NET_API_STATUS NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetUserDel(LPCWSTR server, LPCWSTR user) override;
+    NET_API_STATUS NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buf, DWORD prefmax, LPDWORD read,
+                               LPDWORD total, LPDWORD resume) override;
+    NET_API_STATUS NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                    LPDWORD read, LPDWORD total) override;
+    NET_API_STATUS NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWORD level, DWORD flags, LPBYTE* buf,
+                                         DWORD prefmax, LPDWORD read, LPDWORD total) override;
+    NET_API_STATUS NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetGroupDel(LPCWSTR server, LPCWSTR group) override;
+    NET_API_STATUS NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) override;
+    NET_API_STATUS NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) override;
+    NET_API_STATUS NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetLocalGroupDel(LPCWSTR server, LPCWSTR group) override;
+    NET_API_STATUS NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                        LPDWORD parmErr) override;
+    NET_API_STATUS NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                           DWORD count) override;
+    NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                           DWORD count) override;
+
     DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
     DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
     DWORD WNetCloseEnum(HANDLE enumHandle) override;
@@ -238,6 +293,9 @@ public:
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
     DWORD GetLastError() override;
     void Sleep(DWORD milliseconds) override;
+
+    DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
+                         va_list* args) override;
 
     int WSAStartup(WORD version, LPWSADATA data) override;
     hostent* gethostbyname(const char* name) override;

@@ -1,0 +1,58 @@
+#include "pages/users/account_calls.h"
+
+#include "platform/netapi.h"
+
+NET_API_STATUS DeleteAccount(const std::string& machine, const CUserTarget& target) {
+    netapi::WideName<> server(machine), name(target.m_strName);
+    switch (target.m_nKind) {
+    case CUserTarget::kUser: return sys().NetUserDel(server.c_str(), name.c_str());
+    case CUserTarget::kGlobalGroup: return sys().NetGroupDel(server.c_str(), name.c_str());
+    case CUserTarget::kLocalGroup: return sys().NetLocalGroupDel(server.c_str(), name.c_str());
+    default: return ERROR_INVALID_PARAMETER;
+    }
+}
+
+NET_API_STATUS RenameAccount(const std::string& machine, const CUserTarget& target, const std::string& newName) {
+    netapi::WideName<> server(machine), name(target.m_strName), renamed(newName);
+    DWORD parmErr = 0;
+    switch (target.m_nKind) {
+    case CUserTarget::kUser: {
+        USER_INFO_0 info{renamed.get()};
+        return sys().NetUserSetInfo(server.c_str(), name.c_str(), 0, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    }
+    case CUserTarget::kGlobalGroup: {
+        GROUP_INFO_0 info{renamed.get()};
+        return sys().NetGroupSetInfo(server.c_str(), name.c_str(), 0, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    }
+    case CUserTarget::kLocalGroup: {
+        LOCALGROUP_INFO_0 info{renamed.get()};
+        return sys().NetLocalGroupSetInfo(server.c_str(), name.c_str(), 0, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    }
+    default: return ERROR_INVALID_PARAMETER;
+    }
+}
+
+NET_API_STATUS AddGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                              const std::string& account) {
+    netapi::WideName<> server(machine), groupName(group), member(account);
+    if (kind == CUserTarget::kGlobalGroup) return sys().NetGroupAddUser(server.c_str(), groupName.c_str(), member.c_str());
+    LOCALGROUP_MEMBERS_INFO_3 entry{member.get()};
+    return sys().NetLocalGroupAddMembers(server.c_str(), groupName.c_str(), 3, reinterpret_cast<LPBYTE>(&entry), 1);
+}
+
+std::string MemberText(CUserTarget::Kind kind, const std::string& computer, const std::string& user) {
+    return kind == CUserTarget::kLocalGroup ? computer + "\\" + user : user;
+}
+
+std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
+    std::vector<CGroupChoice> groups;
+    HTREEITEM root = page.Root();
+    if (!root) return groups;
+    for (HTREEITEM item = page.Child(root); item; item = page.Sibling(item)) {
+        CGroupChoice group;
+        group.m_strShown = page.Text(item);
+        group.m_nKind = GroupNodeKind(page, item, group.m_strName);
+        if (group.m_nKind != CUserTarget::kNone) groups.push_back(group);
+    }
+    return groups;
+}

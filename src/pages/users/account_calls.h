@@ -1,0 +1,25 @@
+// The machine calls of the account commands, one per kind of account.
+#pragma once
+#include "pages/users/user_target.h"
+
+#include <string>
+#include <vector>
+
+// NetUserDel, NetGroupDel or NetLocalGroupDel.
+NET_API_STATUS DeleteAccount(const std::string& machine, const CUserTarget& target);
+// NetUserSetInfo, NetGroupSetInfo or NetLocalGroupSetInfo at level 0.
+NET_API_STATUS RenameAccount(const std::string& machine, const CUserTarget& target, const std::string& newName);
+// NetGroupAddUser for a global group, NetLocalGroupAddMembers (level 3) for a local one.
+NET_API_STATUS AddGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                              const std::string& account);
+// The node text of a user under a group of `kind` on `computer`.
+std::string MemberText(CUserTarget::Kind kind, const std::string& computer, const std::string& user);
+
+// A group of the machine, as a dialog offers it.
+struct CGroupChoice {
+    CUserTarget::Kind m_nKind = CUserTarget::kNone;
+    std::string m_strName;  // the machine's name
+    std::string m_strShown;  // the page's text for it
+};
+// The groups the Users page shows, in its order.
+std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page);
