@@ -5,6 +5,7 @@
 // was when a command fails, and leave no buffer, handle or record open.
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/users/user_ctrl.h"
 #include "platform/netapi.h"
 #include "platform/share_manage.h"
 #include "shares/share_ctrl.h"
@@ -28,7 +29,8 @@ const char* const kKnownTexts[] = {
     "Service is removed successfully", "Unable to remove service", "Unable to abort the system shutdown",
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
-    "Are you sure to Restart machine ",
+    "Are you sure to Restart machine ", "Do you want to delete the user ", "Do you want to delete the group ",
+    "A device attached to the system is not functioning.", "The operation failed with error ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -44,7 +46,8 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 // The calls that change a machine: a command that made one of them may change what is on show.
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
-                                               "InitiateSystemShutdownA", "AbortSystemShutdownA"};
+                                               "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
+                                               "NetUserSetInfo"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -66,6 +69,13 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t.rfind("Rename ", 0) == 0) {
+        // A new name; when the machine refuses it the dialog stays open and is cancelled.
+        ::SetDlgItemTextA(dialog, IDC_RENAME_NAME, "renamed");
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (::IsWindow(dialog)) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        }
     } else if (t.rfind("Share - ", 0) == 0) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
         if (HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE)) {
@@ -96,12 +106,24 @@ protected:
             c.connections = {{L"public", L"jsmith", L"STATION9"}};
             c.files = {{7, L"C:\\PUBLIC\\A.DOC", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
             c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}, {L"None", {{L"backup"}}}};
+            c.users = {{L"jsmith"}, {L"backup"}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
             c.services[2].stopPendingQueries = 2;
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}};
         }
+    }
+
+    // Selects the Users page's node at "group/member" if a failure did not leave it out.
+    bool UserNode(const std::string& group, const std::string& member) {
+        CUserCtrl& page = Host().Users();
+        HTREEITEM item = page.Root() ? page.Child(page.Root()) : nullptr;
+        while (item && page.Text(item) != group) item = page.Sibling(item);
+        HTREEITEM child = item ? page.Child(item) : nullptr;
+        while (child && page.Text(child) != member) child = page.Sibling(child);
+        if (child) page.Select(child);
+        return child != nullptr;
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -154,6 +176,12 @@ protected:
         RightClick(Host().m_pPages[0]->Handle(), false);
         Command(ID_PAGE_USERS);
         RightClick(Host().m_pPages[2]->Handle(), false);
+        Do("rename user", [&] {
+            if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
+        });
+        Do("delete user", [&] {
+            if (UserNode("Local Accounts", "backup")) Command(ID_USER_DELETE);
+        });
         Command(ID_PAGE_SHARES);
         Command(ID_VIEW_DETAILS);
         ClickColumn(Host().Shares().Handle(), 1);
@@ -281,6 +309,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // Share information unreadable: no sheet (a beep), and stop sharing is refused.
         {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {kDenied, Beep(MB_OK)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {Stop("Error in removing share")}},
+        // Account changes refused: the system's text.
+        {{"NetUserDel", ERROR_GEN_FAILURE}, {Stop("A device attached to the system is not functioning.")}},
+        {{"NetUserSetInfo", ERROR_GEN_FAILURE}, {Stop("A device attached to the system is not functioning.")}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},
@@ -330,6 +361,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     }
     std::printf("fault sweep: %zu call sites, %d faults injected\n", sites.size(), faults);
     EXPECT_GT(sites.size(), 30u);
+    // The session reaches the account commands' calls.
+    for (const char* call : {"NetUserDel", "NetUserSetInfo"}) EXPECT_TRUE(sites.count(call)) << call;
 }
 
 TEST_F(FaultSweep, SpoiltTextsAndOverstatedCounts) {
