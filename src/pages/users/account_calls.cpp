@@ -56,3 +56,38 @@ std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
     }
     return groups;
 }
+
+namespace {
+
+constexpr int kNarrowText = 512;
+
+}  // namespace
+
+NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& user, CUserTemplate& out) {
+    netapi::WideName<> server(machine), name(user);
+    {
+        fw::NetBuffer<USER_INFO_1> info;
+        NET_API_STATUS status = sys().NetUserGetInfo(server.c_str(), name.c_str(), 1, info.put());
+        if (status != NERR_Success) return status;
+        if (netapi::TrustedCount(info, 1) == 0) return ERROR_INVALID_DATA;
+        out.m_strDescription = netapi::Narrow(info.get()->usri1_comment, kNarrowText);
+        out.m_nFlags = info.get()->usri1_flags;
+    }
+    {
+        fw::NetBuffer<GROUP_USERS_INFO_0> groups;
+        DWORD read = 0, total = 0;
+        NET_API_STATUS status =
+            sys().NetUserGetGroups(server.c_str(), name.c_str(), 0, groups.put(), MAX_PREFERRED_LENGTH, &read, &total);
+        if (status != NERR_Success) return status;
+        DWORD count = netapi::TrustedCount(groups, read);
+        for (DWORD i = 0; i < count; ++i) out.m_globalGroups.push_back(netapi::Narrow(groups.get()[i].grui0_name, kNarrowText));
+    }
+    fw::NetBuffer<LOCALGROUP_USERS_INFO_0> groups;
+    DWORD read = 0, total = 0;
+    NET_API_STATUS status = sys().NetUserGetLocalGroups(server.c_str(), name.c_str(), 0, 0, groups.put(),
+                                                        MAX_PREFERRED_LENGTH, &read, &total);
+    if (status != NERR_Success) return status;
+    DWORD count = netapi::TrustedCount(groups, read);
+    for (DWORD i = 0; i < count; ++i) out.m_localGroups.push_back(netapi::Narrow(groups.get()[i].lgrui0_name, kNarrowText));
+    return NERR_Success;
+}

@@ -23,3 +23,14 @@ struct CGroupChoice {
 };
 // The groups the Users page shows, in its order.
 std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page);
+
+// What a copy of a user takes from it: its description, flags and group memberships.
+struct CUserTemplate {
+    std::string m_strDescription;
+    DWORD m_nFlags = 0;
+    std::vector<std::string> m_globalGroups;
+    std::vector<std::string> m_localGroups;
+};
+// NetUserGetInfo (level 1), NetUserGetGroups and NetUserGetLocalGroups (level 0); the first
+// failure is returned.
+NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& user, CUserTemplate& out);

@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
+#include "pages/users/new_user_dialog.h"
 #include "pages/users/rename_dialog.h"
 #include "pages/users/user_target.h"
 #include "res/resource.h"
@@ -55,8 +56,62 @@ void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& pa
     }
 }
 
+namespace {
+
+// Runs the New User dialog; after a success the page shows the new user in the first group it joined.
+void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+    if (dialog.DoModal(owner) != IDOK) return;
+    Reload(page, machine);
+    const CGroupChoice& joined = dialog.m_joined;
+    if (joined.m_nKind == CUserTarget::kNone) SelectNode(page, std::string());
+    else SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, ComputerOf(machine), dialog.m_strCreated));
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names) {
+        if (fw::EqualsNoCase(n, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target = SelectedTarget(page, ComputerOf(machine));
+    const std::vector<CGroupChoice> groups = GroupsOnPage(page);
+    CNewUserDlg dialog(machine, groups);
+    // The selected group, or the selected member's group, is checked.
+    for (size_t i = 0; i < groups.size(); ++i) {
+        dialog.m_bChecked[i] = groups[i].m_nKind == target.m_nGroupKind && groups[i].m_strShown == target.m_strGroup;
+    }
+    RunNewUser(dialog, owner, machine, page);
+}
+
+void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target;
+    if (!TargetOrBeep(page, machine, target)) return;
+    if (target.m_nKind != CUserTarget::kUser) return;
+    CUserTemplate source;
+    if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
+        ShowAccountError(status);
+        return;
+    }
+    const std::vector<CGroupChoice> groups = GroupsOnPage(page);
+    CNewUserDlg dialog(machine, groups);
+    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_strDescription = source.m_strDescription;
+    dialog.m_nFlags = source.m_nFlags;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const auto& names = groups[i].m_nKind == CUserTarget::kGlobalGroup ? source.m_globalGroups : source.m_localGroups;
+        dialog.m_bChecked[i] = Contains(names, groups[i].m_strName);
+    }
+    RunNewUser(dialog, owner, machine, page);
+}
+
 void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page) {
     switch (id) {
+    case ID_USER_NEW: NewUser(owner, machine, page); break;
+    case ID_USER_COPY: CopySelectedAccount(owner, machine, page); break;
     case ID_USER_DELETE: DeleteSelectedAccount(machine, page); break;
     case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;
     default: break;

@@ -9,6 +9,10 @@
 // Runs the command `id` (ID_USER_NEW to ID_AUDIT_POLICIES).
 void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page);
 
+// Command 32821: the New User dialog, with the selected group (or the selected member's group) checked.
+void NewUser(HWND owner, const std::string& machine, CUserCtrl& page);
+// Command 32823: a new account filled in from the selected one.
+void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page);
 // Command 32824: asks, then deletes the selected user or group.
 void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page);
 // Command 32825: the Rename dialog for the selected user or group.

@@ -1,0 +1,164 @@
+#include "pages/users/new_user_dialog.h"
+
+#include "framework/placement.h"
+#include "framework/ui.h"
+#include "pages/users/account_error.h"
+#include "pages/users/account_names.h"
+#include "pages/users/secret.h"
+#include "platform/netapi.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr int kLocalGroupImage = 7;
+constexpr int kGlobalGroupImage = 8;
+constexpr int kTextLimit = 256;
+
+struct FlagBox {
+    int id;
+    DWORD flag;
+};
+constexpr FlagBox kFlagBoxes[] = {
+    {IDC_NU_MUST_CHANGE, UF_PASSWORD_EXPIRED},
+    {IDC_NU_CANNOT_CHANGE, UF_PASSWD_CANT_CHANGE},
+    {IDC_NU_NEVER_EXPIRES, UF_DONT_EXPIRE_PASSWD},
+    {IDC_NU_DISABLED, UF_ACCOUNTDISABLE},
+};
+
+void Focus(HWND dialog, int id) {
+    HWND control = ::GetDlgItem(dialog, id);
+    ::SetFocus(control);
+    ::SendMessageA(control, EM_SETSEL, 0, -1);
+}
+
+}  // namespace
+
+CNewUserDlg::CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> groups)
+    : fw::Dialog(IDD_NEW_USER), m_bChecked(groups.size(), false), m_strMachine(machine), m_groups(std::move(groups)) {}
+
+bool CNewUserDlg::OnInitDialog() {
+    ::SetWindowTextA(Handle(), m_strCaption.c_str());
+    for (int id : {IDC_NU_NAME, IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) {
+        ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, kTextLimit, 0);
+    }
+    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, CSecret::kMaxLength, 0);
+    SetItemText(IDC_NU_DESCRIPTION, m_strDescription);
+    for (const FlagBox& box : kFlagBoxes) {
+        ::CheckDlgButton(Handle(), box.id, (m_nFlags & box.flag) ? BST_CHECKED : BST_UNCHECKED);
+    }
+    FillGroups();
+    fw::CenterOnOwner(Handle());
+    ::SetFocus(Item(IDC_NU_NAME));
+    return false;  // the focus is set
+}
+
+void CNewUserDlg::FillGroups() {
+    m_wndGroups.Subclass(Item(IDC_NU_GROUPS));
+    m_wndGroups.Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
+                     LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    m_imlGroups = fw::LoadImageStrip(IDB_NET, 16);
+    m_wndGroups.SetImageList(m_imlGroups.get(), LVSIL_SMALL);
+    RECT rc{};
+    ::GetClientRect(m_wndGroups.Handle(), &rc);
+    m_wndGroups.InsertColumn(0, "", rc.right - ::GetSystemMetrics(SM_CXVSCROLL));
+    for (size_t i = 0; i < m_groups.size(); ++i) {
+        const CGroupChoice& g = m_groups[i];
+        int image = g.m_nKind == CUserTarget::kGlobalGroup && g.m_strShown == g.m_strName ? kGlobalGroupImage
+                                                                                           : kLocalGroupImage;
+        int row = m_wndGroups.AppendRow(g.m_strShown, image, static_cast<LPARAM>(i));
+        LVITEMA state{};
+        state.stateMask = LVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(m_bChecked[i] ? 2 : 1);
+        m_wndGroups.Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+}
+
+bool CNewUserDlg::IsGroupChecked(int row) const {
+    UINT state = static_cast<UINT>(m_wndGroups.Send(LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
+    return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+
+bool CNewUserDlg::ChosenFlags(DWORD& flags) {
+    flags = UF_SCRIPT | UF_NORMAL_ACCOUNT;
+    for (const FlagBox& box : kFlagBoxes) {
+        if (IsChecked(box.id)) flags |= box.flag;
+    }
+    const char* clash = nullptr;
+    int box = 0;
+    if ((flags & UF_PASSWORD_EXPIRED) && (flags & UF_PASSWD_CANT_CHANGE)) {
+        clash = "A user who must change the password at next logon cannot be prevented from changing it.";
+        box = IDC_NU_CANNOT_CHANGE;
+    } else if ((flags & UF_PASSWORD_EXPIRED) && (flags & UF_DONT_EXPIRE_PASSWD)) {
+        clash = "A password that never expires cannot be required to change at next logon.";
+        box = IDC_NU_NEVER_EXPIRES;
+    }
+    if (!clash) return true;
+    fw::AppMessageBox(clash, MB_OK);
+    ::SetFocus(Item(box));
+    return false;
+}
+
+void CNewUserDlg::OnOK() {
+    const std::string name = ItemText(IDC_NU_NAME);
+    if (!AccountNameAccepted(Handle(), IDC_NU_NAME, "user name", name)) return;
+    DWORD flags = 0;
+    {
+        CSecret password, confirmation;
+        password.Read(Item(IDC_NU_PASSWORD));
+        confirmation.Read(Item(IDC_NU_CONFIRM));
+        if (!password.Equals(confirmation)) {
+            fw::AppMessageBox("The password and its confirmation do not match. Type the password in both boxes again.",
+                              MB_OK);
+            Focus(Handle(), IDC_NU_PASSWORD);
+            return;
+        }
+        if (!ChosenFlags(flags)) return;
+        netapi::WideName<> server(m_strMachine), account(name), description(ItemText(IDC_NU_DESCRIPTION));
+        USER_INFO_1 info{};
+        info.usri1_name = account.get();
+        info.usri1_password = password.get();
+        info.usri1_priv = USER_PRIV_USER;
+        info.usri1_comment = description.get();
+        info.usri1_flags = flags;
+        DWORD parmErr = 0;
+        NET_API_STATUS status = sys().NetUserAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
+        ::SecureZeroMemory(&info, sizeof info);
+        if (status != NERR_Success) {
+            ShowAccountError(status);
+            bool passwordRefused = status == NERR_PasswordTooShort || status == NERR_PasswordHistConflict;
+            Focus(Handle(), passwordRefused ? IDC_NU_PASSWORD : IDC_NU_NAME);
+            return;
+        }
+    }
+    std::vector<std::string> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
+    if (!failures.empty()) {
+        std::string report = "The user " + name + " was created, but these steps failed:\n";
+        for (const std::string& failure : failures) report += "\n" + failure;
+        fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
+    }
+    m_strCreated = name;
+    EndDialog(IDOK);
+}
+
+std::vector<std::string> CNewUserDlg::CompleteAccount(const std::string& name, const std::string& fullName) {
+    std::vector<std::string> failures;
+    netapi::WideName<> server(m_strMachine), account(name), full(fullName);
+    if (!fullName.empty()) {
+        USER_INFO_1011 info{full.get()};
+        DWORD parmErr = 0;
+        NET_API_STATUS status =
+            sys().NetUserSetInfo(server.c_str(), account.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
+        if (status != NERR_Success) failures.push_back("Setting the full name: " + AccountErrorText(status));
+    }
+    for (int row = 0; row < m_wndGroups.Count(); ++row) {
+        if (!IsGroupChecked(row)) continue;
+        const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
+        NET_API_STATUS status = AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
+        if (status != NERR_Success) {
+            failures.push_back("Adding the user to the group " + group.m_strShown + ": " + AccountErrorText(status));
+        } else if (m_joined.m_nKind == CUserTarget::kNone) {
+            m_joined = group;
+        }
+    }
+    return failures;
+}
