@@ -30,7 +30,7 @@ const char* const kKnownTexts[] = {
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
     "Are you sure to Restart machine ", "Do you want to delete the user ", "Do you want to delete the group ",
-    "A device attached to the system is not functioning.", "The operation failed with error ",
+    "A device attached to the system is not functioning.", "The operation failed with error ", "The user ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -47,7 +47,8 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
-                                               "NetUserSetInfo"};
+                                               "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
+                                               "NetLocalGroupAddMembers"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -69,6 +70,26 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t == "New User" || t.rfind("Copy of ", 0) == 0) {
+        // A new user, with a full name when it is not a copy, also in the local group Administrators.
+        bool copy = t != "New User";
+        ::SetDlgItemTextA(dialog, IDC_NU_NAME, copy ? "copied" : "newbie");
+        ::SetDlgItemTextA(dialog, IDC_NU_FULL_NAME, copy ? "" : "New Person");
+        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "pw");
+        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "pw");
+        HWND list = ::GetDlgItem(dialog, IDC_NU_GROUPS);
+        LVFINDINFOA find{};
+        find.flags = LVFI_STRING;
+        find.psz = "Administrators";
+        int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+        LVITEMA state{};
+        state.stateMask = LVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(2);
+        if (row >= 0) ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (::IsWindow(dialog)) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        }
     } else if (t.rfind("Rename ", 0) == 0) {
         // A new name; when the machine refuses it the dialog stays open and is cancelled.
         ::SetDlgItemTextA(dialog, IDC_RENAME_NAME, "renamed");
@@ -115,15 +136,18 @@ protected:
         }
     }
 
-    // Selects the Users page's node at "group/member" if a failure did not leave it out.
-    bool UserNode(const std::string& group, const std::string& member) {
+    // Selects the Users page's node at "group/member" (or the group alone) if a failure did
+    // not leave it out.
+    bool UserNode(const std::string& group, const std::string& member = std::string()) {
         CUserCtrl& page = Host().Users();
         HTREEITEM item = page.Root() ? page.Child(page.Root()) : nullptr;
         while (item && page.Text(item) != group) item = page.Sibling(item);
-        HTREEITEM child = item ? page.Child(item) : nullptr;
-        while (child && page.Text(child) != member) child = page.Sibling(child);
-        if (child) page.Select(child);
-        return child != nullptr;
+        if (item && !member.empty()) {
+            item = page.Child(item);
+            while (item && page.Text(item) != member) item = page.Sibling(item);
+        }
+        if (item) page.Select(item);
+        return item != nullptr;
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -176,6 +200,12 @@ protected:
         RightClick(Host().m_pPages[0]->Handle(), false);
         Command(ID_PAGE_USERS);
         RightClick(Host().m_pPages[2]->Handle(), false);
+        Do("new user", [&] {
+            if (UserNode("Domain Users")) Command(ID_USER_NEW);
+        });
+        Do("copy user", [&] {
+            if (UserNode("Domain Users", "jsmith")) Command(ID_USER_COPY);
+        });
         Do("rename user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
         });
@@ -285,6 +315,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
+    const std::string kDeviceText = "A device attached to the system is not functioning.";
+    const std::string kDevice = Stop(kDeviceText);
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Pause and stop refused; Continue then finds a running service and beeps.
         {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
@@ -310,8 +342,23 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {kDenied, Beep(MB_OK)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {Stop("Error in removing share")}},
         // Account changes refused: the system's text.
-        {{"NetUserDel", ERROR_GEN_FAILURE}, {Stop("A device attached to the system is not functioning.")}},
-        {{"NetUserSetInfo", ERROR_GEN_FAILURE}, {Stop("A device attached to the system is not functioning.")}},
+        {{"NetUserDel", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserSetInfo", ERROR_GEN_FAILURE},
+         {kDevice, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kDeviceText)}},
+        {{"NetUserAdd", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetGroupAddUser", ERROR_GEN_FAILURE},
+         {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
+               kDeviceText),
+          Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
+               kDeviceText)}},
+        {{"NetLocalGroupAddMembers", ERROR_GEN_FAILURE},
+         {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
+               kDeviceText),
+          Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
+               kDeviceText)}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},
@@ -362,7 +409,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     std::printf("fault sweep: %zu call sites, %d faults injected\n", sites.size(), faults);
     EXPECT_GT(sites.size(), 30u);
     // The session reaches the account commands' calls.
-    for (const char* call : {"NetUserDel", "NetUserSetInfo"}) EXPECT_TRUE(sites.count(call)) << call;
+    for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
+                             "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups"}) {
+        EXPECT_TRUE(sites.count(call)) << call;
+    }
 }
 
 TEST_F(FaultSweep, SpoiltTextsAndOverstatedCounts) {

@@ -299,7 +299,11 @@ TEST(Secret, IsWipedFromMemoryWhenItGoes) {
     secret->Read(edit);
     EXPECT_STREQ(L"hunter2", secret->get());
     secret->~CSecret();
-    EXPECT_TRUE(std::all_of(storage, storage + sizeof storage, [](unsigned char b) { return b == 0; }));
+    // Read through volatile: the object is gone, its bytes are what is left in memory.
+    const volatile unsigned char* bytes = storage;
+    size_t nonZero = 0;
+    for (size_t i = 0; i < sizeof storage; ++i) nonZero += bytes[i] != 0;
+    EXPECT_EQ(0u, nonZero);
     ::DestroyWindow(edit);
 }
 
