@@ -1,0 +1,105 @@
+// The account commands of the real program on the local Wine machine, through the Win32
+// platform: each shows what the machine answers or its error, nothing crashes, and the
+// accounts made here are removed again.
+#include "app/admin_app.h"
+#include "app/main_frame.h"
+#include "pagehost/page_tab_ctrl.h"
+#include "pages/users/user_commands.h"
+#include "res/resource.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the dialogs and message boxes of the real platform showed, and how each is answered.
+std::vector<std::string> g_boxes;
+std::function<void(HWND)> g_fill;
+
+BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
+    char text[1024] = {};
+    ::GetClassNameA(child, text, sizeof text);
+    if (std::string(text) == "Static" && ::GetDlgCtrlID(child) == 0xFFFF) {
+        ::GetWindowTextA(child, text, sizeof text);
+        *reinterpret_cast<std::string*>(param) = text;
+    }
+    return TRUE;
+}
+
+void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND window = ::GetActiveWindow();
+    char cls[32] = {};
+    ::GetClassNameA(window, cls, sizeof cls);
+    if (std::string(cls) != "#32770") return;
+    char title[128] = {};
+    ::GetWindowTextA(window, title, sizeof title);
+    if (std::string(title) == "Zorbel") {  // the application message box
+        std::string text;
+        ::EnumChildWindows(window, &CollectStatic, reinterpret_cast<LPARAM>(&text));
+        g_boxes.push_back(text);
+        ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return;
+    }
+    if (g_fill) {
+        auto fill = std::move(g_fill);
+        g_fill = nullptr;
+        fill(window);
+    }
+}
+
+void Click(HWND dialog, int id) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+class WineAccounts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.InitInstance());
+        app.PumpPending();
+        ::SendMessageA(MainFrame().Handle(), WM_COMMAND, ID_PAGE_USERS, 0);
+        g_boxes.clear();
+        timer = ::SetTimer(nullptr, 0, 50, &Answer);
+    }
+    void TearDown() override {
+        ::KillTimer(nullptr, timer);
+        PageHost().DestroyPages();
+        MainFrame().DestroyWindow();
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+    void Run(UINT command) {
+        RunUserCommand(command, MainFrame().Handle(), MainFrame().m_strMachine, PageHost().Users());
+    }
+    CAdminApp app;
+    UINT_PTR timer = 0;
+};
+
+TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
+    const wchar_t* kName = L"zorbeltest";
+    ::NetUserDel(nullptr, kName);
+    bool filled = false;
+    g_fill = [&](HWND dialog) {
+        filled = true;
+        ::SetDlgItemTextA(dialog, IDC_NU_NAME, "zorbeltest");
+        ::SetDlgItemTextA(dialog, IDC_NU_DESCRIPTION, "Made by the tests");
+        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
+        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
+        Click(dialog, IDOK);
+        if (::IsWindow(dialog)) Click(dialog, IDCANCEL);
+    };
+    Run(ID_USER_NEW);
+    EXPECT_TRUE(filled);
+    LPBYTE info = nullptr;
+    NET_API_STATUS status = ::NetUserGetInfo(nullptr, kName, 1, &info);
+    if (info) ::NetApiBufferFree(info);
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status) << ::testing::PrintToString(g_boxes);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+    ::NetUserDel(nullptr, kName);
+}
+
+}  // namespace
