@@ -30,7 +30,7 @@ const char* const kKnownTexts[] = {
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
     "Are you sure to Restart machine ", "Do you want to delete the user ", "Do you want to delete the group ",
-    "A device attached to the system is not functioning.", "The operation failed with error ", "The user ",
+    "A device attached to the system is not functioning.", "The operation failed with error ", "The user ", "The group ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -48,7 +48,7 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
                                                "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
-                                               "NetLocalGroupAddMembers"};
+                                               "NetLocalGroupAddMembers", "NetLocalGroupAdd"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -70,6 +70,23 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (::GetDlgItem(dialog, IDC_NG_NAME)) {
+        // A new local group with jsmith, or a copy with the members it was given.
+        bool copy = t != "New Group";
+        ::SetDlgItemTextA(dialog, IDC_NG_NAME, copy ? "team2" : "team");
+        HWND list = ::GetDlgItem(dialog, IDC_NG_MEMBERS);
+        LVFINDINFOA find{};
+        find.flags = LVFI_STRING;
+        find.psz = "jsmith";
+        int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+        LVITEMA state{};
+        state.stateMask = LVIS_STATEIMAGEMASK;
+        state.state = INDEXTOSTATEIMAGEMASK(2);
+        if (!copy && row >= 0) ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (::IsWindowVisible(dialog)) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        }
     } else if (t == "New User" || t.rfind("Copy of ", 0) == 0) {
         // A new user, with a full name when it is not a copy, also in the local group Administrators.
         bool copy = t != "New User";
@@ -87,14 +104,14 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         state.state = INDEXTOSTATEIMAGEMASK(2);
         if (row >= 0) ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindow(dialog)) {
+        if (::IsWindowVisible(dialog)) {
             ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
         }
     } else if (t.rfind("Rename ", 0) == 0) {
         // A new name; when the machine refuses it the dialog stays open and is cancelled.
         ::SetDlgItemTextA(dialog, IDC_RENAME_NAME, "renamed");
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindow(dialog)) {
+        if (::IsWindowVisible(dialog)) {
             ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
         }
     } else if (t.rfind("Share - ", 0) == 0) {
@@ -205,6 +222,10 @@ protected:
         });
         Do("copy user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_COPY);
+        });
+        Do("new group", [&] { Command(ID_GROUP_NEW); });
+        Do("copy group", [&] {
+            if (UserNode("Administrators")) Command(ID_USER_COPY);
         });
         Do("rename user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
@@ -358,7 +379,13 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
          {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
                kDeviceText),
           Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
+               kDeviceText),
+          Stop("The group team was created, but these steps failed:\n\nAdding jsmith to the group: " + kDeviceText),
+          Stop("The group team2 was created, but these steps failed:\n\nAdding SALES\\jsmith to the group: " +
                kDeviceText)}},
+        {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserEnum", ERROR_GEN_FAILURE}, {kDevice}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},
@@ -410,7 +437,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     EXPECT_GT(sites.size(), 30u);
     // The session reaches the account commands' calls.
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
-                             "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups"}) {
+                             "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
+                             "NetLocalGroupGetInfo", "NetUserEnum"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
 }

@@ -90,7 +90,7 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
         ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
         ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
         Click(dialog, IDOK);
-        if (::IsWindow(dialog)) Click(dialog, IDCANCEL);
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
     };
     Run(ID_USER_NEW);
     EXPECT_TRUE(filled);
@@ -100,6 +100,31 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status) << ::testing::PrintToString(g_boxes);
     EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
     ::NetUserDel(nullptr, kName);
+}
+
+TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
+    const wchar_t* kName = L"zorbelteam";
+    ::NetLocalGroupDel(nullptr, kName);
+    bool globalOffered = true, filled = false;
+    g_fill = [&](HWND dialog) {
+        filled = true;
+        // The local Wine machine is no domain controller: NetGroupAdd must never be reached.
+        globalOffered = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_NG_GLOBAL)) != FALSE;
+        ::SetDlgItemTextA(dialog, IDC_NG_NAME, "zorbelteam");
+        ::SetDlgItemTextA(dialog, IDC_NG_DESCRIPTION, "Made by the tests");
+        Click(dialog, IDOK);
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+    };
+    Run(ID_GROUP_NEW);
+    EXPECT_TRUE(filled);
+    EXPECT_FALSE(globalOffered);
+    // What the machine answered is on show: nothing when it made the group, else its error.
+    LPBYTE info = nullptr;
+    NET_API_STATUS status = ::NetLocalGroupGetInfo(nullptr, kName, 1, &info);
+    if (info) ::NetApiBufferFree(info);
+    if (status == NERR_Success) EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+    else EXPECT_FALSE(g_boxes.empty()) << status;
+    ::NetLocalGroupDel(nullptr, kName);
 }
 
 }  // namespace

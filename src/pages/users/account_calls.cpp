@@ -52,6 +52,7 @@ std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
         CGroupChoice group;
         group.m_strShown = page.Text(item);
         group.m_nKind = GroupNodeKind(page, item, group.m_strName);
+        group.m_nImage = NodeImage(page, item);
         if (group.m_nKind != CUserTarget::kNone) groups.push_back(group);
     }
     return groups;
@@ -90,4 +91,46 @@ NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& u
     DWORD count = netapi::TrustedCount(groups, read);
     for (DWORD i = 0; i < count; ++i) out.m_localGroups.push_back(netapi::Narrow(groups.get()[i].lgrui0_name, kNarrowText));
     return NERR_Success;
+}
+
+bool IsPrimaryController(const std::string& machine) {
+    netapi::WideName<> server(machine);
+    fw::NetBuffer<SERVER_INFO_101> info;
+    if (sys().NetServerGetInfo(server.get(), 101, info.put()) != NERR_Success) return false;
+    return netapi::TrustedCount(info, 1) == 1 && (info.get()->sv101_type & SV_TYPE_DOMAIN_CTRL) != 0;
+}
+
+NET_API_STATUS ReadGroupComment(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                                std::string& comment) {
+    netapi::WideName<> server(machine), name(group);
+    if (kind == CUserTarget::kGlobalGroup) {
+        fw::NetBuffer<GROUP_INFO_1> info;
+        NET_API_STATUS status = sys().NetGroupGetInfo(server.c_str(), name.c_str(), 1, info.put());
+        if (status != NERR_Success) return status;
+        if (netapi::TrustedCount(info, 1) == 0) return ERROR_INVALID_DATA;
+        comment = netapi::Narrow(info.get()->grpi1_comment, kNarrowText);
+        return NERR_Success;
+    }
+    fw::NetBuffer<LOCALGROUP_INFO_1> info;
+    NET_API_STATUS status = sys().NetLocalGroupGetInfo(server.c_str(), name.c_str(), 1, info.put());
+    if (status != NERR_Success) return status;
+    if (netapi::TrustedCount(info, 1) == 0) return ERROR_INVALID_DATA;
+    comment = netapi::Narrow(info.get()->lgrpi1_comment, kNarrowText);
+    return NERR_Success;
+}
+
+NET_API_STATUS ReadMachineUsers(const std::string& machine, std::vector<std::string>& users) {
+    netapi::WideName<> server(machine);
+    NET_API_STATUS result = NERR_Success;
+    netapi::EnumerateBatches<USER_INFO_0>(
+        [&](fw::NetBuffer<USER_INFO_0>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
+            NET_API_STATUS status =
+                sys().NetUserEnum(server.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer.put(), 4096, &read, &total, &resume);
+            if (!netapi::Delivered(status)) result = status;
+            return status;
+        },
+        [&](const USER_INFO_0* entries, DWORD count) {
+            for (DWORD i = 0; i < count; ++i) users.push_back(netapi::Narrow(entries[i].usri0_name, kNarrowText));
+        });
+    return result;
 }

@@ -20,6 +20,7 @@ struct CGroupChoice {
     CUserTarget::Kind m_nKind = CUserTarget::kNone;
     std::string m_strName;  // the machine's name
     std::string m_strShown;  // the page's text for it
+    int m_nImage = kUserLocalGroupImage;  // the page's image for it
 };
 // The groups the Users page shows, in its order.
 std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page);
@@ -34,3 +35,12 @@ struct CUserTemplate {
 // NetUserGetInfo (level 1), NetUserGetGroups and NetUserGetLocalGroups (level 0); the first
 // failure is returned.
 NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& user, CUserTemplate& out);
+
+// Whether the machine is the primary domain controller of its domain (NetServerGetInfo, level
+// 101): only there can global groups be made.
+bool IsPrimaryController(const std::string& machine);
+// The description of a group (NetGroupGetInfo or NetLocalGroupGetInfo, level 1).
+NET_API_STATUS ReadGroupComment(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                                std::string& comment);
+// The machine's user accounts (NetUserEnum, level 0, normal accounts), in the order it gives them.
+NET_API_STATUS ReadMachineUsers(const std::string& machine, std::vector<std::string>& users);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kLocalGroupImage = 7;
-constexpr int kGlobalGroupImage = 8;
 constexpr int kTextLimit = 256;
 
 struct FlagBox {
@@ -53,29 +51,11 @@ bool CNewUserDlg::OnInitDialog() {
 }
 
 void CNewUserDlg::FillGroups() {
-    m_wndGroups.Subclass(Item(IDC_NU_GROUPS));
-    m_wndGroups.Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT,
-                     LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     m_imlGroups = fw::LoadImageStrip(IDB_NET, 16);
-    m_wndGroups.SetImageList(m_imlGroups.get(), LVSIL_SMALL);
-    RECT rc{};
-    ::GetClientRect(m_wndGroups.Handle(), &rc);
-    m_wndGroups.InsertColumn(0, "", rc.right - ::GetSystemMetrics(SM_CXVSCROLL));
+    m_wndGroups.Attach(Item(IDC_NU_GROUPS), m_imlGroups.get());
     for (size_t i = 0; i < m_groups.size(); ++i) {
-        const CGroupChoice& g = m_groups[i];
-        int image = g.m_nKind == CUserTarget::kGlobalGroup && g.m_strShown == g.m_strName ? kGlobalGroupImage
-                                                                                           : kLocalGroupImage;
-        int row = m_wndGroups.AppendRow(g.m_strShown, image, static_cast<LPARAM>(i));
-        LVITEMA state{};
-        state.stateMask = LVIS_STATEIMAGEMASK;
-        state.state = INDEXTOSTATEIMAGEMASK(m_bChecked[i] ? 2 : 1);
-        m_wndGroups.Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+        m_wndGroups.Add(m_groups[i].m_strShown, m_groups[i].m_nImage, m_bChecked[i], static_cast<LPARAM>(i));
     }
-}
-
-bool CNewUserDlg::IsGroupChecked(int row) const {
-    UINT state = static_cast<UINT>(m_wndGroups.Send(LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
-    return (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
 
 bool CNewUserDlg::ChosenFlags(DWORD& flags) {
@@ -151,7 +131,7 @@ std::vector<std::string> CNewUserDlg::CompleteAccount(const std::string& name, c
         if (status != NERR_Success) failures.push_back("Setting the full name: " + AccountErrorText(status));
     }
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
-        if (!IsGroupChecked(row)) continue;
+        if (!m_wndGroups.IsChecked(row)) continue;
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         NET_API_STATUS status = AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {

@@ -3,10 +3,10 @@
 // name and group memberships follow, and a later step that fails is reported by name while
 // the account stays as it was made.
 #pragma once
-#include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/handle.h"
 #include "pages/users/account_calls.h"
+#include "pages/users/check_list.h"
 
 #include <string>
 #include <vector>
@@ -31,7 +31,6 @@ protected:
 
 private:
     void FillGroups();
-    bool IsGroupChecked(int row) const;
     // The flags chosen, or false after saying which two cannot go together.
     bool ChosenFlags(DWORD& flags);
     // The steps after the account exists; the failures, each named.
@@ -39,6 +38,6 @@ private:
 
     std::string m_strMachine;
     std::vector<CGroupChoice> m_groups;
-    fw::ListCtrl m_wndGroups;
+    CCheckList m_wndGroups;
     fw::UniqueImageList m_imlGroups;
 };

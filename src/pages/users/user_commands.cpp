@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
+#include "pages/users/new_group_dialog.h"
 #include "pages/users/new_user_dialog.h"
 #include "pages/users/rename_dialog.h"
 #include "pages/users/user_target.h"
@@ -67,6 +68,35 @@ void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::string& machine, CUs
     else SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, ComputerOf(machine), dialog.m_strCreated));
 }
 
+// Runs the New Group dialog; after a success the page shows the new group selected.
+void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+    if (dialog.DoModal(owner) != IDOK) return;
+    Reload(page, machine);
+    SelectNode(page, dialog.m_strCreated);
+}
+
+// The dialog's list of the machine's users; when they cannot be read, the user is told why
+// the list is empty.
+std::vector<std::string> UsersToOffer(const std::string& machine) {
+    std::vector<std::string> users;
+    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) ShowAccountError(status);
+    return users;
+}
+
+void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CUserTarget& target) {
+    std::string description;
+    if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, description)) {
+        ShowAccountError(status);
+        return;
+    }
+    CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
+    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_nKind = target.m_nKind;
+    dialog.m_strDescription = description;
+    dialog.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+    RunNewGroup(dialog, owner, machine, page);
+}
+
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     for (const std::string& n : names) {
         if (fw::EqualsNoCase(n, name)) return true;
@@ -87,10 +117,18 @@ void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
     RunNewUser(dialog, owner, machine, page);
 }
 
+void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
+    RunNewGroup(dialog, owner, machine, page);
+}
+
 void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    if (target.m_nKind != CUserTarget::kUser) return;
+    if (target.IsGroup()) {
+        CopyGroup(owner, machine, page, target);
+        return;
+    }
     CUserTemplate source;
     if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
         ShowAccountError(status);
@@ -111,6 +149,7 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
 void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page) {
     switch (id) {
     case ID_USER_NEW: NewUser(owner, machine, page); break;
+    case ID_GROUP_NEW: NewGroup(owner, machine, page); break;
     case ID_USER_COPY: CopySelectedAccount(owner, machine, page); break;
     case ID_USER_DELETE: DeleteSelectedAccount(machine, page); break;
     case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;

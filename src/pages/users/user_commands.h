@@ -11,7 +11,9 @@ void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& 
 
 // Command 32821: the New User dialog, with the selected group (or the selected member's group) checked.
 void NewUser(HWND owner, const std::string& machine, CUserCtrl& page);
-// Command 32823: a new account filled in from the selected one.
+// Command 32822: the New Group dialog; a global group only on the primary domain controller.
+void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page);
+// Command 32823: a new account filled in from the selected user or group.
 void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page);
 // Command 32824: asks, then deletes the selected user or group.
 void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page);

@@ -5,27 +5,24 @@
 
 namespace {
 
-constexpr int kLocalGroupImage = 7;
-constexpr int kGlobalGroupImage = 8;
-constexpr int kUnknownImage = 10;
 constexpr char kNoneShownAs[] = "Local Accounts";
 constexpr char kDeleted[] = "(Deleted account)";
 
-int ImageOf(const fw::TreeCtrl& tree, HTREEITEM item) {
+}  // namespace
+
+int NodeImage(const CUserCtrl& page, HTREEITEM item) {
     TVITEMA tvi{};
     tvi.mask = TVIF_IMAGE;
     tvi.hItem = item;
-    tree.Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    page.Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
     return tvi.iImage;
 }
 
-}  // namespace
-
 CUserTarget::Kind GroupNodeKind(const CUserCtrl& tree, HTREEITEM item, std::string& name) {
     name = tree.Text(item);
-    int image = ImageOf(tree, item);
-    if (image == kGlobalGroupImage) return CUserTarget::kGlobalGroup;
-    if (image != kLocalGroupImage) return CUserTarget::kNone;
+    int image = NodeImage(tree, item);
+    if (image == kUserGlobalGroupImage) return CUserTarget::kGlobalGroup;
+    if (image != kUserLocalGroupImage) return CUserTarget::kNone;
     // The machine's global group "None" is shown as "Local Accounts".
     if (name == kNoneShownAs) {
         name = "None";
@@ -38,6 +35,18 @@ namespace {
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Whether a local group's member node stands for an account: not deleted, not unknown.
+bool IsAccount(const CUserCtrl& page, HTREEITEM item, const std::string& text) {
+    return NodeImage(page, item) != kUserUnknownImage && !EndsWith(text, kDeleted);
+}
+
+// The account name of a domain-qualified member of this machine; empty for another domain's.
+std::string OwnAccount(const std::string& member, const std::string& computer) {
+    size_t slash = member.rfind('\\');
+    if (slash == std::string::npos) return member;
+    return fw::EqualsNoCase(member.substr(0, slash), computer) ? member.substr(slash + 1) : std::string();
 }
 
 HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::string& text) {
@@ -78,12 +87,30 @@ CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {
         target.m_strName = member;
         return target;
     }
-    if (ImageOf(page, item) == kUnknownImage || EndsWith(member, kDeleted)) return target;
-    size_t slash = member.rfind('\\');
-    if (slash != std::string::npos && !fw::EqualsNoCase(member.substr(0, slash), computer)) return target;
+    if (!IsAccount(page, item, member)) return target;
+    std::string account = OwnAccount(member, computer);
+    if (account.empty()) return target;
     target.m_nKind = CUserTarget::kUser;
-    target.m_strName = slash == std::string::npos ? member : member.substr(slash + 1);
+    target.m_strName = account;
     return target;
+}
+
+std::vector<std::string> MembersOnPage(const CUserCtrl& page, const std::string& group, const std::string& computer) {
+    std::vector<std::string> members;
+    HTREEITEM node = ChildWithText(page, page.Root(), group);
+    if (!node) return members;
+    std::string name;
+    const bool local = GroupNodeKind(page, node, name) == CUserTarget::kLocalGroup;
+    for (HTREEITEM item = page.Child(node); item; item = page.Sibling(item)) {
+        std::string member = page.Text(item);
+        if (!local) {
+            members.push_back(member);
+        } else if (IsAccount(page, item, member)) {
+            std::string account = OwnAccount(member, computer);
+            members.push_back(account.empty() ? member : account);
+        }
+    }
+    return members;
 }
 
 void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member) {

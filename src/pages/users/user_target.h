@@ -4,6 +4,10 @@
 #include "pages/users/user_ctrl.h"
 
 #include <string>
+#include <vector>
+
+// The Users page's images of the application's image list.
+enum CUserImage { kUserMemberImage = 6, kUserLocalGroupImage = 7, kUserGlobalGroupImage = 8, kUserUnknownImage = 10 };
 
 struct CUserTarget {
     enum Kind { kNone, kUser, kGlobalGroup, kLocalGroup };
@@ -23,6 +27,14 @@ CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer);
 
 // The kind of a group node under the root and, in `name`, the machine's name of the group.
 CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::string& name);
+
+// The members the page shows under the group node with the text `group`, as names the
+// machine takes: a local group's members of this machine by their account names, others
+// domain-qualified; deleted and unknown accounts are left out.
+std::vector<std::string> MembersOnPage(const CUserCtrl& page, const std::string& group, const std::string& computer);
+
+// The image a node shows.
+int NodeImage(const CUserCtrl& page, HTREEITEM item);
 
 // After a reload: selects the group node with the text `group` and, when `member` is given,
 // its member with that text; the root for no group. What no longer exists is left unselected.
