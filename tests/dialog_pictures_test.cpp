@@ -131,6 +131,18 @@ TEST_F(DialogPictures, AccountDialogs) {
     });
     select("Administrators", "");
     Picture(ID_USER_COPY, "copy-group", cancel);
+    // The sheets, page by page.
+    select("Engineers", "jsmith");
+    Picture(ID_USER_PROPERTIES, "user-general", [&](HWND sheet) {
+        for (auto [index, name] : {std::pair<int, const char*>{1, "user-member-of"}, {2, "user-account"}}) {
+            ::SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+            Pump();
+            EXPECT_TRUE(SavePicture(sheet, std::string("dialog-") + name + ".bmp")) << name;
+        }
+        Cancel(sheet);
+    });
+    select("Staff", "");
+    Picture(ID_USER_PROPERTIES, "group-properties", &Cancel);
 }
 
 }  // namespace

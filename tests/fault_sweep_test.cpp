@@ -31,6 +31,7 @@ const char* const kKnownTexts[] = {
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
     "Are you sure to Restart machine ", "Do you want to delete the user ", "Do you want to delete the group ",
     "A device attached to the system is not functioning.", "The operation failed with error ", "The user ", "The group ",
+    "These changes could not be made:",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -48,7 +49,7 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
                                                "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
-                                               "NetLocalGroupAddMembers", "NetLocalGroupAdd"};
+                                               "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -70,6 +71,17 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t.size() > 11 && t.compare(t.size() - 11, 11, " Properties") == 0) {
+        // An account's sheet: a new description, then OK; when that is refused, Cancel.
+        HWND page = reinterpret_cast<HWND>(::SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
+        for (int id : {IDC_NU_DESCRIPTION, IDC_GP_DESCRIPTION}) {
+            if (HWND edit = ::GetDlgItem(page, id)) {
+                ::SetWindowTextA(edit, "changed");
+                ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+            }
+        }
+        ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     } else if (::GetDlgItem(dialog, IDC_NG_NAME)) {
         // A new local group with jsmith, or a copy with the members it was given.
         bool copy = t != "New Group";
@@ -227,6 +239,12 @@ protected:
         Do("copy group", [&] {
             if (UserNode("Administrators")) Command(ID_USER_COPY);
         });
+        Do("user properties", [&] {
+            if (UserNode("Domain Users", "jsmith")) Command(ID_USER_PROPERTIES);
+        });
+        Do("group properties", [&] {
+            if (UserNode("Administrators")) Command(ID_USER_PROPERTIES);
+        });
         Do("rename user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
         });
@@ -365,7 +383,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // Account changes refused: the system's text.
         {{"NetUserDel", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserSetInfo", ERROR_GEN_FAILURE},
-         {kDevice, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kDeviceText)}},
+         {kDevice, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kDeviceText),
+          Stop("These changes could not be made:\n\nSetting the description: " + kDeviceText)}},
+        {{"NetLocalGroupSetInfo", ERROR_GEN_FAILURE},
+         {Stop("These changes could not be made:\n\nSetting the description: " + kDeviceText)}},
         {{"NetUserAdd", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kDevice}},
@@ -438,7 +459,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The session reaches the account commands' calls.
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
-                             "NetLocalGroupGetInfo", "NetUserEnum"}) {
+                             "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
 }

@@ -2,6 +2,9 @@
 
 #include "platform/netapi.h"
 
+#include <cstddef>
+#include <cstdio>
+
 NET_API_STATUS DeleteAccount(const std::string& machine, const CUserTarget& target) {
     netapi::WideName<> server(machine), name(target.m_strName);
     switch (target.m_nKind) {
@@ -133,4 +136,72 @@ NET_API_STATUS ReadMachineUsers(const std::string& machine, std::vector<std::str
             for (DWORD i = 0; i < count; ++i) users.push_back(netapi::Narrow(entries[i].usri0_name, kNarrowText));
         });
     return result;
+}
+
+NET_API_STATUS RemoveGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                                 const std::string& account) {
+    netapi::WideName<> server(machine), groupName(group), member(account);
+    if (kind == CUserTarget::kGlobalGroup) return sys().NetGroupDelUser(server.c_str(), groupName.c_str(), member.c_str());
+    LOCALGROUP_MEMBERS_INFO_3 entry{member.get()};
+    return sys().NetLocalGroupDelMembers(server.c_str(), groupName.c_str(), 3, reinterpret_cast<LPBYTE>(&entry), 1);
+}
+
+namespace {
+
+template <class Info>
+void TakeInfo(const Info& i, DWORD level, CUserInfo& out) {
+    out.m_nLevel = level;
+    out.m_bFullName = true;
+    out.m_strFullName = netapi::Narrow(i.usri3_full_name, kNarrowText);
+    out.m_strComment = netapi::Narrow(i.usri3_comment, kNarrowText);
+    out.m_nFlags = i.usri3_flags;
+    out.m_nLastLogon = i.usri3_last_logon;
+    out.m_nPasswordAge = i.usri3_password_age;
+    out.m_nAcctExpires = i.usri3_acct_expires;
+}
+
+// Level 4 as level 3: the fields the sheet shows stand at the same places.
+static_assert(offsetof(USER_INFO_4, usri4_full_name) == offsetof(USER_INFO_3, usri3_full_name), "layout");
+static_assert(offsetof(USER_INFO_4, usri4_acct_expires) == offsetof(USER_INFO_3, usri3_acct_expires), "layout");
+
+}  // namespace
+
+NET_API_STATUS ReadUserInfo(const std::string& machine, const std::string& user, CUserInfo& out) {
+    netapi::WideName<> server(machine), name(user);
+    NET_API_STATUS status = ERROR_INVALID_LEVEL;
+    for (DWORD level : {4u, 3u}) {
+        fw::NetBuffer<USER_INFO_3> info;
+        status = sys().NetUserGetInfo(server.c_str(), name.c_str(), level, info.put());
+        if (status != NERR_Success) continue;
+        // Level 4 entries are larger than level 3 ones: a buffer that holds one is checked as level 3.
+        if (netapi::TrustedCount(info, 1) == 0) return ERROR_INVALID_DATA;
+        TakeInfo(*info.get(), level, out);
+        return NERR_Success;
+    }
+    fw::NetBuffer<USER_INFO_1> info;
+    status = sys().NetUserGetInfo(server.c_str(), name.c_str(), 1, info.put());
+    if (status != NERR_Success) return status;
+    if (netapi::TrustedCount(info, 1) == 0) return ERROR_INVALID_DATA;
+    out.m_nLevel = 1;
+    out.m_strComment = netapi::Narrow(info.get()->usri1_comment, kNarrowText);
+    out.m_nFlags = info.get()->usri1_flags;
+    out.m_nPasswordAge = info.get()->usri1_password_age;
+    return NERR_Success;
+}
+
+std::string AccountTimeText(DWORD seconds) {
+    if (seconds == 0 || seconds == TIMEQ_FOREVER) return "Never";
+    ULONGLONG ticks = (static_cast<ULONGLONG>(seconds) + 11644473600ULL) * 10000000ULL;
+    FILETIME file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME t{};
+    ::FileTimeToSystemTime(&file, &t);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u UTC", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    return text;
+}
+
+std::string PasswordAgeText(DWORD seconds) {
+    DWORD days = seconds / 86400;
+    if (days == 0) return "Today";
+    return days == 1 ? "1 day ago" : std::to_string(days) + " days ago";
 }

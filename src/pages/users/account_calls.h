@@ -44,3 +44,23 @@ NET_API_STATUS ReadGroupComment(const std::string& machine, CUserTarget::Kind ki
                                 std::string& comment);
 // The machine's user accounts (NetUserEnum, level 0, normal accounts), in the order it gives them.
 NET_API_STATUS ReadMachineUsers(const std::string& machine, std::vector<std::string>& users);
+
+// NetGroupDelUser for a global group, NetLocalGroupDelMembers (level 3) for a local one.
+NET_API_STATUS RemoveGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                                 const std::string& account);
+
+// A user's properties as far as the machine could tell them: at level 4, else 3, else 1.
+struct CUserInfo {
+    DWORD m_nLevel = 0;
+    bool m_bFullName = false;  // levels 3 and 4: the full name and the times were read
+    std::string m_strFullName;
+    std::string m_strComment;
+    DWORD m_nFlags = 0;
+    DWORD m_nLastLogon = 0;    // seconds since 1970, 0 never
+    DWORD m_nPasswordAge = 0;  // seconds
+    DWORD m_nAcctExpires = TIMEQ_FOREVER;
+};
+NET_API_STATUS ReadUserInfo(const std::string& machine, const std::string& user, CUserInfo& out);
+// The account page's texts: "Never" or the time in UTC; the password's age in days.
+std::string AccountTimeText(DWORD secondsSince1970);
+std::string PasswordAgeText(DWORD seconds);

@@ -5,6 +5,7 @@
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
 #include "pages/users/secret.h"
+#include "pages/users/user_flags.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -12,16 +13,6 @@ namespace {
 
 constexpr int kTextLimit = 256;
 
-struct FlagBox {
-    int id;
-    DWORD flag;
-};
-constexpr FlagBox kFlagBoxes[] = {
-    {IDC_NU_MUST_CHANGE, UF_PASSWORD_EXPIRED},
-    {IDC_NU_CANNOT_CHANGE, UF_PASSWD_CANT_CHANGE},
-    {IDC_NU_NEVER_EXPIRES, UF_DONT_EXPIRE_PASSWD},
-    {IDC_NU_DISABLED, UF_ACCOUNTDISABLE},
-};
 
 void Focus(HWND dialog, int id) {
     HWND control = ::GetDlgItem(dialog, id);
@@ -41,8 +32,8 @@ bool CNewUserDlg::OnInitDialog() {
     }
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, CSecret::kMaxLength, 0);
     SetItemText(IDC_NU_DESCRIPTION, m_strDescription);
-    for (const FlagBox& box : kFlagBoxes) {
-        ::CheckDlgButton(Handle(), box.id, (m_nFlags & box.flag) ? BST_CHECKED : BST_UNCHECKED);
+    for (const CFlagBox& box : kUserFlagBoxes) {
+        ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
     FillGroups();
     fw::CenterOnOwner(Handle());
@@ -60,18 +51,11 @@ void CNewUserDlg::FillGroups() {
 
 bool CNewUserDlg::ChosenFlags(DWORD& flags) {
     flags = UF_SCRIPT | UF_NORMAL_ACCOUNT;
-    for (const FlagBox& box : kFlagBoxes) {
-        if (IsChecked(box.id)) flags |= box.flag;
+    for (const CFlagBox& box : kUserFlagBoxes) {
+        if (IsChecked(box.m_nId)) flags |= box.m_nFlag;
     }
-    const char* clash = nullptr;
     int box = 0;
-    if ((flags & UF_PASSWORD_EXPIRED) && (flags & UF_PASSWD_CANT_CHANGE)) {
-        clash = "A user who must change the password at next logon cannot be prevented from changing it.";
-        box = IDC_NU_CANNOT_CHANGE;
-    } else if ((flags & UF_PASSWORD_EXPIRED) && (flags & UF_DONT_EXPIRE_PASSWD)) {
-        clash = "A password that never expires cannot be required to change at next logon.";
-        box = IDC_NU_NEVER_EXPIRES;
-    }
+    const char* clash = FlagClash(flags, box);
     if (!clash) return true;
     fw::AppMessageBox(clash, MB_OK);
     ::SetFocus(Item(box));

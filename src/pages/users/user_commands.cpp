@@ -7,6 +7,7 @@
 #include "pages/users/new_group_dialog.h"
 #include "pages/users/new_user_dialog.h"
 #include "pages/users/rename_dialog.h"
+#include "pages/users/user_sheet.h"
 #include "pages/users/user_target.h"
 #include "res/resource.h"
 
@@ -146,6 +147,44 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     RunNewUser(dialog, owner, machine, page);
 }
 
+void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target;
+    if (!TargetOrBeep(page, machine, target)) return;
+    const std::string node = page.Text(page.Selection());
+    bool changed = false;
+    if (target.m_nKind == CUserTarget::kUser) {
+        CUserSheet sheet(machine, target.m_strName, owner);
+        CUserTemplate memberships;
+        NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
+        if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
+        if (status != NERR_Success) {
+            ShowAccountError(status);
+            return;
+        }
+        sheet.m_groups = GroupsOnPage(page);
+        for (const CGroupChoice& g : sheet.m_groups) {
+            const auto& names = g.m_nKind == CUserTarget::kGlobalGroup ? memberships.m_globalGroups : memberships.m_localGroups;
+            if (Contains(names, g.m_strName)) sheet.m_memberOf.push_back(g.m_strShown);
+        }
+        sheet.DoModal();
+        changed = sheet.m_bChanged;
+    } else {
+        CGroupSheet sheet(machine, target, owner);
+        if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, sheet.m_strComment)) {
+            ShowAccountError(status);
+            return;
+        }
+        sheet.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+        sheet.m_users = UsersToOffer(machine);
+        sheet.DoModal();
+        changed = sheet.m_bChanged;
+    }
+    if (!changed) return;
+    Reload(page, machine);
+    if (target.m_nKind == CUserTarget::kUser) SelectNode(page, target.m_strGroup, node);
+    else SelectNode(page, node);
+}
+
 void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page) {
     switch (id) {
     case ID_USER_NEW: NewUser(owner, machine, page); break;
@@ -153,6 +192,7 @@ void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& 
     case ID_USER_COPY: CopySelectedAccount(owner, machine, page); break;
     case ID_USER_DELETE: DeleteSelectedAccount(machine, page); break;
     case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;
+    case ID_USER_PROPERTIES: ShowSelectedProperties(owner, machine, page); break;
     default: break;
     }
 }

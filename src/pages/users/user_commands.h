@@ -15,6 +15,8 @@ void NewUser(HWND owner, const std::string& machine, CUserCtrl& page);
 void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page);
 // Command 32823: a new account filled in from the selected user or group.
 void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page);
+// Command 32826: the property sheet of the selected user or group.
+void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& page);
 // Command 32824: asks, then deletes the selected user or group.
 void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page);
 // Command 32825: the Rename dialog for the selected user or group.
