@@ -143,6 +143,7 @@ TEST_F(DialogPictures, AccountDialogs) {
     });
     select("Staff", "");
     Picture(ID_USER_PROPERTIES, "group-properties", &Cancel);
+    Picture(ID_ACCOUNT_POLICIES, "account-policies", cancel);
 }
 
 }  // namespace

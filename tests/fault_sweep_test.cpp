@@ -49,7 +49,8 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
                                                "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
-                                               "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo"};
+                                               "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo",
+                                               "NetUserModalsSet"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -82,6 +83,12 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         }
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t == "Account Policies") {
+        ::SetDlgItemTextA(dialog, IDC_AP_MIN_LENGTH, "3");
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (::IsWindowVisible(dialog)) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        }
     } else if (::GetDlgItem(dialog, IDC_NG_NAME)) {
         // A new local group with jsmith, or a copy with the members it was given.
         bool copy = t != "New Group";
@@ -245,6 +252,7 @@ protected:
         Do("group properties", [&] {
             if (UserNode("Administrators")) Command(ID_USER_PROPERTIES);
         });
+        Do("account policies", [&] { Command(ID_ACCOUNT_POLICIES); });
         Do("rename user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
         });
@@ -405,6 +413,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
           Stop("The group team2 was created, but these steps failed:\n\nAdding SALES\\jsmith to the group: " +
                kDeviceText)}},
         {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserModalsSet", ERROR_GEN_FAILURE},
+         {Stop("These changes could not be made:\n\nThe password policy: " + kDeviceText)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserEnum", ERROR_GEN_FAILURE}, {kDevice}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
@@ -459,7 +470,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The session reaches the account commands' calls.
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
-                             "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo"}) {
+                             "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo",
+                             "NetUserModalsGet", "NetUserModalsSet"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
 }

@@ -127,4 +127,24 @@ TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
     ::NetLocalGroupDel(nullptr, kName);
 }
 
+// The local Wine machine cannot tell its password policy (2140): its error, and no dialog.
+TEST_F(WineAccounts, AccountPoliciesShowWhatTheMachineAnswers) {
+    bool opened = false;
+    g_fill = [&](HWND dialog) {
+        opened = true;
+        Click(dialog, IDCANCEL);
+    };
+    Run(ID_ACCOUNT_POLICIES);
+    g_fill = nullptr;
+    LPBYTE info = nullptr;
+    NET_API_STATUS status = ::NetUserModalsGet(nullptr, 0, &info);
+    if (info) ::NetApiBufferFree(info);
+    if (status == NERR_Success) {
+        EXPECT_TRUE(opened);
+    } else {
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(1u, g_boxes.size()) << ::testing::PrintToString(g_boxes);
+    }
+}
+
 }  // namespace

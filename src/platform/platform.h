@@ -74,6 +74,8 @@ public:
                                                    DWORD count) = 0;
     virtual NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                                    DWORD count) = 0;
+    virtual NET_API_STATUS NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
 
     // Network browsing and connection dialogs (MPR).
     virtual DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res,

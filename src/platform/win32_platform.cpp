@@ -86,6 +86,8 @@ public:
     NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, DWORD n) override {
         return ::NetLocalGroupDelMembers(s, g, l, b, n);
     }
+    NET_API_STATUS NetUserModalsGet(LPCWSTR s, DWORD l, LPBYTE* b) override { return ::NetUserModalsGet(s, l, b); }
+    NET_API_STATUS NetUserModalsSet(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetUserModalsSet(s, l, b, e); }
 
     DWORD WNetOpenEnumA(DWORD s, DWORD t, DWORD u, LPNETRESOURCEA r, LPHANDLE h) override { return ::WNetOpenEnumA(s, t, u, r, h); }
     DWORD WNetEnumResourceA(HANDLE h, LPDWORD c, LPVOID b, LPDWORD s) override { return ::WNetEnumResourceA(h, c, b, s); }

@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
+#include "pages/users/account_policy_dialog.h"
 #include "pages/users/new_group_dialog.h"
 #include "pages/users/new_user_dialog.h"
 #include "pages/users/rename_dialog.h"
@@ -193,6 +194,7 @@ void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& 
     case ID_USER_DELETE: DeleteSelectedAccount(machine, page); break;
     case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;
     case ID_USER_PROPERTIES: ShowSelectedProperties(owner, machine, page); break;
+    case ID_ACCOUNT_POLICIES: ShowAccountPolicies(owner, machine); break;
     default: break;
     }
 }

@@ -560,6 +560,77 @@ NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, D
     return NERR_Success;
 }
 
+// The password and lockout policies, refused outside the ranges the system allows.
+
+NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) {
+    *buf = nullptr;
+    if (DWORD e = Enter("NetUserModalsGet", Narrow(server) + " " + std::to_string(level))) return e;
+    Computer* c = Target(server);
+    if (!c) return ERROR_BAD_NETPATH;
+    const AccountPolicy& p = c->policy;
+    if (level == 0) {
+        auto b = NewBuffer<USER_MODALS_INFO_0>(textFault);
+        b->entries.push_back({p.minLength, p.maxAge, p.minAge, p.forceLogoff, p.history});
+        Register(std::move(b), 1, buf, nullptr);
+        return NERR_Success;
+    }
+    if (level == 3) {
+        auto b = NewBuffer<USER_MODALS_INFO_3>(textFault);
+        b->entries.push_back({p.lockoutDuration, p.lockoutObservation, p.lockoutThreshold});
+        Register(std::move(b), 1, buf, nullptr);
+        return NERR_Success;
+    }
+    return ERROR_INVALID_LEVEL;
+}
+
+NET_API_STATUS Network::NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
+    if (parmErr) *parmErr = 0;
+    std::string detail = Narrow(server) + " " + std::to_string(level);
+    if (level == 0) {
+        const auto* i = reinterpret_cast<const USER_MODALS_INFO_0*>(buf);
+        for (DWORD v : {i->usrmod0_min_passwd_len, i->usrmod0_max_passwd_age, i->usrmod0_min_passwd_age,
+                        i->usrmod0_force_logoff, i->usrmod0_password_hist_len}) {
+            detail += " " + std::to_string(v);
+        }
+    } else if (level == 3) {
+        const auto* i = reinterpret_cast<const USER_MODALS_INFO_3*>(buf);
+        for (DWORD v : {i->usrmod3_lockout_duration, i->usrmod3_lockout_observation_window, i->usrmod3_lockout_threshold}) {
+            detail += " " + std::to_string(v);
+        }
+    }
+    if (DWORD e = Enter("NetUserModalsSet", detail)) return e;
+    Computer* c = Target(server);
+    if (!c) return ERROR_BAD_NETPATH;
+    AccountPolicy& p = c->policy;
+    auto refuse = [&](DWORD field) {
+        if (parmErr) *parmErr = field;
+        return static_cast<NET_API_STATUS>(ERROR_INVALID_PARAMETER);
+    };
+    if (level == 0) {
+        const auto* i = reinterpret_cast<const USER_MODALS_INFO_0*>(buf);
+        if (i->usrmod0_min_passwd_len > 14) return refuse(MODALS_MIN_PASSWD_LEN_PARMNUM);
+        if (i->usrmod0_password_hist_len > 24) return refuse(MODALS_PASSWD_HIST_LEN_PARMNUM);
+        if (i->usrmod0_max_passwd_age != TIMEQ_FOREVER && i->usrmod0_min_passwd_age >= i->usrmod0_max_passwd_age) {
+            return refuse(MODALS_MIN_PASSWD_AGE_PARMNUM);
+        }
+        p.minLength = i->usrmod0_min_passwd_len;
+        p.maxAge = i->usrmod0_max_passwd_age;
+        p.minAge = i->usrmod0_min_passwd_age;
+        p.forceLogoff = i->usrmod0_force_logoff;
+        p.history = i->usrmod0_password_hist_len;
+        return NERR_Success;
+    }
+    if (level == 3) {
+        const auto* i = reinterpret_cast<const USER_MODALS_INFO_3*>(buf);
+        if (i->usrmod3_lockout_observation_window > i->usrmod3_lockout_duration) return refuse(2);
+        p.lockoutDuration = i->usrmod3_lockout_duration;
+        p.lockoutObservation = i->usrmod3_lockout_observation_window;
+        p.lockoutThreshold = i->usrmod3_lockout_threshold;
+        return NERR_Success;
+    }
+    return ERROR_INVALID_LEVEL;
+}
+
 // The system's texts: Windows' own for the errors the simulated machines give, the texts of
 // the machine the program runs on for the others.
 

@@ -255,6 +255,8 @@ public:
                                            DWORD count) override;
     NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                            DWORD count) override;
+    NET_API_STATUS NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
 
     DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
     DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
