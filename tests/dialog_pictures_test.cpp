@@ -144,6 +144,9 @@ TEST_F(DialogPictures, AccountDialogs) {
     select("Staff", "");
     Picture(ID_USER_PROPERTIES, "group-properties", &Cancel);
     Picture(ID_ACCOUNT_POLICIES, "account-policies", cancel);
+    net.Find("ALPHA")->audit.options = {3, 3, 2, 0, 0, 1, 3, 0, 1};
+    net.Find("ALPHA")->audit.on = true;
+    Picture(ID_AUDIT_POLICIES, "audit-policies", cancel);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
                                                "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
                                                "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo",
-                                               "NetUserModalsSet"};
+                                               "NetUserModalsSet", "LsaSetInformationPolicy"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -83,6 +83,12 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         }
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t == "Audit Policies") {
+        ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (::IsWindowVisible(dialog)) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+        }
     } else if (t == "Account Policies") {
         ::SetDlgItemTextA(dialog, IDC_AP_MIN_LENGTH, "3");
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
@@ -253,6 +259,7 @@ protected:
             if (UserNode("Administrators")) Command(ID_USER_PROPERTIES);
         });
         Do("account policies", [&] { Command(ID_ACCOUNT_POLICIES); });
+        Do("audit policies", [&] { Command(ID_AUDIT_POLICIES); });
         Do("rename user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
         });
@@ -332,7 +339,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
-                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage"}) {
+                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage", "LsaClose",
+                                    "LsaFreeMemory"}) {
         sites.erase(bookkeeping);
     }
     // The errors that the handling of each call tells apart; every call also gets a generic one.
@@ -414,6 +422,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                kDeviceText)}},
         {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
          {Stop("These changes could not be made:\n\nThe password policy: " + kDeviceText)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
@@ -471,7 +482,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
                              "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo",
-                             "NetUserModalsGet", "NetUserModalsSet"}) {
+                             "NetUserModalsGet", "NetUserModalsSet", "LsaOpenPolicy", "LsaQueryInformationPolicy",
+                             "LsaSetInformationPolicy"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
 }

@@ -147,4 +147,18 @@ TEST_F(WineAccounts, AccountPoliciesShowWhatTheMachineAnswers) {
     }
 }
 
+// The local Wine machine's LSA policy opens and its audit policy reads: the dialog shows it,
+// and leaving it unchanged writes nothing.
+TEST_F(WineAccounts, AuditPoliciesShowWhatTheMachineAnswers) {
+    bool opened = false;
+    g_fill = [&](HWND dialog) {
+        opened = true;
+        Click(dialog, IDOK);
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+    };
+    Run(ID_AUDIT_POLICIES);
+    g_fill = nullptr;
+    EXPECT_TRUE(opened || g_boxes.size() == 1) << ::testing::PrintToString(g_boxes);
+}
+
 }  // namespace

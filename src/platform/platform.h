@@ -110,6 +110,15 @@ public:
                                   LPDWORD size) = 0;
     virtual LONG RegCloseKey(HKEY key) = 0;
 
+    // The local security authority's policy (ADVAPI32).
+    virtual NTSTATUS LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES attributes, ACCESS_MASK access,
+                                   PLSA_HANDLE policy) = 0;
+    virtual NTSTATUS LsaClose(LSA_HANDLE handle) = 0;
+    virtual NTSTATUS LsaFreeMemory(PVOID buffer) = 0;
+    virtual NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) = 0;
+    virtual NTSTATUS LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID buffer) = 0;
+    virtual ULONG LsaNtStatusToWinError(NTSTATUS status) = 0;
+
     // Shutdown and privileges (ADVAPI32).
     virtual BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force,
                                          BOOL reboot) = 0;

@@ -128,6 +128,19 @@ public:
     }
     LONG RegCloseKey(HKEY k) override { return ::RegCloseKey(k); }
 
+    NTSTATUS LsaOpenPolicy(PLSA_UNICODE_STRING s, PLSA_OBJECT_ATTRIBUTES o, ACCESS_MASK a, PLSA_HANDLE h) override {
+        return ::LsaOpenPolicy(s, o, a, h);
+    }
+    NTSTATUS LsaClose(LSA_HANDLE h) override { return ::LsaClose(h); }
+    NTSTATUS LsaFreeMemory(PVOID b) override { return ::LsaFreeMemory(b); }
+    NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE h, POLICY_INFORMATION_CLASS c, PVOID* b) override {
+        return ::LsaQueryInformationPolicy(h, c, b);
+    }
+    NTSTATUS LsaSetInformationPolicy(LSA_HANDLE h, POLICY_INFORMATION_CLASS c, PVOID b) override {
+        return ::LsaSetInformationPolicy(h, c, b);
+    }
+    ULONG LsaNtStatusToWinError(NTSTATUS s) override { return ::LsaNtStatusToWinError(s); }
+
     BOOL InitiateSystemShutdownA(LPSTR m, LPSTR msg, DWORD t, BOOL f, BOOL r) override {
         return ::InitiateSystemShutdownA(m, msg, t, f, r);
     }

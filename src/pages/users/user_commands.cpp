@@ -5,6 +5,7 @@
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_policy_dialog.h"
+#include "pages/users/audit_policy_dialog.h"
 #include "pages/users/new_group_dialog.h"
 #include "pages/users/new_user_dialog.h"
 #include "pages/users/rename_dialog.h"
@@ -195,6 +196,7 @@ void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& 
     case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;
     case ID_USER_PROPERTIES: ShowSelectedProperties(owner, machine, page); break;
     case ID_ACCOUNT_POLICIES: ShowAccountPolicies(owner, machine); break;
+    case ID_AUDIT_POLICIES: ShowAuditPolicies(owner, machine); break;
     default: break;
     }
 }

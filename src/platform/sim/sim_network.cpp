@@ -124,6 +124,8 @@ std::vector<std::string> Network::OpenResources() const {
     }
     for (size_t i = 0; i < keys_.size(); ++i) open.push_back("registry key");
     for (size_t i = 0; i < tokens_.size(); ++i) open.push_back("token");
+    for (size_t i = 0; i < lsaPolicies_.size(); ++i) open.push_back("LSA policy handle");
+    for (size_t i = 0; i < lsaBuffers_.size(); ++i) open.push_back("LSA buffer");
     if (libraries_ > 0) open.push_back("library");
     if (socketStarts_ > 0) open.push_back("socket library");
     return open;

@@ -85,6 +85,12 @@ struct AccountPolicy {
     DWORD lockoutThreshold = 0;
 };
 
+// The audit policy: auditing on or off, and per category POLICY_AUDIT_EVENT_SUCCESS and _FAILURE.
+struct AuditPolicy {
+    bool on = false;
+    std::vector<ULONG> options = std::vector<ULONG>(9, 0);
+};
+
 struct Computer {
     std::string name;  // without backslashes
     bool reachable = true;
@@ -101,6 +107,8 @@ struct Computer {
     std::vector<Group> localGroups;
     std::vector<User> users;
     AccountPolicy policy;
+    AuditPolicy audit;
+    ACCESS_MASK lsaAccess = POLICY_ALL_ACCESS;  // the policy rights the caller holds
     std::vector<Service> services;
     std::vector<perf::ProcessSample> processes;
     std::vector<uint8_t> counterTable = perf::StandardCounterTable();
@@ -284,6 +292,14 @@ public:
     LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) override;
     LONG RegCloseKey(HKEY key) override;
 
+    NTSTATUS LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES attributes, ACCESS_MASK access,
+                           PLSA_HANDLE policy) override;
+    NTSTATUS LsaClose(LSA_HANDLE handle) override;
+    NTSTATUS LsaFreeMemory(PVOID buffer) override;
+    NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) override;
+    NTSTATUS LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID buffer) override;
+    ULONG LsaNtStatusToWinError(NTSTATUS status) override;
+
     BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
     BOOL AbortSystemShutdownA(LPSTR machine) override;
     BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) override;
@@ -321,6 +337,12 @@ private:
     struct ScHandle;
     struct RegKey;
     struct Host;
+    struct LsaPolicy {
+        Computer* computer;
+        ACCESS_MASK access;
+    };
+    // An injected failure of an LSA call, as the status the call returns.
+    static NTSTATUS AsStatus(DWORD error);
 
     // Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
@@ -349,6 +371,9 @@ private:
     std::map<SC_HANDLE, std::unique_ptr<ScHandle>> scHandles_;
     std::map<HKEY, std::unique_ptr<RegKey>> keys_;
     std::set<HANDLE> tokens_;
+    std::map<LSA_HANDLE, LsaPolicy> lsaPolicies_;
+    std::map<PVOID, std::unique_ptr<POLICY_AUDIT_EVENTS_INFO>> lsaBuffers_;
+    std::map<PVOID, std::vector<ULONG>> lsaOptions_;
     int libraries_ = 0;
     int socketStarts_ = 0;
     int perfQueries_ = 0;
