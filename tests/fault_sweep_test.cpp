@@ -11,6 +11,7 @@
 #include "shares/share_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
+#include "support/user_fixture.h"
 
 #include <cstdio>
 #include <map>
@@ -59,6 +60,14 @@ bool Known(const std::string& text) {
     return false;
 }
 
+// Presses OK, and Cancel when the dialog is still open (the machine refused).
+void OkOrCancel(HWND dialog) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    if (::IsWindowVisible(dialog)) {
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    }
+}
+
 // Closes whatever dialog the session opens, the way the session means to.
 UINT_PTR g_closer = 0;
 void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
@@ -85,33 +94,16 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     } else if (t == "Audit Policies") {
         ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindowVisible(dialog)) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-        }
+        OkOrCancel(dialog);
     } else if (t == "Account Policies") {
         ::SetDlgItemTextA(dialog, IDC_AP_MIN_LENGTH, "3");
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindowVisible(dialog)) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-        }
+        OkOrCancel(dialog);
     } else if (::GetDlgItem(dialog, IDC_NG_NAME)) {
         // A new local group with jsmith, or a copy with the members it was given.
         bool copy = t != "New Group";
         ::SetDlgItemTextA(dialog, IDC_NG_NAME, copy ? "team2" : "team");
-        HWND list = ::GetDlgItem(dialog, IDC_NG_MEMBERS);
-        LVFINDINFOA find{};
-        find.flags = LVFI_STRING;
-        find.psz = "jsmith";
-        int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-        LVITEMA state{};
-        state.stateMask = LVIS_STATEIMAGEMASK;
-        state.state = INDEXTOSTATEIMAGEMASK(2);
-        if (!copy && row >= 0) ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindowVisible(dialog)) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-        }
+        if (!copy) CheckListRow(::GetDlgItem(dialog, IDC_NG_MEMBERS), "jsmith");
+        OkOrCancel(dialog);
     } else if (t == "New User" || t.rfind("Copy of ", 0) == 0) {
         // A new user, with a full name when it is not a copy, also in the local group Administrators.
         bool copy = t != "New User";
@@ -119,26 +111,12 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         ::SetDlgItemTextA(dialog, IDC_NU_FULL_NAME, copy ? "" : "New Person");
         ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "pw");
         ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "pw");
-        HWND list = ::GetDlgItem(dialog, IDC_NU_GROUPS);
-        LVFINDINFOA find{};
-        find.flags = LVFI_STRING;
-        find.psz = "Administrators";
-        int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-        LVITEMA state{};
-        state.stateMask = LVIS_STATEIMAGEMASK;
-        state.state = INDEXTOSTATEIMAGEMASK(2);
-        if (row >= 0) ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindowVisible(dialog)) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-        }
+        CheckListRow(::GetDlgItem(dialog, IDC_NU_GROUPS), "Administrators");
+        OkOrCancel(dialog);
     } else if (t.rfind("Rename ", 0) == 0) {
         // A new name; when the machine refuses it the dialog stays open and is cancelled.
         ::SetDlgItemTextA(dialog, IDC_RENAME_NAME, "renamed");
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindowVisible(dialog)) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
-        }
+        OkOrCancel(dialog);
     } else if (t.rfind("Share - ", 0) == 0) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
         if (HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE)) {

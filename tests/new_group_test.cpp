@@ -9,34 +9,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// The rows of the members list, checked ones marked "[x] ".
-std::vector<std::string> MemberRows(HWND dialog) {
-    HWND list = ::GetDlgItem(dialog, IDC_NG_MEMBERS);
-    std::vector<std::string> rows;
-    int n = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < n; ++row) {
-        char text[256] = {};
-        LVITEMA item{};
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-        UINT state = static_cast<UINT>(::SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
-        rows.push_back(std::string((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? "[x] " : "") + text);
-    }
-    return rows;
-}
-
-void CheckMember(HWND dialog, const std::string& name) {
-    HWND list = ::GetDlgItem(dialog, IDC_NG_MEMBERS);
-    LVFINDINFOA find{};
-    find.flags = LVFI_STRING;
-    find.psz = name.c_str();
-    int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-    LVITEMA state{};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(2);
-    ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-}
+std::vector<std::string> MemberRows(HWND dialog) { return CheckListRows(::GetDlgItem(dialog, IDC_NG_MEMBERS)); }
+void CheckMember(HWND dialog, const std::string& name) { CheckListRow(::GetDlgItem(dialog, IDC_NG_MEMBERS), name); }
 
 void Click(HWND dialog, int id) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));

@@ -12,34 +12,8 @@ using ::testing::Contains;
 
 namespace {
 
-// The groups of the dialog's list, checked ones marked "[x] ".
-std::vector<std::string> GroupRows(HWND dialog) {
-    HWND list = ::GetDlgItem(dialog, IDC_NU_GROUPS);
-    std::vector<std::string> rows;
-    int n = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < n; ++row) {
-        char text[256] = {};
-        LVITEMA item{};
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-        UINT state = static_cast<UINT>(::SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
-        rows.push_back(std::string((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? "[x] " : "") + text);
-    }
-    return rows;
-}
-
-void CheckGroup(HWND dialog, const std::string& group) {
-    HWND list = ::GetDlgItem(dialog, IDC_NU_GROUPS);
-    LVFINDINFOA find{};
-    find.flags = LVFI_STRING;
-    find.psz = group.c_str();
-    int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-    LVITEMA state{};
-    state.stateMask = LVIS_STATEIMAGEMASK;
-    state.state = INDEXTOSTATEIMAGEMASK(2);
-    ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
-}
+std::vector<std::string> GroupRows(HWND dialog) { return CheckListRows(::GetDlgItem(dialog, IDC_NU_GROUPS)); }
+void CheckGroup(HWND dialog, const std::string& group) { CheckListRow(::GetDlgItem(dialog, IDC_NU_GROUPS), group); }
 
 struct Form {
     std::string name = "jdoe", fullName = "Jane Doe", description = "Tester";

@@ -12,6 +12,11 @@
 // Guests (built in) and Staff.
 void AddAlphaAccounts(sim::Computer& alpha);
 
+// The rows of a list view with check boxes, checked ones marked "[x] "; and checking the row
+// with the text given, if there is one.
+std::vector<std::string> CheckListRows(HWND list);
+void CheckListRow(HWND list, const std::string& text);
+
 class UserPageTest : public AppTest {
 protected:
     void SetUp() override;
