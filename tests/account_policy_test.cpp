@@ -97,15 +97,8 @@ TEST_F(AccountPolicyTest, RefusalsAndSilencesShowTheMachinesError) {
     EXPECT_EQ(0u, Policy().minLength);
     // The local Wine machine's answer: no policy, no dialog.
     net.Fail("NetUserModalsGet", NERR_InternalError);
-    bool opened = false;
     net.ClearRecords();
-    OnNextDialog([&](HWND dialog) {
-        opened = true;
-        ClickButton(dialog, IDCANCEL);
-    });
-    Command(ID_ACCOUNT_POLICIES);
-    ForgetDialogActions();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(OpensADialog(ID_ACCOUNT_POLICIES));
     EXPECT_THAT(BoxTexts(), ElementsAre("An internal error occurred."));
     // No lockout policy: said so, and its fields stay off.
     net.Fail("NetUserModalsGet", ERROR_ACCESS_DENIED, 1, 1);

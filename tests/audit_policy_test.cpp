@@ -79,15 +79,8 @@ TEST_F(AuditPolicyTest, CategoriesTheMachineDoesNotKnowStayOff) {
 TEST_F(AuditPolicyTest, RefusalsShowTheSystemsTextAndCloseEverything) {
     // No right to view: no dialog.
     net.Find("ALPHA")->lsaAccess = 0;
-    bool opened = false;
     net.ClearRecords();
-    OnNextDialog([&](HWND dialog) {
-        opened = true;
-        ClickButton(dialog, IDCANCEL);
-    });
-    Command(ID_AUDIT_POLICIES);
-    ForgetDialogActions();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(OpensADialog(ID_AUDIT_POLICIES));
     EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
     // The right to view but not to set: the dialog stays open with the choices.
     net.Find("ALPHA")->lsaAccess = POLICY_VIEW_AUDIT_INFORMATION;

@@ -195,14 +195,7 @@ TEST_F(NewGroupTest, CopyFillsKindDescriptionAndMembers) {
         SelectUserNode(std::string(call) == "NetGroupGetInfo" ? "Engineers" : "Staff");
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
-        bool opened = false;
-        OnNextDialog([&](HWND dialog) {
-            opened = true;
-            ClickButton(dialog, IDCANCEL);
-        });
-        Command(ID_USER_COPY);
-        ForgetDialogActions();
-        EXPECT_FALSE(opened) << call;
+        EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
         EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied.")) << call;
     }
 }

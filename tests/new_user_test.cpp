@@ -253,14 +253,7 @@ TEST_F(NewUserTest, CopyThatCannotReadTheUserSaysWhyAndOpensNothing) {
         SelectUserNode("Engineers/jsmith");
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
-        bool opened = false;
-        OnNextDialog([&](HWND dialog) {
-            opened = true;
-            ClickButton(dialog, IDCANCEL);
-        });
-        Command(ID_USER_COPY);
-        ForgetDialogActions();
-        EXPECT_FALSE(opened) << call;
+        EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
         EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied.")) << call;
         EXPECT_TRUE(net.OpenResources().empty()) << call;
     }

@@ -52,6 +52,17 @@ std::string UserPageTest::SelectedText() {
     return item ? Page().Text(item) : std::string();
 }
 
+bool UserPageTest::OpensADialog(UINT command) {
+    bool opened = false;
+    OnNextDialog([&](HWND dialog) {
+        opened = true;
+        ClickButton(dialog, IDCANCEL);
+    });
+    Command(command);
+    ForgetDialogActions();
+    return opened;
+}
+
 std::vector<std::string> CheckListRows(HWND list) {
     std::vector<std::string> rows;
     int n = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));

@@ -27,4 +27,6 @@ protected:
     // "Users" is the root.
     void SelectUserNode(const std::string& path);
     std::string SelectedText();
+    // Runs the command; whether it opened a dialog (which is cancelled).
+    bool OpensADialog(UINT command);
 };
