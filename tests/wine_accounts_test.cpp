@@ -158,7 +158,8 @@ TEST_F(WineAccounts, AuditPoliciesShowWhatTheMachineAnswers) {
     };
     Run(ID_AUDIT_POLICIES);
     g_fill = nullptr;
-    EXPECT_TRUE(opened || g_boxes.size() == 1) << ::testing::PrintToString(g_boxes);
+    EXPECT_TRUE(opened) << ::testing::PrintToString(g_boxes);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
 }
 
 }  // namespace
