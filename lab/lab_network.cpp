@@ -120,6 +120,14 @@ void AddUsers(sim::Computer& c, int groups) {
                       L"Members can bypass file security to back up files", true},
                      {L"Guests", {{own + L"Guest"}, {L"", SidTypeUnknown}}, L"Users granted guest access", true},
                      {L"Users", {{L"SALES\\Domain Users", SidTypeGroup}, {own + L"operator"}}, L"Ordinary users", true}};
+    c.rights = {{own + L"Administrator", {L"SeNetworkLogonRight", L"SeBackupPrivilege", L"SeShutdownPrivilege"}},
+                {L"BUILTIN\\Administrators", {L"SeNetworkLogonRight", L"SeBackupPrivilege", L"SeRestorePrivilege",
+                                              L"SeRemoteShutdownPrivilege", L"SeShutdownPrivilege"}},
+                {L"BUILTIN\\Backup Operators", {L"SeBackupPrivilege", L"SeRestorePrivilege"}},
+                {L"SALES\\Domain Users", {L"SeNetworkLogonRight", L"SeInteractiveLogonRight"}},
+                {own + L"backup", {L"SeBatchLogonRight", L"SeServiceLogonRight"}}};
+    c.audit.on = true;
+    c.audit.options = {3, 2, 0, 0, 0, 1, 3, 0, 2};
     c.policy.minLength = 6;
     c.policy.history = 5;
     c.policy.lockoutThreshold = 5;

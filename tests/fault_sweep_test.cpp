@@ -32,7 +32,7 @@ const char* const kKnownTexts[] = {
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
     "Are you sure to Restart machine ", "Do you want to delete the user ", "Do you want to delete the group ",
     "A device attached to the system is not functioning.", "The operation failed with error ", "The user ", "The group ",
-    "These changes could not be made:",
+    "These changes could not be made:", "No mapping between account names and security IDs was done.",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -51,7 +51,8 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "NetUserDel",
                                                "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
                                                "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo",
-                                               "NetUserModalsSet", "LsaSetInformationPolicy"};
+                                               "NetUserModalsSet", "LsaSetInformationPolicy",
+                                               "LsaAddAccountRights", "LsaRemoveAccountRights"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -92,6 +93,16 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         }
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t == "User Rights Policies") {
+        // jsmith gets the first right, then its first holder loses it.
+        auto click = [&](int id) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+        };
+        ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
+        click(IDC_UR_ADD);
+        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SETCURSEL, 0, 0);
+        click(IDC_UR_REMOVE);
+        click(IDCANCEL);
     } else if (t == "Audit Policies") {
         ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
         OkOrCancel(dialog);
@@ -148,6 +159,7 @@ protected:
             c.files = {{7, L"C:\\PUBLIC\\A.DOC", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
             c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}, {L"None", {{L"backup"}}}};
             c.users = {{L"jsmith"}, {L"backup"}};
+            c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
@@ -238,6 +250,7 @@ protected:
         });
         Do("account policies", [&] { Command(ID_ACCOUNT_POLICIES); });
         Do("audit policies", [&] { Command(ID_AUDIT_POLICIES); });
+        Do("user rights", [&] { Command(ID_RIGHTS_POLICIES); });
         Do("rename user", [&] {
             if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
         });
@@ -350,6 +363,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         "dependent on.");
     const std::string kDeviceText = "A device attached to the system is not functioning.";
     const std::string kDevice = Stop(kDeviceText);
+    const std::string kNoAccount = Stop("No mapping between account names and security IDs was done.");
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Pause and stop refused; Continue then finds a running service and beeps.
         {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
@@ -403,6 +417,12 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kDevice}},
         {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kDevice}},
         {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kDevice}},
+        // No holders listed: Remove finds none selected.
+        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kDevice, Beep(MB_OK)}},
+        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kDevice}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
          {Stop("These changes could not be made:\n\nThe password policy: " + kDeviceText)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
@@ -415,14 +435,14 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // No share-management library: the exclamation beep.
         {{"LoadLibraryA", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
         {{"GetProcAddress", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
-        // No network tree: the local computer stays the current machine, whose services the
-        // session does not name.
+        // No network tree: the local computer stays the current machine, whose services and
+        // accounts the session does not name.
         {{"WNetOpenEnumA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK)}},
+          Beep(MB_OK), kNoAccount}},
         {{"WNetEnumResourceA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK)}},
+          Beep(MB_OK), kNoAccount}},
     };
     int faults = 0;
     for (const std::string& site : sites) {
@@ -461,7 +481,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
                              "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo",
                              "NetUserModalsGet", "NetUserModalsSet", "LsaOpenPolicy", "LsaQueryInformationPolicy",
-                             "LsaSetInformationPolicy"}) {
+                             "LsaSetInformationPolicy", "LsaEnumerateAccountsWithUserRight", "LsaLookupSids",
+                             "LsaLookupNames2", "LsaAddAccountRights", "LsaRemoveAccountRights"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
 }

@@ -162,4 +162,20 @@ TEST_F(WineAccounts, AuditPoliciesShowWhatTheMachineAnswers) {
     EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
 }
 
+// The local Wine machine's policy opens; its rights enumeration finds no accounts, which is no error.
+TEST_F(WineAccounts, UserRightsShowWhatTheMachineAnswers) {
+    bool opened = false;
+    int holders = -1;
+    g_fill = [&](HWND dialog) {
+        opened = true;
+        holders = static_cast<int>(::SendDlgItemMessageA(dialog, IDC_UR_HOLDERS, LB_GETCOUNT, 0, 0));
+        Click(dialog, IDCANCEL);
+    };
+    Run(ID_RIGHTS_POLICIES);
+    g_fill = nullptr;
+    EXPECT_TRUE(opened) << ::testing::PrintToString(g_boxes);
+    EXPECT_EQ(0, holders);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+}
+
 }  // namespace

@@ -140,6 +140,22 @@ public:
         return ::LsaSetInformationPolicy(h, c, b);
     }
     ULONG LsaNtStatusToWinError(NTSTATUS s) override { return ::LsaNtStatusToWinError(s); }
+    NTSTATUS LsaEnumerateAccountsWithUserRight(LSA_HANDLE h, PLSA_UNICODE_STRING r, PVOID* b, PULONG n) override {
+        return ::LsaEnumerateAccountsWithUserRight(h, r, b, n);
+    }
+    NTSTATUS LsaLookupSids(LSA_HANDLE h, ULONG n, PSID* s, PLSA_REFERENCED_DOMAIN_LIST* d, PLSA_TRANSLATED_NAME* t) override {
+        return ::LsaLookupSids(h, n, s, d, t);
+    }
+    NTSTATUS LsaLookupNames2(LSA_HANDLE h, ULONG f, ULONG n, PLSA_UNICODE_STRING s, PLSA_REFERENCED_DOMAIN_LIST* d,
+                             PLSA_TRANSLATED_SID2* t) override {
+        return ::LsaLookupNames2(h, f, n, s, d, t);
+    }
+    NTSTATUS LsaAddAccountRights(LSA_HANDLE h, PSID a, PLSA_UNICODE_STRING r, ULONG n) override {
+        return ::LsaAddAccountRights(h, a, r, n);
+    }
+    NTSTATUS LsaRemoveAccountRights(LSA_HANDLE h, PSID a, BOOLEAN all, PLSA_UNICODE_STRING r, ULONG n) override {
+        return ::LsaRemoveAccountRights(h, a, all, r, n);
+    }
 
     BOOL InitiateSystemShutdownA(LPSTR m, LPSTR msg, DWORD t, BOOL f, BOOL r) override {
         return ::InitiateSystemShutdownA(m, msg, t, f, r);

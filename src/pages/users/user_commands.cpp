@@ -9,6 +9,7 @@
 #include "pages/users/new_group_dialog.h"
 #include "pages/users/new_user_dialog.h"
 #include "pages/users/rename_dialog.h"
+#include "pages/users/user_rights_dialog.h"
 #include "pages/users/user_sheet.h"
 #include "pages/users/user_target.h"
 #include "res/resource.h"
@@ -196,6 +197,7 @@ void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& 
     case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;
     case ID_USER_PROPERTIES: ShowSelectedProperties(owner, machine, page); break;
     case ID_ACCOUNT_POLICIES: ShowAccountPolicies(owner, machine); break;
+    case ID_RIGHTS_POLICIES: ShowUserRights(owner, machine); break;
     case ID_AUDIT_POLICIES: ShowAuditPolicies(owner, machine); break;
     default: break;
     }

@@ -651,6 +651,7 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_ALIAS_EXISTS, "The specified local group already exists.\r\n"},
     {ERROR_MEMBER_IN_ALIAS, "The specified account name is already a member of the group.\r\n"},
     {ERROR_MEMBER_NOT_IN_ALIAS, "The specified account name is not a member of the group.\r\n"},
+    {ERROR_NONE_MAPPED, "No mapping between account names and security IDs was done.\r\n"},
     {ERROR_NO_SUCH_MEMBER,
      "A new member could not be added to or removed from the local group because the member does not exist.\r\n"},
 };

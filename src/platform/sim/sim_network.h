@@ -109,6 +109,8 @@ struct Computer {
     AccountPolicy policy;
     AuditPolicy audit;
     ACCESS_MASK lsaAccess = POLICY_ALL_ACCESS;  // the policy rights the caller holds
+    // The user rights and privileges ("SeBackupPrivilege") by account ("DOMAIN\\name").
+    std::map<std::wstring, std::set<std::wstring>> rights;
     std::vector<Service> services;
     std::vector<perf::ProcessSample> processes;
     std::vector<uint8_t> counterTable = perf::StandardCounterTable();
@@ -299,6 +301,15 @@ public:
     NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) override;
     NTSTATUS LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID buffer) override;
     ULONG LsaNtStatusToWinError(NTSTATUS status) override;
+    NTSTATUS LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNICODE_STRING right, PVOID* buffer,
+                                               PULONG count) override;
+    NTSTATUS LsaLookupSids(LSA_HANDLE policy, ULONG count, PSID* sids, PLSA_REFERENCED_DOMAIN_LIST* domains,
+                           PLSA_TRANSLATED_NAME* names) override;
+    NTSTATUS LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, PLSA_UNICODE_STRING names,
+                             PLSA_REFERENCED_DOMAIN_LIST* domains, PLSA_TRANSLATED_SID2* sids) override;
+    NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) override;
+    NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
+                                    ULONG count) override;
 
     BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
     BOOL AbortSystemShutdownA(LPSTR machine) override;
@@ -372,8 +383,17 @@ private:
     std::map<HKEY, std::unique_ptr<RegKey>> keys_;
     std::set<HANDLE> tokens_;
     std::map<LSA_HANDLE, LsaPolicy> lsaPolicies_;
-    std::map<PVOID, std::unique_ptr<POLICY_AUDIT_EVENTS_INFO>> lsaBuffers_;
-    std::map<PVOID, std::vector<ULONG>> lsaOptions_;
+    std::map<PVOID, std::shared_ptr<void>> lsaBuffers_;
+    std::vector<std::wstring> sidNames_;  // the account of each simulated SID, by its last number
+    // The simulated SID of an account, made on first use; and the account of a SID ("" when unknown).
+    std::vector<BYTE> SidOf(const std::wstring& account);
+    std::wstring AccountOf(PSID sid) const;
+    // Registers an LSA buffer that `owner` keeps alive; `data` is what the caller frees.
+    template <class T>
+    PVOID KeepLsa(std::shared_ptr<T> owner, PVOID data) {
+        lsaBuffers_[data] = std::static_pointer_cast<void>(owner);
+        return data;
+    }
     int libraries_ = 0;
     int socketStarts_ = 0;
     int perfQueries_ = 0;
