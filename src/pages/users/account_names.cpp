@@ -41,3 +41,10 @@ bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
     return false;
 }
+
+bool HasAccountName(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names) {
+        if (fw::EqualsNoCase(n, name)) return true;
+    }
+    return false;
+}

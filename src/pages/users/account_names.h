@@ -3,6 +3,7 @@
 #include "platform/win32.h"
 
 #include <string>
+#include <vector>
 
 enum class NameProblem { kNone, kEmpty, kTooLong, kForbiddenCharacter };
 
@@ -15,3 +16,6 @@ std::string NameProblemText(const std::string& field, NameProblem problem);
 // Checks the named field of a dialog; on a problem shows its message, puts the focus on the
 // field and answers false.
 bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::string& name);
+
+// Whether the list holds the account name, compared as the system compares names: ignoring case.
+bool HasAccountName(const std::vector<std::string>& names, const std::string& name);

@@ -1,7 +1,6 @@
 #include "pages/users/new_group_dialog.h"
 
 #include "framework/placement.h"
-#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
@@ -12,13 +11,6 @@
 namespace {
 
 constexpr int kTextLimit = 256;
-
-bool Listed(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names) {
-        if (fw::EqualsNoCase(n, name)) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -36,9 +28,9 @@ bool CNewGroupDlg::OnInitDialog() {
     m_wndMembers.Attach(Item(IDC_NG_MEMBERS), m_imlMembers.get());
     std::vector<std::string> shown = m_users;
     for (const std::string& member : m_members) {
-        if (!Listed(shown, member)) shown.push_back(member);
+        if (!HasAccountName(shown, member)) shown.push_back(member);
     }
-    for (const std::string& name : shown) m_wndMembers.Add(name, kUserMemberImage, Listed(m_members, name), 0);
+    for (const std::string& name : shown) m_wndMembers.Add(name, kUserMemberImage, HasAccountName(m_members, name), 0);
     fw::CenterOnOwner(Handle());
     ::SetFocus(Item(IDC_NG_NAME));
     return false;  // the focus is set

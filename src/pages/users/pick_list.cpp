@@ -1,19 +1,15 @@
 #include "pages/users/pick_list.h"
 
-#include "framework/strings.h"
+#include "pages/users/account_names.h"
 
 #include <algorithm>
 
 namespace {
 
-bool Has(const std::vector<std::string>& names, const std::string& name) {
-    return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return fw::EqualsNoCase(n, name); });
-}
-
 std::vector<std::string> Missing(const std::vector<std::string>& from, const std::vector<std::string>& in) {
     std::vector<std::string> out;
     for (const std::string& n : from) {
-        if (!Has(in, n)) out.push_back(n);
+        if (!HasAccountName(in, n)) out.push_back(n);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
+#include "pages/users/account_names.h"
 #include "pages/users/account_policy_dialog.h"
 #include "pages/users/audit_policy_dialog.h"
 #include "pages/users/new_group_dialog.h"
@@ -101,13 +102,6 @@ void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CU
     RunNewGroup(dialog, owner, machine, page);
 }
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names) {
-        if (fw::EqualsNoCase(n, name)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
@@ -145,7 +139,7 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     dialog.m_nFlags = source.m_nFlags;
     for (size_t i = 0; i < groups.size(); ++i) {
         const auto& names = groups[i].m_nKind == CUserTarget::kGlobalGroup ? source.m_globalGroups : source.m_localGroups;
-        dialog.m_bChecked[i] = Contains(names, groups[i].m_strName);
+        dialog.m_bChecked[i] = HasAccountName(names, groups[i].m_strName);
     }
     RunNewUser(dialog, owner, machine, page);
 }
@@ -167,7 +161,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
         sheet.m_groups = GroupsOnPage(page);
         for (const CGroupChoice& g : sheet.m_groups) {
             const auto& names = g.m_nKind == CUserTarget::kGlobalGroup ? memberships.m_globalGroups : memberships.m_localGroups;
-            if (Contains(names, g.m_strName)) sheet.m_memberOf.push_back(g.m_strShown);
+            if (HasAccountName(names, g.m_strName)) sheet.m_memberOf.push_back(g.m_strShown);
         }
         sheet.DoModal();
         changed = sheet.m_bChanged;
