@@ -58,17 +58,17 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
 fw::FrameWindow::Route CMainFrame::CommandRoute() {
     Route route;
     route.Add(m_wndSplitter.ActivePane());
-    route.Add(tabView_.get());
+    route.Add(m_pTabView.get());
     route.Add(this);
     route.Add(&AdminApp());
     return route;
 }
 
 int CMainFrame::OnCreate() {
-    if (!toolBar_.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
+    if (!m_wndToolBar.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
     if (!OnCreateClient()) return -1;
-    if (!statusBar_.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
-    statusBar_.SetText(fw::LoadString(IDS_READY));
+    if (!m_wndStatusBar.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
+    m_wndStatusBar.SetText(fw::LoadString(IDS_READY));
 
     char name[260] = {};
     DWORD size = sizeof name;
@@ -83,19 +83,19 @@ int CMainFrame::OnCreate() {
 BOOL CMainFrame::OnCreateClient() {
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
-    compView_ = std::make_unique<CCompView>();
-    tabView_ = std::make_unique<CTabView>();
-    if (!compView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
-        !tabView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
+    m_pCompView = std::make_unique<CCompView>();
+    m_pTabView = std::make_unique<CTabView>();
+    if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
+        !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
         m_wndSplitter.DestroyWindow();
         SetClient(nullptr);
         return FALSE;
     }
-    m_wndSplitter.SetPane(0, compView_.get(), 200);
-    m_wndSplitter.SetPane(1, tabView_.get(), 100);
-    compView_->OnInitialUpdate();
-    tabView_->OnInitialUpdate();
-    compView_->RefreshTree();
+    m_wndSplitter.SetPane(0, m_pCompView.get(), 200);
+    m_wndSplitter.SetPane(1, m_pTabView.get(), 100);
+    m_pCompView->OnInitialUpdate();
+    m_pTabView->OnInitialUpdate();
+    m_pCompView->RefreshTree();
     return TRUE;
 }
 
@@ -106,11 +106,11 @@ void CMainFrame::SetTitleForMachine(const std::string& machine) const {
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     PageHost().DestroyPages();
-    tabView_->DestroyWindow();
+    m_pTabView->DestroyWindow();
     DestroyWindow();
 }
 
-void CMainFrame::OnRefreshTree(UINT) { compView_->RefreshTree(); }
+void CMainFrame::OnRefreshTree(UINT) { m_pCompView->RefreshTree(); }
 
 void CMainFrame::OnShowHidden(UINT) {
     m_bShowHidden = !m_bShowHidden;

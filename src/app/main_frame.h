@@ -22,8 +22,8 @@ public:
     int m_nCurPage = 0;          // the page on show, 0 to 4
     std::string m_strMachine;    // "\\NAME", or empty for the local computer
 
-    CCompView& Tree() const { return *compView_; }
-    CTabView& TabView() const { return *tabView_; }
+    CCompView& Tree() const { return *m_pCompView; }
+    CTabView& TabView() const { return *m_pTabView; }
     // "Zorbel - " and the machine name without its backslashes.
     void SetTitleForMachine(const std::string& machine) const;
 
@@ -47,6 +47,6 @@ private:
     void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
 
-    std::unique_ptr<CCompView> compView_;
-    std::unique_ptr<CTabView> tabView_;
+    std::unique_ptr<CCompView> m_pCompView;
+    std::unique_ptr<CTabView> m_pTabView;
 };

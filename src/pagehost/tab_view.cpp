@@ -34,23 +34,23 @@ bool CTabView::CreateView(HWND splitter, UINT id) {
     ::SetWindowLongPtrA(Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
     Show(SW_SHOW);
     RECT rc = ClientRect();
-    if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
-    m_tabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
+    if (!m_wndTabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
+    m_wndTabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
     return true;
 }
 
 bool CTabView::DestroyWindow() {
-    m_tabCtrl.DestroyWindow();
+    m_wndTabCtrl.DestroyWindow();
     return fw::Dialog::DestroyWindow();
 }
 
 void CTabView::OnSize(UINT, int cx, int cy) {
-    if (m_tabCtrl.Handle()) m_tabCtrl.Move(0, 0, cx + 1, cy + 1, true);
+    if (m_wndTabCtrl.Handle()) m_wndTabCtrl.Move(0, 0, cx + 1, cy + 1, true);
 }
 
 void CTabView::OnPageRefresh(UINT) {
     std::string machine = MainFrame().m_strMachine;
-    m_tabCtrl.LoadPage(m_tabCtrl.CurSel(), machine);
+    m_wndTabCtrl.LoadPage(m_wndTabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {

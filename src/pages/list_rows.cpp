@@ -30,24 +30,24 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
 }
 
 CRowBatch::~CRowBatch() {
-    for (const Row& row : rows_) delete row.record;
+    for (const Row& row : m_vecRows) delete row.record;
 }
 
 void CRowBatch::AddTo(fw::ListCtrl& list) {
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+    std::stable_sort(m_vecRows.begin(), m_vecRows.end(), [](const Row& a, const Row& b) {
         return fw::CompareNoCase(*a.record->Column(0), *b.record->Column(0)) < 0;
     });
     fw::ListFillMode fill(list);
-    for (Row& row : rows_) {
+    for (Row& row : m_vecRows) {
         CListRecord* record = std::exchange(row.record, nullptr);
         int index = list.AppendRow(*record->Column(0), row.image, reinterpret_cast<LPARAM>(record));
         if (index < 0) {
             delete record;
             continue;
         }
-        for (int column = 1; column < columns_; ++column) list.SetText(index, column, *record->Column(column));
+        for (int column = 1; column < m_nColumns; ++column) list.SetText(index, column, *record->Column(column));
     }
-    rows_.clear();
+    m_vecRows.clear();
 }
 
 bool CListPage::DestroyWindow() {

@@ -10,17 +10,17 @@
 // A row's record: its column texts, owned by the page through the row's item data.
 class CListRecord {
 public:
-    CListRecord() { ++live_; }
+    CListRecord() { ++m_nLive; }
     CListRecord(const CListRecord&) = delete;
     CListRecord& operator=(const CListRecord&) = delete;
-    virtual ~CListRecord() { --live_; }
+    virtual ~CListRecord() { --m_nLive; }
     // How many records exist: every one must be freed with its row.
-    static int LiveCount() { return live_; }
+    static int LiveCount() { return m_nLive; }
     // The text of a column, or null for a column the record does not have.
     virtual const std::string* Column(int index) const = 0;
 
 private:
-    static inline int live_ = 0;
+    static inline int m_nLive = 0;
 };
 
 // Frees the record of every row, then deletes all rows.
@@ -40,12 +40,12 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state);
 // placed by a search from the top of the list and move every row below it.
 class CRowBatch {
 public:
-    explicit CRowBatch(int columns) : columns_(columns) {}
+    explicit CRowBatch(int columns) : m_nColumns(columns) {}
     CRowBatch(const CRowBatch&) = delete;
     CRowBatch& operator=(const CRowBatch&) = delete;
     ~CRowBatch();  // frees the records not handed to a list
 
-    void Add(CListRecord* record, int image) { rows_.push_back({record, image}); }
+    void Add(CListRecord* record, int image) { m_vecRows.push_back({record, image}); }
     // Adds the rows with their records as item data and the texts of their other columns;
     // frees the record of a row the list refuses.
     void AddTo(fw::ListCtrl& list);
@@ -55,8 +55,8 @@ private:
         CListRecord* record;
         int image;
     };
-    int columns_;
-    std::vector<Row> rows_;
+    int m_nColumns;
+    std::vector<Row> m_vecRows;
 };
 
 // The three list pages compare their rows the same way.

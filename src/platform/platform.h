@@ -174,7 +174,7 @@ public:
     ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
 private:
-    Platform* previous_;
+    Platform* m_pPrevious;
 };
 
 }  // namespace platform

@@ -23,29 +23,29 @@ constexpr int32_t kNoInstances = -1;             // PERF_NO_INSTANCES
 // Bounds-checked little-endian reads from one buffer.
 class Bytes {
 public:
-    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Has(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
+    Bytes(const uint8_t* data, size_t size) : m_pData(data), m_nSize(size) {}
+    bool Has(size_t offset, size_t length) const { return offset <= m_nSize && length <= m_nSize - offset; }
     bool U32(size_t offset, uint32_t& out) const {
         if (!Has(offset, 4)) return false;
-        out = static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
-              static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
+        out = static_cast<uint32_t>(m_pData[offset]) | static_cast<uint32_t>(m_pData[offset + 1]) << 8 |
+              static_cast<uint32_t>(m_pData[offset + 2]) << 16 | static_cast<uint32_t>(m_pData[offset + 3]) << 24;
         return true;
     }
     // A NUL-terminated UTF-16 string at `offset`; false when it does not end inside.
     bool Utf16(size_t offset, std::u16string& out) const {
         out.clear();
         for (size_t at = offset; Has(at, 2); at += 2) {
-            char16_t c = static_cast<char16_t>(data_[at] | data_[at + 1] << 8);
+            char16_t c = static_cast<char16_t>(m_pData[at] | m_pData[at + 1] << 8);
             if (c == 0) return true;
             out.push_back(c);
         }
         return false;
     }
-    size_t Size() const { return size_; }
+    size_t Size() const { return m_nSize; }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
+    const uint8_t* m_pData;
+    size_t m_nSize;
 };
 
 bool AllDigits(const std::string& text) {

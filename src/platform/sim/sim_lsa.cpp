@@ -80,27 +80,27 @@ NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUT
     Computer* c = TargetA(machine.c_str());
     if (!c) return kServerUnavailable;
     if ((access & ~c->lsaAccess) != 0) return kAccessDenied;
-    LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(nextHandle_++);
-    lsaPolicies_[h] = {c, access};
+    LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(m_nNextHandle++);
+    m_mapLsaPolicies[h] = {c, access};
     *policy = h;
     return 0;
 }
 
 NTSTATUS Network::LsaClose(LSA_HANDLE handle) {
     Enter("LsaClose");
-    return lsaPolicies_.erase(handle) ? 0 : kInvalidHandle;
+    return m_mapLsaPolicies.erase(handle) ? 0 : kInvalidHandle;
 }
 
 NTSTATUS Network::LsaFreeMemory(PVOID buffer) {
     Enter("LsaFreeMemory");
-    return lsaBuffers_.erase(buffer) ? 0 : kInvalidParameter;
+    return m_mapLsaBuffers.erase(buffer) ? 0 : kInvalidParameter;
 }
 
 NTSTATUS Network::LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) {
     *buffer = nullptr;
     if (DWORD e = Enter("LsaQueryInformationPolicy", std::to_string(kind))) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (kind != PolicyAuditEventsInformation) return kNotSupported;
     if (!(it->second.access & POLICY_VIEW_AUDIT_INFORMATION)) return kAccessDenied;
     const AuditPolicy& audit = it->second.computer->audit;
@@ -125,8 +125,8 @@ NTSTATUS Network::LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_
         for (ULONG i = 0; i < info->MaximumAuditEventCount; ++i) detail += " " + std::to_string(info->EventAuditingOptions[i]);
     }
     if (DWORD e = Enter("LsaSetInformationPolicy", detail)) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (kind != PolicyAuditEventsInformation) return kNotSupported;
     if (!(it->second.access & POLICY_SET_AUDIT_REQUIREMENTS)) return kAccessDenied;
     AuditPolicy& audit = it->second.computer->audit;
@@ -145,8 +145,8 @@ ULONG Network::LsaNtStatusToWinError(NTSTATUS status) { return ::LsaNtStatusToWi
 
 std::vector<BYTE> Network::SidOf(const std::wstring& account) {
     size_t index = 0;
-    while (index < sidNames_.size() && !SameNoCase(sidNames_[index], account.c_str())) ++index;
-    if (index == sidNames_.size()) sidNames_.push_back(account);
+    while (index < m_vecSidNames.size() && !SameNoCase(m_vecSidNames[index], account.c_str())) ++index;
+    if (index == m_vecSidNames.size()) m_vecSidNames.push_back(account);
     std::vector<BYTE> sid(sizeof kSidPrefix + sizeof(DWORD));
     DWORD rid = kFirstRid + static_cast<DWORD>(index);
     std::memcpy(sid.data(), kSidPrefix, sizeof kSidPrefix);
@@ -158,7 +158,7 @@ std::wstring Network::AccountOf(PSID sid) const {
     if (!sid || std::memcmp(sid, kSidPrefix, sizeof kSidPrefix) != 0) return std::wstring();
     DWORD rid = 0;
     std::memcpy(&rid, static_cast<const BYTE*>(sid) + sizeof kSidPrefix, sizeof rid);
-    return rid >= kFirstRid && rid - kFirstRid < sidNames_.size() ? sidNames_[rid - kFirstRid] : std::wstring();
+    return rid >= kFirstRid && rid - kFirstRid < m_vecSidNames.size() ? m_vecSidNames[rid - kFirstRid] : std::wstring();
 }
 
 NTSTATUS Network::LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNICODE_STRING right, PVOID* buffer,
@@ -167,8 +167,8 @@ NTSTATUS Network::LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNIC
     *count = 0;
     const std::wstring wanted = right ? Text(*right) : std::wstring();
     if (DWORD e = Enter("LsaEnumerateAccountsWithUserRight", Narrow(wanted.c_str()))) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     const ACCESS_MASK needed = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION;
     if ((it->second.access & needed) != needed) return kAccessDenied;
     struct Block {
@@ -191,8 +191,8 @@ NTSTATUS Network::LsaLookupSids(LSA_HANDLE policy, ULONG count, PSID* sids, PLSA
     *domains = nullptr;
     *names = nullptr;
     if (DWORD e = Enter("LsaLookupSids", std::to_string(count))) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (!(it->second.access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
     Computer& c = *it->second.computer;
     auto domainBlock = std::make_shared<DomainBlock>();
@@ -235,8 +235,8 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
     std::string detail = std::to_string(flags);
     for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(names[i]).c_str());
     if (DWORD e = Enter("LsaLookupNames2", detail)) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (!(it->second.access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
     Computer& c = *it->second.computer;
     auto domainBlock = std::make_shared<DomainBlock>();
@@ -294,8 +294,8 @@ NTSTATUS Network::LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNIC
     std::string detail = Narrow(who.c_str());
     for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaAddAccountRights", detail)) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     const ACCESS_MASK needed = POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT;
     if ((it->second.access & needed) != needed) return kAccessDenied;
     if (who.empty()) return kInvalidParameter;
@@ -312,8 +312,8 @@ NTSTATUS Network::LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEA
     std::string detail = Narrow(who.c_str()) + (all ? " all" : "");
     for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaRemoveAccountRights", detail)) return AsStatus(e);
-    auto it = lsaPolicies_.find(policy);
-    if (it == lsaPolicies_.end()) return kInvalidHandle;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (!(it->second.access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
     if (who.empty()) return kInvalidParameter;
     auto held = it->second.computer->rights.find(who);

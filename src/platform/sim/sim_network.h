@@ -167,7 +167,7 @@ public:
     // Faults: the next `times` calls of `call` (after `skip` successful ones) fail with `code`.
     void Fail(const std::string& call, DWORD code, int times = 1, int skip = 0);
     void FailAlways(const std::string& call, DWORD code) { Fail(call, code, -1, 0); }
-    void ClearFaults() { faults_.clear(); }
+    void ClearFaults() { m_mapFaults.clear(); }
     // Entry counts that claim more entries than the buffer holds.
     int overstateCounts = 0;
     // Every text of every returned network management entry: as it is, a null pointer, the
@@ -375,31 +375,31 @@ private:
     template <class Resume>
     NET_API_STATUS EndBatch(size_t first, size_t n, size_t count, Resume* resume, DWORD* total) const;
 
-    std::vector<std::unique_ptr<Computer>> computers_;
-    std::map<std::string, std::vector<Fault>> faults_;
-    std::map<const void*, std::unique_ptr<Buffer>> buffers_;
-    std::map<HANDLE, std::unique_ptr<Enumeration>> enumerations_;
-    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> scHandles_;
-    std::map<HKEY, std::unique_ptr<RegKey>> keys_;
-    std::set<HANDLE> tokens_;
-    std::map<LSA_HANDLE, LsaPolicy> lsaPolicies_;
-    std::map<PVOID, std::shared_ptr<void>> lsaBuffers_;
-    std::vector<std::wstring> sidNames_;  // the account of each simulated SID, by its last number
+    std::vector<std::unique_ptr<Computer>> m_vecComputers;
+    std::map<std::string, std::vector<Fault>> m_mapFaults;
+    std::map<const void*, std::unique_ptr<Buffer>> m_mapBuffers;
+    std::map<HANDLE, std::unique_ptr<Enumeration>> m_mapEnumerations;
+    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> m_mapScHandles;
+    std::map<HKEY, std::unique_ptr<RegKey>> m_mapKeys;
+    std::set<HANDLE> m_setTokens;
+    std::map<LSA_HANDLE, LsaPolicy> m_mapLsaPolicies;
+    std::map<PVOID, std::shared_ptr<void>> m_mapLsaBuffers;
+    std::vector<std::wstring> m_vecSidNames;  // the account of each simulated SID, by its last number
     // The simulated SID of an account, made on first use; and the account of a SID ("" when unknown).
     std::vector<BYTE> SidOf(const std::wstring& account);
     std::wstring AccountOf(PSID sid) const;
     // Registers an LSA buffer that `owner` keeps alive; `data` is what the caller frees.
     template <class T>
     PVOID KeepLsa(std::shared_ptr<T> owner, PVOID data) {
-        lsaBuffers_[data] = std::static_pointer_cast<void>(owner);
+        m_mapLsaBuffers[data] = std::static_pointer_cast<void>(owner);
         return data;
     }
-    int libraries_ = 0;
-    int socketStarts_ = 0;
-    int perfQueries_ = 0;
-    DWORD lastError_ = 0;
-    std::map<std::string, std::unique_ptr<Host>> hosts_;
-    uintptr_t nextHandle_ = 0x1000;
+    int m_nLibraries = 0;
+    int m_nSocketStarts = 0;
+    int m_nPerfQueries = 0;
+    DWORD m_nLastError = 0;
+    std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
+    uintptr_t m_nNextHandle = 0x1000;
 };
 
 }  // namespace sim
