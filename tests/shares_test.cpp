@@ -375,7 +375,7 @@ TEST_F(ShareSheetTest, DisconnectClosesAFileOrEndsASession) {
                                         "Are you sure you want to disconnect jsmith from all connected resources\nThis may "
                                         "result in loss of data"));
     EXPECT_THAT(Details("NetFileClose"), ElementsAre("\\\\ALPHA 8"));
-    EXPECT_THAT(Details("NetSessionDel"), ElementsAre("\\\\ALPHA \\\\STATION9 jsmith"));
+    EXPECT_THAT(Details("NetSessionDel"), ElementsAre("\\\\ALPHA \\\\station9 jsmith"));
     EXPECT_THAT(after, ElementsAre(" from KIOSK", "jsmith from LAPTOP-WITH-A-L"));
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -388,6 +388,61 @@ TEST_F(ShareSheetTest, AShareThatVanishesDuringARefreshClosesTheSheet) {
     EXPECT_THAT(BoxTexts(), ElementsAre("Error in getting share information"));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+// The share vanishes between the sheet's own read and the connections page's first display,
+// reached either way: the message, then the sheet closes by itself.
+TEST_F(ShareSheetTest, AShareThatVanishesBeforeTheConnectionsPageFirstShowsClosesTheSheet) {
+    struct Case {
+        const char* how;
+        UINT command;
+        bool switchTab;
+    };
+    for (Case c : {Case{"opened on the connections page", ID_SHARE_CONNECTIONS, false},
+                   Case{"connections tab chosen", ID_SHARE_PROPERTIES, true}}) {
+        net.ClearRecords();
+        if (!c.switchTab) net.Fail("NetShareGetInfo", NERR_NetNameNotFound, 1, 1);
+        bool closed = OpenSheet("public", c.command, [&](HWND sheet) {
+            if (!c.switchTab) return;
+            net.Fail("NetShareGetInfo", NERR_NetNameNotFound);
+            ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+        });
+        EXPECT_TRUE(closed) << c.how;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Error in getting share information")) << c.how;
+        EXPECT_EQ(2, net.CallCount("NetShareGetInfo")) << c.how;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.how;
+    }
+}
+
+// A client name longer than the node shows (a DNS name, an IPv6 address): the node keeps the
+// cut upper-case name, the session is ended by the name the machine reported.
+TEST_F(ShareSheetTest, EndingASessionNamesTheClientInFull) {
+    struct Case {
+        const wchar_t* client;
+        const char* node;
+        const char* session;
+    };
+    for (Case c : {Case{L"laptop7.office.example.com", "guest from LAPTOP7.OFFICE.",
+                        "\\\\ALPHA \\\\laptop7.office.example.com guest"},
+                   Case{L"fe80::1c2a:3b4c:5d6e:7f80", "guest from FE80::1C2A:3B4C",
+                        "\\\\ALPHA \\\\fe80::1c2a:3b4c:5d6e:7f80 guest"}}) {
+        net.ClearRecords();
+        Alpha().connections = {{L"public", L"Guest", c.client}, {L"public", L"guest", L"ZETA"}};
+        std::vector<std::string> before, after;
+        OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
+            HWND page = CurrentPage(sheet);
+            HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE);
+            before = TreeLines(tree);
+            HTREEITEM node = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+            net.answers.push_back(IDYES);
+            ClickButton(page, IDC_DISCONNECT);
+            after = TreeLines(tree);
+        });
+        EXPECT_THAT(before, ElementsAre(c.node, "guest from ZETA"));
+        EXPECT_THAT(Details("NetSessionDel"), ElementsAre(c.session));
+        EXPECT_THAT(after, ElementsAre("guest from ZETA"));
+    }
 }
 
 }  // namespace
