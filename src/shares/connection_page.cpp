@@ -101,10 +101,9 @@ void CShareConnectionPage::OnRefresh() {
             const CONNECTION_INFO_1& entry = connections.get()[i];
             auto record = std::make_unique<CConnectionItem>();
             record->m_strUser = ConnectionUser(entry.coni1_username);
-            std::string computer = ConnectionComputer(entry.coni1_netname);
-            record->m_strClient = "\\\\" + computer;
-            HTREEITEM node = m_tree.Insert(Fill("%S from %S", record->m_strUser, computer), kPersonImage, TVI_ROOT,
-                                           TVI_SORT, reinterpret_cast<LPARAM>(record.get()));
+            record->m_strClient = std::wstring(L"\\\\") + (entry.coni1_netname ? entry.coni1_netname : L"");
+            std::string text = Fill("%S from %S", record->m_strUser, ConnectionComputer(entry.coni1_netname));
+            HTREEITEM node = m_tree.Insert(text, kPersonImage, TVI_ROOT, TVI_SORT, reinterpret_cast<LPARAM>(record.get()));
             if (!node) continue;
             const CConnectionItem* user = record.release();
             const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
@@ -158,9 +157,9 @@ void CShareConnectionPage::OnDisconnect() {
             "Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
             connection->m_strUser);
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        netapi::WideName<260> client(connection->m_strClient);
+        std::wstring client = connection->m_strClient;  // the call takes a writable string
         netapi::WideName<260> user(connection->m_strUser);
-        sys().NetSessionDel(sheet.m_wszMachine, client.get(), user.get());
+        sys().NetSessionDel(sheet.m_wszMachine, client.data(), user.get());
     } else {
         const auto* file = reinterpret_cast<const COpenFileItem*>(m_tree.Data(selected));
         const auto* connection = reinterpret_cast<const CConnectionItem*>(m_tree.Data(parent));

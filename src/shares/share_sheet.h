@@ -11,7 +11,9 @@ class CSharePropSheet;
 
 // One connection node's record.
 struct CConnectionItem {
-    std::string m_strClient;  // "\\" and the client computer's name
+    // "\\" and the client computer's name in full, as the machine reported it: the session is
+    // ended by it, and a DNS name or an IPv6 address is longer than the node shows.
+    std::wstring m_strClient;
     std::string m_strUser;
 };
 
