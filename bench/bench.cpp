@@ -182,13 +182,13 @@ void BaselineProcesses(sim::Network& net) {
         size += 25600;
         data.assign(size, 0);
     }
-    for (const perf::RawInstance& instance : perf::WalkProcesses(data.data(), size, 784)) {
-        std::string name(instance.name.begin(), instance.name.end());
+    perf::WalkProcesses(data.data(), size, 784, [&](const perf::RawInstance& instance) {
+        std::string name(instance.name, instance.name + std::char_traits<char16_t>::length(instance.name));
         char id[16];
         std::snprintf(id, sizeof id, "%5d", instance.id);
         std::string more[1] = {id};
         AddRow(list, name + ".exe", 4, 0, more, 1);
-    }
+    });
     net.RegCloseKey(local);
     net.RegCloseKey(performance);
     ::DestroyWindow(list);
