@@ -1,5 +1,6 @@
 // The whole reader over a machine that answers from bytes: the table and block sizes it takes,
 // the names it gives, and what stays when memory runs out.
+#include "fuzz/perf_input.h"
 #include "pages/processes/perf_reader.h"
 #include "platform/sim/perf_builder.h"
 
@@ -69,15 +70,8 @@ public:
         size = static_cast<uint32_t>(block.size());
         return 0;
     }
-    // ASCII only; any other unit cannot be converted.
     int ConvertName(const char16_t* name, char* out) override {
-        int n = 0;
-        for (; name[n]; ++n) {
-            if (name[n] > 0x7F || n + 1 >= perf::kNameBuffer) return 0;
-            out[n] = static_cast<char>(name[n]);
-        }
-        out[n] = '\0';
-        return n + 1;
+        return perf::ConvertAsciiName(name, out, perf::kNameBuffer);
     }
 };
 
