@@ -7,6 +7,7 @@
 #include "browser/comp_view.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pages/processes/perf_data.h"
+#include "pages/processes/perf_reader.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
@@ -392,6 +393,31 @@ int main(int argc, char** argv) {
     CPageTabCtrl& host = PageHost();
     Pump();
 
+    // A hostile performance block of the largest size the reader takes, against a well-formed
+    // one of that size. First of all, so that the peak working set it adds is not hidden under
+    // the peak of the list loads.
+    std::string hostileNote;
+    if (runs("pages")) {
+        const size_t largest = perf::kLargestValue - 25600;
+        net.AddComputer("HOSTILE").perfData = perf::BuildHostileBlock(largest);
+        std::vector<uint8_t> plain = perf::BuildProcessBlock(std::vector<perf::ProcessSample>(255, {u"process", 4}));
+        plain.resize(largest, 0);
+        net.AddComputer("PLAIN").perfData = plain;
+        size_t before = PeakWorkingSet();
+        double hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); });
+        size_t added = PeakWorkingSet() - before;
+        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); }));
+        double wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\PLAIN"); });
+        Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
+        char note[160];
+        std::snprintf(note, sizeof note,
+                      "Hostile 16 MiB block: %.1f ms (target under 100), peak working set +%.1f MiB, of which "
+                      "16 MiB at most is the block's own buffer (target: a few beyond it)\n",
+                      hostile * 1000, added / 1048576.0);
+        hostileNote = note;
+        host.Processes().LoadForMachine("\\\\NOWHERE");
+    }
+
     double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
            servicesQuiet[3] = {};
     const int sizes[3] = {1000, 10000, 50000};
@@ -586,6 +612,7 @@ int main(int argc, char** argv) {
         }
         Report("Start-up to the first painted window", startup, notepad);
     }
+    if (!hostileNote.empty()) std::printf("\n%s", hostileNote.c_str());
     if (!runs("lists")) {
         frame.DestroyWindow();
         return 0;

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 40; ++i) many.push_back({u"process" + std::u16string(1, static_cast<char16_t>('a' + i % 26)), i * 4});
     Write(dir + "/forty", perf::MakeInput(table, perf::BuildProcessBlock(many)));
     // Served larger than the first buffer, so that the query grows it.
-    Write(dir + "/grown", perf::MakeInput(table, perf::BuildProcessBlock(many), 0, 60000));
+    Write(dir + "/grown", perf::MakeInput(table, perf::BuildProcessBlock(many), 0, 240));
+    // Every instance naming one string that runs on into the fill: legal, and the layout a
+    // machine would use to make the reader copy the block once per instance.
+    Write(dir + "/shared-name", perf::MakeInput(table, perf::BuildHostileBlock(0), 0, 240, 'a'));
     return 0;
 }

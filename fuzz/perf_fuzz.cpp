@@ -27,12 +27,13 @@ public:
     InputMachine(const uint8_t* data, size_t size) {
         size_t tableLength = std::min<size_t>(Read32(data), size - perf::kInputHeader);
         claimedTable_ = Read32(data + 4);
-        served_ = Read32(data + 8);
+        served_ = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{Read32(data + 8)} * 256, UINT32_MAX));
+        fill_ = data[12];
         table_ = data + perf::kInputHeader;
         tableLength_ = tableLength;
         block_ = table_ + tableLength;
         blockLength_ = size - perf::kInputHeader - tableLength;
-        if (served_ == 0 || blockLength_ == 0) served_ = static_cast<uint32_t>(blockLength_);
+        if (served_ == 0) served_ = static_cast<uint32_t>(blockLength_);
     }
     ~InputMachine() override { Check(!keyOpen_, "the counter-name key is closed"); }
 
@@ -57,9 +58,9 @@ public:
             size = served_;
             return perf::kMoreData;
         }
-        // The block repeated to the served size.
-        for (size_t at = 0; at < served_; at += blockLength_)
-            std::memcpy(buffer + at, block_, std::min<size_t>(blockLength_, served_ - at));
+        size_t copied = std::min<size_t>(blockLength_, served_);
+        std::memcpy(buffer, block_, copied);
+        std::memset(buffer + copied, fill_, served_ - copied);
         size = served_;
         return 0;
     }
@@ -74,6 +75,7 @@ private:
     const uint8_t* block_;
     size_t blockLength_;
     uint32_t served_;
+    uint8_t fill_;
     bool keyOpen_ = false;
     int queries_ = 0;
 };

@@ -2,7 +2,10 @@
 // machine claims for them.
 //   bytes 0-3   the table's length in this input
 //   bytes 4-7   the table size the machine reports, 0 for the table's length
-//   bytes 8-11  the performance data's size: the block, repeated to this length (0: as given)
+//   bytes 8-11  the performance data's size in units of 256 bytes, so that a change of one
+//               byte makes it megabytes: the block, then the fill byte to this length
+//               (0: the block as given)
+//   bytes 12-15 the fill byte (the low byte)
 //   then the table, then the block.
 // And the name conversion of the native machines.
 #pragma once
@@ -12,7 +15,7 @@
 
 namespace perf {
 
-constexpr size_t kInputHeader = 12;
+constexpr size_t kInputHeader = 16;
 
 // The machine's name conversion natively: ASCII only, any other unit cannot be converted.
 inline int ConvertAsciiName(const char16_t* name, char* out, int capacity) {
@@ -30,11 +33,12 @@ inline void PutInput32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 inline std::vector<uint8_t> MakeInput(const std::vector<uint8_t>& table, const std::vector<uint8_t>& block,
-                                      uint32_t claimedTable = 0, uint32_t servedBlock = 0) {
+                                      uint32_t claimedTable = 0, uint32_t servedUnits = 0, uint8_t fill = 0) {
     std::vector<uint8_t> out;
     PutInput32(out, static_cast<uint32_t>(table.size()));
     PutInput32(out, claimedTable);
-    PutInput32(out, servedBlock);
+    PutInput32(out, servedUnits);
+    PutInput32(out, fill);
     out.insert(out.end(), table.begin(), table.end());
     out.insert(out.end(), block.begin(), block.end());
     return out;

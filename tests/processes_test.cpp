@@ -78,23 +78,9 @@ TEST_F(ProcessesTest, NamesTooLongForThePageAreUnknown) {
     EXPECT_THAT(Rows(), ElementsAre(std::string(259, 'a') + ".exe |     1", "Idle.exe |     0", "unknown |     2"));
 }
 
-// 255 instances that all name one string as long as the largest block allows.
-std::vector<uint8_t> HostileBlock() {
-    std::vector<perf::ProcessSample> instances(255, perf::ProcessSample{u"x", 4});
-    std::vector<uint8_t> block = perf::BuildProcessBlock(instances);
-    const size_t name = block.size(), first = 88 + 64 + 80, instanceBytes = 32 + 24;
-    for (size_t i = 0; i < 255; ++i) {
-        size_t at = first + i * instanceBytes;
-        uint32_t offset = static_cast<uint32_t>(name - at);
-        for (int b = 0; b < 4; ++b) block[at + 16 + b] = static_cast<uint8_t>(offset >> (8 * b));
-    }
-    block.resize(perf::kLargestValue - 25600, 'a');
-    return block;
-}
-
 TEST_F(ProcessesTest, AHostileBlockOfTheLargestSizeGivesUnknownNames) {
     sim::Computer& alpha = *net.Find("ALPHA");
-    alpha.perfData = HostileBlock();
+    alpha.perfData = perf::BuildHostileBlock(perf::kLargestValue - 25600);
     std::vector<std::string> names = Read("\\\\ALPHA");
     ASSERT_EQ(255u, names.size());
     EXPECT_EQ("unknown=4", names.front());
