@@ -1,5 +1,6 @@
 // Writes the fuzzer's seed corpus: well-formed tables and blocks in the published layout.
 #include "fuzz/perf_input.h"
+#include "pages/processes/perf_reader.h"
 #include "platform/sim/perf_builder.h"
 
 #include <cstdio>
@@ -26,8 +27,10 @@ int main(int argc, char** argv) {
     Write(dir + "/forty", perf::MakeInput(table, perf::BuildProcessBlock(many)));
     // Served larger than the first buffer, so that the query grows it.
     Write(dir + "/grown", perf::MakeInput(table, perf::BuildProcessBlock(many), 0, 240));
-    // Every instance naming one string that runs on into the fill: legal, and the layout a
-    // machine would use to make the reader copy the block once per instance.
-    Write(dir + "/shared-name", perf::MakeInput(table, perf::BuildHostileBlock(0), 0, 240, 'a'));
+    // Every instance naming one string that runs on into the fill, served at the largest size
+    // the reader takes: the layout a machine would use to make the reader copy the block once
+    // per instance, which the fuzz run's memory limits must catch.
+    Write(dir + "/shared-name",
+          perf::MakeInput(table, perf::BuildHostileBlock(0), 0, (perf::kLargestValue - 25600) / 256, 'a'));
     return 0;
 }
