@@ -397,6 +397,7 @@ int main(int argc, char** argv) {
     // one of that size. First of all, so that the peak working set it adds is not hidden under
     // the peak of the list loads.
     std::string hostileNote;
+    double hostile = 0, wellFormed = 0;
     if (runs("pages")) {
         const size_t largest = perf::kLargestValue - 25600;
         net.AddComputer("HOSTILE").perfData = perf::BuildHostileBlock(largest);
@@ -404,12 +405,11 @@ int main(int argc, char** argv) {
         plain.resize(largest, 0);
         net.AddComputer("PLAIN").perfData = plain;
         size_t before = PeakWorkingSet();
-        double hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); });
+        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); });
         size_t added = PeakWorkingSet() - before;
         hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); }));
-        double wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\PLAIN"); });
-        Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
-        char note[160];
+        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\PLAIN"); });
+        char note[256];
         std::snprintf(note, sizeof note,
                       "Hostile 16 MiB block: %.1f ms (target under 100), peak working set +%.1f MiB, of which "
                       "16 MiB at most is the block's own buffer (target: a few beyond it)\n",
@@ -596,6 +596,7 @@ int main(int argc, char** argv) {
         double processesBase = Best(
             3, [] {}, [&] { BaselineProcesses(net); });
         Report("Processes page load, 255 processes", processes, processesBase);
+        Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
         double users = Best(
             3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
         double usersBase = Best(
