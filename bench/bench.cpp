@@ -7,6 +7,7 @@
 #include "browser/comp_view.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pages/processes/perf_data.h"
+#include "pages/processes/perf_reader.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
@@ -182,13 +183,13 @@ void BaselineProcesses(sim::Network& net) {
         size += 25600;
         data.assign(size, 0);
     }
-    for (const perf::RawInstance& instance : perf::WalkProcesses(data.data(), size, 784)) {
-        std::string name(instance.name.begin(), instance.name.end());
+    perf::WalkProcesses(data.data(), size, 784, [&](const perf::RawInstance& instance) {
+        std::string name(instance.name, instance.name + std::char_traits<char16_t>::length(instance.name));
         char id[16];
         std::snprintf(id, sizeof id, "%5d", instance.id);
         std::string more[1] = {id};
         AddRow(list, name + ".exe", 4, 0, more, 1);
-    }
+    });
     net.RegCloseKey(local);
     net.RegCloseKey(performance);
     ::DestroyWindow(list);
@@ -392,6 +393,31 @@ int main(int argc, char** argv) {
     CPageTabCtrl& host = PageHost();
     Pump();
 
+    // A hostile performance block of the largest size the reader takes, against a well-formed
+    // one of that size. First of all, so that the peak working set it adds is not hidden under
+    // the peak of the list loads.
+    std::string hostileNote;
+    double hostile = 0, wellFormed = 0;
+    if (runs("pages")) {
+        const size_t largest = perf::kLargestValue - 25600;
+        net.AddComputer("HOSTILE").perfData = perf::BuildHostileBlock(largest);
+        std::vector<uint8_t> plain = perf::BuildProcessBlock(std::vector<perf::ProcessSample>(255, {u"process", 4}));
+        plain.resize(largest, 0);
+        net.AddComputer("PLAIN").perfData = plain;
+        size_t before = PeakWorkingSet();
+        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); });
+        size_t added = PeakWorkingSet() - before;
+        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); }));
+        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\PLAIN"); });
+        char note[256];
+        std::snprintf(note, sizeof note,
+                      "Hostile 16 MiB block: %.1f ms (target under 100), peak working set +%.1f MiB, of which "
+                      "16 MiB at most is the block's own buffer (target: a few beyond it)\n",
+                      hostile * 1000, added / 1048576.0);
+        hostileNote = note;
+        host.Processes().LoadForMachine("\\\\NOWHERE");
+    }
+
     double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
            servicesQuiet[3] = {};
     const int sizes[3] = {1000, 10000, 50000};
@@ -570,6 +596,7 @@ int main(int argc, char** argv) {
         double processesBase = Best(
             3, [] {}, [&] { BaselineProcesses(net); });
         Report("Processes page load, 255 processes", processes, processesBase);
+        Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
         double users = Best(
             3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
         double usersBase = Best(
@@ -586,6 +613,7 @@ int main(int argc, char** argv) {
         }
         Report("Start-up to the first painted window", startup, notepad);
     }
+    if (!hostileNote.empty()) std::printf("\n%s", hostileNote.c_str());
     if (!runs("lists")) {
         frame.DestroyWindow();
         return 0;

@@ -8,6 +8,8 @@
 #include "res/resource.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -31,22 +33,26 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
 
 void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
-    HKEY localMachine = nullptr, performance = nullptr;
-    if (!ConnectRegistry(machine, localMachine, performance)) return;
+    RegistryRoots roots(machine);
+    if (!roots.IsOpen()) return;
     CRowBatch rows(2);
-    for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
-        auto* record = new CProcessItem;
-        record->m_strName = entry.name;
-        char id[16];
-        std::snprintf(id, sizeof id, "%5d", entry.id);
-        record->m_strId = id;
-        rows.Add(record, kProcessImage);
+    bool complete = true;
+    try {
+        for (const ProcessEntry& entry : roots.ReadProcessList()) {
+            auto record = std::make_unique<CProcessItem>();
+            record->m_strName = entry.name;
+            char id[16];
+            std::snprintf(id, sizeof id, "%5d", entry.id);
+            record->m_strId = id;
+            rows.Add(record.get(), kProcessImage);
+            record.release();
+        }
+    } catch (const std::bad_alloc&) {
+        complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
-    CloseRegistry(localMachine, performance);
+    if (complete && MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
 }
-
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;

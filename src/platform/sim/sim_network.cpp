@@ -962,8 +962,10 @@ BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
 
 // Registry and performance data.
 
-std::vector<uint8_t> Network::PerfBytes(const Computer& c) const {
-    return c.perfData.empty() ? perf::BuildProcessBlock(c.processes) : c.perfData;
+const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {
+    if (!c.perfData.empty()) return c.perfData;
+    builtPerfData_ = perf::BuildProcessBlock(c.processes);
+    return builtPerfData_;
 }
 
 LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
@@ -1016,18 +1018,14 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         }
     }
     if (!c || kind == RegKey::kLocalMachine) return ERROR_INVALID_HANDLE;
-    std::vector<uint8_t> value;
-    if (kind == RegKey::kCounters) {
-        if (!name || std::strcmp(name, "Counters") != 0) return ERROR_FILE_NOT_FOUND;
-        value = c->counterTable;
-        if (type) *type = REG_MULTI_SZ;
-    } else {
-        value = PerfBytes(*c);
-        if (type) *type = REG_BINARY;
-    }
+    if (kind == RegKey::kCounters && (!name || std::strcmp(name, "Counters") != 0)) return ERROR_FILE_NOT_FOUND;
+    if (type) *type = kind == RegKey::kCounters ? REG_MULTI_SZ : REG_BINARY;
+    // Handed out as held, not copied: the benchmark measures what the reader itself uses.
+    const std::vector<uint8_t>& value = kind == RegKey::kCounters ? c->counterTable : PerfBytes(*c);
     DWORD available = size ? *size : 0;
     if (!data) {
-        if (size) *size = static_cast<DWORD>(value.size());
+        bool claimed = kind == RegKey::kCounters && c->reportedTableSize;
+        if (size) *size = claimed ? c->reportedTableSize : static_cast<DWORD>(value.size());
         return ERROR_SUCCESS;
     }
     if (available < value.size()) {

@@ -77,6 +77,7 @@ struct Computer {
     std::vector<uint8_t> counterTable = perf::StandardCounterTable();
     std::vector<uint8_t> perfData;  // when set, returned instead of a block built from `processes`
     DWORD reportedPerfSize = 0;     // when set, the size reported on the first ERROR_MORE_DATA
+    DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
 };
@@ -271,7 +272,7 @@ private:
     // (overstated on request) goes to `read`.
     template <class B>
     void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
-    std::vector<uint8_t> PerfBytes(const Computer& c) const;
+    const std::vector<uint8_t>& PerfBytes(const Computer& c);
     // How many entries the next batch of a list of `count` holds from the resume position
     // `first`: as many as fit `prefmax` bytes (at least one), or `batchEntries`. Entry k of the
     // batch is entry (first + k) % count of the list: in the endless modes it comes round again.
@@ -292,6 +293,7 @@ private:
     int libraries_ = 0;
     int socketStarts_ = 0;
     int perfQueries_ = 0;
+    std::vector<uint8_t> builtPerfData_;  // the block built from a computer's processes
     DWORD lastError_ = 0;
     std::map<std::string, std::unique_ptr<Host>> hosts_;
     uintptr_t nextHandle_ = 0x1000;
