@@ -1,5 +1,7 @@
 // The main window: start-up, title, menus and their enabling, toolbar, status bar, closing.
 #include "framework/ui.h"
+#include "pages/info/info_ctrl.h"
+#include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -14,6 +16,10 @@ protected:
         Start();
     }
     fw::ToolBar& Bar() { return Frame().Bar(); }
+    // The state of the (one) button of a command.
+    int IndexOf(UINT id) { return static_cast<int>(Bar().Send(TB_COMMANDTOINDEX, id)); }
+    bool Enabled(UINT id) { return Bar().IsEnabledAt(IndexOf(id)); }
+    bool Checked(UINT id) { return Bar().IsCheckedAt(IndexOf(id)); }
 };
 
 TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
@@ -64,14 +70,17 @@ TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {
                    Case{ID_PAGE_SERVICES, true}, Case{ID_PAGE_PROCESSES, true}}) {
         Command(c.page);
         for (UINT id : {ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS}) {
-            EXPECT_EQ(c.list, Bar().IsEnabled(id)) << c.page << " " << id;
+            EXPECT_EQ(c.list, Enabled(id)) << c.page << " " << id;
         }
-        EXPECT_TRUE(Bar().IsChecked(ID_VIEW_LARGEICON));  // the style in force, enabled or not
+        EXPECT_TRUE(Checked(ID_VIEW_LARGEICON));  // the style in force, enabled or not
     }
-    // The placeholders under the combo box have no handler: disabled. The rest: enabled.
-    EXPECT_FALSE(Bar().IsEnabled(ID_PLACEHOLDER));
-    EXPECT_TRUE(Bar().IsEnabled(ID_VIEW_REFRESH));
-    EXPECT_TRUE(Bar().IsEnabled(ID_APP_ABOUT));
+    // The six placeholders under the combo box have no handler: all disabled. The rest: enabled.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ID_PLACEHOLDER, Bar().CommandAt(i));
+        EXPECT_FALSE(Bar().IsEnabledAt(i)) << i;
+    }
+    EXPECT_TRUE(Enabled(ID_VIEW_REFRESH));
+    EXPECT_TRUE(Enabled(ID_APP_ABOUT));
 }
 
 TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
@@ -79,8 +88,8 @@ TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
     Command(ID_VIEW_DETAILS);
     EXPECT_EQ(1, Frame().m_nViewStyle);
     for (int page : {1, 3, 4}) EXPECT_EQ(static_cast<DWORD>(LVS_REPORT), Host().m_pPages[page]->Style() & LVS_TYPEMASK);
-    EXPECT_TRUE(Bar().IsChecked(ID_VIEW_DETAILS));
-    EXPECT_FALSE(Bar().IsChecked(ID_VIEW_LARGEICON));
+    EXPECT_TRUE(Checked(ID_VIEW_DETAILS));
+    EXPECT_FALSE(Checked(ID_VIEW_LARGEICON));
     EXPECT_THAT(OpenPopup(2), ::testing::Contains("(x)&Details"));
     Command(ID_VIEW_LIST);
     EXPECT_EQ(3, Frame().m_nViewStyle);
@@ -160,6 +169,74 @@ TEST_F(FrameTest, AboutBoxOpensFromTheToolbarWhateverPaneIsActive) {
     EXPECT_EQ("About Zorbel", caption);
 }
 
+// A modal window or another application takes the focus; when the frame is active again the
+// next key press goes to the pane that had it, not to the frame.
+TEST_F(FrameTest, TheFocusComesBackToThePaneThatHadIt) {
+    net.Local().services = {{"Spooler", "Print Spooler", SERVICE_STOPPED}, {"Alerter", "Alerter", SERVICE_STOPPED}};
+    HWND tree = Tree().Handle();
+    HWND services = Host().Services().Handle();
+    auto treeSelection = [&] { return Tree().Text(Tree().Selection()); };
+    auto lastRowSelected = [&] {
+        return ::SendMessageA(services, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 1;
+    };
+    auto focusTree = [&] {
+        ::SetFocus(tree);
+        Tree().Select(Tree().Root());
+    };
+    auto pressOk = [&] { OnNextDialog([](HWND dialog) { ClickButton(dialog, IDOK); }); };
+    struct Case {
+        const char* what;
+        HWND pane;
+        std::function<void()> takeFocus;  // leaves the pane focused with a known selection
+        std::function<void()> leave;
+        UINT key;
+        std::function<bool()> keyArrived;
+    };
+    const Case cases[] = {
+        {"About box", tree, focusTree,
+         [&] {
+             pressOk();
+             Command(ID_APP_ABOUT);
+         },
+         VK_DOWN, [&] { return treeSelection() == "LAB"; }},
+        {"service operation's message box", services,
+         [&] {
+             Command(ID_PAGE_SERVICES);
+             ::SetFocus(services);
+             SelectRow(services, "Spooler");
+         },
+         [&] {
+             // A real message box, so that the frame loses and regains the activation.
+             net.interactive = true;
+             pressOk();
+             Command(ID_SERVICE_START);
+             net.interactive = false;
+             ASSERT_THAT(BoxTexts(), ::testing::Contains("Operation completed successfully"));
+         },
+         VK_END, lastRowSelected},
+        {"another window", tree, focusTree,
+         [&] {
+             HWND other = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                            nullptr, nullptr);
+             ::SetActiveWindow(other);
+             ASSERT_NE(Frame().Handle(), ::GetActiveWindow());
+             ::SetActiveWindow(Frame().Handle());
+             ::DestroyWindow(other);
+         },
+         VK_DOWN, [&] { return treeSelection() == "LAB"; }},
+    };
+    for (const Case& c : cases) {
+        c.takeFocus();
+        ASSERT_EQ(c.pane, ::GetFocus()) << c.what;
+        c.leave();
+        Pump();
+        EXPECT_EQ(Frame().Handle(), ::GetActiveWindow()) << c.what;
+        EXPECT_EQ(c.pane, ::GetFocus()) << c.what;
+        PressKey(c.key);
+        EXPECT_TRUE(c.keyArrived()) << c.what;
+    }
+}
+
 TEST_F(FrameTest, HomePageIsOpenedByTheShell) {
     Command(ID_HOME_PAGE);
     const sim::Call* call = net.LastCall("ShellExecuteA");
@@ -195,6 +272,30 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     RECT page{};
     ::GetWindowRect(Host().m_pPages[0]->Handle(), &page);
     EXPECT_EQ(view.bottom + 1 - 28, page.bottom - page.top);
+}
+
+// Start-up itself, before anything else happens.
+class StartUpTest : public AppTest {
+protected:
+    void SetUp() override { BuildSmallNetwork(net); }
+};
+
+TEST_F(StartUpTest, TheInformationPageLoadsOnceForTheLocalComputer) {
+    Start();
+    EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre("\\\\LOCALPC 101"));
+    EXPECT_THAT(Details("gethostbyname"), ElementsAre("LOCALPC"));
+    std::vector<std::string> lines = TreeLines(Host().Info().Handle());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("Computer : LOCALPC", lines[0]);
+}
+
+TEST_F(StartUpTest, AnUnreadableLocalNameIsTheEmptyName) {
+    net.Fail("GetComputerNameA", ERROR_ACCESS_DENIED);
+    Start();
+    EXPECT_EQ("", Frame().m_strMachine);
+    // The empty name addresses the local computer.
+    EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre(" 101"));
+    EXPECT_EQ("Zorbel - ", Title());
 }
 
 }  // namespace
