@@ -76,7 +76,7 @@ int CMainFrame::OnCreate() {
     m_strMachine = sys().GetComputerNameA(name, &size) ? std::string("\\\\") + name : std::string();
     PageHost().OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
-    RecalcLayout();
+    // The bars and panes are placed once, when the frame gets its size.
     return 0;
 }
 
