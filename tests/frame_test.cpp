@@ -20,6 +20,25 @@ protected:
     int IndexOf(UINT id) { return static_cast<int>(Bar().Send(TB_COMMANDTOINDEX, id)); }
     bool Enabled(UINT id) { return Bar().IsEnabledAt(IndexOf(id)); }
     bool Checked(UINT id) { return Bar().IsCheckedAt(IndexOf(id)); }
+    // True when image `index` of `list` puts any pixel on a white square.
+    static bool DrawsSomething(HIMAGELIST list, int index, int size) {
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        RECT rc{0, 0, size, size};
+        ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
+        bool drawn = false;
+        for (int y = 0; y < size && !drawn; ++y) {
+            for (int x = 0; x < size && !drawn; ++x) drawn = (::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(nullptr, screen);
+        return drawn;
+    }
 };
 
 TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
@@ -36,6 +55,43 @@ TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
     EXPECT_EQ(nullptr, Tree().Selection());
     EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-", "E&xit"));
     EXPECT_EQ("Ready", StatusText());
+}
+
+TEST_F(FrameTest, EveryMenuHasItsPopupsInOrder) {
+    struct Case {
+        UINT menu;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {IDR_MAINFRAME, {"&Application", "&Option", "&View", "&Help"}},
+        {IDR_VIEWSTYLE_MENU, {"ViewStyle"}},
+        {IDR_MENU_INFO, {"&Application", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_SHARES, {"&Application", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_USERS, {"&Application", "&User", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_SERVICES, {"&Application", "&Options", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_PROCESSES, {"&Application", "&View", "&Tools", "&Help"}},
+    };
+    for (const Case& c : cases) {
+        fw::UniqueMenu menu = fw::LoadMenuResource(c.menu);
+        ASSERT_TRUE(menu) << c.menu;
+        std::vector<std::string> titles;
+        for (int i = 0, n = ::GetMenuItemCount(menu.get()); i < n; ++i) {
+            char text[64] = {};
+            ::GetMenuStringA(menu.get(), i, text, sizeof text, MF_BYPOSITION);
+            EXPECT_NE(nullptr, ::GetSubMenu(menu.get(), i)) << c.menu << " " << text;
+            titles.push_back(text);
+        }
+        EXPECT_EQ(c.titles, titles) << c.menu;
+    }
+    // The frame's first menu and the list pages' view-style menu, item by item.
+    fw::UniqueMenu first = fw::LoadMenuResource(IDR_MAINFRAME);
+    EXPECT_THAT(MenuLines(::GetSubMenu(first.get(), 1)), ElementsAre("Show &Hidden Shares"));
+    EXPECT_THAT(MenuLines(::GetSubMenu(first.get(), 2)),
+                ElementsAre("&Toolbar", "&Status Bar", "-", "(x)&Large Icons", "&Small Icons", "Lis&t", "&Details", "-",
+                            "S&plit", "-", "&Refresh"));
+    fw::UniqueMenu styles = fw::LoadMenuResource(IDR_VIEWSTYLE_MENU);
+    EXPECT_THAT(MenuLines(::GetSubMenu(styles.get(), 0)),
+                ElementsAre("&Large Icons", "&Small Icons", "Lis&t", "&Details"));
 }
 
 TEST_F(FrameTest, PageMenusStandAsListed) {
@@ -96,6 +152,55 @@ TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
     EXPECT_EQ(static_cast<DWORD>(LVS_LIST), Host().m_pPages[1]->Style() & LVS_TYPEMASK);
 }
 
+// The view-style commands and LVM_ARRANGE: items moved off the grid go back to it only when
+// the lists are arranged.
+class ViewStyleTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        net.Local().shares = {{L"DOCS", STYPE_DISKTREE, L"", L"C:\\DOCS"}, {L"TEMP", STYPE_DISKTREE, L"", L"C:\\TEMP"}};
+        net.Local().services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Spooler", "Spooler", SERVICE_RUNNING}};
+        net.Local().processes = {{u"Idle", 0}, {u"System", 4}};
+        Start();
+        for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
+    }
+    HWND List(int page) { return Host().m_pPages[page]->Handle(); }
+    static POINT Position(HWND list, int row) {
+        POINT p{};
+        ::SendMessageA(list, LVM_GETITEMPOSITION, row, reinterpret_cast<LPARAM>(&p));
+        return p;
+    }
+    // Moves every list's first row off the grid; true for each list whose row is still there.
+    void MoveOffTheGrid() {
+        for (int page : {1, 3, 4}) {
+            ASSERT_GT(::SendMessageA(List(page), LVM_GETITEMCOUNT, 0, 0), 1) << page;
+            ::SendMessageA(List(page), LVM_SETITEMPOSITION, 0, MAKELPARAM(kOffX, kOffY));
+            ASSERT_EQ(kOffX, Position(List(page), 0).x) << page;
+        }
+    }
+    bool StillOffTheGrid(int page) {
+        POINT p = Position(List(page), 0);
+        return p.x == kOffX && p.y == kOffY;
+    }
+    static constexpr int kOffX = 301, kOffY = 203;
+};
+
+TEST_F(ViewStyleTest, TheStyleInForceChosenAgainDoesNothing) {
+    MoveOffTheGrid();
+    Command(ID_VIEW_LARGEICON);
+    for (int page : {1, 3, 4}) EXPECT_TRUE(StillOffTheGrid(page)) << page;
+    EXPECT_EQ(0, Frame().m_nViewStyle);
+}
+
+TEST_F(ViewStyleTest, AChangeArrangesAllThreeListPages) {
+    MoveOffTheGrid();
+    Command(ID_VIEW_SMALLICON);
+    for (int page : {1, 3, 4}) {
+        EXPECT_EQ(static_cast<DWORD>(LVS_SMALLICON), Host().m_pPages[page]->Style() & LVS_TYPEMASK) << page;
+        EXPECT_FALSE(StillOffTheGrid(page)) << page;
+    }
+}
+
 TEST_F(FrameTest, ShowHiddenSharesStandsOnlyOnTheSharesPage) {
 
     fw::CommandUI ui;
@@ -126,6 +231,101 @@ TEST_F(FrameTest, StatusBarShowsPromptsWhileAMenuItemIsHighlighted) {
     tip.hdr = NMHDR{nullptr, ID_VIEW_DETAILS, static_cast<UINT>(TTN_GETDISPINFOA)};
     ::SendMessageA(Frame().Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
     EXPECT_STREQ("Details", tip.lpszText);
+}
+
+TEST_F(FrameTest, ThePointerOnAToolbarButtonShowsItsPromptInTheOneStatusPane) {
+    EXPECT_EQ(1, static_cast<int>(Frame().Status().Send(SB_GETPARTS, 0, 0)));
+    struct Case {
+        UINT id;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {ID_VIEW_LARGEICON, "Show large icons"}, {ID_VIEW_SMALLICON, "Show small icons"}, {ID_VIEW_LIST, "Show list"},
+        {ID_VIEW_DETAILS, "Show as report"},     {ID_VIEW_REFRESH, "Refresh Window"},
+        {ID_APP_ABOUT, "Display program information, version number and copyright"},
+    };
+    for (const Case& c : cases) {
+        RECT rc = Bar().ItemRect(IndexOf(c.id));
+        ::SendMessageA(Bar().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        EXPECT_EQ(c.prompt, StatusText()) << c.id;
+    }
+    ::SendMessageA(Bar().Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ("Ready", StatusText());
+}
+
+TEST_F(FrameTest, TheSplitterBarMovesByDragAndByKeyboard) {
+    fw::Splitter& splitter = Frame().m_wndSplitter;
+    auto treeWidth = [&] { return static_cast<int>(Tree().ClientRect().right) + 2 * ::GetSystemMetrics(SM_CXBORDER); };
+    auto viewLeft = [&] {
+        RECT rc{};
+        ::GetWindowRect(Frame().TabView().Handle(), &rc);
+        ::MapWindowPoints(nullptr, splitter.Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        return static_cast<int>(rc.left);
+    };
+    // Dragging: the bar follows the pointer, centred on it.
+    HWND bar = splitter.Handle();
+    ::SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(203, 50));
+    ::SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(263, 50));
+    ::SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(263, 50));
+    EXPECT_EQ(260, splitter.BarPosition());
+    EXPECT_EQ(260, treeWidth());
+    EXPECT_EQ(260 + fw::Splitter::kBarWidth, viewLeft());
+    ::SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(400, 50));  // no button down: nothing moves
+    EXPECT_EQ(260, splitter.BarPosition());
+
+    // Split: arrows move the bar, Enter keeps it, Esc puts it back where it was.
+    struct Case {
+        std::vector<UINT> keys;
+        int position;
+    };
+    const Case cases[] = {
+        {{VK_RIGHT, VK_RIGHT, VK_RETURN}, 276},
+        {{VK_LEFT, VK_LEFT, VK_LEFT, VK_ESCAPE}, 276},
+        {{VK_LEFT, VK_RETURN}, 268},
+    };
+    splitter.SetActivePane(&Tree());
+    for (const Case& c : cases) {
+        Command(ID_WINDOW_SPLIT);
+        EXPECT_EQ(bar, ::GetFocus());
+        for (UINT key : c.keys) PressKey(key);
+        EXPECT_EQ(c.position, splitter.BarPosition());
+        EXPECT_EQ(c.position, treeWidth());
+        EXPECT_EQ(Tree().Handle(), ::GetFocus());  // back to the active pane
+    }
+}
+
+TEST_F(FrameTest, TabsAndPageSelectorShowEachPageCaptionAndImage) {
+    const char* captions[] = {"Information", "Shares", "Users", "Services", "Processes"};
+    EXPECT_EQ(Host().m_imlSmall.get(), reinterpret_cast<HIMAGELIST>(Host().Send(TCM_GETIMAGELIST)));
+    for (int i = 0; i < 5; ++i) {
+        char text[64] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT | TCIF_IMAGE;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ASSERT_TRUE(Host().Send(TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_STREQ(captions[i], text);
+        EXPECT_EQ(i, item.iImage);
+        char entry[64] = {};
+        Host().m_wndPageCombo.Send(CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        EXPECT_STREQ(captions[i], entry);
+    }
+    // Six pictures each, small and large; the large computer and user pictures are blank.
+    struct Strip {
+        HIMAGELIST list;
+        int size;
+        std::vector<bool> drawn;
+    };
+    const Strip strips[] = {{Host().m_imlSmall.get(), 16, {true, true, true, true, true, true}},
+                            {Host().m_imlLarge.get(), 32, {false, true, false, true, true, true}}};
+    for (const Strip& s : strips) {
+        ASSERT_EQ(6, ImageList_GetImageCount(s.list));
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(s.list, &cx, &cy);
+        EXPECT_EQ(s.size, cx);
+        EXPECT_EQ(s.size, cy);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.drawn[i], DrawsSomething(s.list, i, s.size)) << s.size << " " << i;
+    }
 }
 
 TEST_F(FrameTest, ToolbarAndComboBoxGeometry) {
