@@ -254,6 +254,13 @@ TEST_F(FrameTest, ThePointerOnAToolbarButtonShowsItsPromptInTheOneStatusPane) {
 }
 
 TEST_F(FrameTest, TheSplitterBarMovesByDragAndByKeyboard) {
+    // The split mode puts the pointer on the bar; later tests expect it where they left it.
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    struct RestorePointer {
+        POINT p;
+        ~RestorePointer() { ::SetCursorPos(p.x, p.y); }
+    } restore{pointer};
     fw::Splitter& splitter = Frame().m_wndSplitter;
     auto treeWidth = [&] { return static_cast<int>(Tree().ClientRect().right) + 2 * ::GetSystemMetrics(SM_CXBORDER); };
     auto viewLeft = [&] {
