@@ -33,6 +33,8 @@ BOOL CAdminApp::InitInstance() {
         frame_.reset();
         return FALSE;
     }
+    // The toolbar shows its buttons' states from the first paint on.
+    frame_->OnIdle();
     frame_->Show(SW_SHOW);
     ::UpdateWindow(frame_->Handle());
     return TRUE;

@@ -70,13 +70,13 @@ int CMainFrame::OnCreate() {
     if (!statusBar_.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
     statusBar_.SetText(fw::LoadString(IDS_READY));
 
+    // A local name that cannot be read leaves the empty name, which addresses the local computer.
     char name[260] = {};
     DWORD size = sizeof name;
-    if (!sys().GetComputerNameA(name, &size)) name[0] = '\0';
-    m_strMachine = std::string("\\\\") + name;
+    m_strMachine = sys().GetComputerNameA(name, &size) ? std::string("\\\\") + name : std::string();
     PageHost().OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
-    RecalcLayout();
+    // The bars and panes are placed once, when the frame gets its size.
     return 0;
 }
 
@@ -108,6 +108,13 @@ void CMainFrame::OnClose() {
     PageHost().DestroyPages();
     tabView_->DestroyWindow();
     DestroyWindow();
+}
+
+// The active pane's view. Until the user makes a pane active the frame keeps the focus: a
+// focused tree would select its first item, and at start nothing is selected.
+HWND CMainFrame::DefaultFocus() const {
+    fw::View* active = m_wndSplitter.ActivePane();
+    return active ? active->ViewHandle() : nullptr;
 }
 
 void CMainFrame::OnRefreshTree(UINT) { compView_->RefreshTree(); }

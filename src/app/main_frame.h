@@ -33,6 +33,7 @@ public:
 protected:
     int OnCreate() override;
     void OnClose() override;
+    HWND DefaultFocus() const override;
 
 private:
     BOOL OnCreateClient();

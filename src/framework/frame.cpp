@@ -113,7 +113,7 @@ void FrameWindow::OnIdle() {
         CommandUI ui;
         ui.id = id;
         bool handled = QueryState(ui);
-        toolBar_.SetButtonState(id, handled && ui.enabled, handled && ui.checked == 1);
+        toolBar_.SetButtonState(i, handled && ui.enabled, handled && ui.checked == 1);
     }
 }
 
@@ -160,6 +160,25 @@ bool FrameWindow::OnFrameNotify(const NMHDR& nm, LRESULT& result) {
     return false;
 }
 
+bool FrameWindow::OnActivate(UINT state, bool minimized) {
+    if (state == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        savedFocus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
+        return false;
+    }
+    return !minimized && RestoreFocus();
+}
+
+bool FrameWindow::RestoreFocus() {
+    HWND target = savedFocus_;
+    if (!target || !::IsChild(Handle(), target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
+        target = DefaultFocus();
+    }
+    if (!target) return false;
+    if (::GetFocus() != target) ::SetFocus(target);
+    return true;
+}
+
 int FrameWindow::OnCreate() { return 0; }
 
 bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
@@ -189,6 +208,13 @@ bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
     case WM_NOTIFY:
         if (OnFrameNotify(*reinterpret_cast<const NMHDR*>(m.lp), result)) return true;
         return ReflectToChild(m, result);
+    case WM_ACTIVATE:
+        // The default would put the focus on the frame itself.
+        result = 0;
+        return OnActivate(LOWORD(m.wp), HIWORD(m.wp) != 0);
+    case WM_SETFOCUS:
+        result = 0;
+        return RestoreFocus();
     case WM_INITMENUPOPUP:
         if (!HIWORD(m.lp)) UpdateMenu(reinterpret_cast<HMENU>(m.wp));
         result = 0;

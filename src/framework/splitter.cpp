@@ -26,7 +26,6 @@ void Splitter::SetPane(int column, View* view, int idealWidth) {
     panes_[column] = view;
     view->AttachSplitter(this);
     if (column == 0) left_ = idealWidth;
-    Layout();
 }
 
 HWND Splitter::PaneHandle(int column) const { return panes_[column] ? panes_[column]->ViewHandle() : nullptr; }

@@ -52,7 +52,9 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(IDR_MENU_INFO + i);
     if (!CreatePages(rect)) return false;
     CreatePageCombo();
-    ShowPage(0);
+    // Shown without loading: the frame's creation loads the page on show for the local
+    // computer right afterwards.
+    DisplayPage(0);
     CMainFrame& frame = MainFrame();
     frame.SetFrameMenu(m_menus[0].get());
     frame.m_bListPage = false;
@@ -134,12 +136,16 @@ void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
 }
 
 void CPageTabCtrl::ShowPage(int index) {
-    CMainFrame& frame = MainFrame();
     if (!m_bLoaded[index]) {
         fw::WaitCursor wait;
-        LoadPage(index, frame.m_strMachine);
+        LoadPage(index, MainFrame().m_strMachine);
         m_bLoaded[index] = true;
     }
+    DisplayPage(index);
+}
+
+void CPageTabCtrl::DisplayPage(int index) {
+    CMainFrame& frame = MainFrame();
     frame.m_bListPage = IsListPage(index);
     m_pPages[index]->Show(SW_SHOW);
     frame.SetFrameMenu(m_menus[index].get());

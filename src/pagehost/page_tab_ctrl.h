@@ -54,6 +54,8 @@ protected:
 private:
     bool CreatePages(const RECT& rect);
     bool CreatePageCombo();
+    // The page's window, menu and frame state, without loading it.
+    void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);

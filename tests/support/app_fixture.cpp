@@ -40,12 +40,18 @@ POINT ScreenCenter(HWND hwnd, RECT rc) {
 }
 
 // Makes `screen` the position of the message being processed, as a real click would.
+// The display may still report an earlier pointer move: try until the position holds.
 void SetMessagePos(POINT screen) {
     constexpr UINT kProbe = WM_APP + 77;
-    ::SetCursorPos(screen.x, screen.y);
-    ::PostThreadMessageA(::GetCurrentThreadId(), kProbe, 0, 0);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, kProbe, kProbe, PM_REMOVE)) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ::SetCursorPos(screen.x, screen.y);
+        ::PostThreadMessageA(::GetCurrentThreadId(), kProbe, 0, 0);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, kProbe, kProbe, PM_REMOVE)) {
+        }
+        DWORD pos = ::GetMessagePos();
+        if (static_cast<short>(LOWORD(pos)) == screen.x && static_cast<short>(HIWORD(pos)) == screen.y) return;
+        ::Sleep(5);
     }
 }
 

@@ -128,7 +128,7 @@ Computer* Network::Find(const std::string& name) {
 void Network::Fail(const std::string& call, DWORD code, int times, int skip) { faults_[call].push_back({code, times, skip}); }
 
 DWORD Network::Enter(const char* name, const std::string& detail) {
-    calls.push_back({name, detail});
+    calls.push_back({name, detail, waitCursorShown});
     auto it = faults_.find(name);
     if (it == faults_.end()) return 0;
     for (Fault& f : it->second) {
@@ -1226,7 +1226,8 @@ std::vector<PopupItem> ReadMenu(HMENU menu) {
 }
 
 HCURSOR Network::SetCursor(HCURSOR cursor) {
-    if (cursor == ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT))) ++waitCursors;
+    waitCursorShown = cursor == ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    if (waitCursorShown) ++waitCursors;
     return ::SetCursor(cursor);
 }
 

@@ -112,6 +112,7 @@ std::vector<PopupItem> ReadMenu(HMENU menu);
 struct Call {
     std::string name;
     std::string detail;
+    bool underWaitCursor = false;  // the wait cursor was showing when the call was made
 };
 
 class Network final : public platform::Platform {
@@ -164,6 +165,7 @@ public:
     std::vector<std::vector<PopupItem>> popups;
     std::deque<UINT> popupChoices;  // scripted popup choices; 0 chooses nothing
     int waitCursors = 0;
+    bool waitCursorShown = false;
     DWORD sleptMilliseconds = 0;
     int CallCount(const std::string& name) const;
     const Call* LastCall(const std::string& name) const;
