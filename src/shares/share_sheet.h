@@ -4,19 +4,20 @@
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/handle.h"
+#include "framework/item_records.h"
 
 #include <string>
 
 class CSharePropSheet;
 
-// One connection node's record.
-struct CConnectionItem {
+// One connection node's record, owned by the node.
+struct CConnectionItem : fw::CountedRecord<CConnectionItem> {
     std::string m_strClient;  // "\\" and the client computer's name
     std::string m_strUser;
 };
 
-// One open-file node's record.
-struct COpenFileItem {
+// One open-file node's record, owned by the node.
+struct COpenFileItem : fw::CountedRecord<COpenFileItem> {
     std::string m_strPath;
     DWORD m_nFileId = 0;
 };
@@ -26,7 +27,7 @@ public:
     CShareConnectionPage();
     ~CShareConnectionPage() override;
 
-    fw::TreeCtrl m_tree;
+    fw::RecordTree m_tree;
     std::string m_strActive;
     std::string m_strAllowed;
 
@@ -40,7 +41,6 @@ protected:
 
 private:
     CSharePropSheet& Owner() const;
-    void DeleteNodes();
 };
 
 class CSharePropPage : public fw::PropertyPage {

@@ -35,12 +35,12 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
     if (!ConnectRegistry(machine, localMachine, performance)) return;
     CRowBatch rows(2);
     for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
-        auto* record = new CProcessItem;
+        auto record = std::make_unique<CProcessItem>();
         record->m_strName = entry.name;
         char id[16];
         std::snprintf(id, sizeof id, "%5d", entry.id);
         record->m_strId = id;
-        rows.Add(record, kProcessImage);
+        rows.Add(std::move(record), kProcessImage);
     }
     rows.AddTo(*this);
     if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
