@@ -34,10 +34,13 @@ LRESULT RecordList::OnDeleteItem(const NMHDR& nm) {
     return 0;
 }
 
+// FALSE, whatever the parent would answer: every row's LVN_DELETEITEM is to follow.
+LRESULT RecordList::OnDeleteAllItems(const NMHDR&) { return FALSE; }
+
 bool RecordList::HandleMessage(const Message& m, LRESULT& result) {
-    // LVN_DELETEALLITEMS is left unanswered (FALSE), so that every row's LVN_DELETEITEM follows.
     static constexpr Handler<RecordList> table[] = {
         OnNotify<RecordList, &RecordList::OnDeleteItem>(LVN_DELETEITEM),
+        OnNotify<RecordList, &RecordList::OnDeleteAllItems>(LVN_DELETEALLITEMS),
     };
     return Dispatch(*this, table, m, result) || ListCtrl::HandleMessage(m, result);
 }

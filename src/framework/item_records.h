@@ -80,6 +80,7 @@ protected:
 
 private:
     LRESULT OnDeleteItem(const NMHDR& nm);
+    LRESULT OnDeleteAllItems(const NMHDR& nm);
 };
 
 }  // namespace fw
