@@ -449,6 +449,27 @@ int main(int argc, char** argv) {
     }
     size_t peak = PeakWorkingSet();
 
+    // Emptying a page of 50,000 rows: each row's record goes in the list's own delete
+    // notification, which a bare list sends for every row as well, to a parent that ignores it.
+    if (runs("lists")) {
+        double empty = 1e9, emptyBase = 1e9;
+        std::vector<std::string> names;
+        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
+        for (int r = 0; r < 5; ++r) {
+            empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine("\\\\BIG"); },
+                                         [&] { DeleteAllRows(host.Shares()); }));
+            HWND bare = BareList(3);
+            ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+            std::string more[2] = {"A shared folder of the department", "Disk drive"};
+            for (const std::string& name : names) AddRow(bare, name, 1, 0, more, 2);
+            ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+            emptyBase = std::min(emptyBase, Best(1, [] {}, [&] { ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0); }));
+            ::DestroyWindow(bare);
+        }
+        Report("Emptying the Shares page, " + std::to_string(names.size()) + " rows", empty, emptyBase);
+        host.Shares().LoadForMachine("\\\\BIG");  // the sort below works on the full page
+    }
+
     // The column-click sort of 50,000 rows, against the same sort on a bare list.
     if (runs("lists")) {
         frame.m_nViewStyle = 1;

@@ -213,7 +213,7 @@ protected:
         }
         std::vector<std::string> open = net.OpenResources();
         problems.insert(problems.end(), open.begin(), open.end());
-        if (CListRecord::LiveCount() != 0) problems.push_back("records left");
+        if (!RecordsAlive().empty()) problems.push_back(RecordsAlive() + " left");
         app.reset();
         seam.reset();
         return problems;

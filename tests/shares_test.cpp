@@ -2,6 +2,7 @@
 #include "platform/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
+#include "shares/share_sheet.h"
 #include "support/app_fixture.h"
 
 using ::testing::ElementsAre;
@@ -49,7 +50,7 @@ TEST_F(SharesTest, OutsideTheDetailsViewRowsKeepTheirTextOrderWhateverOrderTheyC
                                     "Public |  | Disk drive", "zeta |  | Print queue"));
     EXPECT_EQ(5, RowImage(Page().Handle(), 4));
     EXPECT_TRUE(Page().Style() & LVS_SORTASCENDING);  // the list still keeps its text order
-    EXPECT_EQ(5, CListRecord::LiveCount());
+    EXPECT_EQ(5, CListRecord::Alive());
 }
 
 TEST_F(SharesTest, TypesAreComparedWholeAndDollarCountsOnlyLast) {
@@ -374,6 +375,20 @@ TEST_F(ShareSheetTest, ConnectionsPageListsUsersAndTheirFiles) {
     EXPECT_EQ("3 users", active);
     EXPECT_EQ("\\\\ALPHA C:\\PUBLIC jsmith 3 4294967295", Details("NetFileEnum")[0]);
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ShareSheetTest, NodesOwnTheirRecordsUntilTheSheetCloses) {
+    std::vector<int> alive;  // connection records, open-file records
+    OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
+        alive = {CConnectionItem::Alive(), COpenFileItem::Alive()};
+        Alpha().connections.erase(Alpha().connections.begin());  // jsmith from STATION9, with two files
+        ClickButton(CurrentPage(sheet), IDC_REFRESH);
+        alive.push_back(CConnectionItem::Alive());
+        alive.push_back(COpenFileItem::Alive());
+    });
+    EXPECT_THAT(alive, ElementsAre(3, 4, 2, 2));
+    EXPECT_EQ(0, CConnectionItem::Alive());
+    EXPECT_EQ(0, COpenFileItem::Alive());
 }
 
 TEST_F(ShareSheetTest, CountTexts) {

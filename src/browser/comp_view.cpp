@@ -7,6 +7,7 @@
 #include "platform/netapi.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -22,10 +23,6 @@ std::string TextOf(const std::string& remoteName) {
 }
 
 }  // namespace
-
-CCompView::~CCompView() {
-    if (Handle()) DeleteAllNetItems();
-}
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
@@ -67,9 +64,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
                 record->m_strRemoteName = entry.lpRemoteName ? entry.lpRemoteName : "";
                 record->m_dwDisplayType = entry.dwDisplayType;
                 std::string text = TextOf(record->m_strRemoteName);
-                if (Insert(text, image, parent, TVI_SORT, reinterpret_cast<LPARAM>(record.get()), expandable ? 1 : 0)) {
-                    record.release();
-                }
+                InsertRecord(text, image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
             }
         }
         Send(WM_SETREDRAW, TRUE);
@@ -79,7 +74,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
 
 LRESULT CCompView::OnItemExpanding(const NMHDR& nm) {
     const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
-    CNetItem* record = reinterpret_cast<CNetItem*>(tv.itemNew.lParam);
+    CNetItem* record = fw::RecordOf<CNetItem>(tv.itemNew.lParam);
     if (!record) record = Record(tv.itemNew.hItem);
     if (record && !record->m_bExpanded && (tv.action & TVE_EXPAND)) {
         bool network = record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK;
@@ -169,8 +164,7 @@ void CCompView::DeleteRecursively(HTREEITEM item) {
     while (item) {
         HTREEITEM next = Sibling(item);
         if (HTREEITEM child = Child(item)) DeleteRecursively(child);
-        delete Record(item);
-        Delete(item);
+        Delete(item);  // its record goes with it
         item = next;
     }
 }
@@ -191,5 +185,5 @@ bool CCompView::HandleMessage(const fw::Message& m, LRESULT& result) {
         fw::OnNotify<CCompView, &CCompView::OnSelChanging>(TVN_SELCHANGINGA),
         fw::OnNotify<CCompView, &CCompView::OnSelChanged>(TVN_SELCHANGEDA),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+    return fw::Dispatch(*this, table, m, result) || fw::RecordTree::HandleMessage(m, result);
 }

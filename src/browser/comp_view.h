@@ -1,21 +1,20 @@
 // The network tree in the left pane: providers, their domains and workgroups, and their
 // computers, read lazily; selecting a computer makes it the current machine.
 #pragma once
-#include "framework/controls.h"
+#include "framework/item_records.h"
 #include "framework/view.h"
 
 #include <string>
 
-// One record per tree item.
-struct CNetItem {
+// One record per tree item, owned by the item.
+struct CNetItem : fw::CountedRecord<CNetItem> {
     std::string m_strRemoteName;  // exactly as the enumeration returned it
     bool m_bExpanded = false;     // an expansion was requested once
     DWORD m_dwDisplayType = 0;
 };
 
-class CCompView : public fw::TreeCtrl, public fw::View {
+class CCompView : public fw::RecordTree, public fw::View {
 public:
-    ~CCompView() override;
     bool CreateView(HWND splitter, UINT id);
     HWND ViewHandle() const override { return Handle(); }
 
@@ -31,7 +30,7 @@ protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
-    CNetItem* Record(HTREEITEM item) const { return reinterpret_cast<CNetItem*>(Data(item)); }
+    CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
     LRESULT OnItemExpanding(const NMHDR& nm);
     LRESULT OnSelChanging(const NMHDR& nm);

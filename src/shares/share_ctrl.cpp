@@ -56,15 +56,12 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
         },
         [&](const SHARE_INFO_1* entries, DWORD count) {
             for (DWORD i = 0; i < count; ++i) {
-                auto* record = new CShareItem;
+                auto record = std::make_unique<CShareItem>();
                 record->m_strName = netapi::Narrow(entries[i].shi1_netname, kTextBuffer);
                 record->m_strRemark = netapi::Narrow(entries[i].shi1_remark, kTextBuffer);
-                if (!showHidden && IsHiddenShare(record->m_strName)) {
-                    delete record;
-                    continue;
-                }
+                if (!showHidden && IsHiddenShare(record->m_strName)) continue;
                 record->m_strType = ShareTypeText(entries[i].shi1_type);
-                rows.Add(record, entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
+                rows.Add(std::move(record), entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
             }
         });
     rows.AddTo(*this);
@@ -73,7 +70,7 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
 
 const CShareItem* CShareCtrl::SelectedShare() const {
     int row = Selected();
-    return row < 0 ? nullptr : reinterpret_cast<const CShareItem*>(Data(row));
+    return row < 0 ? nullptr : Record<const CShareItem>(row);
 }
 
 
@@ -85,7 +82,7 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
-    const auto* record = reinterpret_cast<const CShareItem*>(Data(row));
+    const auto* record = Record<const CShareItem>(row);
     if (record && (record->m_strType == "Disk drive" || record->m_strType == "Administrative Share")) {
         ::AppendMenuA(popup.get(), MF_STRING, ID_MAP_DRIVE, "&Map Network Drive...");
     }

@@ -4,21 +4,22 @@
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/handle.h"
+#include "framework/item_records.h"
 
 #include <string>
 
 class CSharePropSheet;
 
-// One connection node's record.
-struct CConnectionItem {
+// One connection node's record, owned by the node.
+struct CConnectionItem : fw::CountedRecord<CConnectionItem> {
     // "\\" and the client computer's name in full, as the machine reported it: the session is
     // ended by it, and a DNS name or an IPv6 address is longer than the node shows.
     std::wstring m_strClient;
     std::string m_strUser;
 };
 
-// One open-file node's record.
-struct COpenFileItem {
+// One open-file node's record, owned by the node.
+struct COpenFileItem : fw::CountedRecord<COpenFileItem> {
     std::string m_strPath;
     DWORD m_nFileId = 0;
 };
@@ -28,7 +29,7 @@ public:
     CShareConnectionPage();
     ~CShareConnectionPage() override;
 
-    fw::TreeCtrl m_tree;
+    fw::RecordTree m_tree;
     std::string m_strActive;
     std::string m_strAllowed;
 
@@ -42,7 +43,6 @@ protected:
 
 private:
     CSharePropSheet& Owner() const;
-    void DeleteNodes();
 };
 
 class CSharePropPage : public fw::PropertyPage {

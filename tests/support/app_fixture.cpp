@@ -1,6 +1,7 @@
 #include "support/app_fixture.h"
 
 #include "framework/strings.h"
+#include "shares/share_sheet.h"
 
 #include <cstring>
 #include <deque>
@@ -89,7 +90,18 @@ void AppTest::Close() {
     }
     EXPECT_EQ(nullptr, Frame().Handle());
     EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
-    EXPECT_EQ(0, CListRecord::LiveCount());
+    EXPECT_EQ("", RecordsAlive());
+}
+
+std::string AppTest::RecordsAlive() {
+    if (fw::ItemRecord::Alive() == 0) return "";
+    std::string alive = std::to_string(fw::ItemRecord::Alive()) + " records:";
+    auto add = [&](const char* kind, int count) { alive += " " + std::to_string(count) + " " + kind; };
+    add("network tree items,", CNetItem::Alive());
+    add("list rows,", CListRecord::Alive());
+    add("connection nodes,", CConnectionItem::Alive());
+    add("open-file nodes", COpenFileItem::Alive());
+    return alive;
 }
 
 void AppTest::ForgetDialogActions() {
@@ -103,6 +115,8 @@ void AppTest::TearDown() {
     ForgetDialogActions();
     app.reset();
     seam.reset();
+    // However the test ended the windows, no record outlives them.
+    EXPECT_EQ("", RecordsAlive());
 }
 
 void AppTest::Command(UINT id) {

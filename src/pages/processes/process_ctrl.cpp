@@ -44,8 +44,7 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
             char id[16];
             std::snprintf(id, sizeof id, "%5d", entry.id);
             record->m_strId = id;
-            rows.Add(record.get(), kProcessImage);
-            record.release();
+            rows.Add(std::move(record), kProcessImage);
         }
     } catch (const std::bad_alloc&) {
         complete = false;  // memory ran out: the rows made so far are shown, unsorted

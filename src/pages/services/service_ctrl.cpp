@@ -63,11 +63,11 @@ int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowB
         const ENUM_SERVICE_STATUSA& e = entries[i];
         if (!InsideBuffer(e.lpServiceName, buffer, size) || !InsideBuffer(e.lpDisplayName, buffer, size)) continue;
         ++usable;
-        auto* record = new CServiceItem;
+        auto record = std::make_unique<CServiceItem>();
         record->m_strName = e.lpServiceName;
         record->m_strDisplayName = e.lpDisplayName;
         record->m_strStatus = ServiceStateText(e.ServiceStatus.dwCurrentState);
-        rows.Add(record, kServiceImage);
+        rows.Add(std::move(record), kServiceImage);
     }
     return usable;
 }
