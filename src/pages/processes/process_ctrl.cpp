@@ -5,6 +5,7 @@
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "pages/processes/process_reader.h"
+#include "pages/processes/process_snapshot.h"
 #include "res/resource.h"
 
 #include <cstdio>
@@ -34,7 +35,10 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
     HKEY localMachine = nullptr, performance = nullptr;
     if (!ConnectRegistry(machine, localMachine, performance)) return;
     CRowBatch rows(2);
-    for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
+    std::vector<ProcessEntry> entries = ReadProcessList(localMachine, performance);
+    // Performance data without processes (Wine's has none): the local computer's snapshot.
+    if (entries.empty() && localMachine == HKEY_LOCAL_MACHINE) entries = ReadProcessSnapshot();
+    for (const ProcessEntry& entry : entries) {
         auto* record = new CProcessItem;
         record->m_strName = entry.name;
         char id[16];
@@ -54,9 +58,18 @@ LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+// The Delete key asks to end the selected process, as the Kill command does.
+LRESULT CProcessCtrl::OnKeyDown(const NMHDR& nm) {
+    if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_DELETE) {
+        ::SendMessageA(::GetAncestor(Handle(), GA_ROOT), WM_COMMAND, MAKEWPARAM(ID_PROCESS_KILL, 0), 0);
+    }
+    return 0;
+}
+
 bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CProcessCtrl> table[] = {
         fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
+        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnKeyDown>(LVN_KEYDOWN),
     };
     return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }
