@@ -182,6 +182,13 @@ TEST_F(ProcessCommandsTest, LocalFailuresShowTheSystemsTextAndKeepThePage) {
         // Ended since the list was read.
         {"worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(n.Local(), 512); },
          ERROR_INVALID_PARAMETER},
+        // Ended, but still opened and "ended" by the system, as on Wine: the snapshot tells.
+        {"notepad.exe", "notepad.exe (300)",
+         [](sim::Network& n) {
+             Remove(n.Local(), 300);
+             n.Local().openableEnded = {300};
+         },
+         ERROR_INVALID_PARAMETER},
         {"explorer.exe", "explorer.exe (1204)", [](sim::Network& n) { n.Fail("TerminateProcess", ERROR_GEN_FAILURE); },
          ERROR_GEN_FAILURE},
         {"explorer.exe", "explorer.exe (1204)",
@@ -199,6 +206,7 @@ TEST_F(ProcessCommandsTest, LocalFailuresShowTheSystemsTextAndKeepThePage) {
         EXPECT_EQ(0, net.CallCount("RegOpenKeyExA")) << c.process << ": reloaded";
         EXPECT_TRUE(net.OpenResources().empty()) << c.process << ::testing::PrintToString(net.OpenResources());
         net.ClearFaults();
+        net.Local().endRefusals.clear();
     }
 }
 

@@ -56,9 +56,10 @@ ProcessOutcome EndLocalProcess(int id, const std::string& expectedName) {
     DWORD error = 0;
     if (!TakeProcessSnapshot(entries, error)) return Failed(error);
     auto it = std::find_if(entries.begin(), entries.end(), [&](const ProcessEntry& e) { return e.id == id; });
-    if (it != entries.end() && !fw::EqualsNoCase(it->name, expectedName)) {
-        return {ProcessOutcome::kOtherProcess, 0, it->name};
-    }
+    // Not listed: it has ended (some systems still open an ended process, and "end" it), and
+    // the system's answer for an id without a process stands.
+    if (it == entries.end()) return Failed(ERROR_INVALID_PARAMETER);
+    if (!fw::EqualsNoCase(it->name, expectedName)) return {ProcessOutcome::kOtherProcess, 0, it->name};
     if (!sys().TerminateProcess(process.get(), kExitCode)) return Failed(sys().GetLastError());
     return Done();
 }

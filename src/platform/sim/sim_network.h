@@ -85,6 +85,8 @@ struct Computer {
     DWORD startRefusal = 0;            // the error that every start meets
     int32_t nextProcessId = 5000;
     bool managementReachable = true;   // the management service answers
+    // Ended processes that can still be opened and "ended" again, as on Wine.
+    std::set<int32_t> openableEnded;
 };
 
 struct Domain {

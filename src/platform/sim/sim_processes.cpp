@@ -203,7 +203,7 @@ HANDLE Network::OpenProcess(DWORD access, BOOL, DWORD processId) {
     Computer& c = Local();
     int32_t id = static_cast<int32_t>(processId);
     DWORD refusal = EndRefusal(c, id);
-    if (!refusal && !FindProcess(c, id)) refusal = ERROR_INVALID_PARAMETER;
+    if (!refusal && !FindProcess(c, id) && !c.openableEnded.count(id)) refusal = ERROR_INVALID_PARAMETER;
     if (refusal) {
         lastError_ = refusal;
         return nullptr;
@@ -219,6 +219,7 @@ BOOL Network::TerminateProcess(HANDLE process, UINT exitCode) {
         return FALSE;
     }
     KernelObject& object = *it->second;
+    if (object.computer->openableEnded.count(object.id)) return TRUE;
     // Without the right, or once the process has ended, the system denies it.
     if (!(object.access & PROCESS_TERMINATE) || !FindProcess(*object.computer, object.id)) {
         lastError_ = ERROR_ACCESS_DENIED;
