@@ -338,6 +338,8 @@ TEST_F(ProcessCommandsTest, SpawnChecksTheCommandLineAndKeepsTheInputOnFailure) 
         {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->startRefusal = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
         {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->startRefusal = ERROR_PATH_NOT_FOUND; }, ERROR_PATH_NOT_FOUND},
         {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->managementReachable = false; }, RPC_S_SERVER_UNAVAILABLE},
+        // The whole computer gone: the locator's transport failure, told as the system tells it.
+        {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->reachable = false; }, RPC_S_SERVER_UNAVAILABLE},
     };
     Start();
     for (const Case& c : cases) {
@@ -373,6 +375,7 @@ TEST_F(ProcessCommandsTest, SpawnChecksTheCommandLineAndKeepsTheInputOnFailure) 
         net.Local().startRefusal = 0;
         net.Find("ALPHA")->startRefusal = 0;
         net.Find("ALPHA")->managementReachable = true;
+        net.Find("ALPHA")->reachable = true;
     }
 }
 

@@ -21,10 +21,12 @@ struct NamedValue {
 };
 using NamedValues = std::vector<NamedValue>;
 
-// The service's own failures that the program tells apart (WMI's WBEM_E_NOT_FOUND and
-// WBEM_E_ACCESS_DENIED): no such object, and a caller without the right.
+// The service's own failures that the program tells apart (WMI's WBEM_E_NOT_FOUND,
+// WBEM_E_ACCESS_DENIED and WBEM_E_TRANSPORT_FAILURE): no such object, a caller without the
+// right, and a machine that cannot be reached.
 constexpr HRESULT kManagementNotFound = static_cast<HRESULT>(0x80041002);
 constexpr HRESULT kManagementAccessDenied = static_cast<HRESULT>(0x80041003);
+constexpr HRESULT kManagementUnreachable = static_cast<HRESULT>(0x80041015);
 
 // One connection to a namespace of a machine. Released with Release(), never deleted.
 class ManagementService {

@@ -30,6 +30,7 @@ DWORD ManagementError(HRESULT hr) {
     switch (hr) {
     case platform::kManagementNotFound: return ERROR_NOT_FOUND;
     case platform::kManagementAccessDenied: return ERROR_ACCESS_DENIED;
+    case platform::kManagementUnreachable: return RPC_S_SERVER_UNAVAILABLE;
     default: return static_cast<DWORD>(hr);
     }
 }

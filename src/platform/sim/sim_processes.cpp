@@ -17,6 +17,7 @@ constexpr int32_t kSystemId = 4;
 constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80041002);
 constexpr HRESULT kInvalidNamespace = static_cast<HRESULT>(0x8004100E);
 constexpr HRESULT kInvalidMethod = static_cast<HRESULT>(0x8004102E);
+constexpr HRESULT kTransportFailure = static_cast<HRESULT>(0x80041015);
 constexpr uint32_t kMethodAccessDenied = 2;
 constexpr uint32_t kMethodPathNotFound = 9;
 constexpr uint32_t kMethodUnknownFailure = 8;
@@ -303,7 +304,9 @@ HRESULT Network::ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::M
     if (DWORD e = Enter("ConnectManagement", std::string(machine ? machine : "") + " " + (nameSpace ? nameSpace : "")))
         return HRESULT_FROM_WIN32(e);
     Computer* c = TargetA(machine);
-    if (!c || !c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+    // An unknown computer is not found; a known one whose service is down does not answer.
+    if (!c) return kTransportFailure;
+    if (!c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     if (!nameSpace || lstrcmpiA(nameSpace, kProcessNamespace) != 0) return kInvalidNamespace;
     auto* connection = new Management(*this, *c);
     managementConnections_.insert(connection);
