@@ -65,6 +65,14 @@ protected:
         EXPECT_TRUE(seen) << "no dialog";
         ForgetDialogActions();
     }
+    // Shows the computer's Processes page, then breaks what `fault` breaks; the rows on show.
+    std::vector<std::string> ShowThenBreak(const char* path, const std::function<void(sim::Network&)>& fault) {
+        SelectTreePath(path);
+        Command(ID_PAGE_PROCESSES);
+        std::vector<std::string> rows = Rows();
+        fault(net);
+        return rows;
+    }
     static void Type(HWND dialog, int id, const char* text) { ::SetDlgItemTextA(dialog, id, text); }
     static std::string Field(HWND dialog, int id) { return WindowText(::GetDlgItem(dialog, id)); }
 };
@@ -167,46 +175,62 @@ TEST_F(ProcessCommandsTest, NoSelectionBeepsAndTheDeleteKeyAsksToo) {
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 
-TEST_F(ProcessCommandsTest, LocalFailuresShowTheSystemsTextAndKeepThePage) {
+TEST_F(ProcessCommandsTest, FailuresShowTheSystemsTextAndKeepThePage) {
     struct Case {
+        const char* path;
+        const char* computer;
         const char* row;
         const char* process;
         std::function<void(sim::Network&)> fault;
         DWORD code;
     };
     const Case cases[] = {
-        {"notepad.exe", "notepad.exe (300)", [](sim::Network& n) { n.Local().endRefusals[300] = ERROR_ACCESS_DENIED; },
-         ERROR_ACCESS_DENIED},
-        {"Idle.exe", "Idle.exe (0)", [](sim::Network&) {}, ERROR_INVALID_PARAMETER},
-        {"System.exe", "System.exe (4)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
+        // The local computer.
+        {kLocalPath, "LOCALPC", "notepad.exe", "notepad.exe (300)",
+         [](sim::Network& n) { n.Local().endRefusals[300] = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
+        {kLocalPath, "LOCALPC", "Idle.exe", "Idle.exe (0)", [](sim::Network&) {}, ERROR_INVALID_PARAMETER},
+        {kLocalPath, "LOCALPC", "System.exe", "System.exe (4)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
         // Ended since the list was read.
-        {"worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(n.Local(), 512); },
+        {kLocalPath, "LOCALPC", "worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(n.Local(), 512); },
          ERROR_INVALID_PARAMETER},
         // Ended, but still opened and "ended" by the system, as on Wine: the snapshot tells.
-        {"notepad.exe", "notepad.exe (300)",
+        {kLocalPath, "LOCALPC", "notepad.exe", "notepad.exe (300)",
          [](sim::Network& n) {
              Remove(n.Local(), 300);
              n.Local().openableEnded = {300};
          },
          ERROR_INVALID_PARAMETER},
-        {"explorer.exe", "explorer.exe (1204)", [](sim::Network& n) { n.Fail("TerminateProcess", ERROR_GEN_FAILURE); },
-         ERROR_GEN_FAILURE},
-        {"explorer.exe", "explorer.exe (1204)",
+        {kLocalPath, "LOCALPC", "explorer.exe", "explorer.exe (1204)",
+         [](sim::Network& n) { n.Fail("TerminateProcess", ERROR_GEN_FAILURE); }, ERROR_GEN_FAILURE},
+        {kLocalPath, "LOCALPC", "explorer.exe", "explorer.exe (1204)",
          [](sim::Network& n) { n.Fail("CreateToolhelp32Snapshot", ERROR_NOT_ENOUGH_MEMORY); }, ERROR_NOT_ENOUGH_MEMORY},
+        // Another computer, through its management service.
+        {kAlphaPath, "ALPHA", "notepad.exe", "notepad.exe (300)",
+         [](sim::Network& n) { n.Find("ALPHA")->managementReachable = false; }, RPC_S_SERVER_UNAVAILABLE},
+        {kAlphaPath, "ALPHA", "notepad.exe", "notepad.exe (300)",
+         [](sim::Network& n) { n.Find("ALPHA")->endRefusals[300] = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
+        {kAlphaPath, "ALPHA", "Idle.exe", "Idle.exe (0)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
+        {kAlphaPath, "ALPHA", "System.exe", "System.exe (4)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
+        {kAlphaPath, "ALPHA", "worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(*n.Find("ALPHA"), 512); },
+         ERROR_NOT_FOUND},
+        {kAlphaPath, "ALPHA", "explorer.exe", "explorer.exe (1204)",
+         [](sim::Network& n) { n.Fail("ManagementExecMethod", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
     };
-    StartOn(kLocalPath, ID_PAGE_PROCESSES);
+    Start();
     for (const Case& c : cases) {
-        std::vector<std::string> before = Rows();
-        c.fault(net);
+        std::vector<std::string> before = ShowThenBreak(c.path, c.fault);
         Kill(c.row);
         ASSERT_EQ(2u, net.messageBoxes.size()) << c.process;
-        EXPECT_EQ(Failure(c.process, "LOCALPC", c.code), LastBox().text);
+        EXPECT_EQ(Failure(c.process, c.computer, c.code), LastBox().text);
         EXPECT_EQ(kError, LastBox().flags) << c.process;
         EXPECT_EQ(before, Rows()) << c.process;
         EXPECT_EQ(0, net.CallCount("RegOpenKeyExA")) << c.process << ": reloaded";
         EXPECT_TRUE(net.OpenResources().empty()) << c.process << ::testing::PrintToString(net.OpenResources());
         net.ClearFaults();
-        net.Local().endRefusals.clear();
+        for (sim::Computer* computer : {&net.Local(), net.Find("ALPHA")}) {
+            computer->endRefusals.clear();
+            computer->managementReachable = true;
+        }
     }
 }
 
@@ -244,40 +268,6 @@ TEST_F(ProcessCommandsTest, AnotherComputerEndsItThroughItsManagementService) {
     EXPECT_EQ(1u, net.messageBoxes.size());
     EXPECT_EQ(4u, Rows().size());
     EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
-}
-
-TEST_F(ProcessCommandsTest, RemoteFailuresShowTheSystemsText) {
-    struct Case {
-        const char* row;
-        const char* process;
-        std::function<void(sim::Network&)> fault;
-        DWORD code;
-    };
-    const Case cases[] = {
-        {"notepad.exe", "notepad.exe (300)", [](sim::Network& n) { n.Find("ALPHA")->managementReachable = false; },
-         RPC_S_SERVER_UNAVAILABLE},
-        {"notepad.exe", "notepad.exe (300)",
-         [](sim::Network& n) { n.Find("ALPHA")->endRefusals[300] = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
-        {"Idle.exe", "Idle.exe (0)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
-        {"System.exe", "System.exe (4)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
-        {"worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(*n.Find("ALPHA"), 512); },
-         ERROR_NOT_FOUND},
-        {"explorer.exe", "explorer.exe (1204)", [](sim::Network& n) { n.Fail("ManagementExecMethod", ERROR_ACCESS_DENIED); },
-         ERROR_ACCESS_DENIED},
-    };
-    StartOn(kAlphaPath, ID_PAGE_PROCESSES);
-    for (const Case& c : cases) {
-        std::vector<std::string> before = Rows();
-        c.fault(net);
-        Kill(c.row);
-        ASSERT_EQ(2u, net.messageBoxes.size()) << c.process;
-        EXPECT_EQ(Failure(c.process, "ALPHA", c.code), LastBox().text);
-        EXPECT_EQ(kError, LastBox().flags) << c.process;
-        EXPECT_EQ(before, Rows()) << c.process;
-        EXPECT_TRUE(net.OpenResources().empty()) << c.process << ::testing::PrintToString(net.OpenResources());
-        net.ClearFaults();
-        net.Find("ALPHA")->managementReachable = true;
-    }
 }
 
 TEST_F(ProcessCommandsTest, SpawnOnTheLocalComputerSelectsTheNewRow) {
@@ -343,10 +333,7 @@ TEST_F(ProcessCommandsTest, SpawnChecksTheCommandLineAndKeepsTheInputOnFailure) 
     };
     Start();
     for (const Case& c : cases) {
-        SelectTreePath(c.path);
-        Command(ID_PAGE_PROCESSES);
-        std::vector<std::string> before = Rows();
-        c.fault(net);
+        std::vector<std::string> before = ShowThenBreak(c.path, c.fault);
         Spawn([&](HWND dialog) {
             // Blank: the field is named, nothing reaches the machine, the dialog stays.
             Type(dialog, IDC_SPAWN_COMMAND, "   ");
