@@ -14,5 +14,5 @@ std::string SnapshotProcessName(const std::string& exeFile, DWORD id);
 // the system's error code when no snapshot could be taken or walked to its end.
 bool TakeProcessSnapshot(std::vector<ProcessEntry>& entries, DWORD& error);
 
-// The snapshot's processes, or none when it failed.
+// The snapshot's processes as far as it could be read; none when none could be taken.
 std::vector<ProcessEntry> ReadProcessSnapshot();
