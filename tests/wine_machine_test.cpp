@@ -187,4 +187,29 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     }
 }
 
+// The default management service (WMI over COM) on the local Wine machine: reading a
+// process's name, a missing process, and starting one.
+TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
+    char name[260] = {};
+    DWORD size = sizeof name;
+    ASSERT_TRUE(::GetComputerNameA(name, &size));
+    const std::string machine = std::string("\\\\") + name;
+    platform::ManagementConnection service;
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), "root\\cimv2", service.put()));
+    platform::ManagementValue value;
+    std::string self = "Win32_Process.Handle=\"" + std::to_string(::GetCurrentProcessId()) + "\"";
+    ASSERT_EQ(S_OK, service->GetProperty(self, "Name", value));
+    EXPECT_EQ(platform::ManagementValue(std::string("zorbel_wine_tests.exe")), value);
+    EXPECT_EQ(platform::kManagementNotFound, service->GetProperty("Win32_Process.Handle=\"99999\"", "Name", value));
+    EXPECT_EQ(platform::ManagementValue(), value);
+
+    platform::NamedValues results = {{"ReturnValue", {}}, {"ProcessId", {}}};
+    ASSERT_EQ(S_OK, service->ExecMethod("Win32_Process", "Create", {{"CommandLine", std::string("notepad.exe")}}, results));
+    EXPECT_EQ(platform::ManagementValue(uint32_t{0}), results[0].value);
+    const uint32_t* id = std::get_if<uint32_t>(&results[1].value);
+    ASSERT_NE(nullptr, id);
+    EXPECT_GT(*id, 0u);
+    EndOutside(*id);
+}
+
 }  // namespace
