@@ -283,6 +283,7 @@ TEST_F(ProcessCommandsTest, SpawnOnTheLocalComputerSelectsTheNewRow) {
     EXPECT_THAT(Details("CreateProcessA"), ElementsAre("(none)|notepad.exe C:\\notes.txt|C:\\windows|0 0"));
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_EQ("notepad.exe | 5000", SelectedRow());
+    EXPECT_EQ(Page().Handle(), ::GetFocus());
     EXPECT_EQ(6u, Rows().size());
     EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
     // An empty working folder lets the system choose.

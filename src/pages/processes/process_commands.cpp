@@ -26,6 +26,7 @@ void SelectProcessRow(CProcessCtrl& page, DWORD id) {
         state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
         page.Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
         page.Send(LVM_ENSUREVISIBLE, row, FALSE);
+        ::SetFocus(page.Handle());  // so that the selection shows, and Delete acts on it
         return;
     }
 }
