@@ -3,6 +3,7 @@
 // and a generic one), and with spoilt data. Each run must end, add to what the clean session
 // shows exactly the messages and beeps that its failure calls for, leave what is on show as it
 // was when a command fails, and leave no buffer, handle or record open.
+#include "framework/error_text.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "platform/netapi.h"
@@ -28,7 +29,8 @@ const char* const kKnownTexts[] = {
     "Service is removed successfully", "Unable to remove service", "Unable to abort the system shutdown",
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
-    "Are you sure to Restart machine ",
+    "Are you sure to Restart machine ", "Do you want to end process ", "Unable to end process ", "Unable to start ",
+    "Process ID ", "The Command line field is empty",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -44,7 +46,8 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 // The calls that change a machine: a command that made one of them may change what is on show.
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
-                                               "InitiateSystemShutdownA", "AbortSystemShutdownA"};
+                                               "InitiateSystemShutdownA", "AbortSystemShutdownA", "TerminateProcess",
+                                               "CreateProcessA", "ManagementExecMethod"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -55,6 +58,7 @@ bool Known(const std::string& text) {
 
 // Closes whatever dialog the session opens, the way the session means to.
 UINT_PTR g_closer = 0;
+HWND g_spawnDialog = nullptr;  // the spawn dialog already given its command line
 void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = ::GetActiveWindow();
     char cls[32] = {};
@@ -63,7 +67,14 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     char title[128] = {};
     ::GetWindowTextA(dialog, title, sizeof title);
     std::string t = title;
-    if (t.rfind("Shut Down Windows", 0) == 0) {
+    if (t.rfind("Spawn New Process on ", 0) == 0 && dialog != g_spawnDialog) {
+        // Once with a command line; still open after that (refused), it is cancelled.
+        g_spawnDialog = dialog;
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SPAWN_BROWSE, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SPAWN_BROWSE)));
+        ::SetDlgItemTextA(dialog, IDC_SPAWN_COMMAND, "notepad.exe");
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     } else if (t.rfind("Share - ", 0) == 0) {
@@ -100,8 +111,11 @@ protected:
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
             c.services[2].stopPendingQueries = 2;
-            c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}};
+            c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
         }
+        // The local computer's performance data has no processes: the page takes a snapshot.
+        net.Local().processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
+        net.Local().counterTable = perf::BuildCounterTable({{"238", "Processor"}});
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -182,6 +196,20 @@ protected:
         Command(ID_PAGE_PROCESSES);
         ClickColumn(Host().Processes().Handle(), 1);
         RightClick(Host().Processes().Handle(), false);
+        // The process commands on SERVER1 (its management service), then on the local computer.
+        for (const char* machine : {"", "Microsoft Windows Network/OFFICE/LOCALPC", "Microsoft Windows Network/OFFICE/SERVER1"}) {
+            if (HTREEITEM item = *machine ? FindTreeItem(machine) : nullptr) Tree().Select(item);
+            Pump();
+            if (std::string(machine).find("SERVER1") != std::string::npos) break;
+            Do(std::string("kill process ") + machine, [&] {
+                Row(Host().Processes(), "notepad.exe");
+                Command(ID_PROCESS_KILL);
+            });
+            Do(std::string("spawn process ") + machine, [&] {
+                g_spawnDialog = nullptr;
+                Command(ID_PROCESS_NEW);
+            });
+        }
         Do("shut down", [&] { Command(ID_SHUTDOWN); });
         Do("abort shutdown", [&] { Command(ID_ABORT_SHUTDOWN); });
         Do("home page", [&] { Command(ID_HOME_PAGE); });
@@ -257,6 +285,13 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
+    const std::string kGeneral = ":\n" + fw::SystemErrorText(ERROR_GEN_FAILURE);
+    const std::string kEndRemote = Stop("Unable to end process notepad.exe (300) on SERVER1" + kGeneral);
+    const std::string kStartRemote = Stop("Unable to start notepad.exe on SERVER1" + kGeneral);
+    const std::string kEndLocal = Stop("Unable to end process notepad.exe (300) on LOCALPC" + kGeneral);
+    // The local computer stays the current machine and lists the process spawned there.
+    const std::string kEndSpawned =
+        Box("Do you want to end process notepad.exe (5000) on LOCALPC?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Pause and stop refused; Continue then finds a running service and beeps.
         {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
@@ -293,10 +328,28 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // session does not name.
         {{"WNetOpenEnumA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK)}},
+          Beep(MB_OK), kEndSpawned}},
         {{"WNetEnumResourceA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK)}},
+          Beep(MB_OK), kEndSpawned}},
+        // A process command refused: the system's text. Without the service, both are refused.
+        {{"ConnectManagement", ERROR_GEN_FAILURE}, {kEndRemote, kStartRemote}},
+        {{"ManagementExecMethod", ERROR_GEN_FAILURE}, {kEndRemote, kStartRemote}},
+        {{"ManagementGetProperty", ERROR_GEN_FAILURE}, {kEndRemote}},
+        {{"OpenProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
+        {{"TerminateProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
+        {{"CreateProcessA", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kGeneral)}},
+        // No list of processes (the local snapshot, or the remote registry): no row to end.
+        {{"CreateToolhelp32Snapshot", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"Process32First", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"Process32Next", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegConnectRegistryA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegQueryValueExA", ERROR_MORE_DATA}, {Beep(MB_OK)}},
+        // Without the local computer's name, \\LOCALPC is read as another computer, whose
+        // performance data has no processes.
+        {{"GetComputerNameA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
     };
     int faults = 0;
     for (const std::string& site : sites) {

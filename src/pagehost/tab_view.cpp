@@ -2,6 +2,7 @@
 
 #include "app/admin_app.h"
 #include "app/main_frame.h"
+#include "pages/processes/process_commands.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -19,10 +20,10 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_DISCONNECT_DRIVE, ID_DISCONNECT_DRIVE, &CTabView::OnDisconnectDrive, nullptr},
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CTabView::OnShareSheet, nullptr},
         {ID_SERVICE_START, ID_SERVICE_CONTINUE, &CTabView::OnServiceCommand, nullptr},
+        {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnProcessCommand, nullptr},
         // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
         {ID_SERVICE_INSTALL, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
-        {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnNotSpecified, nullptr},
     };
     return rows;
 }
@@ -72,6 +73,12 @@ void CTabView::OnServiceCommand(UINT id) {
     case ID_SERVICE_CONTINUE: services.OnContinueService(); break;
     default: services.OnRemoveService(); break;
     }
+}
+
+void CTabView::OnProcessCommand(UINT id) {
+    CProcessCtrl& processes = PageHost().Processes();
+    if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, MainFrame().m_strMachine);
+    else SpawnNewProcess(processes, MainFrame().m_strMachine, MainFrame().Handle());
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

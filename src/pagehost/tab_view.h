@@ -31,5 +31,6 @@ private:
     void OnDisconnectDrive(UINT);
     void OnShareSheet(UINT id);
     void OnServiceCommand(UINT id);
+    void OnProcessCommand(UINT id);
     void OnNotSpecified(UINT) {}
 };

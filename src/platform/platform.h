@@ -3,6 +3,7 @@
 // implementation (win32_platform.cpp) calls Win32; tests and the lab program install a
 // simulated network behind the same interface.
 #pragma once
+#include "platform/management.h"
 #include "platform/win32.h"
 
 namespace platform {
@@ -89,6 +90,19 @@ public:
                                        DWORD length, PTOKEN_PRIVILEGES previous, PDWORD returned) = 0;
     virtual BOOL CloseHandle(HANDLE handle) = 0;
 
+    // Processes (KERNEL32).
+    virtual HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) = 0;
+    virtual BOOL TerminateProcess(HANDLE process, UINT exitCode) = 0;
+    virtual BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                                LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
+                                LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) = 0;
+    virtual HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) = 0;
+    virtual BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) = 0;
+    virtual BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) = 0;
+
+    // A machine's management service (WMI), through our own narrow interface.
+    virtual HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) = 0;
+
     // Local computer, errors, time (KERNEL32).
     virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
@@ -103,6 +117,7 @@ public:
     virtual HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir,
                                     INT show) = 0;
     virtual BOOL MessageBeep(UINT type) = 0;
+    virtual BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) = 0;
     virtual int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;
     virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                 const RECT* rect) = 0;

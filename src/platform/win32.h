@@ -13,3 +13,5 @@
 #include <winnetwk.h>
 #include <winsvc.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
+#include <commdlg.h>

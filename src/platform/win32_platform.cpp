@@ -98,6 +98,18 @@ public:
     }
     BOOL CloseHandle(HANDLE h) override { return ::CloseHandle(h); }
 
+    HANDLE OpenProcess(DWORD a, BOOL i, DWORD id) override { return ::OpenProcess(a, i, id); }
+    BOOL TerminateProcess(HANDLE p, UINT c) override { return ::TerminateProcess(p, c); }
+    BOOL CreateProcessA(LPCSTR a, LPSTR c, LPSECURITY_ATTRIBUTES pa, LPSECURITY_ATTRIBUTES ta, BOOL i, DWORD f, LPVOID e,
+                        LPCSTR d, LPSTARTUPINFOA s, LPPROCESS_INFORMATION p) override {
+        return ::CreateProcessA(a, c, pa, ta, i, f, e, d, s, p);
+    }
+    HANDLE CreateToolhelp32Snapshot(DWORD f, DWORD id) override { return ::CreateToolhelp32Snapshot(f, id); }
+    BOOL Process32First(HANDLE s, LPPROCESSENTRY32 e) override { return ::Process32First(s, e); }
+    BOOL Process32Next(HANDLE s, LPPROCESSENTRY32 e) override { return ::Process32Next(s, e); }
+
+    HRESULT ConnectManagement(LPCSTR m, LPCSTR n, ManagementService** s) override { return ConnectWmi(m, n, s); }
+
     BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
@@ -110,6 +122,7 @@ public:
         return ::ShellExecuteA(o, v, f, p, d, s);
     }
     BOOL MessageBeep(UINT t) override { return ::MessageBeep(t); }
+    BOOL GetOpenFileNameA(LPOPENFILENAMEA d) override { return ::GetOpenFileNameA(d); }
     int MessageBoxA(HWND o, LPCSTR t, LPCSTR c, UINT f) override { return ::MessageBoxA(o, t, c, f); }
     BOOL TrackPopupMenu(HMENU m, UINT f, int x, int y, int r, HWND o, const RECT* rc) override {
         return ::TrackPopupMenu(m, f, x, y, r, o, rc);

@@ -10,6 +10,7 @@
 #define IDD_SHARE_CONNECTIONS 1065
 #define IDD_SHARE_PROPERTIES 1066
 #define IDD_SHARE_MANAGE 1070
+#define IDD_SPAWN_PROCESS 1071
 
 // Bitmaps and icons.
 #define IDB_TOOLBAR 128
@@ -142,3 +143,8 @@
 #define IDC_SM_UNLIMITED 1106
 #define IDC_SM_CREATE 1107
 #define IDC_SM_APPLY 1108
+
+// The spawn-new-process dialog.
+#define IDC_SPAWN_COMMAND 1121
+#define IDC_SPAWN_BROWSE 1122
+#define IDC_SPAWN_FOLDER 1123

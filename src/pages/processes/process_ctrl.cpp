@@ -5,6 +5,7 @@
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "pages/processes/process_reader.h"
+#include "pages/processes/process_snapshot.h"
 #include "res/resource.h"
 
 #include <cstdio>
@@ -38,7 +39,10 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
     CRowBatch rows(2);
     bool complete = true;
     try {
-        for (const ProcessEntry& entry : roots.ReadProcessList()) {
+        std::vector<ProcessEntry> entries = roots.ReadProcessList();
+        // Performance data without processes (Wine's has none): the local computer's snapshot.
+        if (entries.empty() && roots.IsLocal()) entries = ReadProcessSnapshot();
+        for (const ProcessEntry& entry : entries) {
             auto record = std::make_unique<CProcessItem>();
             record->m_strName = entry.name;
             char id[16];
@@ -59,9 +63,18 @@ LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+// The Delete key asks to end the selected process, as the Kill command does.
+LRESULT CProcessCtrl::OnKeyDown(const NMHDR& nm) {
+    if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_DELETE) {
+        ::SendMessageA(::GetAncestor(Handle(), GA_ROOT), WM_COMMAND, MAKEWPARAM(ID_PROCESS_KILL, 0), 0);
+    }
+    return 0;
+}
+
 bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CProcessCtrl> table[] = {
         fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
+        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnKeyDown>(LVN_KEYDOWN),
     };
     return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

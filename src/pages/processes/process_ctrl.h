@@ -23,4 +23,5 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMHDR& nm);
 };

@@ -23,6 +23,8 @@ public:
         if (open_) CloseRegistry(local_, performance_);
     }
     bool IsOpen() const { return open_; }
+    // The local computer's own registry, not a remote connection.
+    bool IsLocal() const { return local_ == HKEY_LOCAL_MACHINE; }
     std::vector<ProcessEntry> ReadProcessList() const { return ::ReadProcessList(local_, performance_); }
 
 private:

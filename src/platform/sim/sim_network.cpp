@@ -173,6 +173,7 @@ std::vector<std::string> Network::OpenResources() const {
     }
     for (size_t i = 0; i < keys_.size(); ++i) open.push_back("registry key");
     for (size_t i = 0; i < tokens_.size(); ++i) open.push_back("token");
+    OpenProcessResources(open);
     if (libraries_ > 0) open.push_back("library");
     if (socketStarts_ > 0) open.push_back("socket library");
     return open;
@@ -1111,7 +1112,7 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
 
 BOOL Network::CloseHandle(HANDLE handle) {
     Enter("CloseHandle");
-    return tokens_.erase(handle) ? TRUE : FALSE;
+    return tokens_.erase(handle) || CloseKernelObject(handle) ? TRUE : FALSE;
 }
 
 // Local computer, errors, time.

@@ -80,6 +80,15 @@ struct Computer {
     DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
+    // Ending and starting processes (sim_processes.cpp). `processes` are the running ones:
+    // an ended process leaves them, a started one joins them with a new id. Ids 0 and 4 (the
+    // idle process and the system) can never be ended.
+    std::map<int, DWORD> endRefusals;  // by process id: the error that ending it meets
+    DWORD startRefusal = 0;            // the error that every start meets
+    int32_t nextProcessId = 5000;
+    bool managementReachable = true;   // the management service answers
+    // Ended processes that can still be opened and "ended" again, as on Wine.
+    std::set<int32_t> openableEnded;
 };
 
 struct Domain {
@@ -154,6 +163,8 @@ public:
     // dialogs reach the real user (and are still recorded).
     bool interactive = false;
     bool privilegeNotHeld = false;
+    // Files the open-file dialog picks, in order; none left: the user cancels.
+    std::deque<std::string> openFileChoices;
     // What ShareManage does when called (the lab program shows our own dialog).
     std::function<void(HWND, LPCWSTR)> onShareManage;
 
@@ -238,6 +249,16 @@ public:
                                PTOKEN_PRIVILEGES previous, PDWORD returned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
+    HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
+    BOOL TerminateProcess(HANDLE process, UINT exitCode) override;
+    BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                        LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
+                        LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) override;
+    HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
+    BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
+    BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
+    HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) override;
+
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
     DWORD GetLastError() override;
     void Sleep(DWORD milliseconds) override;
@@ -248,6 +269,7 @@ public:
 
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
     BOOL MessageBeep(UINT type) override;
+    BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) override;
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
     BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
     HCURSOR SetCursor(HCURSOR cursor) override;
@@ -264,6 +286,16 @@ private:
     struct ScHandle;
     struct RegKey;
     struct Host;
+    // A process, thread or snapshot handle.
+    struct KernelObject {
+        enum Kind { kProcess, kThread, kSnapshot } kind;
+        Computer* computer;
+        int32_t id;    // process and thread: the process's id
+        DWORD access;  // process: the rights it was opened with
+        std::vector<PROCESSENTRY32> entries;  // snapshot: what it holds, and the next to read
+        size_t next = 0;
+    };
+    class Management;     // a connection to a computer's management service
 
     // Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
@@ -284,6 +316,13 @@ private:
     // claims the total and answers whether more follow.
     template <class Resume>
     NET_API_STATUS EndBatch(size_t first, size_t n, size_t count, Resume* resume, DWORD* total) const;
+    // Processes (sim_processes.cpp).
+    HANDLE NewKernelObject(std::unique_ptr<KernelObject> object);
+    bool CloseKernelObject(HANDLE handle);
+    void OpenProcessResources(std::vector<std::string>& open) const;
+    BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first);
+    // Starts the command line's program on the computer; its new id.
+    int32_t Start(Computer& c, const std::string& commandLine);
 
     std::vector<std::unique_ptr<Computer>> computers_;
     std::map<std::string, std::vector<Fault>> faults_;
@@ -298,6 +337,8 @@ private:
     std::vector<uint8_t> builtPerfData_;  // the block built from a computer's processes
     DWORD lastError_ = 0;
     std::map<std::string, std::unique_ptr<Host>> hosts_;
+    std::map<HANDLE, std::unique_ptr<KernelObject>> kernelObjects_;
+    std::set<const Management*> managementConnections_;
     uintptr_t nextHandle_ = 0x1000;
 };
 
