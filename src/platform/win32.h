@@ -7,9 +7,11 @@
 #define NOMINMAX
 #endif
 #include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <lm.h>
 #include <winnetwk.h>
 #include <winsvc.h>
 #include <shellapi.h>
+#include <commdlg.h>

@@ -1,4 +1,5 @@
 #include "platform/sim/sim_network.h"
+#include "platform/sim/sim_system_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -173,6 +174,7 @@ std::vector<std::string> Network::OpenResources() const {
     for (size_t i = 0; i < tokens_.size(); ++i) open.push_back("token");
     if (libraries_ > 0) open.push_back("library");
     if (socketStarts_ > 0) open.push_back("socket library");
+    OpenSystemResources(open);
     return open;
 }
 
@@ -1076,7 +1078,7 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
 
 BOOL Network::CloseHandle(HANDLE handle) {
     Enter("CloseHandle");
-    return tokens_.erase(handle) ? TRUE : FALSE;
+    return tokens_.erase(handle) || CloseFile(handle) ? TRUE : FALSE;
 }
 
 // Local computer, errors, time.
