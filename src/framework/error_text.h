@@ -1,0 +1,13 @@
+// The system's own text for an error code, as the user is shown it.
+#pragma once
+#include "platform/win32.h"
+
+#include <string>
+
+namespace fw {
+
+// The system's message for a system or sockets error code (FormatMessage), without its
+// trailing line break and full stop; "Error N" for a code the system has no text for.
+std::string SystemErrorText(DWORD code);
+
+}  // namespace fw
