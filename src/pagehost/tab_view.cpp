@@ -2,6 +2,7 @@
 
 #include "app/admin_app.h"
 #include "app/main_frame.h"
+#include "pagehost/page_export.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -23,6 +24,8 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_SERVICE_INSTALL, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
         {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnNotSpecified, nullptr},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CTabView::OnCopy, nullptr},
+        {ID_EXPORT_LIST, ID_EXPORT_LIST, &CTabView::OnExportList, nullptr},
     };
     return rows;
 }
@@ -72,6 +75,12 @@ void CTabView::OnServiceCommand(UINT id) {
     case ID_SERVICE_CONTINUE: services.OnContinueService(); break;
     default: services.OnRemoveService(); break;
     }
+}
+
+void CTabView::OnCopy(UINT) { CopyPageSelection(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel()); }
+
+void CTabView::OnExportList(UINT) {
+    ExportPage(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel(), MainFrame().m_strMachine);
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

@@ -32,4 +32,6 @@ private:
     void OnShareSheet(UINT id);
     void OnServiceCommand(UINT id);
     void OnNotSpecified(UINT) {}
+    void OnCopy(UINT);
+    void OnExportList(UINT);
 };
