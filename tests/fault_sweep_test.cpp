@@ -3,6 +3,7 @@
 // and a generic one), and with spoilt data. Each run must end, add to what the clean session
 // shows exactly the messages and beeps that its failure calls for, leave what is on show as it
 // was when a command fails, and leave no buffer, handle or record open.
+#include "framework/error_text.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "platform/share_manage.h"
@@ -27,7 +28,9 @@ const char* const kKnownTexts[] = {
     "Service is removed successfully", "Unable to remove service", "Unable to abort the system shutdown",
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
-    "Are you sure to Restart machine ",
+    "Are you sure to Restart machine ", "REFUSER does not answer: ", "HIDDEN1 does not answer: ",
+    "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
+    "The Save dialog could not be shown",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -43,7 +46,9 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 // The calls that change a machine: a command that made one of them may change what is on show.
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
-                                               "InitiateSystemShutdownA", "AbortSystemShutdownA"};
+                                               "InitiateSystemShutdownA", "AbortSystemShutdownA",
+                                               // a computer that answered becomes the current machine
+                                               "connect"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -54,6 +59,7 @@ bool Known(const std::string& text) {
 
 // Closes whatever dialog the session opens, the way the session means to.
 UINT_PTR g_closer = 0;
+std::string g_connectName;  // what the session types into Connect to Computer
 void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = ::GetActiveWindow();
     char cls[32] = {};
@@ -62,7 +68,14 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     char title[128] = {};
     ::GetWindowTextA(dialog, title, sizeof title);
     std::string t = title;
-    if (t.rfind("Shut Down Windows", 0) == 0) {
+    if (t == "Connect to Computer" && !::GetPropA(dialog, "typed")) {
+        // The name once; a dialog still open after OK (the computer did not answer) is cancelled.
+        ::SetPropA(dialog, "typed", dialog);
+        ::SetDlgItemTextA(dialog, IDC_CONNECT_NAME, g_connectName.c_str());
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        if (::IsWindow(dialog)) ::RemovePropA(dialog, "typed");
+        if (::IsWindow(dialog)) ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    } else if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     } else if (t.rfind("Share - ", 0) == 0) {
@@ -101,6 +114,14 @@ protected:
             c.services[2].stopPendingQueries = 2;
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}};
         }
+        // Computers the tree does not show: one answers like the two above, one refuses.
+        sim::Computer& hidden = net.AddComputer("HIDDEN1");
+        hidden = *net.Find("ALPHA");
+        hidden.name = "HIDDEN1";
+        hidden.addresses = {{10, 0, 0, 21}};
+        sim::Computer& refuser = net.AddComputer("REFUSER");
+        refuser.addresses = {{10, 0, 0, 22}};
+        refuser.ports = {};
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -184,6 +205,21 @@ protected:
         Do("shut down", [&] { Command(ID_SHUTDOWN); });
         Do("abort shutdown", [&] { Command(ID_ABORT_SHUTDOWN); });
         Do("home page", [&] { Command(ID_HOME_PAGE); });
+        for (const char* computer : {"REFUSER", "HIDDEN1"}) {
+            Do(std::string("connect to ") + computer, [&, computer = computer] {
+                g_connectName = computer;
+                Command(ID_CONNECT_COMPUTER);
+            });
+        }
+        Command(ID_PAGE_SHARES);
+        Do("copy", [&] {
+            TrySelectRow(Host().Shares().Handle(), "public");
+            Command(ID_EDIT_COPY);
+        });
+        Do("export", [&] {
+            net.saveNames = {"C:\\Reports\\shares.csv"};
+            Command(ID_EXPORT_LIST);
+        });
         Command(ID_VIEW_REFRESH);
         ::KillTimer(nullptr, g_closer);
         Close();
@@ -226,7 +262,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
-                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage"}) {
+                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
+                                    "freeaddrinfo", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
+                                    "DeleteFileA"}) {
         sites.erase(bookkeeping);
     }
     // The errors that the handling of each call tells apart; every call also gets a generic one.
@@ -256,7 +294,34 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
+    const std::string kGeneral = fw::SystemErrorText(ERROR_GEN_FAILURE) + ".";
+    const std::set<std::string> kNoAnswers = {Stop("REFUSER does not answer: " + kGeneral),
+                                              Stop("HIDDEN1 does not answer: " + kGeneral)};
+    const std::set<std::string> kNotCopied = {Stop("The selection could not be copied: " + kGeneral)};
+    const std::set<std::string> kNotWritten = {Stop("C:\\Reports\\shares.csv could not be written: " + kGeneral)};
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
+        // Neither computer outside the tree is reached; the session stays on SERVER1, whose
+        // shares it then copies and exports as it would HIDDEN1's.
+        {{"WSAStartup", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"getaddrinfo", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"socket", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"ioctlsocket", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"connect", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"select", ERROR_GEN_FAILURE}, kNoAnswers},
+        // Only the refusal is asked about.
+        {{"getsockopt", ERROR_GEN_FAILURE}, {Stop("REFUSER does not answer: " + kGeneral)}},
+        {{"OpenClipboard", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"EmptyClipboard", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GlobalAlloc", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GlobalLock", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"SetClipboardData", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GetSaveFileNameA", ERROR_GEN_FAILURE}, {Stop("The Save dialog could not be shown (error 31).")}},
+        {{"CreateFileA", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"WriteFile", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"MoveFileExA", ERROR_GEN_FAILURE}, kNotWritten},
+        // No shares listed: the copy finds no row and beeps.
+        {{"NetShareEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"NetShareEnum", ERROR_MORE_DATA}, {Beep(MB_OK)}},
         // Pause and stop refused; Continue then finds a running service and beeps.
         {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
         {{"ControlService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kUnknownControl, kDependents, Beep(MB_OK)}},
