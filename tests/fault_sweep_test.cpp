@@ -68,13 +68,11 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     char title[128] = {};
     ::GetWindowTextA(dialog, title, sizeof title);
     std::string t = title;
-    if (t == "Connect to Computer" && !::GetPropA(dialog, "typed")) {
-        // The name once; a dialog still open after OK (the computer did not answer) is cancelled.
-        ::SetPropA(dialog, "typed", dialog);
+    if (t == "Connect to Computer") {
         ::SetDlgItemTextA(dialog, IDC_CONNECT_NAME, g_connectName.c_str());
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        if (::IsWindow(dialog)) ::RemovePropA(dialog, "typed");
-        if (::IsWindow(dialog)) ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        // Still on show: the computer did not answer.
+        if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     } else if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
@@ -259,6 +257,12 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The calls of a clean session are the call sites to break.
     std::set<std::string> clean;
     EXPECT_TRUE(Run([](sim::Network&) {}, &clean).empty());
+    // The clean session reaches the computer outside the tree, and not the one that refuses.
+    for (const Act& act : acts) {
+        if (act.name == "connect to HIDDEN1") EXPECT_EQ("Zorbel - HIDDEN1", act.after[0]);
+        if (act.name == "connect to REFUSER") EXPECT_EQ(act.before, act.after);
+    }
+    EXPECT_TRUE(clean.count(Stop("REFUSER does not answer: " + fw::SystemErrorText(WSAECONNREFUSED) + ".")));
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",

@@ -25,42 +25,7 @@ bool WaitFor(Found found, int seconds) {
     return false;
 }
 
-struct BoxSearch {
-    DWORD process;
-    HWND box;
-};
-
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
-    char cls[32] = {};
-    ::GetClassNameA(hwnd, cls, sizeof cls);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(hwnd, &process);
-    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd)) {
-        search->box = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindMessageBox(HWND frame) {
-    BoxSearch search{0, nullptr};
-    ::GetWindowThreadProcessId(frame, &search.process);
-    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
-    return search.box;
-}
-
-std::string BoxText(HWND box) {
-    std::string all;
-    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        char cls[32] = {};
-        ::GetClassNameA(child, cls, sizeof cls);
-        if (std::strcmp(cls, "Static") == 0) all += Text(child);
-    }
-    return all;
-}
-
-// The first visible dialog of the frame's process with the given caption.
+// The first visible dialog of the frame's process with the given caption (any, for none).
 struct DialogSearch {
     DWORD process;
     const char* caption;
@@ -74,7 +39,7 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM param) {
     DWORD process = 0;
     ::GetWindowThreadProcessId(hwnd, &process);
     if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) &&
-        Text(hwnd) == search->caption) {
+        (!search->caption || Text(hwnd) == search->caption)) {
         search->found = hwnd;
         return FALSE;
     }
@@ -86,6 +51,18 @@ HWND FindDialogOf(HWND frame, const char* caption) {
     ::GetWindowThreadProcessId(frame, &search.process);
     ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND FindMessageBox(HWND frame) { return FindDialogOf(frame, nullptr); }
+
+std::string BoxText(HWND box) {
+    std::string all;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        ::GetClassNameA(child, cls, sizeof cls);
+        if (std::strcmp(cls, "Static") == 0) all += Text(child);
+    }
+    return all;
 }
 
 void Click(HWND dialog, int id) {
