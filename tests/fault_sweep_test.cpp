@@ -259,8 +259,12 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     EXPECT_TRUE(Run([](sim::Network&) {}, &clean).empty());
     // The clean session reaches the computer outside the tree, and not the one that refuses.
     for (const Act& act : acts) {
-        if (act.name == "connect to HIDDEN1") EXPECT_EQ("Zorbel - HIDDEN1", act.after[0]);
-        if (act.name == "connect to REFUSER") EXPECT_EQ(act.before, act.after);
+        if (act.name == "connect to HIDDEN1") {
+            EXPECT_EQ("Zorbel - HIDDEN1", act.after[0]);
+        }
+        if (act.name == "connect to REFUSER") {
+            EXPECT_EQ(act.before, act.after);
+        }
     }
     EXPECT_TRUE(clean.count(Stop("REFUSER does not answer: " + fw::SystemErrorText(WSAECONNREFUSED) + ".")));
     std::set<std::string> sites;
