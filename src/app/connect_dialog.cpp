@@ -16,9 +16,10 @@ constexpr int kTypedLimit = 300;        // room for spaces and backslashes aroun
 // Characters that neither a NetBIOS nor a DNS name has.
 constexpr char kNeverInNames[] = "\\/*?\"<>|,;=+[]";
 
+// Colons and zone marks belong to IPv6 addresses only.
 bool IsIpv6Text(const std::string& name) {
-    return name.find(':') != std::string::npos &&
-           std::all_of(name.begin(), name.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.' || c == '%'; });
+    auto inAddress = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.' || c == '%'; };
+    return name.find(':') != std::string::npos && std::all_of(name.begin(), name.end(), inAddress);
 }
 
 // Puts the dialog in the middle of its owner, kept on the owner's screen.
@@ -42,8 +43,8 @@ void CenterOnOwner(HWND dialog) {
 }  // namespace
 
 void ComputerNames::Add(const std::string& name) {
-    names_.erase(std::remove_if(names_.begin(), names_.end(), [&](const std::string& n) { return fw::EqualsNoCase(n, name); }),
-                 names_.end());
+    auto same = [&](const std::string& known) { return fw::EqualsNoCase(known, name); };
+    names_.erase(std::remove_if(names_.begin(), names_.end(), same), names_.end());
     names_.insert(names_.begin(), name);
 }
 
@@ -60,9 +61,13 @@ std::string ComputerNameProblem(const std::string& name) {
     if (name.size() > kMaxNameLength) return fw::LoadString(IDS_NAME_TOO_LONG);
     for (unsigned char c : name) {
         std::string what;
-        if (c < 0x20 || c == 0x7F) what = fw::LoadString(IDS_NAME_CONTROL_CHARACTERS);
-        else if (c == ' ') what = fw::LoadString(IDS_NAME_SPACES);
-        else if (std::strchr(kNeverInNames, c) || ((c == ':' || c == '%') && !IsIpv6Text(name))) what = std::string("\"") + static_cast<char>(c) + "\"";
+        if (c < 0x20 || c == 0x7F) {
+            what = fw::LoadString(IDS_NAME_CONTROL_CHARACTERS);
+        } else if (c == ' ') {
+            what = fw::LoadString(IDS_NAME_SPACES);
+        } else if (std::strchr(kNeverInNames, c) || ((c == ':' || c == '%') && !IsIpv6Text(name))) {
+            what = std::string("\"") + static_cast<char>(c) + "\"";
+        }
         if (!what.empty()) return fw::FormatString2(IDS_NAME_BAD_CHARACTER, what, std::string());
     }
     return std::string();
