@@ -5,7 +5,9 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "browser/comp_view.h"
+#include "pagehost/page_export.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "pagehost/text_formats.h"
 #include "pages/processes/perf_data.h"
 #include "pages/processes/perf_reader.h"
 #include "pages/processes/process_ctrl.h"
@@ -332,6 +334,43 @@ void Populate(sim::Network& net, int n) {
     }
 }
 
+// Export List's baseline: the list's texts read into one buffer, quoted as CSV, converted to
+// UTF-8 and written to the file in one call, with nothing of the program's own in between.
+void BaselineExport(HWND list, int columns, const std::string& path) {
+    std::string csv;
+    char text[256];
+    for (int row = -1, rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (row < 0) {
+                LVCOLUMNA header{};
+                header.mask = LVCF_TEXT;
+                header.pszText = text;
+                header.cchTextMax = sizeof text;
+                ::SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
+            } else {
+                LVITEMA item{};
+                item.iSubItem = column;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            }
+            if (column) csv += ',';
+            textfmt::AppendCsvField(csv, text);
+        }
+        csv += "\r\n";
+    }
+    int wide = ::MultiByteToWideChar(CP_ACP, 0, csv.data(), static_cast<int>(csv.size()), nullptr, 0);
+    std::wstring utf16(static_cast<size_t>(wide), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, csv.data(), static_cast<int>(csv.size()), &utf16[0], wide);
+    int bytes = ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string utf8 = textfmt::kUtf8Mark + std::string(static_cast<size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[3], bytes, nullptr, nullptr);
+    HANDLE file = sys().CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    sys().WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    sys().CloseHandle(file);
+}
+
 double Exponent(double t10, double t50) { return std::log(t50 / t10) / std::log(5.0); }
 
 size_t PeakWorkingSet() {
@@ -497,6 +536,18 @@ int main(int argc, char** argv) {
             });
         ::DestroyWindow(bare);
         Report("Column sort, 50000 shares", sort, sortBase);
+
+        // Export List of the 50,000 shares, taking turns with its baseline, best of five each;
+        // both write into the simulated machine's files.
+        const std::string target = "C:\\Reports\\shares.csv", bareTarget = "C:\\Reports\\bare.csv";
+        double exported = 1e9, exportBase = 1e9;
+        for (int r = 0; r < 5; ++r) {
+            exported = std::min(exported, Best(1, [] {}, [&] { ExportPageTo(host, 1, target); }));
+            exportBase = std::min(exportBase, Best(1, [] {}, [&] { BaselineExport(host.Shares().Handle(), 3, bareTarget); }));
+        }
+        if (net.files[target] != net.files[bareTarget]) std::printf("(the export and its baseline wrote different files)\n");
+        Report("Export List, 50000 shares as CSV", exported, exportBase);
+        net.files.clear();
 
         // Switching back to a loaded page reads nothing.
         host.SelectPage(1);

@@ -78,6 +78,7 @@ protected:
 TEST_F(DialogPictures, EveryDialog) {
     Picture(ID_APP_ABOUT, "about", [](HWND d) { ClickButton(d, IDOK); });
     Picture(ID_SHUTDOWN, "shutdown", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Picture(ID_CONNECT_COMPUTER, "connect", [](HWND d) { ClickButton(d, IDCANCEL); });
     Command(ID_PAGE_SHARES);
     SelectRow(Host().Shares().Handle(), "public");
     Picture(ID_SHARE_PROPERTIES, "share-properties", &Cancel);

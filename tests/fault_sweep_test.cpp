@@ -30,7 +30,9 @@ const char* const kKnownTexts[] = {
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
     "Are you sure to Restart machine ", "Do you want to end process ", "Unable to end process ", "Unable to start ",
-    "Process ID ", "The Command line field is empty",
+    "Process ID ", "The Command line field is empty", "REFUSER does not answer: ", "HIDDEN1 does not answer: ",
+    "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
+    "The Save dialog could not be shown",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -47,7 +49,9 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "TerminateProcess",
-                                               "CreateProcessA", "ManagementExecMethod"};
+                                               "CreateProcessA", "ManagementExecMethod",
+                                               // a computer that answered becomes the current machine
+                                               "connect"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -59,6 +63,7 @@ bool Known(const std::string& text) {
 // Closes whatever dialog the session opens, the way the session means to.
 UINT_PTR g_closer = 0;
 HWND g_spawnDialog = nullptr;  // the spawn dialog already given its command line
+std::string g_connectName;  // what the session types into Connect to Computer
 void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = ::GetActiveWindow();
     char cls[32] = {};
@@ -74,6 +79,11 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SPAWN_BROWSE)));
         ::SetDlgItemTextA(dialog, IDC_SPAWN_COMMAND, "notepad.exe");
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t == "Connect to Computer") {
+        ::SetDlgItemTextA(dialog, IDC_CONNECT_NAME, g_connectName.c_str());
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        // Still on show: the computer did not answer.
+        if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     } else if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
@@ -116,6 +126,14 @@ protected:
         // The local computer's performance data has no processes: the page takes a snapshot.
         net.Local().processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
         net.Local().counterTable = perf::BuildCounterTable({{"238", "Processor"}});
+        // Computers the tree does not show: one answers like the two above, one refuses.
+        sim::Computer& hidden = net.AddComputer("HIDDEN1");
+        hidden = *net.Find("ALPHA");
+        hidden.name = "HIDDEN1";
+        hidden.addresses = {{10, 0, 0, 21}};
+        sim::Computer& refuser = net.AddComputer("REFUSER");
+        refuser.addresses = {{10, 0, 0, 22}};
+        refuser.ports = {};
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -213,6 +231,21 @@ protected:
         Do("shut down", [&] { Command(ID_SHUTDOWN); });
         Do("abort shutdown", [&] { Command(ID_ABORT_SHUTDOWN); });
         Do("home page", [&] { Command(ID_HOME_PAGE); });
+        for (const char* computer : {"REFUSER", "HIDDEN1"}) {
+            Do(std::string("connect to ") + computer, [&, computer = computer] {
+                g_connectName = computer;
+                Command(ID_CONNECT_COMPUTER);
+            });
+        }
+        Command(ID_PAGE_SHARES);
+        Do("copy", [&] {
+            TrySelectRow(Host().Shares().Handle(), "public");
+            Command(ID_EDIT_COPY);
+        });
+        Do("export", [&] {
+            net.saveNames = {"C:\\Reports\\shares.csv"};
+            Command(ID_EXPORT_LIST);
+        });
         Command(ID_VIEW_REFRESH);
         ::KillTimer(nullptr, g_closer);
         Close();
@@ -252,10 +285,22 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The calls of a clean session are the call sites to break.
     std::set<std::string> clean;
     EXPECT_TRUE(Run([](sim::Network&) {}, &clean).empty());
+    // The clean session reaches the computer outside the tree, and not the one that refuses.
+    for (const Act& act : acts) {
+        if (act.name == "connect to HIDDEN1") {
+            EXPECT_EQ("Zorbel - HIDDEN1", act.after[0]);
+        }
+        if (act.name == "connect to REFUSER") {
+            EXPECT_EQ(act.before, act.after);
+        }
+    }
+    EXPECT_TRUE(clean.count(Stop("REFUSER does not answer: " + fw::SystemErrorText(WSAECONNREFUSED) + ".")));
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
-                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage"}) {
+                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
+                                    "freeaddrinfo", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
+                                    "DeleteFileA"}) {
         sites.erase(bookkeeping);
     }
     // The errors that the handling of each call tells apart; every call also gets a generic one.
@@ -285,14 +330,41 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
-    const std::string kGeneral = ":\n" + fw::SystemErrorText(ERROR_GEN_FAILURE);
-    const std::string kEndRemote = Stop("Unable to end process notepad.exe (300) on SERVER1" + kGeneral);
-    const std::string kStartRemote = Stop("Unable to start notepad.exe on SERVER1" + kGeneral);
-    const std::string kEndLocal = Stop("Unable to end process notepad.exe (300) on LOCALPC" + kGeneral);
+    const std::string kAfterColon = ":\n" + fw::SystemErrorText(ERROR_GEN_FAILURE);
+    const std::string kEndRemote = Stop("Unable to end process notepad.exe (300) on SERVER1" + kAfterColon);
+    const std::string kStartRemote = Stop("Unable to start notepad.exe on SERVER1" + kAfterColon);
+    const std::string kEndLocal = Stop("Unable to end process notepad.exe (300) on LOCALPC" + kAfterColon);
     // The local computer stays the current machine and lists the process spawned there.
     const std::string kEndSpawned =
         Box("Do you want to end process notepad.exe (5000) on LOCALPC?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    const std::string kGeneral = fw::SystemErrorText(ERROR_GEN_FAILURE) + ".";
+    const std::set<std::string> kNoAnswers = {Stop("REFUSER does not answer: " + kGeneral),
+                                              Stop("HIDDEN1 does not answer: " + kGeneral)};
+    const std::set<std::string> kNotCopied = {Stop("The selection could not be copied: " + kGeneral)};
+    const std::set<std::string> kNotWritten = {Stop("C:\\Reports\\shares.csv could not be written: " + kGeneral)};
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
+        // Neither computer outside the tree is reached; the session stays on SERVER1, whose
+        // shares it then copies and exports as it would HIDDEN1's.
+        {{"WSAStartup", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"getaddrinfo", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"socket", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"ioctlsocket", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"connect", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"select", ERROR_GEN_FAILURE}, kNoAnswers},
+        // Only the refusal is asked about.
+        {{"getsockopt", ERROR_GEN_FAILURE}, {Stop("REFUSER does not answer: " + kGeneral)}},
+        {{"OpenClipboard", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"EmptyClipboard", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GlobalAlloc", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GlobalLock", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"SetClipboardData", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GetSaveFileNameA", ERROR_GEN_FAILURE}, {Stop("The Save dialog could not be shown (error 31).")}},
+        {{"CreateFileA", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"WriteFile", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"MoveFileExA", ERROR_GEN_FAILURE}, kNotWritten},
+        // No shares listed: the copy finds no row and beeps.
+        {{"NetShareEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"NetShareEnum", ERROR_MORE_DATA}, {Beep(MB_OK)}},
         // Pause and stop refused; Continue then finds a running service and beeps.
         {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
         {{"ControlService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kUnknownControl, kDependents, Beep(MB_OK)}},
@@ -338,7 +410,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"ManagementGetProperty", ERROR_GEN_FAILURE}, {kEndRemote}},
         {{"OpenProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
         {{"TerminateProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
-        {{"CreateProcessA", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kGeneral)}},
+        {{"CreateProcessA", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kAfterColon)}},
         // No list of processes (the local snapshot, or the remote registry): no row to end.
         {{"CreateToolhelp32Snapshot", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"Process32First", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},

@@ -53,7 +53,8 @@ TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
     EXPECT_THAT(TreeLines(Tree().Handle(), true),
                 ElementsAre("Microsoft Windows Network [1]", "  LAB [2]", "  OFFICE [2]", "Second Network [1]"));
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-", "E&xit"));
+    EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-",
+                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
     EXPECT_EQ("Ready", StatusText());
 }
 
@@ -96,13 +97,14 @@ TEST_F(FrameTest, EveryMenuHasItsPopupsInOrder) {
 
 TEST_F(FrameTest, PageMenusStandAsListed) {
     EXPECT_THAT(OpenPopup(1), ElementsAre("(x)&Toolbar", "(x)&Status Bar", "-", "S&plit", "-", "&Refresh\tF5",
-                                          "Refresh Information\tCtrl+F5"));
+                                          "Refresh Information\tCtrl+F5", "-", "E&xport List..."));
     EXPECT_THAT(OpenPopup(2), ElementsAre("&Control...", "&Abort shutdown"));
     EXPECT_THAT(OpenPopup(3), ElementsAre("Zorbel &Home Page", "-", "&About Zorbel..."));
     Command(ID_PAGE_SHARES);
     EXPECT_THAT(OpenPopup(1), ElementsAre("(x)&Toolbar", "(x)&Status Bar", "-", "(x)&Large Icons", "&Small Icons",
                                           "Lis&t", "&Details", "-", "S&plit", "-", "Show &Hidden Shares", "S&top Sharing",
-                                          "-", "&Refresh\tF5", "Refresh Shares\tCtrl+F5"));
+                                          "-", "&Refresh\tF5", "Refresh Shares\tCtrl+F5", "-",
+                                          "E&xport List..."));
     EXPECT_THAT(OpenPopup(2), ElementsAre("&Manage shares...", "-", "&Map Network Drive...", "&Disconnect Network Drive..."));
     Command(ID_PAGE_USERS);
     EXPECT_THAT(OpenPopup(1), ElementsAre("New &User...", "New &Group...", "-", "&Copy", "&Delete", "&Rename", "-",
@@ -114,7 +116,8 @@ TEST_F(FrameTest, PageMenusStandAsListed) {
     EXPECT_THAT(OpenPopup(3), ElementsAre("&Install Service..."));
     Command(ID_PAGE_PROCESSES);
     EXPECT_THAT(OpenPopup(2), ElementsAre("Spawn &New Process...", "&Kill process"));
-    EXPECT_THAT(OpenPopup(0), ElementsAre("&Information", "&Shares", "&Users", "Ser&vices", "(x)&Processes", "-", "E&xit"));
+    EXPECT_THAT(OpenPopup(0), ElementsAre("&Information", "&Shares", "&Users", "Ser&vices", "(x)&Processes", "-",
+                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
 }
 
 TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {

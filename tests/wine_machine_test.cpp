@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pages/processes/process_ctrl.h"
+#include "pages/info/info_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 
@@ -180,6 +181,77 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     EXPECT_GT(g_boxTexts[1].size(), process.size() + computer.size() + 30);
     ::KillTimer(nullptr, timer);
     EndOutside(notepad);
+    PageHost().DestroyPages();
+    frame.DestroyWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+// Drives Connect to Computer: types the name and presses OK, reads and closes the message that
+// follows, and then cancels the dialog that stayed open.
+struct ConnectDriver {
+    std::string name;
+    bool typed = false;
+    std::string message;
+    int ticks = 0;
+};
+ConnectDriver* g_connect = nullptr;
+
+std::string WindowText(HWND hwnd) {
+    char text[512] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+void CALLBACK DriveConnect(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = ::GetActiveWindow();
+    std::string caption = WindowText(active);
+    if (caption == "Connect to Computer") {
+        if (!g_connect->typed) {
+            g_connect->typed = true;
+            ::SetDlgItemTextA(active, IDC_CONNECT_NAME, g_connect->name.c_str());
+            ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(active, IDOK)));
+        } else if (::IsWindowEnabled(active) && (!g_connect->message.empty() || ++g_connect->ticks > 200)) {
+            // Open again after the message (or, should none come, after ten seconds).
+            ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    } else if (caption == "Zorbel" && active != MainFrame().Handle()) {
+        for (HWND child = ::GetWindow(active, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            ::GetClassNameA(child, cls, sizeof cls);
+            if (std::string(cls) == "Static") g_connect->message += WindowText(child);
+        }
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+}
+
+TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatDoesNotExist) {
+    CAdminApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.PumpPending();
+    CMainFrame& frame = MainFrame();
+    const std::string machine = frame.m_strMachine, title = WindowText(frame.Handle());
+    const std::string info = PageHost().Info().Text(PageHost().Info().Root());
+    ASSERT_GT(machine.size(), 2u);
+    for (const std::string& name : {std::string("localhost"), machine.substr(2), std::string("no-such-computer.invalid")}) {
+        ConnectDriver driver{name};
+        g_connect = &driver;
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DriveConnect);
+        ::SendMessageA(frame.Handle(), WM_COMMAND, ID_CONNECT_COMPUTER, 0);
+        ::KillTimer(nullptr, timer);
+        g_connect = nullptr;
+        EXPECT_TRUE(driver.typed) << name;
+        if (name == "no-such-computer.invalid") {
+            EXPECT_EQ(0u, driver.message.rfind(name + " does not answer: ", 0)) << driver.message;
+        } else {
+            EXPECT_EQ("", driver.message) << name;
+        }
+        // The local computer under its own name, whichever way it was named; nothing else changes.
+        EXPECT_EQ(machine, frame.m_strMachine) << name;
+        EXPECT_EQ(title, WindowText(frame.Handle())) << name;
+        EXPECT_EQ(info, PageHost().Info().Text(PageHost().Info().Root())) << name;
+    }
     PageHost().DestroyPages();
     frame.DestroyWindow();
     MSG msg;

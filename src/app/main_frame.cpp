@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include "app/admin_app.h"
+#include "app/connect_command.h"
 #include "app/settings.h"
 #include "browser/comp_view.h"
 #include "framework/strings.h"
@@ -49,6 +50,7 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
         {ID_SHUTDOWN, ID_SHUTDOWN, &CMainFrame::OnShutdown, nullptr},
         {ID_ABORT_SHUTDOWN, ID_ABORT_SHUTDOWN, &CMainFrame::OnAbortShutdown, nullptr},
         {ID_HOME_PAGE, ID_HOME_PAGE, &CMainFrame::OnHomePage, nullptr},
+        {ID_CONNECT_COMPUTER, ID_CONNECT_COMPUTER, &CMainFrame::OnConnectComputer, nullptr},
     };
     return rows;
 }
@@ -158,4 +160,17 @@ void CMainFrame::OnAbortShutdown(UINT) { AbortShutdown(m_strMachine); }
 
 void CMainFrame::OnHomePage(UINT) {
     sys().ShellExecuteA(Handle(), "open", app::kHomePageAddress, nullptr, nullptr, SW_SHOW);
+}
+
+// A computer that answers becomes the current machine as one selected in the tree does; the
+// tree's selection goes, so that selecting a computer there afterwards is a change again.
+void CMainFrame::OnConnectComputer(UINT) {
+    std::string machine;
+    if (!AskForComputer(Handle(), connectedNames_, machine)) return;
+    compView_->Select(nullptr);
+    if (machine == m_strMachine) return;
+    SetTitleForMachine(machine);
+    m_strMachine = machine;
+    fw::WaitCursor wait;
+    PageHost().OnMachineChanged(machine);
 }

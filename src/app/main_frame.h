@@ -1,6 +1,7 @@
 // The main frame: the state the rest of the program reads (current machine, page on show,
 // view style, hidden-shares option), the splitter with the two views, and the frame's commands.
 #pragma once
+#include "app/connect_dialog.h"
 #include "framework/frame.h"
 #include "framework/splitter.h"
 
@@ -47,7 +48,9 @@ private:
     void OnShutdown(UINT);
     void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
+    void OnConnectComputer(UINT);
 
     std::unique_ptr<CCompView> compView_;
     std::unique_ptr<CTabView> tabView_;
+    ComputerNames connectedNames_;  // offered by Connect to Computer
 };

@@ -6,8 +6,9 @@
 
 namespace fw {
 
-// The system's message for a Win32 error code or an HRESULT (one that wraps a Win32 code
-// gives that code's text), without its line break; "Error N" where the system has none.
+// The system's message for a system or sockets error code, or an HRESULT (one that wraps a
+// Win32 code gives that code's text), without its trailing line break and full stop;
+// "Error N" for a code the system has no text for.
 std::string SystemErrorText(DWORD code);
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "pages/processes/process_commands.h"
+#include "pagehost/page_export.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -24,6 +25,8 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
         {ID_SERVICE_INSTALL, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CTabView::OnCopy, nullptr},
+        {ID_EXPORT_LIST, ID_EXPORT_LIST, &CTabView::OnExportList, nullptr},
     };
     return rows;
 }
@@ -79,6 +82,12 @@ void CTabView::OnProcessCommand(UINT id) {
     CProcessCtrl& processes = PageHost().Processes();
     if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, MainFrame().m_strMachine);
     else SpawnNewProcess(processes, MainFrame().m_strMachine, MainFrame().Handle());
+}
+
+void CTabView::OnCopy(UINT) { CopyPageSelection(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel()); }
+
+void CTabView::OnExportList(UINT) {
+    ExportPage(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel(), MainFrame().m_strMachine);
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

@@ -33,4 +33,6 @@ private:
     void OnServiceCommand(UINT id);
     void OnProcessCommand(UINT id);
     void OnNotSpecified(UINT) {}
+    void OnCopy(UINT);
+    void OnExportList(UINT);
 };

@@ -113,6 +113,36 @@ public:
     virtual hostent* gethostbyname(const char* name) = 0;
     virtual int WSACleanup() = 0;
 
+    // Name resolution and connections (WS2_32): whether a computer answers.
+    virtual int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) = 0;
+    virtual void freeaddrinfo(PADDRINFOA info) = 0;
+    virtual SOCKET socket(int family, int type, int protocol) = 0;
+    virtual int ioctlsocket(SOCKET s, long command, u_long* argument) = 0;
+    virtual int connect(SOCKET s, const sockaddr* address, int length) = 0;
+    virtual int select(int count, fd_set* readable, fd_set* writable, fd_set* failed, const timeval* timeout) = 0;
+    virtual int getsockopt(SOCKET s, int level, int option, char* value, int* length) = 0;
+    virtual int closesocket(SOCKET s) = 0;
+    virtual int WSAGetLastError() = 0;
+
+    // The clipboard and the global memory it takes (USER32, KERNEL32).
+    virtual BOOL OpenClipboard(HWND owner) = 0;
+    virtual BOOL EmptyClipboard() = 0;
+    virtual HANDLE SetClipboardData(UINT format, HANDLE data) = 0;
+    virtual BOOL CloseClipboard() = 0;
+    virtual HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) = 0;
+    virtual LPVOID GlobalLock(HGLOBAL memory) = 0;
+    virtual BOOL GlobalUnlock(HGLOBAL memory) = 0;
+    virtual HGLOBAL GlobalFree(HGLOBAL memory) = 0;
+
+    // The common Save dialog (COMDLG32) and files (KERNEL32; CloseHandle above).
+    virtual BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) = 0;
+    virtual DWORD CommDlgExtendedError() = 0;
+    virtual HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD flags, HANDLE templateFile) = 0;
+    virtual BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) = 0;
+    virtual BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) = 0;
+    virtual BOOL DeleteFileA(LPCSTR name) = 0;
+
     // The user: shell, beeps, message boxes, popup menus, the cursor (SHELL32, USER32).
     virtual HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir,
                                     INT show) = 0;

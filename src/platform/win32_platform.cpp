@@ -118,6 +118,34 @@ public:
     hostent* gethostbyname(const char* n) override { return ::gethostbyname(n); }
     int WSACleanup() override { return ::WSACleanup(); }
 
+    int getaddrinfo(PCSTR n, PCSTR s, const ADDRINFOA* h, PADDRINFOA* r) override { return ::getaddrinfo(n, s, h, r); }
+    void freeaddrinfo(PADDRINFOA i) override { ::freeaddrinfo(i); }
+    SOCKET socket(int f, int t, int p) override { return ::socket(f, t, p); }
+    int ioctlsocket(SOCKET s, long c, u_long* a) override { return ::ioctlsocket(s, c, a); }
+    int connect(SOCKET s, const sockaddr* a, int l) override { return ::connect(s, a, l); }
+    int select(int n, fd_set* r, fd_set* w, fd_set* e, const timeval* t) override { return ::select(n, r, w, e, const_cast<timeval*>(t)); }
+    int getsockopt(SOCKET s, int l, int o, char* v, int* n) override { return ::getsockopt(s, l, o, v, n); }
+    int closesocket(SOCKET s) override { return ::closesocket(s); }
+    int WSAGetLastError() override { return ::WSAGetLastError(); }
+
+    BOOL OpenClipboard(HWND o) override { return ::OpenClipboard(o); }
+    BOOL EmptyClipboard() override { return ::EmptyClipboard(); }
+    HANDLE SetClipboardData(UINT f, HANDLE d) override { return ::SetClipboardData(f, d); }
+    BOOL CloseClipboard() override { return ::CloseClipboard(); }
+    HGLOBAL GlobalAlloc(UINT f, SIZE_T n) override { return ::GlobalAlloc(f, n); }
+    LPVOID GlobalLock(HGLOBAL m) override { return ::GlobalLock(m); }
+    BOOL GlobalUnlock(HGLOBAL m) override { return ::GlobalUnlock(m); }
+    HGLOBAL GlobalFree(HGLOBAL m) override { return ::GlobalFree(m); }
+
+    BOOL GetSaveFileNameA(LPOPENFILENAMEA d) override { return ::GetSaveFileNameA(d); }
+    DWORD CommDlgExtendedError() override { return ::CommDlgExtendedError(); }
+    HANDLE CreateFileA(LPCSTR n, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD d, DWORD f, HANDLE t) override {
+        return ::CreateFileA(n, a, s, sa, d, f, t);
+    }
+    BOOL WriteFile(HANDLE h, LPCVOID d, DWORD n, LPDWORD w, LPOVERLAPPED o) override { return ::WriteFile(h, d, n, w, o); }
+    BOOL MoveFileExA(LPCSTR f, LPCSTR t, DWORD fl) override { return ::MoveFileExA(f, t, fl); }
+    BOOL DeleteFileA(LPCSTR n) override { return ::DeleteFileA(n); }
+
     HINSTANCE ShellExecuteA(HWND o, LPCSTR v, LPCSTR f, LPCSTR p, LPCSTR d, INT s) override {
         return ::ShellExecuteA(o, v, f, p, d, s);
     }

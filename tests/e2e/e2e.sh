@@ -53,6 +53,18 @@ if [ "$name" = zorbel ]; then
   echo "$out"
   echo "$out" | grep -q "^message: Unable to end process notepad.exe ($id) on " || fail "no error for an ended process"
 fi
+# Connect to Computer: the local computer by localhost and by its name, and a computer that
+# does not exist, which only brings a message.
+computer=${title#Zorbel - }
+for target in localhost "$computer"; do
+  out=$(wine "$probe" connect "$target" | tr -d '\r') || fail "connect $target: $out"
+  echo "connect $target: $out"
+  [ "$out" = "title: $title" ] || fail "connect $target: '$out'"
+done
+out=$(wine "$probe" connect no-such-computer.invalid | tr -d '\r') || fail "connect to nowhere: $out"
+echo "connect no-such-computer.invalid: $out"
+case "$out" in "message: no-such-computer.invalid does not answer: "*"title: $title") ;; *) fail "connect to nowhere: '$out'" ;; esac
+import -window root "$artifacts/$name-connect.png" 2>/dev/null || true
 wine "$probe" close-no || fail "close answered No"
 kill -0 $pid 2>/dev/null || fail "ended although close was answered No"
 wine "$probe" close-yes || fail "close answered Yes"

@@ -33,30 +33,35 @@ bool WaitFor(Found found, int seconds) {
     return false;
 }
 
-struct BoxSearch {
+// The first visible dialog of the frame's process with the given caption (any, for none).
+struct DialogSearch {
     DWORD process;
-    HWND box;
+    const char* caption;
+    HWND found;
 };
 
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
     char cls[32] = {};
     ::GetClassNameA(hwnd, cls, sizeof cls);
     DWORD process = 0;
     ::GetWindowThreadProcessId(hwnd, &process);
-    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd)) {
-        search->box = hwnd;
+    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) &&
+        (!search->caption || Text(hwnd) == search->caption)) {
+        search->found = hwnd;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND FindMessageBox(HWND frame) {
-    BoxSearch search{0, nullptr};
+HWND FindDialogOf(HWND frame, const char* caption) {
+    DialogSearch search{0, caption, nullptr};
     ::GetWindowThreadProcessId(frame, &search.process);
-    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
-    return search.box;
+    ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
+
+HWND FindMessageBox(HWND frame) { return FindDialogOf(frame, nullptr); }
 
 std::string BoxText(HWND box) {
     std::string all;
@@ -199,6 +204,8 @@ int Fail(const char* what) {
 // probe kill ID               selects the row of ID, kills it answering Yes; prints the
 //                             question and any message that follows
 // probe end ID                ends process ID itself, as if it ended on its own
+// probe connect NAME          Connect to Computer with NAME: prints the message shown, if any
+//                             (then cancels the dialog), and the title afterwards
 int main(int argc, char** argv) {
     if (argc < 2) return Fail("usage");
     std::string verb = argv[1];
@@ -268,6 +275,31 @@ int main(int argc, char** argv) {
         ::TerminateProcess(process, 0);
         ::WaitForSingleObject(process, 5000);
         ::CloseHandle(process);
+        return 0;
+    }
+    if (verb == "connect" && argc > 2) {
+        constexpr int kConnectCommand = 32840, kNameField = 1181;
+        ::PostMessageA(frame, WM_COMMAND, kConnectCommand, 0);
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = FindDialogOf(frame, "Connect to Computer")) != nullptr; }, 20)) {
+            return Fail("no Connect to Computer dialog");
+        }
+        ::SetDlgItemTextA(dialog, kNameField, argv[2]);
+        Click(dialog, IDOK);
+        // Either the dialog closes, or a message says why not.
+        HWND box = nullptr;
+        if (!WaitFor([&] { return !::IsWindow(dialog) || (box = FindDialogOf(frame, "Zorbel")) != nullptr; }, 30)) {
+            return Fail("the dialog neither closed nor said why");
+        }
+        if (box) {
+            std::printf("message: %s\n", BoxText(box).c_str());
+            Click(box, IDOK);
+            if (!WaitFor([&] { return !::IsWindow(box); }, 10)) return Fail("the message stayed");
+            Click(dialog, IDCANCEL);
+            if (!WaitFor([&] { return !::IsWindow(dialog); }, 10)) return Fail("the dialog stayed after Cancel");
+        }
+        if (!Answers(frame)) return Fail("no answer: hung?");
+        std::printf("title: %s\n", Text(frame).c_str());
         return 0;
     }
     if (verb == "close-yes" || verb == "close-no") {

@@ -1,4 +1,5 @@
 #include "platform/sim/sim_network.h"
+#include "platform/sim/sim_system_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,6 +177,7 @@ std::vector<std::string> Network::OpenResources() const {
     OpenProcessResources(open);
     if (libraries_ > 0) open.push_back("library");
     if (socketStarts_ > 0) open.push_back("socket library");
+    OpenSystemResources(open);
     return open;
 }
 
@@ -1112,7 +1114,7 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
 
 BOOL Network::CloseHandle(HANDLE handle) {
     Enter("CloseHandle");
-    return tokens_.erase(handle) || CloseKernelObject(handle) ? TRUE : FALSE;
+    return tokens_.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
 }
 
 // Local computer, errors, time.

@@ -58,6 +58,9 @@ struct Group {
     std::vector<GroupMember> members;
 };
 
+// How a computer answers a connection to one of its ports.
+enum class PortAnswer { kAccepts, kRefuses, kSilent };
+
 struct Computer {
     std::string name;  // without backslashes
     bool reachable = true;
@@ -89,6 +92,8 @@ struct Computer {
     bool managementReachable = true;   // the management service answers
     // Ended processes that can still be opened and "ended" again, as on Wine.
     std::set<int32_t> openableEnded;
+    // The ports that answer a connection: file sharing on 445 and 139; any other refuses.
+    std::map<unsigned short, PortAnswer> ports = {{445, PortAnswer::kAccepts}, {139, PortAnswer::kAccepts}};
 };
 
 struct Domain {
@@ -178,6 +183,17 @@ public:
     int waitCursors = 0;
     bool waitCursorShown = false;
     DWORD sleptMilliseconds = 0;
+    // Connection waits: an address nobody answers on lets every wait run out at once, and
+    // the time it would have taken adds up here.
+    DWORD waitedMilliseconds = 0;
+    // The clipboard's text as the program last put it there.
+    std::string clipboard;
+    // The names the Save dialog returns, one per call; when none is left the user cancels.
+    std::deque<std::string> saveNames;
+    // The file system: each file's path and contents; `diskFree` bytes are left to write
+    // (negative: no limit), after which writes fail with ERROR_DISK_FULL.
+    std::map<std::string, std::string> files;
+    long long diskFree = -1;
     int CallCount(const std::string& name) const;
     const Call* LastCall(const std::string& name) const;
     void ClearRecords();
@@ -267,6 +283,33 @@ public:
     hostent* gethostbyname(const char* name) override;
     int WSACleanup() override;
 
+    int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) override;
+    void freeaddrinfo(PADDRINFOA info) override;
+    SOCKET socket(int family, int type, int protocol) override;
+    int ioctlsocket(SOCKET s, long command, u_long* argument) override;
+    int connect(SOCKET s, const sockaddr* address, int length) override;
+    int select(int count, fd_set* readable, fd_set* writable, fd_set* failed, const timeval* timeout) override;
+    int getsockopt(SOCKET s, int level, int option, char* value, int* length) override;
+    int closesocket(SOCKET s) override;
+    int WSAGetLastError() override;
+
+    BOOL OpenClipboard(HWND owner) override;
+    BOOL EmptyClipboard() override;
+    HANDLE SetClipboardData(UINT format, HANDLE data) override;
+    BOOL CloseClipboard() override;
+    HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) override;
+    LPVOID GlobalLock(HGLOBAL memory) override;
+    BOOL GlobalUnlock(HGLOBAL memory) override;
+    HGLOBAL GlobalFree(HGLOBAL memory) override;
+
+    BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) override;
+    DWORD CommDlgExtendedError() override;
+    HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                       DWORD flags, HANDLE templateFile) override;
+    BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) override;
+    BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) override;
+    BOOL DeleteFileA(LPCSTR name) override;
+
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
     BOOL MessageBeep(UINT type) override;
     BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) override;
@@ -296,6 +339,9 @@ private:
         size_t next = 0;
     };
     class Management;     // a connection to a computer's management service
+    struct AddressList;
+    struct Socket;
+    struct Memory;
 
     // Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
@@ -323,6 +369,11 @@ private:
     BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first);
     // Starts the command line's program on the computer; its new id.
     int32_t Start(Computer& c, const std::string& commandLine);
+    // The sockets, address lists, memory, clipboard and files still open (sim_system.cpp).
+    void OpenSystemResources(std::vector<std::string>& open) const;
+    // Closes a file handle; false when the handle is no file.
+    bool CloseFile(HANDLE handle);
+    const PortAnswer* AnswerAt(const sockaddr* address, int length);
 
     std::vector<std::unique_ptr<Computer>> computers_;
     std::map<std::string, std::vector<Fault>> faults_;
@@ -340,6 +391,12 @@ private:
     std::map<HANDLE, std::unique_ptr<KernelObject>> kernelObjects_;
     std::set<const Management*> managementConnections_;
     uintptr_t nextHandle_ = 0x1000;
+    std::map<PADDRINFOA, std::unique_ptr<AddressList>> addressLists_;
+    std::map<SOCKET, std::unique_ptr<Socket>> sockets_;
+    std::map<HGLOBAL, std::unique_ptr<Memory>> memory_;
+    bool clipboardOpen_ = false;
+    std::map<HANDLE, std::string> openFiles_;  // handle, path
+    DWORD dialogError_ = 0;
 };
 
 }  // namespace sim
