@@ -13,7 +13,7 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 

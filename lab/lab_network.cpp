@@ -1,6 +1,6 @@
 #include "lab/lab_network.h"
 
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 
 #include <string>
 
@@ -122,7 +122,7 @@ void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
 void BuildLabNetwork(sim::Network& net) {
     net.interactive = true;
     net.hasShareLibrary = true;
-    net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+    net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
 
     Populate(net.Local(), SV_TYPE_NT | SV_TYPE_WORKSTATION, 10, 5);
     Populate(net.AddComputer("SERVER1"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 120, 20);

@@ -1,7 +1,7 @@
 // Pictures of every dialog as the user sees it, saved next to the test as artifacts
 // (dialog-*.bmp), so that their layout can be looked at after a run.
 #include "pages/processes/process_ctrl.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 #include "support/app_fixture.h"
@@ -53,7 +53,7 @@ protected:
         alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
                        {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
         net.hasShareLibrary = true;
-        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         Start();
         SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
     }

@@ -7,7 +7,7 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "platform/netapi.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "shares/share_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
@@ -107,7 +107,7 @@ protected:
     void Build() {
         BuildSmallNetwork(net);
         net.hasShareLibrary = true;
-        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         for (const char* name : {"ALPHA", "SERVER1"}) {
             sim::Computer& c = *net.Find(name);
             c.addresses = {{10, 0, 0, 7}};

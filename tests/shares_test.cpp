@@ -1,5 +1,5 @@
 // The Shares page, its commands, the property sheet and its connections page.
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 #include "shares/share_sheet.h"
@@ -199,7 +199,7 @@ TEST_F(SharesTest, ManageSharesWithoutTheLibraryOnlyBeeps) {
 
 TEST_F(SharesTest, OurShareManagementDialogCreatesAndChangesShares) {
     net.hasShareLibrary = true;
-    net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+    net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
     std::string title;
     OnNextDialog([&](HWND dialog) {
         title = WindowText(dialog);

@@ -2,7 +2,7 @@
 // then a connection to the file-sharing port 445 and then 139 is tried, each bounded in time.
 // The local computer is not checked.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "framework/clipboard.h"
 
-#include "platform/platform.h"
+#include "platform/seam/platform.h"
 
 #include <cstring>
 

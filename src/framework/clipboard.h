@@ -1,6 +1,6 @@
 // Text onto the clipboard, through the platform seam.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <string>
 

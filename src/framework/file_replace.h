@@ -1,7 +1,7 @@
 // Writes a file whole or not at all: the bytes go to a new file next to it, which replaces
 // it only once it is complete. A failure leaves the old file as it was and no new one.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <string>
 

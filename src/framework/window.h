@@ -2,7 +2,7 @@
 // per-class handler tables. Notifications and commands from a control are offered to the
 // control's own object first (reflection), then to its parent.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <cstddef>
 

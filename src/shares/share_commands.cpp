@@ -6,7 +6,7 @@
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "platform/netapi.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 
@@ -47,7 +47,7 @@ bool StopSharing() {
 void ManageShares(HWND window, const std::string& machine) {
     netapi::WideName<kNameBuffer> server(machine);
     fw::UniqueLibrary library(sys().LoadLibraryA("ntlanman.dll"));
-    auto entry = library ? reinterpret_cast<platform::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
+    auto entry = library ? reinterpret_cast<shares::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
                          : nullptr;
     if (!entry) {
         library.reset();

@@ -1,6 +1,6 @@
 // The share commands: stop sharing, the share-management dialog, mapping a network drive.
 #pragma once
-#include "platform/platform.h"
+#include "platform/seam/platform.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // What the simulated network keeps of the sockets, address lists and global memory it hands
 // out (sim_system.cpp).
 #pragma once
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
 
 namespace sim {
 

@@ -1,4 +1,4 @@
-#include "platform/sim/perf_builder.h"
+#include "platform/seam/sim/perf_builder.h"
 
 namespace perf {
 namespace {

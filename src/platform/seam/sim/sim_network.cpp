@@ -1,5 +1,5 @@
-#include "platform/sim/sim_network.h"
-#include "platform/sim/sim_system_state.h"
+#include "platform/seam/sim/sim_network.h"
+#include "platform/seam/sim/sim_system_state.h"
 
 #include <algorithm>
 #include <cstring>

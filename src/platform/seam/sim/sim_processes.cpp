@@ -1,7 +1,7 @@
 // The simulated network's processes: opening, ending and starting them on the local
 // computer, its process snapshots, and every computer's management service, which ends and
 // starts processes there. Every handle and connection is accounted for.
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
 
 #include <algorithm>
 #include <cstring>

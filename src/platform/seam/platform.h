@@ -3,8 +3,8 @@
 // implementation (win32_platform.cpp) calls Win32; tests and the lab program install a
 // simulated network behind the same interface.
 #pragma once
-#include "platform/management.h"
-#include "platform/win32.h"
+#include "platform/seam/management.h"
+#include "platform/seam/win32.h"
 
 namespace platform {
 
@@ -156,6 +156,11 @@ public:
 
 // The platform in force: Win32 unless a simulated one was installed.
 Platform& Current();
+
+// Lets `proc` answer for `entry` of `library` where the system has no such library: the
+// default platform's LoadLibraryA and GetProcAddress then hand out the stand-in. Called at
+// start-up, before any call of the library.
+void RegisterStandIn(const char* library, const char* entry, FARPROC proc);
 
 // Puts another platform behind the seam for the life of this object.
 class ScopedPlatform {

@@ -3,7 +3,7 @@
 // property of an object. The seam hands it out (Platform::ConnectManagement); by default it
 // speaks COM to WMI (wmi_management.cpp), the simulated network answers it in tests.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The simulated network's connections, clipboard, Save dialog and file system: computers that
 // accept, refuse or never answer a connection, and files whose writes can fail. In the lab
 // program the clipboard, the Save dialog and the files are the real ones (and still logged).
-#include "platform/sim/sim_network.h"
-#include "platform/sim/sim_system_state.h"
+#include "platform/seam/sim/sim_network.h"
+#include "platform/seam/sim/sim_system_state.h"
 
 #include <cderr.h>
 

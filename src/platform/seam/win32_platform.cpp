@@ -1,11 +1,33 @@
 // The default platform: every seam function calls the Win32 function of the same name.
-#include "platform/platform.h"
-#include "platform/share_manage.h"
+#include "platform/seam/platform.h"
 
 #include <cstring>
+#include <deque>
 
 namespace platform {
 namespace {
+
+struct StandIn {
+    const char* library;
+    const char* entry;
+    FARPROC proc;
+};
+
+std::deque<StandIn>& StandIns() {
+    static std::deque<StandIn> standIns;
+    return standIns;
+}
+
+// A stand-in's module handle is its record's address (a deque keeps it in place), which no
+// loaded module can have.
+HMODULE Handle(const StandIn& s) { return reinterpret_cast<HMODULE>(const_cast<StandIn*>(&s)); }
+
+const StandIn* Find(HMODULE m) {
+    for (const StandIn& s : StandIns()) {
+        if (Handle(s) == m) return &s;
+    }
+    return nullptr;
+}
 
 class Win32Platform final : public Platform {
 public:
@@ -55,19 +77,20 @@ public:
     DWORD WNetConnectionDialog(HWND o, DWORD t) override { return ::WNetConnectionDialog(o, t); }
     DWORD WNetDisconnectDialog(HWND o, DWORD t) override { return ::WNetDisconnectDialog(o, t); }
 
-    // Where the system lacks the share-management library, our own dialog stands in for it.
+    // Where the system lacks a library that has a stand-in, the stand-in answers for it.
     HMODULE LoadLibraryA(LPCSTR name) override {
         HMODULE module = ::LoadLibraryA(name);
-        if (!module && lstrcmpiA(name, "ntlanman.dll") == 0) return kOwnShareLibrary;
-        return module;
+        if (module || !name) return module;
+        for (const StandIn& s : StandIns()) {
+            if (lstrcmpiA(name, s.library) == 0) return Handle(s);
+        }
+        return nullptr;
     }
     FARPROC GetProcAddress(HMODULE m, LPCSTR name) override {
-        if (m == kOwnShareLibrary) {
-            return std::strcmp(name, "ShareManage") == 0 ? reinterpret_cast<FARPROC>(&OwnShareManage) : nullptr;
-        }
+        if (const StandIn* s = Find(m)) return name && std::strcmp(name, s->entry) == 0 ? s->proc : nullptr;
         return ::GetProcAddress(m, name);
     }
-    BOOL FreeLibrary(HMODULE m) override { return m == kOwnShareLibrary ? TRUE : ::FreeLibrary(m); }
+    BOOL FreeLibrary(HMODULE m) override { return Find(m) ? TRUE : ::FreeLibrary(m); }
 
     SC_HANDLE OpenSCManagerA(LPCSTR m, LPCSTR d, DWORD a) override { return ::OpenSCManagerA(m, d, a); }
     SC_HANDLE OpenServiceA(SC_HANDLE m, LPCSTR n, DWORD a) override { return ::OpenServiceA(m, n, a); }
@@ -167,7 +190,9 @@ Platform* g_current = nullptr;
 
 }  // namespace
 
-const HMODULE kOwnShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-2));
+void RegisterStandIn(const char* library, const char* entry, FARPROC proc) {
+    StandIns().push_back({library, entry, proc});
+}
 
 Platform& Current() { return g_current ? *g_current : Win32(); }
 

@@ -3,8 +3,8 @@
 // Every call can be made to fail, every call is logged, and every buffer and handle it
 // hands out is accounted for.
 #pragma once
-#include "platform/platform.h"
-#include "platform/sim/perf_builder.h"
+#include "platform/seam/platform.h"
+#include "platform/seam/sim/perf_builder.h"
 
 #include <deque>
 #include <functional>

@@ -1,7 +1,7 @@
 // The management service over COM: WMI's locator connects to a machine's namespace, and
 // IWbemServices runs methods and reads objects. Every interface, string and variant is
 // released on every path.
-#include "platform/management.h"
+#include "platform/seam/management.h"
 
 #include <wbemidl.h>
 
