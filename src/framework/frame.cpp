@@ -59,8 +59,8 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
     style &= ~FWS_ADDTOTITLE;
     RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr, menu,
-                                  ::GetModuleHandleA(nullptr), this);
+    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr,
+                                  menu, ::GetModuleHandleA(nullptr), this);
     createdMenu_.reset(menu);
     return hwnd != nullptr;
 }

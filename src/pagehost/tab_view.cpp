@@ -66,7 +66,8 @@ void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle(), m_tabCtrl.Shares(), 
 void CTabView::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Handle(), RESOURCETYPE_DISK); }
 
 void CTabView::OnShareSheet(UINT id) {
-    ShowShareSheet(m_tabCtrl.Shares(), context_.state.m_strMachine, m_tabCtrl.Handle(), id == ID_SHARE_PROPERTIES ? 0 : 1);
+    UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;
+    ShowShareSheet(m_tabCtrl.Shares(), context_.state.m_strMachine, m_tabCtrl.Handle(), firstPage);
 }
 
 void CTabView::OnServiceCommand(UINT id) {

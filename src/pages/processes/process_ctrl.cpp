@@ -57,7 +57,9 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
-    if (RowUnderMessagePos(*this, screen) < 0) ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
+    if (RowUnderMessagePos(*this, screen) < 0) {
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
+    }
     return 0;
 }
 
