@@ -14,7 +14,8 @@ LAYERS = [
     ("seam", "platform/seam/", []),
     ("sim", "platform/seam/sim/", ["seam"]),
     ("framework", "framework/", ["seam"]),
-    ("resources", "res/", []),
+    # The resource script uses the framework's standard command and string numbers.
+    ("resources", "res/", ["framework"]),
     ("conventions", "platform/", ["seam", "framework"]),
     ("pages", "pages/", ["seam", "framework", "conventions", "resources"]),
     ("shares", "shares/", ["seam", "framework", "conventions", "resources", "pages"]),
@@ -59,10 +60,17 @@ def modules(graph):
     # A header and its source are one unit: two units that include each other form a circle
     # even when no header includes the other.
     unit = lambda path: os.path.splitext(path)[0]
+    sources = {unit(path) for path in graph if path.endswith(".cpp")}
+
+    def private_part(path, target):
+        # A header without a source of its own that includes the includer's own header holds
+        # that unit's private part (say, the definitions of a class's nested records).
+        return unit(target) not in sources and unit(path) + ".h" in graph.get(target, [])
+
     joined = {}
     for path, targets in graph.items():
         joined.setdefault(unit(path), set()).update(
-            unit(t) for t in targets if t in graph and unit(t) != unit(path))
+            unit(t) for t in targets if t in graph and unit(t) != unit(path) and not private_part(path, t))
     return joined
 
 

@@ -1,9 +1,6 @@
 #include "browser/comp_view.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
-#include "pagehost/page_tab_ctrl.h"
 #include "platform/netapi.h"
 
 #include <memory>
@@ -24,12 +21,15 @@ std::string TextOf(const std::string& remoteName) {
 
 }  // namespace
 
+CCompView::CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen)
+    : currentMachine_(currentMachine), images_(images), onComputerChosen_(std::move(onComputerChosen)) {}
+
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
 }
 
 void CCompView::OnInitialUpdate() {
-    SetImageList(AdminApp().m_imlNet.get());
+    SetImageList(images_);
     SetStyle(Style() | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS);
 }
 
@@ -107,13 +107,11 @@ LRESULT CCompView::OnSelChanged(const NMHDR& nm) {
         record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
         return 0;
     }
-    CMainFrame& frame = MainFrame();
-    if (record->m_strRemoteName == frame.m_strMachine) return 0;
-    std::string machine = record->m_strRemoteName;
-    frame.SetTitleForMachine(machine);
-    frame.m_strMachine = machine;
-    fw::WaitCursor wait;
-    PageHost().OnMachineChanged(machine);
+    // During a refresh the current machine counts as none, so that restoring it reloads it.
+    if (record->m_strRemoteName == (refreshing_ ? std::string() : currentMachine_)) return 0;
+    if (refreshing_) restored_ = true;
+    const std::string machine = record->m_strRemoteName;
+    onComputerChosen_(machine);
     return 0;
 }
 
@@ -123,19 +121,19 @@ std::string CCompView::SelectionPath() const {
     return path;
 }
 
-void CCompView::RefreshTree() {
-    CMainFrame& frame = MainFrame();
+bool CCompView::RefreshTree() {
     std::string path = SelectionPath();
-    std::string previousMachine = frame.m_strMachine;
     DeleteAllNetItems();
-    frame.m_strMachine.clear();
+    refreshing_ = true;
+    restored_ = false;
     EnumerateChildren(TVI_ROOT, nullptr);
     if (HTREEITEM first = Root()) Expand(first);
     if (!path.empty()) {
         if (HTREEITEM item = FindPath(path)) Select(item);
     }
+    refreshing_ = false;
     // A refresh that restores no computer keeps the machine that the title and pages show.
-    if (frame.m_strMachine.empty()) frame.m_strMachine = previousMachine;
+    return restored_;
 }
 
 HTREEITEM CCompView::FindPath(const std::string& path) {

@@ -4,6 +4,7 @@
 #include "framework/item_records.h"
 #include "framework/view.h"
 
+#include <functional>
 #include <string>
 
 // One record per tree item, owned by the item.
@@ -15,11 +16,19 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
 
 class CCompView : public fw::RecordTree, public fw::View {
 public:
+    // Told of a computer the user chose that is not the current machine.
+    using ComputerChosen = std::function<void(const std::string& machine)>;
+
+    // The owner keeps the current machine and the image list; both outlive the view.
+    CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen);
+
     bool CreateView(HWND splitter, UINT id);
     HWND ViewHandle() const override { return Handle(); }
 
     void OnInitialUpdate() override;
-    void RefreshTree();
+    // Reads the tree anew and selects again the item that was selected; true when that
+    // restored a computer, which the owner was told of as a choice.
+    bool RefreshTree();
     void EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource);
     HTREEITEM FindPath(const std::string& path);
     void DeleteAllNetItems();
@@ -35,4 +44,10 @@ private:
     LRESULT OnItemExpanding(const NMHDR& nm);
     LRESULT OnSelChanging(const NMHDR& nm);
     LRESULT OnSelChanged(const NMHDR& nm);
+
+    const std::string& currentMachine_;
+    HIMAGELIST images_;
+    ComputerChosen onComputerChosen_;
+    bool refreshing_ = false;  // the refresh's restore: any computer is a new choice
+    bool restored_ = false;    // the refresh's restore chose a computer
 };

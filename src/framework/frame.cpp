@@ -1,7 +1,7 @@
 #include "framework/frame.h"
 
+#include "framework/standard_ids.h"
 #include "framework/strings.h"
-#include "res/resource.h"
 
 namespace fw {
 
@@ -46,11 +46,12 @@ bool FrameWindow::QueryState(CommandUI& ui) {
     return false;
 }
 
-bool FrameWindow::CreateFrame(UINT id, DWORD style) {
+bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
     static bool registered = false;
     if (!registered) {
         RegisterClass(kClassName, CS_DBLCLKS, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
-                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                      ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
         registered = true;
     }
     baseTitle_ = PromptOf(id);
@@ -58,8 +59,8 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style) {
     style &= ~FWS_ADDTOTITLE;
     RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, 760, 520, nullptr, menu,
-                                  ::GetModuleHandleA(nullptr), this);
+    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr,
+                                  menu, ::GetModuleHandleA(nullptr), this);
     createdMenu_.reset(menu);
     return hwnd != nullptr;
 }

@@ -19,8 +19,8 @@ class FrameWindow : public WithCommands<FrameWindow, CommandWindow> {
 public:
     static constexpr char kClassName[] = "ZorbelFrame";
 
-    // Creates the frame from resource `id` (menu, icon, title string) with `style`.
-    bool CreateFrame(UINT id, DWORD style);
+    // Creates the frame from resource `id` (menu, icon, title string) with `style`, of `size`.
+    bool CreateFrame(UINT id, DWORD style, SIZE size);
 
     // The targets that a command is offered to, in order.
     struct Route {

@@ -48,7 +48,7 @@ public:
     RECT ClientRect() const;
 
     // Registers a window class whose procedure binds to objects on WM_NCCREATE.
-    static void RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background);
+    static void RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon = nullptr);
 
 protected:
     // Handles a message; true when handled, with the result in `result`.

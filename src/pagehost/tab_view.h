@@ -7,7 +7,7 @@
 
 class CTabView : public fw::Dialog, public fw::WithCommands<CTabView, fw::View> {
 public:
-    CTabView();
+    explicit CTabView(const HostContext& context);
     bool CreateView(HWND splitter, UINT id);
     bool DestroyWindow() override;
     HWND ViewHandle() const override { return Handle(); }
@@ -35,4 +35,6 @@ private:
     void OnNotSpecified(UINT) {}
     void OnCopy(UINT);
     void OnExportList(UINT);
+
+    HostContext context_;
 };

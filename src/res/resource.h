@@ -1,5 +1,6 @@
 // Resource and command numbers shared by the resource script and the code.
 #pragma once
+#include "framework/standard_ids.h"
 
 // Frame resources (menu, accelerators, icon, toolbar, title string).
 #define IDR_MAINFRAME 128
@@ -28,25 +29,6 @@
 #define IDR_MENU_USERS 2003
 #define IDR_MENU_SERVICES 2004
 #define IDR_MENU_PROCESSES 2005
-
-// Standard framework commands.
-#define ID_APP_ABOUT 57664
-#define ID_APP_EXIT 57665
-#define ID_EDIT_COPY 57634
-#define ID_WINDOW_SPLIT 57653
-#define ID_NEXT_PANE 57680
-#define ID_PREV_PANE 57681
-#define ID_VIEW_TOOLBAR 59392
-#define ID_VIEW_STATUS_BAR 59393
-
-// Standard window ids.
-#define IDW_TOOLBAR 0xE800
-#define IDW_STATUS_BAR 0xE801
-#define IDW_PANE_FIRST 0xE900
-
-// Standard strings.
-#define IDS_APP_TITLE 57344
-#define IDS_READY 57345
 
 // Frame and page commands.
 #define ID_VIEW_REFRESH 32772

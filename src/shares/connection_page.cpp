@@ -1,5 +1,4 @@
 // The sheet's connections page: who is connected to the share, from where, with which files.
-#include "app/admin_app.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/netapi.h"

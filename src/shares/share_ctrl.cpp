@@ -1,7 +1,5 @@
 #include "shares/share_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
@@ -48,7 +46,7 @@ bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HW
 void CShareCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     netapi::WideName<> server(machine);
-    const bool showHidden = MainFrame().m_bShowHidden;
+    const bool showHidden = context_.state.m_bShowHidden;
     CRowBatch rows(3);
     netapi::EnumerateBatches<SHARE_INFO_1>(
         [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
@@ -65,7 +63,7 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
             }
         });
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareShares, 0);
+    if (context_.state.m_nViewStyle == 1) SortItems(CompareShares, 0);
 }
 
 const CShareItem* CShareCtrl::SelectedShare() const {
@@ -78,7 +76,7 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(screen, "Refresh Shares\tCtrl+F5");
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Shares\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -90,7 +88,7 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     ::AppendMenuA(popup.get(), MF_STRING, ID_SHARE_CONNECTIONS, "&Connections...");
     ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_STOP_SHARING, "S&top Sharing");
-    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 class CSharePropSheet;
+class CShareCtrl;
 
 // One connection node's record, owned by the node.
 struct CConnectionItem : fw::CountedRecord<CConnectionItem> {
@@ -67,8 +68,10 @@ private:
 
 class CSharePropSheet : public fw::PropertySheet {
 public:
-    CSharePropSheet(const std::string& machine, const std::string& share, const std::string& caption, HWND parent,
-                    UINT firstPage);
+    CSharePropSheet(CShareCtrl& shares, const std::string& machine, const std::string& share,
+                    const std::string& caption, HWND parent, UINT firstPage);
+
+    CShareCtrl& m_wndShares;  // the Shares page, rebuilt after a removal
 
     std::string m_strShare;
     std::string m_strMachine;
@@ -84,8 +87,9 @@ public:
     void SetShareTitle() const;
 };
 
-// Opens the sheet for the Shares page's selected row on page 0 (properties) or 1 (connections).
-void ShowShareSheet(UINT firstPage);
+// Opens the sheet for the Shares page's selected row of the machine on page 0 (properties) or
+// 1 (connections), owned by `parent`.
+void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent, UINT firstPage);
 
 // The connection list's texts: user in lower case (at most 256 characters), computer in
 // upper case (at most 15), a missing name empty; and the counts.

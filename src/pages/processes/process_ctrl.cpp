@@ -1,7 +1,5 @@
 #include "pages/processes/process_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "pages/processes/process_reader.h"
@@ -54,12 +52,14 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
         complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
     rows.AddTo(*this);
-    if (complete && MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
+    if (complete && context_.state.m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
 }
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
-    if (RowUnderMessagePos(*this, screen) < 0) ShowViewStyleMenu(screen, "Refresh Processes\tCtrl+F5");
+    if (RowUnderMessagePos(*this, screen) < 0) {
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
+    }
     return 0;
 }
 

@@ -1,7 +1,5 @@
 #include "pages/services/service_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/handle.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
@@ -107,7 +105,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     }
     manager.reset();
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
+    if (context_.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
 
@@ -115,7 +113,7 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(screen, "Refresh Services\tCtrl+F5");
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -134,7 +132,7 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     }
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
-    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
     return 0;
 }
 
