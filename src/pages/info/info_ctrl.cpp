@@ -46,8 +46,8 @@ std::string AddressText(const unsigned char* bytes, int length) {
 
 bool CInfoCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    images_ = fw::LoadImageStrip(IDB_INFO, 16);
-    SetImageList(images_.get());
+    m_imlInfo = fw::LoadImageStrip(IDB_INFO, 16);
+    SetImageList(m_imlInfo.get());
     return true;
 }
 
@@ -142,7 +142,7 @@ bool CInfoCtrl::InsertDrives(const std::string& machine, HTREEITEM root) {
 }
 
 LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
-    ShowTreeRefreshMenu(context_.owner.Handle(), *this, "Refresh Information\tCtrl+F5");
+    ShowTreeRefreshMenu(m_ctxPage.owner.Handle(), *this, "Refresh Information\tCtrl+F5");
     return 0;
 }
 

@@ -105,7 +105,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     }
     manager.reset();
     rows.AddTo(*this);
-    if (context_.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
+    if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
 
@@ -113,7 +113,7 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
+        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -132,7 +132,7 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     }
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
-    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
+    fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
     return 0;
 }
 

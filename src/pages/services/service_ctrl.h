@@ -24,7 +24,7 @@ public:
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
     static constexpr int kStopWaitSteps = 300;
 
-    explicit CServiceCtrl(const PageContext& context) : context_(context) {}
+    explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -45,7 +45,7 @@ private:
     LRESULT OnRClick(const NMHDR& nm);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
-    PageContext context_;
+    PageContext m_ctxPage;
 };
 
 // Closes the two handles of one operation, the manager's first.

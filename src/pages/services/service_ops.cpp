@@ -124,10 +124,10 @@ void RunOperation(CServiceCtrl& page, const std::string machine, const Operation
 
 }  // namespace
 
-void CServiceCtrl::OnStartService() { RunOperation(*this, context_.state.m_strMachine, kStart); }
-void CServiceCtrl::OnStopService() { RunOperation(*this, context_.state.m_strMachine, kStop); }
-void CServiceCtrl::OnPauseService() { RunOperation(*this, context_.state.m_strMachine, kPause); }
-void CServiceCtrl::OnContinueService() { RunOperation(*this, context_.state.m_strMachine, kContinue); }
+void CServiceCtrl::OnStartService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStart); }
+void CServiceCtrl::OnStopService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStop); }
+void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kPause); }
+void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
 
 void CServiceCtrl::OnRemoveService() {
     std::string service;
@@ -136,7 +136,7 @@ void CServiceCtrl::OnRemoveService() {
         return;
     }
     if (fw::AppMessageBox(kConfirmRemove, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    const std::string machine = context_.state.m_strMachine;
+    const std::string machine = m_ctxPage.state.m_strMachine;
     SC_HANDLE manager = nullptr, handle = nullptr;
     if (OpenServiceForControl(machine, service, manager, handle) == -1) {
         CloseServiceHandles(manager, handle);
