@@ -7,6 +7,7 @@
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 #include "shutdown/shutdown.h"
 
@@ -72,9 +73,8 @@ int CMainFrame::OnCreate() {
     m_wndStatusBar.SetText(fw::LoadString(IDS_READY));
 
     // A local name that cannot be read leaves the empty name, which addresses the local computer.
-    char name[260] = {};
-    DWORD size = sizeof name;
-    m_strMachine = sys().GetComputerNameA(name, &size) ? std::string("\\\\") + name : std::string();
+    const std::string name = netapi::LocalComputerName();
+    m_strMachine = name.empty() ? std::string() : "\\" + name;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
     // The bars and panes are placed once, when the frame gets its size.
@@ -102,7 +102,7 @@ BOOL CMainFrame::OnCreateClient() {
 }
 
 void CMainFrame::SetTitleForMachine(const std::string& machine) const {
-    SetTitleFor(machine.size() > 2 ? machine.substr(2) : std::string());
+    SetTitleFor(netapi::ComputerName(machine));
 }
 
 void CMainFrame::OnClose() {

@@ -1,6 +1,7 @@
 #include "pages/processes/process_reader.h"
 
 #include "framework/strings.h"
+#include "platform/machine_name.h"
 
 #include <cstdio>
 #include <utility>
@@ -60,9 +61,7 @@ private:
 }  // namespace
 
 bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& performance) {
-    char name[260] = {};
-    DWORD length = sizeof name;
-    if (!sys().GetComputerNameA(name, &length)) name[0] = '\0';
+    const std::string name = netapi::LocalComputerName();
     if (machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), name))) {
         localMachine = HKEY_LOCAL_MACHINE;
         performance = HKEY_PERFORMANCE_DATA;
