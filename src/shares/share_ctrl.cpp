@@ -42,7 +42,6 @@ bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HW
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 void CShareCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     netapi::WideName<> server(machine);
@@ -70,7 +69,6 @@ const CShareItem* CShareCtrl::SelectedShare() const {
     int row = Selected();
     return row < 0 ? nullptr : Record<const CShareItem>(row);
 }
-
 
 LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;

@@ -32,7 +32,6 @@ public:
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;
 
-
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 

@@ -29,7 +29,6 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     RegistryRoots roots(machine);

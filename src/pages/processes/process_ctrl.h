@@ -20,7 +20,6 @@ public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
 
-
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 

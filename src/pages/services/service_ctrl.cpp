@@ -52,7 +52,6 @@ bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows) {
     const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
     DWORD fits = size / sizeof(ENUM_SERVICE_STATUSA);
@@ -107,7 +106,6 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     rows.AddTo(*this);
     if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
-
 
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;

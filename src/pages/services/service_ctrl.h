@@ -37,7 +37,6 @@ public:
     // The key name of the selected row; beeps and answers false when none is selected.
     bool GetSelectedService(std::string& name);
 
-
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
