@@ -74,7 +74,7 @@ int CMainFrame::OnCreate() {
 
     // A local name that cannot be read leaves the empty name, which addresses the local computer.
     const std::string name = netapi::LocalComputerName();
-    m_strMachine = name.empty() ? std::string() : "\\" + name;
+    m_strMachine = name.empty() ? std::string() : "\\\\" + name;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
     // The bars and panes are placed once, when the frame gets its size.

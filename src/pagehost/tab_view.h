@@ -1,4 +1,4 @@
-// The right pane: a form on dialog 109 holding the page host, which it keeps sized to the
+// The right pane: a form on dialog IDD_TABVIEW holding the page host, which it keeps sized to the
 // pane; it receives the commands that act on the machine pages.
 #pragma once
 #include "framework/dialog.h"

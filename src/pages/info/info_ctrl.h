@@ -25,7 +25,7 @@ protected:
 private:
     LRESULT OnRClick(const NMHDR& nm);
 
-    fw::UniqueImageList m_imlInfo;  // bitmap 203
+    fw::UniqueImageList m_imlInfo;  // bitmap IDB_INFO
     PageContext m_ctxPage;
 };
 
