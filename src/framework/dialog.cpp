@@ -120,19 +120,22 @@ INT_PTR PropertySheet::DoModal() {
     header.nPages = static_cast<UINT>(pages.size());
     header.nStartPage = startPage_;
     header.ppsp = pages.data();
+    endResult_.reset();
     INT_PTR result = ::PropertySheetA(&header);
     hwnd_ = nullptr;
-    return result;
+    return endResult_ ? *endResult_ : result;
 }
 
 void PropertySheet::SetTitle(const std::string& title) const {
     if (hwnd_) ::SendMessageA(hwnd_, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
-void PropertySheet::EndDialog(int) const {
+void PropertySheet::EndDialog(int result) const {
     // Posted: a sheet ignores a button pressed while a page is still initialising, and a
     // page may end the sheet from its first display.
-    if (hwnd_) ::PostMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    if (!hwnd_) return;
+    endResult_ = result;
+    ::PostMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 }  // namespace fw
