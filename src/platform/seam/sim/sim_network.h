@@ -206,7 +206,7 @@ public:
     // accounts, processes, sockets and files) go with their area's file, or into a file of
     // their own beside it; the records behind their handles go into sim_internal.h.
 
-    // The core (sim_network.cpp): the error the last failed call left.
+    // The core (sim_core.cpp): the error the last failed call left.
     DWORD GetLastError() override;
 
     // Network management (sim_netapi.cpp).
@@ -357,7 +357,7 @@ private:
     struct Socket;
     struct Memory;
 
-    // The core (sim_network.cpp). Logs the call; returns the injected failure code, or 0.
+    // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
     // The computer a wide or narrow machine argument names (empty or null: the local one).
     Computer* Target(LPCWSTR server);
@@ -366,6 +366,11 @@ private:
     // call, its size that of its entries; `count` (overstated on request) goes to `read`.
     template <class B>
     void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
+    // Services (sim_services.cpp). The service a handle opened; null, with the error, for a
+    // manager's or an unknown handle. `computer` receives the computer it is on.
+    Service* ServiceAt(SC_HANDLE handle, Computer** computer = nullptr);
+    // True, with the error, when the service is set to refuse the request.
+    bool Refuses(const Service& service, const char* request);
     // Registry and performance data (sim_registry.cpp).
     const std::vector<uint8_t>& PerfBytes(const Computer& c);
     // Batches of the network management calls (sim_internal.h). A batch holds the entries

@@ -3,9 +3,10 @@
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
-
 namespace {
+
 constexpr char kPerflibKey[] = "software\\microsoft\\windows nt\\currentversion\\perflib\\009";
+
 }  // namespace
 
 const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {

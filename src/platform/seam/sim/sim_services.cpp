@@ -99,23 +99,30 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     return TRUE;
 }
 
-namespace {
-Service* FindService(Computer* c, const std::string& name) {
-    for (Service& s : c->services) {
-        if (s.name == name) return &s;
+Service* Network::ServiceAt(SC_HANDLE handle, Computer** computer) {
+    auto it = scHandles_.find(handle);
+    if (it != scHandles_.end()) {
+        for (Service& s : it->second->computer->services) {
+            if (s.name != it->second->service) continue;
+            if (computer) *computer = it->second->computer;
+            return &s;
+        }
     }
+    lastError_ = ERROR_INVALID_HANDLE;
     return nullptr;
 }
-}  // namespace
+
+bool Network::Refuses(const Service& service, const char* request) {
+    auto refusal = service.refusals.find(request);
+    if (refusal == service.refusals.end()) return false;
+    lastError_ = refusal->second;
+    return true;
+}
 
 BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
     if (DWORD e = Enter("QueryServiceStatus")) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Service* s = it == scHandles_.end() ? nullptr : FindService(it->second->computer, it->second->service);
-    if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
-        return FALSE;
-    }
+    Service* s = ServiceAt(service);
+    if (!s) return FALSE;
     if (s->state == SERVICE_STOP_PENDING && !s->neverStops) {
         if (s->stopPendingQueries > 0) --s->stopPendingQueries;
         else s->state = SERVICE_STOPPED;
@@ -130,17 +137,9 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
     static const char* const kNames[] = {"", "stop", "pause", "continue"};
     const char* request = control <= 3 ? kNames[control] : "other";
     if (DWORD e = Enter("ControlService", std::to_string(control))) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Service* s = it == scHandles_.end() ? nullptr : FindService(it->second->computer, it->second->service);
-    if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
-        return FALSE;
-    }
-    auto refusal = s->refusals.find(request);
-    if (refusal != s->refusals.end()) {
-        lastError_ = refusal->second;
-        return FALSE;
-    }
+    Service* s = ServiceAt(service);
+    if (!s) return FALSE;
+    if (Refuses(*s, request)) return FALSE;
     switch (control) {
     case SERVICE_CONTROL_STOP:
         // Each status query uses up one pending answer; the query after the last reports stopped.
@@ -159,17 +158,9 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
 
 BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
     if (DWORD e = Enter("StartServiceA", std::to_string(argc))) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Service* s = it == scHandles_.end() ? nullptr : FindService(it->second->computer, it->second->service);
-    if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
-        return FALSE;
-    }
-    auto refusal = s->refusals.find("start");
-    if (refusal != s->refusals.end()) {
-        lastError_ = refusal->second;
-        return FALSE;
-    }
+    Service* s = ServiceAt(service);
+    if (!s) return FALSE;
+    if (Refuses(*s, "start")) return FALSE;
     if (s->state != SERVICE_STOPPED) {
         lastError_ = ERROR_SERVICE_ALREADY_RUNNING;
         return FALSE;
@@ -180,18 +171,10 @@ BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
 
 BOOL Network::DeleteService(SC_HANDLE service) {
     if (DWORD e = Enter("DeleteService")) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Computer* c = it == scHandles_.end() ? nullptr : it->second->computer;
-    Service* s = c ? FindService(c, it->second->service) : nullptr;
-    if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
-        return FALSE;
-    }
-    auto refusal = s->refusals.find("delete");
-    if (refusal != s->refusals.end()) {
-        lastError_ = refusal->second;
-        return FALSE;
-    }
+    Computer* c = nullptr;
+    Service* s = ServiceAt(service, &c);
+    if (!s) return FALSE;
+    if (Refuses(*s, "delete")) return FALSE;
     std::string name = s->name;
     c->services.erase(std::remove_if(c->services.begin(), c->services.end(), [&](const Service& x) { return x.name == name; }),
                       c->services.end());
