@@ -42,27 +42,20 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
         *count = 0;
         return ERROR_NO_MORE_ITEMS;
     }
-    // Entries from the start of the buffer, their strings from its end.
-    auto* entries = static_cast<NETRESOURCEA*>(buf);
-    char* end = static_cast<char*>(buf) + *size;
-    DWORD n = 0;
     size_t position = en.next;
-    while (n < *count && (comesRound || position < listed)) {
-        const auto& [name, display] = en.entries[position % listed];
-        size_t need = name.size() + 1;
-        char* entryEnd = reinterpret_cast<char*>(entries + n + 1);
-        if (entryEnd + need > end) break;
-        end -= need;
-        std::memcpy(end, name.c_str(), need);
-        NETRESOURCEA r{};
-        r.dwScope = RESOURCE_GLOBALNET;
-        r.dwType = RESOURCETYPE_ANY;
-        r.dwDisplayType = display;
-        r.dwUsage = display == RESOURCEDISPLAYTYPE_SERVER ? RESOURCEUSAGE_CONTAINER : RESOURCEUSAGE_CONTAINER;
-        r.lpRemoteName = end;
-        entries[n++] = r;
-        ++position;
-    }
+    DWORD n = PackEntries<NETRESOURCEA, 1>(
+        buf, *size, position, listed, comesRound, *count,
+        [&](size_t i) { return std::array<const std::string*, 1>{&en.entries[i].first}; },
+        [&](size_t i, const std::array<char*, 1>& copies) {
+            DWORD display = en.entries[i].second;
+            NETRESOURCEA r{};
+            r.dwScope = RESOURCE_GLOBALNET;
+            r.dwType = RESOURCETYPE_ANY;
+            r.dwDisplayType = display;
+            r.dwUsage = display == RESOURCEDISPLAYTYPE_SERVER ? RESOURCEUSAGE_CONTAINER : RESOURCEUSAGE_CONTAINER;
+            r.lpRemoteName = copies[0];
+            return r;
+        });
     if (endless != Endless::kStuck) en.next = position;
     if (n == 0) return ERROR_MORE_DATA;
     *count = n;

@@ -5,6 +5,7 @@
 #include "platform/seam/sim/sim_network.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cwctype>
 #include <unordered_set>
@@ -120,11 +121,42 @@ struct Network::Memory {
     int locks = 0;
 };
 
+// Batches that fill a caller's buffer (browsing and services).
+
+// Packs entries into a caller's buffer of `size` bytes from list position `position` on: the
+// entries from the buffer's start, the texts they point to from its end, while they fit and
+// fewer than `most` are packed. Positions past the end of the list of `count` come round to
+// its start again when `comesRound`. `texts(index)` gives the texts of the entry at that
+// index of the list, in the order they are laid down from the end; `make(index, copies)`
+// makes the entry that points to their copies. Returns how many were packed; `position`
+// moves past them.
+template <class Entry, size_t kTexts, class Texts, class Make>
+DWORD PackEntries(void* buffer, DWORD size, size_t& position, size_t count, bool comesRound, DWORD most, Texts texts,
+                  Make make) {
+    auto* entries = static_cast<Entry*>(buffer);
+    char* end = static_cast<char*>(buffer) + size;
+    DWORD n = 0;
+    for (; n < most && (comesRound || position < count); ++position) {
+        const std::array<const std::string*, kTexts> from = texts(position % count);
+        size_t need = 0;
+        for (const std::string* text : from) need += text->size() + 1;
+        if (reinterpret_cast<char*>(entries + n + 1) + need > end) break;
+        std::array<char*, kTexts> copies{};
+        for (size_t k = 0; k < kTexts; ++k) {
+            end -= from[k]->size() + 1;
+            std::memcpy(end, from[k]->c_str(), from[k]->size() + 1);
+            copies[k] = end;
+        }
+        entries[n++] = make(position % count, copies);
+    }
+    return n;
+}
+
 // Batches of the network management calls.
 
 // How many entries from `first` fit into `prefmax` bytes: at least one.
 template <class Size>
-inline size_t FitCount(size_t first, size_t count, DWORD prefmax, Size bytesOf) {
+size_t FitCount(size_t first, size_t count, DWORD prefmax, Size bytesOf) {
     size_t used = 0, n = 0;
     for (size_t i = first; i < count; ++i) {
         size_t need = bytesOf(i);

@@ -50,27 +50,19 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     const std::vector<Service>& services = it->second->computer->services;
     size_t first = resume ? *resume : 0;
     char* begin = reinterpret_cast<char*>(buf);
-    char* end = begin + size;
-    DWORD n = 0;
     size_t i = first, count = services.size();
     bool comesRound = endless == Endless::kForever && count > 0;
-    for (; comesRound || i < count; ++i) {
-        const Service& s = services[i % count];
-        size_t need = s.name.size() + 1 + s.display.size() + 1;
-        char* entryEnd = reinterpret_cast<char*>(buf + n + 1);
-        if (entryEnd + need > end) break;
-        end -= s.name.size() + 1;
-        std::memcpy(end, s.name.c_str(), s.name.size() + 1);
-        char* name = end;
-        end -= s.display.size() + 1;
-        std::memcpy(end, s.display.c_str(), s.display.size() + 1);
-        ENUM_SERVICE_STATUSA e{};
-        e.lpServiceName = name;
-        e.lpDisplayName = end;
-        e.ServiceStatus.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
-        e.ServiceStatus.dwCurrentState = s.state;
-        buf[n++] = e;
-    }
+    DWORD n = PackEntries<ENUM_SERVICE_STATUSA, 2>(
+        buf, size, i, count, comesRound, MAXDWORD,
+        [&](size_t k) { return std::array<const std::string*, 2>{&services[k].name, &services[k].display}; },
+        [&](size_t k, const std::array<char*, 2>& copies) {
+            ENUM_SERVICE_STATUSA e{};
+            e.lpServiceName = copies[0];
+            e.lpDisplayName = copies[1];
+            e.ServiceStatus.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
+            e.ServiceStatus.dwCurrentState = services[k].state;
+            return e;
+        });
     // The bytes the rest needs: from the batch that did not fit, counted up to one 64 KiB
     // buffer's worth (enough for any caller that grows its buffer to the answer).
     DWORD rest = 0;
