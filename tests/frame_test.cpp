@@ -477,7 +477,7 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     EXPECT_EQ(200, Frame().m_wndSplitter.BarPosition());
     RECT view = Frame().TabView().ClientRect();
     RECT tabs{};
-    ::GetWindowRect(Frame().TabView().m_tabCtrl.Handle(), &tabs);
+    ::GetWindowRect(Frame().TabView().m_wndTabCtrl.Handle(), &tabs);
     EXPECT_EQ(view.right + 1, tabs.right - tabs.left);
     EXPECT_EQ(view.bottom + 1, tabs.bottom - tabs.top);
     RECT page{};
@@ -534,14 +534,14 @@ TEST(AppMessageBoxRule, AddsTheExclamationIconOnlyToPlainButtonSetsWithoutAnIcon
 // A page that ends its sheet as soon as it is shown, with a result of its choosing.
 class EndingPage : public fw::PropertyPage {
 public:
-    explicit EndingPage(int result) : fw::PropertyPage(IDD_SHARE_PROPERTIES), result_(result) {}
+    explicit EndingPage(int result) : fw::PropertyPage(IDD_SHARE_PROPERTIES), m_nResult(result) {}
 
 private:
     bool OnInitDialog() override {
-        Sheet()->EndDialog(result_);
+        Sheet()->EndDialog(m_nResult);
         return true;
     }
-    int result_;
+    int m_nResult;
 };
 
 TEST(PropertySheetEnd, DoModalReturnsWhatEndDialogWasGiven) {

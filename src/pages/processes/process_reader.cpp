@@ -14,31 +14,31 @@ constexpr int kEnglish = 9;
 // when this goes.
 class RegistryMachine : public perf::PerfMachine {
 public:
-    RegistryMachine(HKEY localMachine, HKEY performance) : localMachine_(localMachine), performance_(performance) {}
+    RegistryMachine(HKEY localMachine, HKEY performance) : m_hLocalMachine(localMachine), m_hPerformance(performance) {}
 
     bool OpenCounterTable(uint32_t& size) override {
         char path[128];
         std::snprintf(path, sizeof path, "%s\\%03x", kPerflib, kEnglish);
         HKEY opened = nullptr;
-        if (sys().RegOpenKeyExA(localMachine_, path, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-        key_.reset(opened);
+        if (sys().RegOpenKeyExA(m_hLocalMachine, path, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+        m_hKey.reset(opened);
         DWORD reported = 0;
-        if (sys().RegQueryValueExA(key_.get(), "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey.get(), "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
         size = reported;
         return true;
     }
     bool ReadCounterTable(uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        if (sys().RegQueryValueExA(key_.get(), "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey.get(), "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
         size = bytes;
         return true;
     }
     void CloseCounterTable() override {
-        key_.reset();
+        m_hKey.reset();
     }
     long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        LONG result = sys().RegQueryValueExA(performance_, objectIndex, nullptr, nullptr, buffer, &bytes);
+        LONG result = sys().RegQueryValueExA(m_hPerformance, objectIndex, nullptr, nullptr, buffer, &bytes);
         size = bytes;
         return result;
     }
@@ -48,9 +48,9 @@ public:
     }
 
 private:
-    HKEY localMachine_;
-    HKEY performance_;
-    fw::UniqueRegKey key_;  // the counter-name key
+    HKEY m_hLocalMachine;
+    HKEY m_hPerformance;
+    fw::UniqueRegKey m_hKey;  // the counter-name key
 };
 
 // A connection to one predefined root of another computer; none when it fails.

@@ -25,16 +25,16 @@ DWORD Network::WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCE
             }
         }
     }
-    HANDLE h = reinterpret_cast<HANDLE>(nextHandle_++);
-    enumerations_[h] = std::move(en);
+    HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
+    m_mapEnumerations[h] = std::move(en);
     *enumHandle = h;
     return NO_ERROR;
 }
 
 DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) {
     if (DWORD e = Enter("WNetEnumResourceA", std::to_string(*count) + " " + std::to_string(*size))) return e;
-    auto it = enumerations_.find(enumHandle);
-    if (it == enumerations_.end()) return ERROR_INVALID_HANDLE;
+    auto it = m_mapEnumerations.find(enumHandle);
+    if (it == m_mapEnumerations.end()) return ERROR_INVALID_HANDLE;
     Enumeration& en = *it->second;
     size_t listed = en.entries.size();
     bool comesRound = endless != Endless::kNone && listed > 0;
@@ -64,7 +64,7 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
 
 DWORD Network::WNetCloseEnum(HANDLE enumHandle) {
     Enter("WNetCloseEnum");
-    return enumerations_.erase(enumHandle) ? NO_ERROR : ERROR_INVALID_HANDLE;
+    return m_mapEnumerations.erase(enumHandle) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
 DWORD Network::WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) {
@@ -103,10 +103,10 @@ const HMODULE kShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x5
 HMODULE Network::LoadLibraryA(LPCSTR name) {
     if (DWORD e = Enter("LoadLibraryA", name ? name : "")) return (void)e, nullptr;
     if (!hasShareLibrary || !name || lstrcmpiA(name, "ntlanman.dll") != 0) {
-        lastError_ = ERROR_MOD_NOT_FOUND;
+        m_nLastError = ERROR_MOD_NOT_FOUND;
         return nullptr;
     }
-    ++libraries_;
+    ++m_nLibraries;
     g_library_owner = this;
     return kShareLibrary;
 }
@@ -119,8 +119,8 @@ FARPROC Network::GetProcAddress(HMODULE module, LPCSTR name) {
 
 BOOL Network::FreeLibrary(HMODULE module) {
     Enter("FreeLibrary");
-    if (module != kShareLibrary || libraries_ == 0) return FALSE;
-    --libraries_;
+    if (module != kShareLibrary || m_nLibraries == 0) return FALSE;
+    --m_nLibraries;
     return TRUE;
 }
 

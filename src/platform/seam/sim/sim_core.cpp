@@ -12,25 +12,25 @@ Network::~Network() = default;
 
 Computer& Network::AddComputer(const std::string& name) {
     if (Computer* existing = Find(name)) return *existing;
-    computers_.push_back(std::make_unique<Computer>());
-    computers_.back()->name = name;
-    return *computers_.back();
+    m_vecComputers.push_back(std::make_unique<Computer>());
+    m_vecComputers.back()->name = name;
+    return *m_vecComputers.back();
 }
 
 Computer* Network::Find(const std::string& name) {
     std::string wanted = Upper(name);
-    for (auto& c : computers_) {
+    for (auto& c : m_vecComputers) {
         if (Upper(c->name) == wanted) return c.get();
     }
     return nullptr;
 }
 
-void Network::Fail(const std::string& call, DWORD code, int times, int skip) { faults_[call].push_back({code, times, skip}); }
+void Network::Fail(const std::string& call, DWORD code, int times, int skip) { m_mapFaults[call].push_back({code, times, skip}); }
 
 DWORD Network::Enter(const char* name, const std::string& detail) {
     calls.push_back({name, detail, waitCursorShown});
-    auto it = faults_.find(name);
-    if (it == faults_.end()) return 0;
+    auto it = m_mapFaults.find(name);
+    if (it == m_mapFaults.end()) return 0;
     for (Fault& f : it->second) {
         if (f.times == 0) continue;
         if (f.skip > 0) {
@@ -38,7 +38,7 @@ DWORD Network::Enter(const char* name, const std::string& detail) {
             continue;
         }
         if (f.times > 0) --f.times;
-        lastError_ = f.code;
+        m_nLastError = f.code;
         return f.code;
     }
     return 0;
@@ -66,16 +66,16 @@ void Network::ClearRecords() {
 
 std::vector<std::string> Network::OpenResources() const {
     std::vector<std::string> open;
-    for (const auto& entry : buffers_) open.push_back("buffer of " + entry.second->call);
-    for (size_t i = 0; i < enumerations_.size(); ++i) open.push_back("network enumeration");
-    for (const auto& entry : scHandles_) {
+    for (const auto& entry : m_mapBuffers) open.push_back("buffer of " + entry.second->call);
+    for (size_t i = 0; i < m_mapEnumerations.size(); ++i) open.push_back("network enumeration");
+    for (const auto& entry : m_mapScHandles) {
         open.push_back(entry.second->service.empty() ? "service manager" : "service " + entry.second->service);
     }
-    for (size_t i = 0; i < keys_.size(); ++i) open.push_back("registry key");
-    for (size_t i = 0; i < tokens_.size(); ++i) open.push_back("token");
+    for (size_t i = 0; i < m_mapKeys.size(); ++i) open.push_back("registry key");
+    for (size_t i = 0; i < m_setTokens.size(); ++i) open.push_back("token");
     OpenProcessResources(open);
-    if (libraries_ > 0) open.push_back("library");
-    if (socketStarts_ > 0) open.push_back("socket library");
+    if (m_nLibraries > 0) open.push_back("library");
+    if (m_nSocketStarts > 0) open.push_back("socket library");
     OpenSystemResources(open);
     return open;
 }
@@ -90,6 +90,6 @@ Computer* Network::TargetA(LPCSTR machine) {
     return c && c->reachable ? c : nullptr;
 }
 
-DWORD Network::GetLastError() { return lastError_; }
+DWORD Network::GetLastError() { return m_nLastError; }
 
 }  // namespace sim

@@ -174,7 +174,7 @@ void Network::Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWOR
     void* data = buffer->entries.data();
     *out = static_cast<LPBYTE>(data);
     if (read) *read = count + static_cast<DWORD>(count > 0 ? overstateCounts : 0);
-    buffers_[data] = std::move(buffer);
+    m_mapBuffers[data] = std::move(buffer);
 }
 
 template <class Size>

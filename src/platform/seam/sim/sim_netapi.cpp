@@ -373,15 +373,15 @@ NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user)
 NET_API_STATUS Network::NetApiBufferFree(LPVOID buf) {
     Enter("NetApiBufferFree");
     if (!buf) return NERR_Success;
-    auto it = buffers_.find(buf);
-    if (it == buffers_.end()) return ERROR_INVALID_PARAMETER;
-    buffers_.erase(it);
+    auto it = m_mapBuffers.find(buf);
+    if (it == m_mapBuffers.end()) return ERROR_INVALID_PARAMETER;
+    m_mapBuffers.erase(it);
     return NERR_Success;
 }
 
 NET_API_STATUS Network::NetApiBufferSize(LPVOID buf, LPDWORD bytes) {
-    auto it = buffers_.find(buf);
-    if (it == buffers_.end()) return ERROR_INVALID_PARAMETER;
+    auto it = m_mapBuffers.find(buf);
+    if (it == m_mapBuffers.end()) return ERROR_INVALID_PARAMETER;
     *bytes = it->second->bytes;
     return NERR_Success;
 }

@@ -11,8 +11,8 @@ constexpr char kPerflibKey[] = "software\\microsoft\\windows nt\\currentversion\
 
 const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {
     if (!c.perfData.empty()) return c.perfData;
-    builtPerfData_ = perf::BuildProcessBlock(c.processes);
-    return builtPerfData_;
+    m_vecBuiltPerfData = perf::BuildProcessBlock(c.processes);
+    return m_vecBuiltPerfData;
 }
 
 LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
@@ -22,8 +22,8 @@ LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
         return static_cast<LONG>(e);
     Computer* c = TargetA(machine);
     if (!c) return ERROR_BAD_NETPATH;
-    HKEY h = reinterpret_cast<HKEY>(nextHandle_++);
-    keys_[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
+    HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
+    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
     *result = h;
     return ERROR_SUCCESS;
 }
@@ -37,13 +37,13 @@ LONG Network::RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM acces
     if (key == HKEY_LOCAL_MACHINE) {
         c = Find(localName);
     } else {
-        auto it = keys_.find(key);
-        if (it != keys_.end() && it->second->kind == RegKey::kLocalMachine) c = it->second->computer;
+        auto it = m_mapKeys.find(key);
+        if (it != m_mapKeys.end() && it->second->kind == RegKey::kLocalMachine) c = it->second->computer;
     }
     if (!c) return ERROR_INVALID_HANDLE;
     if (!subKey || lstrcmpiA(subKey, kPerflibKey) != 0) return ERROR_FILE_NOT_FOUND;
-    HKEY h = reinterpret_cast<HKEY>(nextHandle_++);
-    keys_[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters});
+    HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
+    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters});
     *result = h;
     return ERROR_SUCCESS;
 }
@@ -58,8 +58,8 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         c = Find(localName);
         kind = RegKey::kPerformance;
     } else {
-        auto it = keys_.find(key);
-        if (it != keys_.end()) {
+        auto it = m_mapKeys.find(key);
+        if (it != m_mapKeys.end()) {
             c = it->second->computer;
             kind = it->second->kind;
         }
@@ -76,13 +76,13 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         return ERROR_SUCCESS;
     }
     if (available < value.size()) {
-        bool first = kind == RegKey::kPerformance && perfQueries_++ == 0;
+        bool first = kind == RegKey::kPerformance && m_nPerfQueries++ == 0;
         *size = (first && c->reportedPerfSize) ? c->reportedPerfSize : static_cast<DWORD>(value.size());
         return ERROR_MORE_DATA;
     }
     std::memcpy(data, value.data(), value.size());
     *size = static_cast<DWORD>(value.size());
-    if (kind == RegKey::kPerformance) perfQueries_ = 0;
+    if (kind == RegKey::kPerformance) m_nPerfQueries = 0;
     return ERROR_SUCCESS;
 }
 
@@ -90,7 +90,7 @@ LONG Network::RegCloseKey(HKEY key) {
     bool predefined = key == HKEY_LOCAL_MACHINE || key == HKEY_PERFORMANCE_DATA;
     Enter("RegCloseKey", predefined ? "predefined" : "");
     if (predefined) return ERROR_SUCCESS;
-    return keys_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return m_mapKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 }  // namespace sim

@@ -9,29 +9,29 @@ SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
     if (DWORD e = Enter("OpenSCManagerA", std::string(machine ? machine : "") + " " + std::to_string(access))) return (void)e, nullptr;
     Computer* c = TargetA(machine);
     if (!c) {
-        lastError_ = RPC_S_SERVER_UNAVAILABLE;
+        m_nLastError = RPC_S_SERVER_UNAVAILABLE;
         return nullptr;
     }
-    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-    scHandles_[h] = std::make_unique<ScHandle>(ScHandle{c, std::string()});
+    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
+    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{c, std::string()});
     return h;
 }
 
 SC_HANDLE Network::OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) {
     if (DWORD e = Enter("OpenServiceA", std::string(name ? name : "") + " " + std::to_string(access))) return (void)e, nullptr;
-    auto it = scHandles_.find(manager);
-    if (it == scHandles_.end() || !name) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end() || !name) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
     for (const Service& s : it->second->computer->services) {
         if (s.name == name) {
-            SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-            scHandles_[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name});
+            SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
+            m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name});
             return h;
         }
     }
-    lastError_ = ERROR_SERVICE_DOES_NOT_EXIST;
+    m_nLastError = ERROR_SERVICE_DOES_NOT_EXIST;
     return nullptr;
 }
 
@@ -42,9 +42,9 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     if (DWORD e = Enter("EnumServicesStatusA", std::to_string(type) + " " + std::to_string(state) + " " + std::to_string(size) +
                                                  " " + std::to_string(resume ? *resume : 0)))
         return (void)e, FALSE;
-    auto it = scHandles_.find(manager);
-    if (it == scHandles_.end()) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end()) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     const std::vector<Service>& services = it->second->computer->services;
@@ -84,7 +84,7 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     *needed = rest;
     if (resume && endless != Endless::kStuck) *resume = static_cast<DWORD>(i);
     if (more) {
-        lastError_ = ERROR_MORE_DATA;
+        m_nLastError = ERROR_MORE_DATA;
         return FALSE;
     }
     if (resume) *resume = 0;
@@ -92,22 +92,22 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
 }
 
 Service* Network::ServiceAt(SC_HANDLE handle, Computer** computer) {
-    auto it = scHandles_.find(handle);
-    if (it != scHandles_.end()) {
+    auto it = m_mapScHandles.find(handle);
+    if (it != m_mapScHandles.end()) {
         for (Service& s : it->second->computer->services) {
             if (s.name != it->second->service) continue;
             if (computer) *computer = it->second->computer;
             return &s;
         }
     }
-    lastError_ = ERROR_INVALID_HANDLE;
+    m_nLastError = ERROR_INVALID_HANDLE;
     return nullptr;
 }
 
 bool Network::Refuses(const Service& service, const char* request) {
     auto refusal = service.refusals.find(request);
     if (refusal == service.refusals.end()) return false;
-    lastError_ = refusal->second;
+    m_nLastError = refusal->second;
     return true;
 }
 
@@ -139,7 +139,7 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
         break;
     case SERVICE_CONTROL_PAUSE: s->state = SERVICE_PAUSED; break;
     case SERVICE_CONTROL_CONTINUE: s->state = SERVICE_RUNNING; break;
-    default: lastError_ = ERROR_INVALID_SERVICE_CONTROL; return FALSE;
+    default: m_nLastError = ERROR_INVALID_SERVICE_CONTROL; return FALSE;
     }
     if (status) {
         *status = SERVICE_STATUS{};
@@ -154,7 +154,7 @@ BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
     if (!s) return FALSE;
     if (Refuses(*s, "start")) return FALSE;
     if (s->state != SERVICE_STOPPED) {
-        lastError_ = ERROR_SERVICE_ALREADY_RUNNING;
+        m_nLastError = ERROR_SERVICE_ALREADY_RUNNING;
         return FALSE;
     }
     s->state = SERVICE_RUNNING;
@@ -175,12 +175,12 @@ BOOL Network::DeleteService(SC_HANDLE service) {
 
 BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
     // Says which handle is closed, so that the order of closing shows in the log.
-    auto it = scHandles_.find(handle);
-    Enter("CloseServiceHandle", it == scHandles_.end() ? "unknown"
+    auto it = m_mapScHandles.find(handle);
+    Enter("CloseServiceHandle", it == m_mapScHandles.end() ? "unknown"
                                 : it->second->service.empty() ? "manager"
                                                               : "service " + it->second->service);
-    if (!scHandles_.erase(handle)) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    if (!m_mapScHandles.erase(handle)) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     return TRUE;

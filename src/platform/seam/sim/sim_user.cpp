@@ -85,23 +85,23 @@ BOOL Network::GetSaveFileNameA(LPOPENFILENAMEA dialog) {
     if (DWORD e = Enter("GetSaveFileNameA", filter + "|" + (dialog->lpstrDefExt ? dialog->lpstrDefExt : "") + "|" +
                                                 (dialog->lpstrFile ? dialog->lpstrFile : "") + "|" +
                                                 std::to_string(dialog->Flags))) {
-        dialogError_ = e;
+        m_nDialogError = e;
         return FALSE;
     }
-    dialogError_ = 0;
+    m_nDialogError = 0;
     if (interactive) {
         BOOL chosen = ::GetSaveFileNameA(dialog);
-        dialogError_ = chosen ? 0 : ::CommDlgExtendedError();
+        m_nDialogError = chosen ? 0 : ::CommDlgExtendedError();
         return chosen;
     }
     if (saveNames.empty()) return FALSE;
     std::string name = saveNames.front();
     saveNames.pop_front();
-    if (name.size() + 1 > dialog->nMaxFile) return dialogError_ = FNERR_BUFFERTOOSMALL, FALSE;
+    if (name.size() + 1 > dialog->nMaxFile) return m_nDialogError = FNERR_BUFFERTOOSMALL, FALSE;
     std::memcpy(dialog->lpstrFile, name.c_str(), name.size() + 1);
     return TRUE;
 }
 
-DWORD Network::CommDlgExtendedError() { return dialogError_; }
+DWORD Network::CommDlgExtendedError() { return m_nDialogError; }
 
 }  // namespace sim
