@@ -120,19 +120,22 @@ INT_PTR PropertySheet::DoModal() {
     header.nPages = static_cast<UINT>(pages.size());
     header.nStartPage = m_nStartPage;
     header.ppsp = pages.data();
+    m_nEndResult.reset();
     INT_PTR result = ::PropertySheetA(&header);
     m_hWnd = nullptr;
-    return result;
+    return m_nEndResult ? *m_nEndResult : result;
 }
 
 void PropertySheet::SetTitle(const std::string& title) const {
     if (m_hWnd) ::SendMessageA(m_hWnd, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
-void PropertySheet::EndDialog(int) const {
+void PropertySheet::EndDialog(int result) const {
     // Posted: a sheet ignores a button pressed while a page is still initialising, and a
     // page may end the sheet from its first display.
-    if (m_hWnd) ::PostMessageA(m_hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    if (!m_hWnd) return;
+    m_nEndResult = result;
+    ::PostMessageA(m_hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/window.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,11 +87,14 @@ public:
 
     void AddPage(PropertyPage& page);
     void HideApplyButton() { m_bNoApply = true; }
+    // Runs the sheet modally; returns what EndDialog was given, or else what the platform's
+    // PropertySheet returned.
     INT_PTR DoModal();
     HWND Handle() const { return m_hWnd; }
     // PSM_SETTITLE with no style flags: the text becomes the whole caption.
     void SetTitle(const std::string& title) const;
-    // Closes the modal sheet as its Cancel button would, once the current message is done.
+    // Closes the modal sheet as its Cancel button would, once the current message is done;
+    // DoModal then returns `result`.
     void EndDialog(int result) const;
 
 private:
@@ -101,6 +105,7 @@ private:
     bool m_bNoApply = false;
     std::vector<PropertyPage*> m_vecPages;
     mutable HWND m_hWnd = nullptr;
+    mutable std::optional<int> m_nEndResult;  // what EndDialog was given while the sheet ran
 };
 
 }  // namespace fw

@@ -88,8 +88,8 @@ bool CInfoCtrl::InsertOperatingSystem(const std::string& machine, HTREEITEM root
 }
 
 bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
-    WSADATA data{};
-    if (sys().WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    fw::SocketLibrary sockets;
+    if (sockets.Error() != 0) return false;
     const hostent* host = sys().gethostbyname(netapi::ComputerName(machine).c_str());
     // Only an IPv4 address with its bytes is shown; a result without one gives no section.
     bool usable = host && host->h_addr_list && host->h_addr_list[0] && host->h_length > 0 && host->h_length <= 16;
@@ -99,7 +99,6 @@ bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
         Insert(AddressText(reinterpret_cast<const unsigned char*>(host->h_addr_list[0]), host->h_length), kAddressImage,
                section);
     }
-    sys().WSACleanup();
     return usable;
 }
 

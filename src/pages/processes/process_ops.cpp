@@ -9,7 +9,7 @@
 
 namespace {
 
-using UniqueProcess = fw::UniqueHandle<fw::NullTraits<HANDLE, fw::CloseKernelHandle>>;
+using fw::UniqueProcess;
 
 constexpr char kNamespace[] = "root\\cimv2";
 constexpr char kProcessClass[] = "Win32_Process";
@@ -87,8 +87,9 @@ ProcessOutcome StartLocalProcess(const std::string& commandLine, const std::stri
                               folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
         return Failed(sys().GetLastError());
     }
-    sys().CloseHandle(info.hThread);
-    sys().CloseHandle(info.hProcess);
+    // Neither is needed: closed as these go, the thread's handle first.
+    UniqueProcess process(info.hProcess);
+    UniqueProcess thread(info.hThread);
     id = info.dwProcessId;
     return Done();
 }

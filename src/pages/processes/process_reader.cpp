@@ -1,10 +1,10 @@
 #include "pages/processes/process_reader.h"
 
+#include "framework/handle.h"
 #include "framework/strings.h"
 #include "platform/machine_name.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -16,30 +16,26 @@ constexpr int kEnglish = 9;
 class RegistryMachine : public perf::PerfMachine {
 public:
     RegistryMachine(HKEY localMachine, HKEY performance) : m_hLocalMachine(localMachine), m_hPerformance(performance) {}
-    RegistryMachine(const RegistryMachine&) = delete;
-    RegistryMachine& operator=(const RegistryMachine&) = delete;
-    ~RegistryMachine() override { CloseCounterTable(); }
 
     bool OpenCounterTable(uint32_t& size) override {
         char path[128];
         std::snprintf(path, sizeof path, "%s\\%03x", kPerflib, kEnglish);
-        if (sys().RegOpenKeyExA(m_hLocalMachine, path, 0, KEY_READ, &m_hKey) != ERROR_SUCCESS) {
-            m_hKey = nullptr;
-            return false;
-        }
+        HKEY opened = nullptr;
+        if (sys().RegOpenKeyExA(m_hLocalMachine, path, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+        m_hKey.reset(opened);
         DWORD reported = 0;
-        if (sys().RegQueryValueExA(m_hKey, "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey.get(), "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
         size = reported;
         return true;
     }
     bool ReadCounterTable(uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        if (sys().RegQueryValueExA(m_hKey, "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey.get(), "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
         size = bytes;
         return true;
     }
     void CloseCounterTable() override {
-        if (m_hKey) sys().RegCloseKey(std::exchange(m_hKey, nullptr));
+        m_hKey.reset();
     }
     long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
@@ -55,8 +51,15 @@ public:
 private:
     HKEY m_hLocalMachine;
     HKEY m_hPerformance;
-    HKEY m_hKey = nullptr;
+    fw::UniqueRegKey m_hKey;  // the counter-name key
 };
+
+// A connection to one predefined root of another computer; none when it fails.
+fw::UniqueRegKey Connect(const std::string& machine, HKEY root) {
+    HKEY key = nullptr;
+    if (sys().RegConnectRegistryA(machine.c_str(), root, &key) != ERROR_SUCCESS) return fw::UniqueRegKey();
+    return fw::UniqueRegKey(key);
+}
 
 }  // namespace
 
@@ -69,14 +72,15 @@ bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& perfo
     }
     localMachine = nullptr;
     performance = nullptr;
-    LONG first = sys().RegConnectRegistryA(machine.c_str(), HKEY_LOCAL_MACHINE, &localMachine);
-    LONG second = sys().RegConnectRegistryA(machine.c_str(), HKEY_PERFORMANCE_DATA, &performance);
-    if (first == ERROR_SUCCESS && second == ERROR_SUCCESS) return true;
-    if (first == ERROR_SUCCESS) sys().RegCloseKey(localMachine);
-    if (second == ERROR_SUCCESS) sys().RegCloseKey(performance);
-    localMachine = nullptr;
-    performance = nullptr;
-    return false;
+    fw::UniqueRegKey local = Connect(machine, HKEY_LOCAL_MACHINE);
+    fw::UniqueRegKey data = Connect(machine, HKEY_PERFORMANCE_DATA);
+    if (!local || !data) {
+        local.reset();  // the local-machine connection is closed first
+        return false;
+    }
+    localMachine = local.release();
+    performance = data.release();
+    return true;
 }
 
 std::vector<ProcessEntry> ReadProcessList(HKEY localMachine, HKEY performance) {

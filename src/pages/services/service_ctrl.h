@@ -2,6 +2,7 @@
 // five service operations on the selected row.
 #pragma once
 #include "framework/controls.h"
+#include "framework/handle.h"
 #include "pages/list_rows.h"
 #include "pages/page_context.h"
 
@@ -47,8 +48,18 @@ private:
     PageContext m_ctxPage;
 };
 
+// The service control manager handle and the service handle of one service operation.
+// Whatever is open when it goes is closed, the manager's handle first.
+struct ServiceHandles {
+    ServiceHandles() = default;
+    ServiceHandles(const ServiceHandles&) = delete;
+    ServiceHandles& operator=(const ServiceHandles&) = delete;
+    ~ServiceHandles();
+    fw::UniqueServiceHandle manager;
+    fw::UniqueServiceHandle service;
+};
+
 // Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(SC_HANDLE& manager, SC_HANDLE& service);
+void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1.
-int OpenServiceForControl(const std::string& machine, const std::string& service, SC_HANDLE& managerOut,
-                          SC_HANDLE& serviceOut);
+int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles);

@@ -314,15 +314,4 @@ HRESULT Network::ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::M
     return S_OK;
 }
 
-BOOL Network::GetOpenFileNameA(LPOPENFILENAMEA dialog) {
-    Enter("GetOpenFileNameA", std::to_string(dialog->Flags) + " " + std::to_string(dialog->nMaxFile));
-    if (interactive) return ::GetOpenFileNameA(dialog);
-    if (openFileChoices.empty() || !dialog->lpstrFile || dialog->nMaxFile == 0) return FALSE;
-    std::string chosen = openFileChoices.front();
-    openFileChoices.pop_front();
-    if (chosen.size() >= dialog->nMaxFile) return FALSE;
-    std::memcpy(dialog->lpstrFile, chosen.c_str(), chosen.size() + 1);
-    return TRUE;
-}
-
 }  // namespace sim

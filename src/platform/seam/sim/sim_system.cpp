@@ -1,21 +1,15 @@
-// The simulated network's connections, clipboard, Save dialog and file system: computers that
-// accept, refuse or never answer a connection, and files whose writes can fail. In the lab
-// program the clipboard, the Save dialog and the files are the real ones (and still logged).
-#include "platform/seam/sim/sim_network.h"
-#include "platform/seam/sim/sim_system_state.h"
-
-#include <cderr.h>
+// The simulated network's system calls: shutting a computer down and the privilege that
+// needs, the local computer's name, time, host name resolution, connections (computers that
+// accept, refuse or never answer one), the clipboard and its memory, and files whose writes
+// can fail. In the lab program the clipboard and the files are the real ones (and still
+// logged).
+#include "platform/seam/sim/sim_internal.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace sim {
 namespace {
-
-std::string UpperText(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::vector<unsigned char> AddressBytes(const sockaddr* address, int length) {
     if (address && address->sa_family == AF_INET && length >= static_cast<int>(sizeof(sockaddr_in))) {
@@ -45,6 +39,127 @@ const std::vector<unsigned char> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 
 
 }  // namespace
 
+// Shutdown and privileges.
+
+BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) {
+    if (DWORD e = Enter("InitiateSystemShutdownA", std::string(machine ? machine : "") + "|" + (message ? message : "") +
+                                                     "|" + std::to_string(timeout) + "|" + std::to_string(force) + "|" +
+                                                     std::to_string(reboot)))
+        return (void)e, FALSE;
+    Computer* c = TargetA(machine);
+    if (!c) {
+        m_nLastError = ERROR_BAD_NETPATH;
+        return FALSE;
+    }
+    c->shutdownPending = true;
+    return TRUE;
+}
+
+BOOL Network::AbortSystemShutdownA(LPSTR machine) {
+    if (DWORD e = Enter("AbortSystemShutdownA", machine ? machine : "")) return (void)e, FALSE;
+    Computer* c = TargetA(machine);
+    if (!c) {
+        m_nLastError = ERROR_BAD_NETPATH;
+        return FALSE;
+    }
+    if (!c->shutdownPending) {
+        m_nLastError = ERROR_NO_SHUTDOWN_IN_PROGRESS;
+        return FALSE;
+    }
+    c->shutdownPending = false;
+    return TRUE;
+}
+
+BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
+    *token = nullptr;
+    if (DWORD e = Enter("OpenProcessToken", std::to_string(access))) return (void)e, FALSE;
+    HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
+    m_setTokens.insert(h);
+    *token = h;
+    return TRUE;
+}
+
+BOOL Network::LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) {
+    if (DWORD e = Enter("LookupPrivilegeValueA", std::string(system ? system : "(local)") + " " + (name ? name : "")))
+        return (void)e, FALSE;
+    luid->LowPart = 19;
+    luid->HighPart = 0;
+    return TRUE;
+}
+
+BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newState, DWORD, PTOKEN_PRIVILEGES previous,
+                                    PDWORD) {
+    std::string detail = newState ? std::to_string(newState->PrivilegeCount) + " " +
+                                        std::to_string(newState->Privileges[0].Attributes) + " " +
+                                        (previous ? "previous" : "no-previous")
+                                  : "";
+    if (DWORD e = Enter("AdjustTokenPrivileges", detail)) return (void)e, FALSE;
+    if (!m_setTokens.count(token)) {
+        m_nLastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    m_nLastError = privilegeNotHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
+    return TRUE;
+}
+
+BOOL Network::CloseHandle(HANDLE handle) {
+    Enter("CloseHandle");
+    return m_setTokens.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
+}
+
+// The local computer and time.
+
+BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
+    if (DWORD e = Enter("GetComputerNameA", std::to_string(*size))) return (void)e, FALSE;
+    if (*size <= localName.size()) {
+        *size = static_cast<DWORD>(localName.size() + 1);
+        m_nLastError = ERROR_BUFFER_OVERFLOW;
+        return FALSE;
+    }
+    std::memcpy(buf, localName.c_str(), localName.size() + 1);
+    *size = static_cast<DWORD>(localName.size());
+    return TRUE;
+}
+
+void Network::Sleep(DWORD milliseconds) {
+    Enter("Sleep", std::to_string(milliseconds));
+    sleptMilliseconds += milliseconds;
+}
+
+// Host name resolution.
+
+int Network::WSAStartup(WORD version, LPWSADATA data) {
+    if (DWORD e = Enter("WSAStartup", std::to_string(version))) return static_cast<int>(e);
+    if (data) *data = WSADATA{};
+    ++m_nSocketStarts;
+    return 0;
+}
+
+hostent* Network::gethostbyname(const char* name) {
+    if (Enter("gethostbyname", name ? name : "")) return nullptr;
+    Computer* c = name ? Find(*name ? name : localName) : nullptr;
+    if (!c || !c->reachable || c->addresses.empty()) return nullptr;
+    auto host = std::make_unique<Host>();
+    host->name = Upper(c->name) == Upper(localName) ? c->name : Upper(c->name) + ".office.example";
+    for (const auto& a : c->addresses) host->addresses.emplace_back(a.begin(), a.end());
+    for (auto& a : host->addresses) host->list.push_back(a.data());
+    host->list.push_back(nullptr);
+    host->entry.h_name = &host->name[0];
+    host->entry.h_addrtype = AF_INET;
+    host->entry.h_length = static_cast<short>(c->addresses[0].size());
+    host->entry.h_addr_list = host->list.data();
+    hostent* result = &host->entry;
+    m_mapHosts[c->name] = std::move(host);
+    return result;
+}
+
+int Network::WSACleanup() {
+    Enter("WSACleanup");
+    if (m_nSocketStarts == 0) return SOCKET_ERROR;
+    --m_nSocketStarts;
+    return 0;
+}
+
 // Name resolution: a computer's name (or the first label of a DNS name) gives its addresses;
 // an address given as such stands for itself; "localhost" is the local computer's loopback.
 
@@ -62,7 +177,7 @@ int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* 
     } else if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
         const auto* b = reinterpret_cast<const unsigned char*>(&v6);
         found.emplace_back(b, b + 16);
-    } else if (UpperText(name) == "LOCALHOST") {
+    } else if (Upper(name) == "LOCALHOST") {
         found = {kLoopback6, kLoopback4};
     } else {
         Computer* c = Find(name.substr(0, name.find('.')));
@@ -286,32 +401,6 @@ HGLOBAL Network::GlobalFree(HGLOBAL memory) {
     if (interactive) return ::GlobalFree(memory);
     return m_mapMemory.erase(memory) ? nullptr : (m_nLastError = ERROR_INVALID_HANDLE, memory);
 }
-
-// The Save dialog.
-
-BOOL Network::GetSaveFileNameA(LPOPENFILENAMEA dialog) {
-    std::string filter = dialog->lpstrFilter ? dialog->lpstrFilter : "";
-    if (DWORD e = Enter("GetSaveFileNameA", filter + "|" + (dialog->lpstrDefExt ? dialog->lpstrDefExt : "") + "|" +
-                                                (dialog->lpstrFile ? dialog->lpstrFile : "") + "|" +
-                                                std::to_string(dialog->Flags))) {
-        m_nDialogError = e;
-        return FALSE;
-    }
-    m_nDialogError = 0;
-    if (interactive) {
-        BOOL chosen = ::GetSaveFileNameA(dialog);
-        m_nDialogError = chosen ? 0 : ::CommDlgExtendedError();
-        return chosen;
-    }
-    if (saveNames.empty()) return FALSE;
-    std::string name = saveNames.front();
-    saveNames.pop_front();
-    if (name.size() + 1 > dialog->nMaxFile) return m_nDialogError = FNERR_BUFFERTOOSMALL, FALSE;
-    std::memcpy(dialog->lpstrFile, name.c_str(), name.size() + 1);
-    return TRUE;
-}
-
-DWORD Network::CommDlgExtendedError() { return m_nDialogError; }
 
 // Files.
 
