@@ -13,7 +13,7 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
     DWORD m_dwDisplayType = 0;
 };
 
-class CCompView : public fw::RecordTree, public fw::View {
+class CCompView : public fw::WithHandlers<CCompView, fw::RecordTree>, public fw::View {
 public:
     bool CreateView(HWND splitter, UINT id);
     HWND ViewHandle() const override { return Handle(); }
@@ -26,13 +26,12 @@ public:
     // The selection path: each text from the top item down, followed by the byte 0xFF.
     std::string SelectionPath() const;
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CCompView> Handlers();
 
 private:
     CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
-    LRESULT OnItemExpanding(const NMHDR& nm);
-    LRESULT OnSelChanging(const NMHDR& nm);
-    LRESULT OnSelChanged(const NMHDR& nm);
+    LRESULT OnItemExpanding(const NMTREEVIEWA& tv);
+    LRESULT OnSelChanging(const NMTREEVIEWA& tv);
+    LRESULT OnSelChanged(const NMTREEVIEWA& tv);
 };

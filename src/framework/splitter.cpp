@@ -90,38 +90,46 @@ void Splitter::EndTracking(bool keep) {
     if (active_) ::SetFocus(active_->ViewHandle());
 }
 
-bool Splitter::HandleMessage(const Message& m, LRESULT& result) {
-    static constexpr Handler<Splitter> table[] = {
-        fw::OnSize<Splitter, &Splitter::OnSize>(),
+void Splitter::OnLButtonDown(UINT, POINT) {
+    tracking_ = true;
+    keyboard_ = false;
+    trackStart_ = left_;
+    ::SetCapture(Handle());
+}
+
+void Splitter::OnMouseMove(UINT, POINT at) {
+    if (tracking_) MoveBar(at.x - kBarWidth / 2);
+}
+
+void Splitter::OnLButtonUp(UINT, POINT) {
+    if (tracking_) EndTracking(true);
+}
+
+bool Splitter::OnCaptureChanged(HWND gaining) {
+    if (tracking_ && gaining != Handle()) EndTracking(true);
+    return false;
+}
+
+bool Splitter::OnKeyDown(UINT key) {
+    if (!keyboard_) return false;
+    if (key == VK_LEFT) MoveBar(left_ - kKeyboardStep);
+    else if (key == VK_RIGHT) MoveBar(left_ + kKeyboardStep);
+    else if (key == VK_RETURN) EndTracking(true);
+    else if (key == VK_ESCAPE) EndTracking(false);
+    return true;
+}
+
+HandlerTable<Splitter> Splitter::Handlers() {
+    static constexpr Handler<Splitter> rows[] = {
+        fw::OnSize<&Splitter::OnSize>(),
+        fw::OnMouse<&Splitter::OnLButtonDown>(WM_LBUTTONDOWN),
+        fw::OnMouse<&Splitter::OnMouseMove>(WM_MOUSEMOVE),
+        fw::OnMouse<&Splitter::OnLButtonUp>(WM_LBUTTONUP),
+        fw::OnMessage<&Splitter::OnCancelMode>(WM_CANCELMODE),
+        fw::OnCaptureChanged<&Splitter::OnCaptureChanged>(),
+        fw::OnKeyDown<&Splitter::OnKeyDown>(),
     };
-    if (Dispatch(*this, table, m, result)) return true;
-    switch (m.id) {
-    case WM_LBUTTONDOWN:
-        tracking_ = true;
-        keyboard_ = false;
-        trackStart_ = left_;
-        ::SetCapture(Handle());
-        return true;
-    case WM_MOUSEMOVE:
-        if (tracking_) MoveBar(static_cast<short>(LOWORD(m.lp)) - kBarWidth / 2);
-        return true;
-    case WM_LBUTTONUP:
-        if (tracking_) EndTracking(true);
-        return true;
-    case WM_CANCELMODE:
-    case WM_CAPTURECHANGED:
-        if (tracking_ && reinterpret_cast<HWND>(m.lp) != Handle()) EndTracking(true);
-        return false;
-    case WM_KEYDOWN:
-        if (!keyboard_) return false;
-        if (m.wp == VK_LEFT) MoveBar(left_ - kKeyboardStep);
-        else if (m.wp == VK_RIGHT) MoveBar(left_ + kKeyboardStep);
-        else if (m.wp == VK_RETURN) EndTracking(true);
-        else if (m.wp == VK_ESCAPE) EndTracking(false);
-        return true;
-    default:
-        return Window::HandleMessage(m, result);
-    }
+    return rows;
 }
 
 }  // namespace fw

@@ -71,10 +71,13 @@ void Window::Unbind() {
     previousProc_ = nullptr;
 }
 
-bool Window::HandleMessage(const Message& m, LRESULT& result) {
-    if (m.id == WM_NOTIFY || m.id == WM_COMMAND) return ReflectToChild(m, result);
-    return false;
+LRESULT Window::Send(UINT msg, WPARAM wp, LPARAM lp) const {
+    if (!previousProc_) return ::SendMessageA(hwnd_, msg, wp, lp);
+    auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd_, GWLP_WNDPROC));
+    return ::CallWindowProcA(current, hwnd_, msg, wp, lp);
 }
+
+bool Window::Offer(const Message& m, LRESULT& result) { return ReflectToChild(m, result) || HandleMessage(m, result); }
 
 LRESULT Window::Default(const Message& m) {
     if (previousProc_) return ::CallWindowProcA(previousProc_, hwnd_, m.id, m.wp, m.lp);
@@ -85,7 +88,7 @@ LRESULT Window::Process(const Message& m) {
     LRESULT result = 0;
     bool handled = false;
     try {
-        handled = HandleMessage(m, result);
+        handled = Offer(m, result);
     } catch (...) {
         // Nothing may unwind into the system; the message gets its default processing.
         handled = false;

@@ -2,9 +2,9 @@
 #pragma once
 #include "framework/controls.h"
 
-class CPageComboBox : public fw::ComboBox {
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+class CPageComboBox : public fw::WithHandlers<CPageComboBox, fw::ComboBox> {
+public:
+    static fw::HandlerTable<CPageComboBox> Handlers();
 
 private:
     void OnSelChange();

@@ -10,7 +10,7 @@
 #include "shares/share_ctrl.h"
 #include "shares/share_sheet.h"
 
-CTabView::CTabView() : fw::Dialog(IDD_TABVIEW) {}
+CTabView::CTabView() : WithHandlers(IDD_TABVIEW) {}
 
 fw::CommandTable<CTabView> CTabView::Commands() {
     static const fw::Command<CTabView> rows[] = {
@@ -90,9 +90,9 @@ void CTabView::OnExportList(UINT) {
     ExportPage(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel(), MainFrame().m_strMachine);
 }
 
-bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CTabView> table[] = {
-        fw::OnSize<CTabView, &CTabView::OnSize>(),
+fw::HandlerTable<CTabView> CTabView::Handlers() {
+    static constexpr fw::Handler<CTabView> rows[] = {
+        fw::OnSize<&CTabView::OnSize>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::Dialog::HandleMessage(m, result);
+    return rows;
 }

@@ -43,7 +43,7 @@ void ShowShareSheet(UINT firstPage) {
     else sys().MessageBeep(MB_OK);
 }
 
-CSharePropPage::CSharePropPage() : fw::PropertyPage(IDD_SHARE_PROPERTIES) {}
+CSharePropPage::CSharePropPage() : WithHandlers(IDD_SHARE_PROPERTIES) {}
 
 CSharePropSheet& CSharePropPage::Owner() const { return *static_cast<CSharePropSheet*>(Sheet()); }
 
@@ -81,9 +81,9 @@ void CSharePropPage::OnRemoveShare() {
     Owner().EndDialog(1);
 }
 
-bool CSharePropPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CSharePropPage> table[] = {
-        fw::OnControl<CSharePropPage, &CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
+fw::HandlerTable<CSharePropPage> CSharePropPage::Handlers() {
+    static constexpr fw::Handler<CSharePropPage> rows[] = {
+        fw::OnControl<&CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::PropertyPage::HandleMessage(m, result);
+    return rows;
 }

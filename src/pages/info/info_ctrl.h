@@ -6,7 +6,7 @@
 
 #include <string>
 
-class CInfoCtrl : public fw::TreeCtrl {
+class CInfoCtrl : public fw::WithHandlers<CInfoCtrl, fw::TreeCtrl> {
 public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -16,8 +16,7 @@ public:
     bool InsertLoggedOnUsers(const std::string& machine, HTREEITEM root);
     bool InsertDrives(const std::string& machine, HTREEITEM root);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CInfoCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
