@@ -137,10 +137,11 @@ TEST_F(WindowDispatchTest, AChildsCommandGoesToItsObjectFirstAndTheParentSeesThe
 }
 
 TEST_F(WindowDispatchTest, SendGoesThroughTheProcedureTheControlHasNow) {
+    EXPECT_EQ(10, edit.Send(kPing));  // the object's own rows see what it sends
     underneath = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(edit.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Overlay)));
     EXPECT_EQ(10, edit.Send(kPing));
-    EXPECT_EQ((std::vector<std::string>{"overlay", "derived ping"}), calls);
+    EXPECT_EQ((std::vector<std::string>{"derived ping", "overlay", "derived ping"}), calls);
     ::SetWindowLongPtrA(edit.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(underneath));
 }
 

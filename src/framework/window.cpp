@@ -74,6 +74,9 @@ void Window::Unbind() {
 LRESULT Window::Send(UINT msg, WPARAM wp, LPARAM lp) const {
     if (!previousProc_) return ::SendMessageA(hwnd_, msg, wp, lp);
     auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd_, GWLP_WNDPROC));
+    // Nothing over our own procedure: it would call this object, so the call is made here
+    // (list fills send tens of thousands of messages).
+    if (current == &SubclassProc) return const_cast<Window*>(this)->Process({msg, wp, lp});
     return ::CallWindowProcA(current, hwnd_, msg, wp, lp);
 }
 
