@@ -142,6 +142,57 @@ constexpr Handler<ClassOf<F>> NotifyRow(UINT message) {
     });
 }
 
+// The crackers: each turns WPARAM and LPARAM into a handler's arguments.
+struct NoArgs {
+    std::tuple<> operator()(const Message&) const { return {}; }
+};
+template <class A>
+struct FirstArg {
+    std::tuple<A> operator()(const Message& m) const { return {static_cast<A>(m.wp)}; }
+};
+template <class A>
+struct SecondArg {
+    std::tuple<A> operator()(const Message& m) const { return {reinterpret_cast<A>(m.lp)}; }
+};
+struct CommandArgs {
+    std::tuple<UINT, UINT, HWND> operator()(const Message& m) const {
+        return {LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HWND>(m.lp)};
+    }
+};
+struct SizeArgs {
+    std::tuple<UINT, int, int> operator()(const Message& m) const {
+        return {static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp)};
+    }
+};
+struct MouseArgs {
+    std::tuple<UINT, POINT> operator()(const Message& m) const {
+        return {static_cast<UINT>(m.wp), POINT{static_cast<short>(LOWORD(m.lp)), static_cast<short>(HIWORD(m.lp))}};
+    }
+};
+struct ActivateArgs {
+    std::tuple<UINT, bool> operator()(const Message& m) const { return {LOWORD(m.wp), HIWORD(m.wp) != 0}; }
+};
+struct MenuPopupArgs {
+    std::tuple<HMENU, UINT, bool> operator()(const Message& m) const {
+        return {reinterpret_cast<HMENU>(m.wp), LOWORD(m.lp), HIWORD(m.lp) != 0};
+    }
+};
+struct MenuSelectArgs {
+    std::tuple<UINT, UINT, HMENU> operator()(const Message& m) const {
+        return {LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp)};
+    }
+};
+
+// A row whose handler F gets the arguments that Crack takes from the message.
+template <auto F, class Crack>
+constexpr Handler<ClassOf<F>> Cracked(UINT message, Filter filter = Filter::None, UINT code = 0, UINT id = 0) {
+    return Row<F>(message, filter, code, id, [](ClassOf<F>& t, const Message& m, LRESULT& r) {
+        return Finish<ResultOf<F>>(r, [&] {
+            return std::apply([&](auto... args) { return (t.*F)(args...); }, Crack{}(m));
+        });
+    });
+}
+
 }  // namespace detail
 
 // A notification that the control sent and its parent reflected to the control's object.
@@ -157,95 +208,62 @@ constexpr auto OnChildNotify() {
 // A notification code sent through WM_COMMAND by the control itself, reflected to it: F().
 template <auto F>
 constexpr auto OnReflectedCommand(UINT code) {
-    return detail::Row<F>(kReflectCommand, Filter::Code, code, 0, [](detail::ClassOf<F>& t, const Message&, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(); });
-    });
+    return detail::Cracked<F, detail::NoArgs>(kReflectCommand, Filter::Code, code);
 }
 // A command from the child with the given id, a button click unless `code` says otherwise: F().
 template <auto F>
 constexpr auto OnControl(UINT id, UINT code = BN_CLICKED) {
-    return detail::Row<F>(WM_COMMAND, Filter::CodeAndId, code, id, [](detail::ClassOf<F>& t, const Message&, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(); });
-    });
+    return detail::Cracked<F, detail::NoArgs>(WM_COMMAND, Filter::CodeAndId, code, id);
 }
 // Any WM_COMMAND: F(UINT id, UINT code, HWND from), `from` null for menus and accelerators.
 template <auto F>
 constexpr auto OnCommand() {
-    return detail::Row<F>(WM_COMMAND, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] {
-            return (t.*F)(LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HWND>(m.lp));
-        });
-    });
+    return detail::Cracked<F, detail::CommandArgs>(WM_COMMAND);
 }
 // A message whose parameters the handler does not need: F().
 template <auto F>
 constexpr auto OnMessage(UINT message) {
-    return detail::Row<F>(message, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message&, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(); });
-    });
+    return detail::Cracked<F, detail::NoArgs>(message);
 }
 // WM_SIZE: F(UINT type, int cx, int cy).
 template <auto F>
 constexpr auto OnSize() {
-    return detail::Row<F>(WM_SIZE, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] {
-            return (t.*F)(static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp));
-        });
-    });
+    return detail::Cracked<F, detail::SizeArgs>(WM_SIZE);
 }
 // A mouse message in client coordinates (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...): F(UINT keys, POINT at).
 template <auto F>
 constexpr auto OnMouse(UINT message) {
-    return detail::Row<F>(message, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        POINT at{static_cast<short>(LOWORD(m.lp)), static_cast<short>(HIWORD(m.lp))};
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(static_cast<UINT>(m.wp), at); });
-    });
+    return detail::Cracked<F, detail::MouseArgs>(message);
 }
 // WM_KEYDOWN: F(UINT virtualKey).
 template <auto F>
 constexpr auto OnKeyDown() {
-    return detail::Row<F>(WM_KEYDOWN, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(static_cast<UINT>(m.wp)); });
-    });
+    return detail::Cracked<F, detail::FirstArg<UINT>>(WM_KEYDOWN);
 }
 // WM_CHAR: F(UINT ch).
 template <auto F>
 constexpr auto OnChar() {
-    return detail::Row<F>(WM_CHAR, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(static_cast<UINT>(m.wp)); });
-    });
+    return detail::Cracked<F, detail::FirstArg<UINT>>(WM_CHAR);
 }
 // WM_CAPTURECHANGED: F(HWND gaining), the window that takes the mouse capture.
 template <auto F>
 constexpr auto OnCaptureChanged() {
-    return detail::Row<F>(WM_CAPTURECHANGED, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(reinterpret_cast<HWND>(m.lp)); });
-    });
+    return detail::Cracked<F, detail::SecondArg<HWND>>(WM_CAPTURECHANGED);
 }
 // WM_ACTIVATE: F(UINT state, bool minimized).
 template <auto F>
 constexpr auto OnActivate() {
-    return detail::Row<F>(WM_ACTIVATE, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] { return (t.*F)(LOWORD(m.wp), HIWORD(m.wp) != 0); });
-    });
+    return detail::Cracked<F, detail::ActivateArgs>(WM_ACTIVATE);
 }
 // WM_INITMENUPOPUP: F(HMENU popup, UINT index, bool windowMenu).
 template <auto F>
 constexpr auto OnInitMenuPopup() {
-    return detail::Row<F>(WM_INITMENUPOPUP, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] {
-            return (t.*F)(reinterpret_cast<HMENU>(m.wp), LOWORD(m.lp), HIWORD(m.lp) != 0);
-        });
-    });
+    return detail::Cracked<F, detail::MenuPopupArgs>(WM_INITMENUPOPUP);
 }
 // WM_MENUSELECT: F(UINT item, UINT flags, HMENU menu).
 template <auto F>
 constexpr auto OnMenuSelect() {
-    return detail::Row<F>(WM_MENUSELECT, Filter::None, 0, 0, [](detail::ClassOf<F>& t, const Message& m, LRESULT& r) {
-        return detail::Finish<detail::ResultOf<F>>(r, [&] {
-            return (t.*F)(LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp));
-        });
-    });
+    return detail::Cracked<F, detail::MenuSelectArgs>(WM_MENUSELECT);
 }
 // The row's handler runs after the window's default processing, whose result stands.
 template <class T>
