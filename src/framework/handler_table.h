@@ -48,13 +48,13 @@ template <class T>
 class HandlerTable {
 public:
     template <std::size_t N>
-    constexpr HandlerTable(const Handler<T> (&rows)[N]) : rows_(rows), size_(N) {}
-    const Handler<T>* begin() const { return rows_; }
-    const Handler<T>* end() const { return rows_ + size_; }
+    constexpr HandlerTable(const Handler<T> (&rows)[N]) : m_pRows(rows), m_nSize(N) {}
+    const Handler<T>* begin() const { return m_pRows; }
+    const Handler<T>* end() const { return m_pRows + m_nSize; }
 
 private:
-    const Handler<T>* rows_;
-    std::size_t size_;
+    const Handler<T>* m_pRows;
+    std::size_t m_nSize;
 };
 
 // Gives class T (which defines `static HandlerTable<T> Handlers()`) the message handling of

@@ -9,7 +9,7 @@ Window* Bound(HWND hwnd) { return reinterpret_cast<Window*>(::GetWindowLongPtrA(
 
 Window::~Window() {
     // Windows are destroyed explicitly by their owners; this only drops a stale binding.
-    if (hwnd_) Unbind();
+    if (m_hWnd) Unbind();
 }
 
 Window* Window::FromHandle(HWND hwnd) {
@@ -45,46 +45,46 @@ bool Window::Create(const char* className, const char* text, DWORD style, const 
 }
 
 void Window::Subclass(HWND hwnd) {
-    hwnd_ = hwnd;
+    m_hWnd = hwnd;
     ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previousProc_ = reinterpret_cast<WNDPROC>(
+    m_fnPreviousProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
 }
 
 bool Window::DestroyWindow() {
-    if (!hwnd_) return false;
-    return ::DestroyWindow(hwnd_) != FALSE;
+    if (!m_hWnd) return false;
+    return ::DestroyWindow(m_hWnd) != FALSE;
 }
 
 RECT Window::ClientRect() const {
     RECT rc{};
-    ::GetClientRect(hwnd_, &rc);
+    ::GetClientRect(m_hWnd, &rc);
     return rc;
 }
 
 void Window::Unbind() {
-    if (previousProc_) {
-        ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+    if (m_fnPreviousProc) {
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_fnPreviousProc));
     }
-    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    hwnd_ = nullptr;
-    previousProc_ = nullptr;
+    ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+    m_hWnd = nullptr;
+    m_fnPreviousProc = nullptr;
 }
 
 LRESULT Window::Send(UINT msg, WPARAM wp, LPARAM lp) const {
-    if (!previousProc_) return ::SendMessageA(hwnd_, msg, wp, lp);
-    auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd_, GWLP_WNDPROC));
+    if (!m_fnPreviousProc) return ::SendMessageA(m_hWnd, msg, wp, lp);
+    auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC));
     // Nothing over our own procedure: it would call this object, so the call is made here
     // (list fills send tens of thousands of messages).
     if (current == &SubclassProc) return const_cast<Window*>(this)->Process({msg, wp, lp});
-    return ::CallWindowProcA(current, hwnd_, msg, wp, lp);
+    return ::CallWindowProcA(current, m_hWnd, msg, wp, lp);
 }
 
 bool Window::Offer(const Message& m, LRESULT& result) { return ReflectToChild(m, result) || HandleMessage(m, result); }
 
 LRESULT Window::Default(const Message& m) {
-    if (previousProc_) return ::CallWindowProcA(previousProc_, hwnd_, m.id, m.wp, m.lp);
-    return ::DefWindowProcA(hwnd_, m.id, m.wp, m.lp);
+    if (m_fnPreviousProc) return ::CallWindowProcA(m_fnPreviousProc, m_hWnd, m.id, m.wp, m.lp);
+    return ::DefWindowProcA(m_hWnd, m.id, m.wp, m.lp);
 }
 
 LRESULT Window::Process(const Message& m) {
@@ -108,7 +108,7 @@ LRESULT CALLBACK Window::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
         if (self) {
-            self->hwnd_ = hwnd;
+            self->m_hWnd = hwnd;
             ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
     }
