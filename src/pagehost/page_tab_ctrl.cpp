@@ -198,16 +198,12 @@ bool CPageTabCtrl::DestroyWindow() {
     return fw::TabCtrl::DestroyWindow();
 }
 
-bool CPageTabCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CPageTabCtrl> table[] = {
-        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChanging>(TCN_SELCHANGING),
-        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChange>(TCN_SELCHANGE),
+fw::HandlerTable<CPageTabCtrl> CPageTabCtrl::Handlers() {
+    static constexpr fw::Handler<CPageTabCtrl> rows[] = {
+        fw::OnNotify<TCN_SELCHANGING, &CPageTabCtrl::OnSelChanging>(),
+        fw::OnNotify<TCN_SELCHANGE, &CPageTabCtrl::OnSelChange>(),
+        // The tab control sizes itself first; the pages follow.
+        fw::AfterDefault(fw::OnSize<&CPageTabCtrl::OnSize>()),
     };
-    if (fw::Dispatch(*this, table, m, result)) return true;
-    if (m.id == WM_SIZE) {
-        result = Default(m);
-        OnSize(static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp));
-        return true;
-    }
-    return fw::TabCtrl::HandleMessage(m, result);
+    return rows;
 }

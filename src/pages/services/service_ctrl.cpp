@@ -134,9 +134,9 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
-bool CServiceCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CServiceCtrl> table[] = {
-        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnRClick>(NM_RCLICK),
+fw::HandlerTable<CServiceCtrl> CServiceCtrl::Handlers() {
+    static constexpr fw::Handler<CServiceCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CServiceCtrl::OnRClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
+    return rows;
 }

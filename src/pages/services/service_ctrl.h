@@ -19,7 +19,7 @@ public:
 // The text shown for a service state ("" for a value outside 1 to 7).
 const char* ServiceStateText(DWORD state);
 
-class CServiceCtrl : public CListPage {
+class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 360;
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
@@ -38,8 +38,7 @@ public:
     // The key name of the selected row; beeps and answers false when none is selected.
     bool GetSelectedService(std::string& name);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CServiceCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
