@@ -173,6 +173,22 @@ void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
     }
 }
 
+// The page on show covers the control below the tabs: the control draws only what shows
+// around it, sparing the themed pane drawn under the page (the costliest part of the first paint).
+void CPageTabCtrl::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(Handle(), &ps);
+    for (fw::Window* page : m_pPages) {
+        if (!page || !page->Handle() || !::IsWindowVisible(page->Handle())) continue;
+        RECT rc{};
+        ::GetWindowRect(page->Handle(), &rc);
+        ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    }
+    Default({WM_PAINT, reinterpret_cast<WPARAM>(dc), 0});
+    ::EndPaint(Handle(), &ps);
+}
+
 LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
     HidePage(CurSel());
     return FALSE;
@@ -207,6 +223,11 @@ bool CPageTabCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
         fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChange>(TCN_SELCHANGE),
     };
     if (fw::Dispatch(*this, table, m, result)) return true;
+    if (m.id == WM_PAINT && m.wp == 0) {
+        OnPaint();
+        result = 0;
+        return true;
+    }
     if (m.id == WM_SIZE) {
         result = Default(m);
         OnSize(static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp));

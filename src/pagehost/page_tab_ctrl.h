@@ -57,6 +57,7 @@ private:
     // The page's window, menu and frame state, without loading it.
     void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 
