@@ -3,17 +3,19 @@
 #pragma once
 #include "platform/seam/win32.h"
 
-#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
-#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
-#endif
+#include <string>
 
 namespace platform {
 
-// The entry `name` of the system library `library`, loaded from the system directory only
-// and kept for the life of the process; null when either cannot be had.
+// The entry `name` of the system library `library`, loaded by its full path in the system
+// folder (never from the search path) and kept for the life of the process; null when
+// either cannot be had.
 template <class F>
 F* LateBound(const char* library, const char* name) {
-    HMODULE module = ::LoadLibraryExA(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    char folder[MAX_PATH] = {};
+    UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    HMODULE module = ::LoadLibraryA((std::string(folder) + "\\" + library).c_str());
     if (!module) return nullptr;
     return reinterpret_cast<F*>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
 }
