@@ -36,23 +36,23 @@ bool CTabView::CreateView(HWND splitter, UINT id) {
     ::SetWindowLongPtrA(Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
     Show(SW_SHOW);
     RECT rc = ClientRect();
-    if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
-    m_tabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
+    if (!m_wndTabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
+    m_wndTabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
     return true;
 }
 
 bool CTabView::DestroyWindow() {
-    m_tabCtrl.DestroyWindow();
+    m_wndTabCtrl.DestroyWindow();
     return fw::Dialog::DestroyWindow();
 }
 
 void CTabView::OnSize(UINT, int cx, int cy) {
-    if (m_tabCtrl.Handle()) m_tabCtrl.Move(0, 0, cx + 1, cy + 1, true);
+    if (m_wndTabCtrl.Handle()) m_wndTabCtrl.Move(0, 0, cx + 1, cy + 1, true);
 }
 
 void CTabView::OnPageRefresh(UINT) {
     std::string machine = MainFrame().m_strMachine;
-    m_tabCtrl.LoadPage(m_tabCtrl.CurSel(), machine);
+    m_wndTabCtrl.LoadPage(m_wndTabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
@@ -84,10 +84,10 @@ void CTabView::OnProcessCommand(UINT id) {
     else SpawnNewProcess(processes, MainFrame().m_strMachine, MainFrame().Handle());
 }
 
-void CTabView::OnCopy(UINT) { CopyPageSelection(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel()); }
+void CTabView::OnCopy(UINT) { CopyPageSelection(MainFrame().Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel()); }
 
 void CTabView::OnExportList(UINT) {
-    ExportPage(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel(), MainFrame().m_strMachine);
+    ExportPage(MainFrame().Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel(), MainFrame().m_strMachine);
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

@@ -12,7 +12,7 @@ public:
     bool DestroyWindow() override;
     HWND ViewHandle() const override { return Handle(); }
 
-    CPageTabCtrl m_tabCtrl;
+    CPageTabCtrl m_wndTabCtrl;
 
     static fw::CommandTable<CTabView> Commands();
 

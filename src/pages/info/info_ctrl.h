@@ -22,7 +22,7 @@ protected:
 private:
     LRESULT OnRClick(const NMHDR& nm);
 
-    fw::UniqueImageList images_;  // bitmap 203
+    fw::UniqueImageList m_imlInfo;  // bitmap 203
 };
 
 // The operating system's text and the role text of a server type and version.
