@@ -67,7 +67,8 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
 
 void FrameWindow::SetFrameMenu(HMENU menu) const {
     ::SetMenu(Handle(), menu);
-    ::DrawMenuBar(Handle());
+    // SetMenu lays the frame out again; only a menu bar on show needs drawing.
+    if (::IsWindowVisible(Handle())) ::DrawMenuBar(Handle());
 }
 
 void FrameWindow::SetTitleFor(const std::string& name) const {

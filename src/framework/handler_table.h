@@ -154,6 +154,9 @@ template <class A>
 struct SecondArg {
     std::tuple<A> operator()(const Message& m) const { return {reinterpret_cast<A>(m.lp)}; }
 };
+struct PaintArgs {
+    std::tuple<HDC> operator()(const Message& m) const { return {reinterpret_cast<HDC>(m.wp)}; }
+};
 struct CommandArgs {
     std::tuple<UINT, UINT, HWND> operator()(const Message& m) const {
         return {LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HWND>(m.lp)};
@@ -239,6 +242,11 @@ constexpr auto OnMouse(UINT message) {
 template <auto F>
 constexpr auto OnKeyDown() {
     return detail::Cracked<F, detail::FirstArg<UINT>>(WM_KEYDOWN);
+}
+// WM_PAINT: F(HDC given), `given` the device context a sender supplied, null for a plain paint.
+template <auto F>
+constexpr auto OnPaint() {
+    return detail::Cracked<F, detail::PaintArgs>(WM_PAINT);
 }
 // WM_CHAR: F(UINT ch).
 template <auto F>

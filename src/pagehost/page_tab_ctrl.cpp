@@ -170,6 +170,24 @@ void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
     }
 }
 
+// The page on show covers the control below the tabs: the control draws only what shows
+// around it, sparing the themed pane drawn under the page (the costliest part of the first paint).
+bool CPageTabCtrl::OnPaint(HDC given) {
+    if (given) return false;  // a paint into a device context of the sender's: the control's own
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(Handle(), &ps);
+    for (fw::Window* page : m_pPages) {
+        if (!page || !page->Handle() || !::IsWindowVisible(page->Handle())) continue;
+        RECT rc{};
+        ::GetWindowRect(page->Handle(), &rc);
+        ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    }
+    Default({WM_PAINT, reinterpret_cast<WPARAM>(dc), 0});
+    ::EndPaint(Handle(), &ps);
+    return true;
+}
+
 LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
     HidePage(CurSel());
     return FALSE;
@@ -204,6 +222,7 @@ fw::HandlerTable<CPageTabCtrl> CPageTabCtrl::Handlers() {
         fw::OnNotify<TCN_SELCHANGE, &CPageTabCtrl::OnSelChange>(),
         // The tab control sizes itself first; the pages follow.
         fw::AfterDefault(fw::OnSize<&CPageTabCtrl::OnSize>()),
+        fw::OnPaint<&CPageTabCtrl::OnPaint>(),
     };
     return rows;
 }

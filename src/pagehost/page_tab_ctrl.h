@@ -67,6 +67,7 @@ private:
     // The page's window, menu and frame state, without loading it.
     void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
+    bool OnPaint(HDC given);
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 
