@@ -92,7 +92,7 @@ TEST_F(AccountPolicyTest, RefusalsAndSilencesShowTheMachinesError) {
     net.Fail("NetUserModalsSet", ERROR_ACCESS_DENIED);
     bool open = false;
     Run({{IDC_AP_MIN_LENGTH, "6"}}, nullptr, &open);
-    EXPECT_THAT(BoxTexts(), ElementsAre("These changes could not be made:\n\nThe password policy: Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("These changes could not be made:\n\nThe password policy: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_TRUE(open);
     EXPECT_EQ(0u, Policy().minLength);
     // The local Wine machine's answer: no policy, no dialog.
@@ -104,7 +104,7 @@ TEST_F(AccountPolicyTest, RefusalsAndSilencesShowTheMachinesError) {
     net.Fail("NetUserModalsGet", ERROR_ACCESS_DENIED, 1, 1);
     std::vector<std::string> seen;
     Run({}, &seen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_THAT(seen, ElementsAre("42", "0", "0", "0", "0 (off)", "0 (off)", "0 (off)", "no force"));
     EXPECT_TRUE(net.OpenResources().empty());
 }

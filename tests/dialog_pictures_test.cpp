@@ -1,6 +1,7 @@
 // Pictures of every dialog as the user sees it, saved next to the test as artifacts
 // (dialog-*.bmp), so that their layout can be looked at after a run.
-#include "platform/share_manage.h"
+#include "pages/processes/process_ctrl.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 #include "support/app_fixture.h"
@@ -59,11 +60,12 @@ protected:
         sim::Computer& alpha = *net.Find("ALPHA");
         alpha.shares = {{L"public", STYPE_DISKTREE, L"Files for everyone", L"C:\\PUBLIC", 10}};
         alpha.connections = {{L"public", L"jsmith", L"STATION9"}, {L"public", L"", L"KIOSK"}};
+        alpha.processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
         alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
                        {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
         AddAlphaAccounts(alpha);
         net.hasShareLibrary = true;
-        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         Start();
         SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
     }
@@ -71,7 +73,11 @@ protected:
     void Picture(UINT command, const std::string& name, std::function<void(HWND)> close) {
         bool saved = false;
         OnNextDialog([&, close](HWND dialog) {
-            Pump();
+            // Let the system's own boxes finish drawing their buttons.
+            for (int i = 0; i < 3; ++i) {
+                Pump();
+                ::Sleep(100);
+            }
             saved = SavePicture(dialog, "dialog-" + name + ".bmp");
             close(dialog);
         });
@@ -84,11 +90,22 @@ protected:
 TEST_F(DialogPictures, EveryDialog) {
     Picture(ID_APP_ABOUT, "about", [](HWND d) { ClickButton(d, IDOK); });
     Picture(ID_SHUTDOWN, "shutdown", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Picture(ID_CONNECT_COMPUTER, "connect", [](HWND d) { ClickButton(d, IDCANCEL); });
     Command(ID_PAGE_SHARES);
     SelectRow(Host().Shares().Handle(), "public");
     Picture(ID_SHARE_PROPERTIES, "share-properties", &Cancel);
     Picture(ID_SHARE_CONNECTIONS, "share-connections", &Cancel);
     Picture(ID_MANAGE_SHARES, "manage-shares", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Command(ID_PAGE_PROCESSES);
+    Picture(ID_PROCESS_NEW, "spawn-process", [](HWND d) {
+        ::SetDlgItemTextA(d, IDC_SPAWN_COMMAND, "notepad.exe C:\\notes.txt");
+        ClickButton(d, IDCANCEL);
+    });
+    // The question is a real message box, shown by the system.
+    SelectRow(Host().Processes().Handle(), "notepad.exe");
+    net.interactive = true;
+    Picture(ID_PROCESS_KILL, "kill-process", [](HWND d) { ClickButton(d, IDNO); });
+    net.interactive = false;
 }
 
 // The account dialogs of the Users page, filled in as a user would leave them.

@@ -92,7 +92,7 @@ TEST_F(NewGroupTest, ChecksAndRefusalsKeepTheDialogOpenWithTheInput) {
     struct Case {
         int kind;
         const char* name;
-        const char* message;
+        std::string message;
         UINT flags;
     };
     const UINT stop = MB_OK | MB_ICONHAND, exclamation = MB_OK | MB_ICONEXCLAMATION;
@@ -100,7 +100,7 @@ TEST_F(NewGroupTest, ChecksAndRefusalsKeepTheDialogOpenWithTheInput) {
         {IDC_NG_LOCAL, "", "Enter the group name.", exclamation},
         {IDC_NG_LOCAL, "a<b", "The group name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < >",
          exclamation},
-        {IDC_NG_LOCAL, "Staff", "The specified local group already exists.", stop},
+        {IDC_NG_LOCAL, "Staff", SystemText(ERROR_ALIAS_EXISTS), stop},
         {IDC_NG_GLOBAL, "Engineers", "The group already exists.", stop},
         {IDC_NG_LOCAL, "jsmith", "The account already exists.", stop},
     };
@@ -132,7 +132,7 @@ TEST_F(NewGroupTest, MembersThatCannotBeAddedAreNamedAndTheGroupStays) {
     OnNextDialog(Fill(IDC_NG_LOCAL, "Crew", "", {"jsmith", "operator"}));
     Command(ID_GROUP_NEW);
     EXPECT_THAT(BoxTexts(), ElementsAre("The group Crew was created, but these steps failed:\n\n"
-                                        "Adding jsmith to the group: Access is denied."));
+                                        "Adding jsmith to the group: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_EQ(2, net.CallCount("NetLocalGroupAddMembers"));
     EXPECT_EQ(0, net.CallCount("NetLocalGroupDel"));
@@ -147,7 +147,7 @@ TEST_F(NewGroupTest, UsersThatCannotBeReadAreSaidSoAndTheGroupCanStillBeMade) {
         fill(dialog);
     });
     Command(ID_GROUP_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_TRUE(offered.empty());
     EXPECT_THAT(Details("NetLocalGroupAdd"), ElementsAre("\\\\ALPHA 1 Crew "));
 }
@@ -196,7 +196,7 @@ TEST_F(NewGroupTest, CopyFillsKindDescriptionAndMembers) {
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
-        EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied.")) << call;
+        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << call;
     }
 }
 

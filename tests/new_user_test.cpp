@@ -140,7 +140,7 @@ TEST_F(NewUserTest, RefusalsShowTheSystemsTextAndKeepTheInput) {
     struct Case {
         const char* name;
         std::function<void()> fault;
-        const char* text;
+        std::string text;
         int focus;
     };
     const Case cases[] = {
@@ -150,8 +150,8 @@ TEST_F(NewUserTest, RefusalsShowTheSystemsTextAndKeepTheInput) {
          "The password does not meet the password policy requirements. Check the minimum password length, password "
          "complexity and password history requirements.",
          IDC_NU_PASSWORD},
-        {"jdoe", [&] { net.Fail("NetUserAdd", ERROR_ACCESS_DENIED); }, "Access is denied.", IDC_NU_NAME},
-        {"jdoe", [&] { net.Find("ALPHA")->reachable = false; }, "The network path was not found.", IDC_NU_NAME},
+        {"jdoe", [&] { net.Fail("NetUserAdd", ERROR_ACCESS_DENIED); }, SystemText(ERROR_ACCESS_DENIED), IDC_NU_NAME},
+        {"jdoe", [&] { net.Find("ALPHA")->reachable = false; }, SystemText(ERROR_BAD_NETPATH), IDC_NU_NAME},
     };
     for (const Case& c : cases) {
         c.fault();
@@ -194,8 +194,8 @@ TEST_F(NewUserTest, StepsThatFailAfterTheAccountExistsAreReportedByName) {
     });
     Command(ID_USER_NEW);
     EXPECT_THAT(BoxTexts(), ElementsAre("The user jdoe was created, but these steps failed:\n\n"
-                                        "Setting the full name: A device attached to the system is not functioning.\n"
-                                        "Adding the user to the group Staff: Access is denied."));
+                                        "Setting the full name: " + SystemText(ERROR_GEN_FAILURE) + "\n" +
+                                        "Adding the user to the group Staff: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_THAT(Details("NetGroupAddUser"), ElementsAre("\\\\ALPHA Domain Users jdoe", "\\\\ALPHA Engineers jdoe"));
     EXPECT_NE(nullptr, FindUser(L"jdoe"));
@@ -254,7 +254,7 @@ TEST_F(NewUserTest, CopyThatCannotReadTheUserSaysWhyAndOpensNothing) {
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
-        EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied.")) << call;
+        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << call;
         EXPECT_TRUE(net.OpenResources().empty()) << call;
     }
 }

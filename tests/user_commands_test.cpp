@@ -104,11 +104,11 @@ TEST_F(UserCommandsTest, RefusalsShowTheSystemsText) {
     };
     const Case cases[] = {
         {"Local Accounts/Administrator", [] {}, AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
-        {"Engineers/jsmith", [&] { net.Fail("NetUserDel", ERROR_ACCESS_DENIED); }, "Access is denied."},
+        {"Engineers/jsmith", [&] { net.Fail("NetUserDel", ERROR_ACCESS_DENIED); }, SystemText(ERROR_ACCESS_DENIED)},
         {"Engineers/jsmith", [&] { net.Fail("NetUserDel", NERR_UserNotFound); }, "The user name could not be found."},
         {"Administrators", [] {}, AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
         {"Local Accounts", [] {}, "This operation is not allowed on this special group."},
-        {"Engineers", [&] { net.Fail("NetGroupDel", ERROR_BAD_NETPATH); }, "The network path was not found."},
+        {"Engineers", [&] { net.Fail("NetGroupDel", ERROR_BAD_NETPATH); }, SystemText(ERROR_BAD_NETPATH)},
     };
     for (const Case& c : cases) {
         SelectUserNode(c.path);

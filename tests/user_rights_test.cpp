@@ -100,14 +100,14 @@ TEST_F(UserRightsTest, ProblemsShowTheirTextAndKeepTheDialog) {
     struct Case {
         const char* account;
         std::function<void()> fault;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {"", [] {}, "Enter the name of the account to grant the right to."},
-        {"nobody", [] {}, "No mapping between account names and security IDs was done."},
+        {"nobody", [] {}, SystemText(ERROR_NONE_MAPPED)},
         {"jsmith", [&] { net.Find("ALPHA")->lsaAccess = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION; },
-         "Access is denied."},
-        {"jsmith", [&] { net.Fail("LsaAddAccountRights", ERROR_ACCESS_DENIED); }, "Access is denied."},
+         SystemText(ERROR_ACCESS_DENIED)},
+        {"jsmith", [&] { net.Fail("LsaAddAccountRights", ERROR_ACCESS_DENIED); }, SystemText(ERROR_ACCESS_DENIED)},
     };
     for (const Case& c : cases) {
         c.fault();
@@ -129,7 +129,7 @@ TEST_F(UserRightsTest, ProblemsShowTheirTextAndKeepTheDialog) {
     net.Find("ALPHA")->lsaAccess = 0;
     net.ClearRecords();
     EXPECT_FALSE(OpensADialog(ID_RIGHTS_POLICIES));
-    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
 }
 
 }  // namespace

@@ -2,8 +2,15 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "pagehost/tab_view.h"
 #include "framework/ui.h"
 #include "res/resource.h"
+
+namespace {
+
+constexpr SIZE kFrameSize{760, 520};
+
+}  // namespace
 
 CAdminApp::CAdminApp() = default;
 
@@ -26,13 +33,16 @@ BOOL CAdminApp::InitInstance() {
     m_imlNet = fw::LoadImageStrip(IDB_NET, 16);
     LoadAccelerators(IDR_MAINFRAME);
 
-    m_pFrame = std::make_unique<CMainFrame>();
+    m_pFrame = std::make_unique<CMainFrame>(*this, m_imlNet.get());
     SetMainWindow(m_pFrame.get());
-    if (!m_pFrame->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE)) {
+    if (!m_pFrame->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameSize)) {
         SetMainWindow(nullptr);
         m_pFrame.reset();
         return FALSE;
     }
+    m_pPageTabCtrl = &m_pFrame->TabView().m_wndTabCtrl;
+    // The toolbar shows its buttons' states from the first paint on.
+    m_pFrame->OnIdle();
     m_pFrame->Show(SW_SHOW);
     ::UpdateWindow(m_pFrame->Handle());
     return TRUE;

@@ -18,8 +18,8 @@ public:
     BOOL InitInstance();
     CMainFrame* Frame() const { return m_pFrame.get(); }
 
-    fw::UniqueImageList m_imlNet;              // bitmap 201, shown by the tree and the Users page
-    CPageTabCtrl* m_pPageTabCtrl = nullptr;    // set by the page host when it is created
+    fw::UniqueImageList m_imlNet;              // bitmap IDB_NET, shown by the tree and the Users page
+    CPageTabCtrl* m_pPageTabCtrl = nullptr;    // set once the frame has created the page host
 
     static fw::CommandTable<CAdminApp> Commands();
 

@@ -40,22 +40,25 @@ void Dialog::Bind(HWND hwnd) {
     AttachDialog(hwnd);
 }
 
-bool Dialog::HandleMessage(const Message& m, LRESULT& result) {
-    if (m.id == WM_COMMAND && m.lp != 0 && HIWORD(m.wp) == BN_CLICKED) {
-        if (LOWORD(m.wp) == IDOK) {
-            OnOK();
-            return true;
-        }
-        if (LOWORD(m.wp) == IDCANCEL) {
-            OnCancel();
-            return true;
-        }
+bool Dialog::OnDialogCommand(UINT id, UINT code, HWND from) {
+    if (from ? code != BN_CLICKED : id != IDCANCEL) return false;
+    if (id == IDOK) {
+        OnOK();
+        return true;
     }
-    if (m.id == WM_COMMAND && m.lp == 0 && LOWORD(m.wp) == IDCANCEL) {
+    if (id == IDCANCEL) {
         OnCancel();
         return true;
     }
-    return ReflectToChild(m, result);
+    return false;
+}
+
+// Dialog messages: the result goes into DWLP_MSGRESULT.
+HandlerTable<Dialog> Dialog::Handlers() {
+    static constexpr Handler<Dialog> rows[] = {
+        fw::OnCommand<&Dialog::OnDialogCommand>(),
+    };
+    return rows;
 }
 
 INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -72,7 +75,7 @@ INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return FALSE;
         }
         LRESULT result = 0;
-        if (!self->HandleMessage({msg, wp, lp}, result)) return FALSE;
+        if (!self->Offer({msg, wp, lp}, result)) return FALSE;
         ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
         return TRUE;
     } catch (...) {
@@ -120,17 +123,22 @@ INT_PTR PropertySheet::DoModal() {
     header.nPages = static_cast<UINT>(pages.size());
     header.nStartPage = m_nStartPage;
     header.ppsp = pages.data();
+    m_nEndResult.reset();
     INT_PTR result = ::PropertySheetA(&header);
     m_hWnd = nullptr;
-    return result;
+    return m_nEndResult ? *m_nEndResult : result;
 }
 
 void PropertySheet::SetTitle(const std::string& title) const {
     if (m_hWnd) ::SendMessageA(m_hWnd, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
-void PropertySheet::EndDialog(int) const {
-    if (m_hWnd) ::SendMessageA(m_hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+void PropertySheet::EndDialog(int result) const {
+    // Posted: a sheet ignores a button pressed while a page is still initialising, and a
+    // page may end the sheet from its first display.
+    if (!m_hWnd) return;
+    m_nEndResult = result;
+    ::PostMessageA(m_hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 }  // namespace fw

@@ -1,8 +1,9 @@
 // Dialogs on resource templates: modal dialogs and child forms with data exchange, and
 // property sheets with their pages (the platform's PropertySheet).
 #pragma once
-#include "framework/window.h"
+#include "framework/handler_table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ private:
     bool m_bSave;
 };
 
-class Dialog : public Window {
+class Dialog : public WithHandlers<Dialog, Window> {
 public:
     explicit Dialog(UINT templateId) : m_nTemplateId(templateId) {}
+
+    static HandlerTable<Dialog> Handlers();
 
     // Runs the dialog modally; returns what EndDialog was given.
     INT_PTR DoModal(HWND parent);
@@ -55,10 +58,10 @@ protected:
         if (UpdateData(true)) EndDialog(IDOK);
     }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
-    // Dialog messages: the result goes into DWLP_MSGRESULT.
-    bool HandleMessage(const Message& m, LRESULT& result) override;
 
 private:
+    // OK and Cancel clicked, and Cancel from the keyboard (Esc) or a menu.
+    bool OnDialogCommand(UINT id, UINT code, HWND from);
     void Bind(HWND hwnd);
 
     UINT m_nTemplateId;
@@ -86,11 +89,14 @@ public:
 
     void AddPage(PropertyPage& page);
     void HideApplyButton() { m_bNoApply = true; }
+    // Runs the sheet modally; returns what EndDialog was given, or else what the platform's
+    // PropertySheet returned.
     INT_PTR DoModal();
     HWND Handle() const { return m_hWnd; }
     // PSM_SETTITLE with no style flags: the text becomes the whole caption.
     void SetTitle(const std::string& title) const;
-    // Closes the modal sheet as its Cancel button would.
+    // Closes the modal sheet as its Cancel button would, once the current message is done;
+    // DoModal then returns `result`.
     void EndDialog(int result) const;
 
 private:
@@ -101,6 +107,7 @@ private:
     bool m_bNoApply = false;
     std::vector<PropertyPage*> m_vecPages;
     mutable HWND m_hWnd = nullptr;
+    mutable std::optional<int> m_nEndResult;  // what EndDialog was given while the sheet ran
 };
 
 }  // namespace fw

@@ -4,7 +4,7 @@
 #include "framework/bars.h"
 #include "framework/command.h"
 #include "framework/handle.h"
-#include "framework/window.h"
+#include "framework/handler_table.h"
 
 #include <string>
 
@@ -15,12 +15,12 @@ class CommandWindow : public Window, public CommandTarget {};
 // Frame style: the title is the base title, " - " and the name of what is on show.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
-class FrameWindow : public WithCommands<FrameWindow, CommandWindow> {
+class FrameWindow : public WithCommands<FrameWindow, WithHandlers<FrameWindow, CommandWindow>> {
 public:
     static constexpr char kClassName[] = "ZorbelFrame";
 
-    // Creates the frame from resource `id` (menu, icon, title string) with `style`.
-    bool CreateFrame(UINT id, DWORD style);
+    // Creates the frame from resource `id` (menu, icon, title string) with `style`, of `size`.
+    bool CreateFrame(UINT id, DWORD style, SIZE size);
 
     // The targets that a command is offered to, in order.
     struct Route {
@@ -48,30 +48,44 @@ public:
     void SetClient(HWND client) { m_hWndClient = client; }
 
     static CommandTable<FrameWindow> Commands();
+    static HandlerTable<FrameWindow> Handlers();
 
 protected:
     // Window creation in order: toolbar, client area, status bar. Returns 0 or -1.
     virtual int OnCreate();
     virtual void OnClose() { DestroyWindow(); }
     virtual void OnDestroyFrame() { ::PostQuitMessage(0); }
-    bool HandleMessage(const Message& m, LRESULT& result) override;
+    // The child that takes the keyboard focus when the frame has none to give back; none
+    // leaves the focus on the frame.
+    virtual HWND DefaultFocus() const { return nullptr; }
 
     ToolBar m_wndToolBar;
     StatusBar m_wndStatusBar;
 
 private:
     void OnSize(UINT, int, int) { RecalcLayout(); }
+    void OnDestroy();
+    // Menus, accelerators and the toolbar's buttons run commands; other children's commands
+    // are left to the default processing.
+    bool OnFrameCommand(UINT id, UINT code, HWND from);
+    void OnInitMenuPopup(HMENU popup, UINT index, bool windowMenu);
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
-    bool OnFrameNotify(const NMHDR& nm, LRESULT& result);
+    LRESULT OnToolTipText(NMTTDISPINFOA& info);
+    bool OnHotItemChange(const NMTBHOTITEM& hot);
     void OnExit(UINT id);
     void ToggleBar(UINT id);
     void UpdateBar(CommandUI& ui);
+    // The focus stays with the child that had it when the frame was deactivated.
+    // Each is true when it placed the focus.
+    bool OnActivate(UINT state, bool minimized);
+    bool RestoreFocus();
 
     std::string m_strBaseTitle;
     bool m_bAddToTitle = false;
     UniqueMenu m_menuCreated;  // the menu the frame was created with; the frame owns it
     std::string m_strTooltip;  // the tooltip control reads the text after the notification returns
     HWND m_hWndClient = nullptr;
+    HWND m_hWndSavedFocus = nullptr;  // the focused child when the frame was last deactivated
 };
 
 }  // namespace fw

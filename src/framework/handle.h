@@ -1,6 +1,6 @@
 // One move-only owner for every kind of handle, and the aliases the program uses.
 #pragma once
-#include "platform/platform.h"
+#include "platform/seam/platform.h"
 
 #include <utility>
 
@@ -54,14 +54,36 @@ struct CloseKernelHandle { void operator()(HANDLE h) const { sys().CloseHandle(h
 struct FreeNetApiBuffer { void operator()(void* b) const { sys().NetApiBufferFree(b); } };
 struct CloseNetEnum { void operator()(HANDLE h) const { sys().WNetCloseEnum(h); } };
 struct FreeModule { void operator()(HMODULE m) const { sys().FreeLibrary(m); } };
+struct CloseRegKey { void operator()(HKEY k) const { sys().RegCloseKey(k); } };
 
 using UniqueMenu = UniqueHandle<NullTraits<HMENU, CloseMenu>>;
 using UniqueImageList = UniqueHandle<NullTraits<HIMAGELIST, CloseImageList>>;
 using UniqueBitmap = UniqueHandle<NullTraits<HBITMAP, CloseGdiObject>>;
 using UniqueServiceHandle = UniqueHandle<NullTraits<SC_HANDLE, CloseServiceHandleFn>>;
 using UniqueToken = UniqueHandle<NullTraits<HANDLE, CloseKernelHandle>>;
+using UniqueProcess = UniqueHandle<NullTraits<HANDLE, CloseKernelHandle>>;  // a process or thread handle
 using UniqueNetEnum = UniqueHandle<NullTraits<HANDLE, CloseNetEnum>>;
 using UniqueLibrary = UniqueHandle<NullTraits<HMODULE, FreeModule>>;
+// A registry key this program opened or connected to; never one of the predefined roots.
+using UniqueRegKey = UniqueHandle<NullTraits<HKEY, CloseRegKey>>;
+
+// The socket library started (WSAStartup) for as long as this lives, and cleaned up
+// (WSACleanup) when it goes, if the start succeeded.
+class SocketLibrary {
+public:
+    explicit SocketLibrary(WORD version = MAKEWORD(2, 2)) : m_nError(sys().WSAStartup(version, &m_pData)) {}
+    SocketLibrary(const SocketLibrary&) = delete;
+    SocketLibrary& operator=(const SocketLibrary&) = delete;
+    ~SocketLibrary() {
+        if (m_nError == 0) sys().WSACleanup();
+    }
+    // What WSAStartup returned: 0 when the library started.
+    int Error() const { return m_nError; }
+
+private:
+    WSADATA m_pData{};
+    int m_nError;
+};
 
 // A buffer returned by a network management call, freed with NetApiBufferFree.
 template <class Entry>

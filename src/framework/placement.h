@@ -1,6 +1,6 @@
 // Where a dialog opens: centred on its owner and wholly on the owner's monitor.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 namespace fw {
 

@@ -1,7 +1,5 @@
 #include "pagehost/page_tab_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
@@ -37,13 +35,13 @@ bool IsListPage(int index) { return index == 1 || index == 3 || index == 4; }
 
 }  // namespace
 
-CPageTabCtrl::CPageTabCtrl() = default;
+CPageTabCtrl::CPageTabCtrl(const HostContext& context)
+    : m_wndPageCombo([this](int index) { SelectPage(index); }, context.splitter), m_ctxHost(context) {}
 CPageTabCtrl::~CPageTabCtrl() = default;
 
 bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     for (fw::Window*& page : m_pPages) page = nullptr;
     if (!fw::Window::Create(WC_TABCONTROLA, "", style | WS_GROUP | WS_TABSTOP, rect, parent, id)) return false;
-    AdminApp().m_pPageTabCtrl = this;
     Send(TCM_SETPADDING, 0, MAKELPARAM(5, 5));
     m_imlSmall = fw::LoadImageStrip(IDB_PAGES_SMALL, 16);
     m_imlLarge = fw::LoadImageStrip(IDB_PAGES_LARGE, 32);
@@ -52,20 +50,22 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(IDR_MENU_INFO + i);
     if (!CreatePages(rect)) return false;
     CreatePageCombo();
-    ShowPage(0);
-    CMainFrame& frame = MainFrame();
-    frame.SetFrameMenu(m_menus[0].get());
-    frame.m_bListPage = false;
-    frame.m_nCurPage = 0;
+    // Shown without loading: the frame's creation loads the page on show for the local
+    // computer right afterwards.
+    DisplayPage(0);
+    m_ctxHost.frame.SetFrameMenu(m_menus[0].get());
+    m_ctxHost.state.m_bListPage = false;
+    m_ctxHost.state.m_nCurPage = 0;
     return true;
 }
 
 bool CPageTabCtrl::CreatePages(const RECT& rect) {
-    m_pInfo = std::make_unique<CInfoCtrl>();
-    m_pShares = std::make_unique<CShareCtrl>();
-    m_pUsers = std::make_unique<CUserCtrl>();
-    m_pServices = std::make_unique<CServiceCtrl>();
-    m_pProcesses = std::make_unique<CProcessCtrl>();
+    const PageContext pages{m_ctxHost.state, m_ctxHost.frame};
+    m_pInfo = std::make_unique<CInfoCtrl>(pages);
+    m_pShares = std::make_unique<CShareCtrl>(pages);
+    m_pUsers = std::make_unique<CUserCtrl>(pages);
+    m_pServices = std::make_unique<CServiceCtrl>(pages);
+    m_pProcesses = std::make_unique<CProcessCtrl>(pages);
     m_pPages[0] = m_pInfo.get();
     m_pPages[1] = m_pShares.get();
     m_pPages[2] = m_pUsers.get();
@@ -90,7 +90,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
             page.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imlSmall.get()));
             page.Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imlLarge.get()));
         } else if (i == 2) {
-            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
+            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_ctxHost.imlNet));
         }
         page.Show(SW_HIDE);
     }
@@ -98,7 +98,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
 }
 
 bool CPageTabCtrl::CreatePageCombo() {
-    fw::ToolBar& bar = MainFrame().Bar();
+    fw::ToolBar& bar = m_ctxHost.frame.Bar();
     RECT first = bar.ItemRect(0);
     int w = first.right - first.left;
     int height = HIWORD(::GetDialogBaseUnits()) * 50 / 8;
@@ -134,16 +134,19 @@ void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
 }
 
 void CPageTabCtrl::ShowPage(int index) {
-    CMainFrame& frame = MainFrame();
     if (!m_bLoaded[index]) {
         fw::WaitCursor wait;
-        LoadPage(index, frame.m_strMachine);
+        LoadPage(index, m_ctxHost.state.m_strMachine);
         m_bLoaded[index] = true;
     }
-    frame.m_bListPage = IsListPage(index);
+    DisplayPage(index);
+}
+
+void CPageTabCtrl::DisplayPage(int index) {
+    m_ctxHost.state.m_bListPage = IsListPage(index);
     m_pPages[index]->Show(SW_SHOW);
-    frame.SetFrameMenu(m_menus[index].get());
-    frame.m_nCurPage = index;
+    m_ctxHost.frame.SetFrameMenu(m_menus[index].get());
+    m_ctxHost.state.m_nCurPage = index;
 }
 
 void CPageTabCtrl::HidePage(int index) { m_pPages[index]->Show(SW_HIDE); }
@@ -167,6 +170,24 @@ void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
     }
 }
 
+// The page on show covers the control below the tabs: the control draws only what shows
+// around it, sparing the themed pane drawn under the page (the costliest part of the first paint).
+bool CPageTabCtrl::OnPaint(HDC given) {
+    if (given) return false;  // a paint into a device context of the sender's: the control's own
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(Handle(), &ps);
+    for (fw::Window* page : m_pPages) {
+        if (!page || !page->Handle() || !::IsWindowVisible(page->Handle())) continue;
+        RECT rc{};
+        ::GetWindowRect(page->Handle(), &rc);
+        ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    }
+    Default({WM_PAINT, reinterpret_cast<WPARAM>(dc), 0});
+    ::EndPaint(Handle(), &ps);
+    return true;
+}
+
 LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
     HidePage(CurSel());
     return FALSE;
@@ -187,7 +208,7 @@ void CPageTabCtrl::DestroyPages() {
 
 bool CPageTabCtrl::DestroyWindow() {
     DestroyPages();
-    CMainFrame& frame = MainFrame();
+    fw::FrameWindow& frame = m_ctxHost.frame;
     for (const fw::UniqueMenu& menu : m_menus) {
         if (frame.Handle() && frame.CurrentMenu() == menu.get()) frame.SetFrameMenu(nullptr);
     }
@@ -195,16 +216,13 @@ bool CPageTabCtrl::DestroyWindow() {
     return fw::TabCtrl::DestroyWindow();
 }
 
-bool CPageTabCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CPageTabCtrl> table[] = {
-        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChanging>(TCN_SELCHANGING),
-        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChange>(TCN_SELCHANGE),
+fw::HandlerTable<CPageTabCtrl> CPageTabCtrl::Handlers() {
+    static constexpr fw::Handler<CPageTabCtrl> rows[] = {
+        fw::OnNotify<TCN_SELCHANGING, &CPageTabCtrl::OnSelChanging>(),
+        fw::OnNotify<TCN_SELCHANGE, &CPageTabCtrl::OnSelChange>(),
+        // The tab control sizes itself first; the pages follow.
+        fw::AfterDefault(fw::OnSize<&CPageTabCtrl::OnSize>()),
+        fw::OnPaint<&CPageTabCtrl::OnPaint>(),
     };
-    if (fw::Dispatch(*this, table, m, result)) return true;
-    if (m.id == WM_SIZE) {
-        result = Default(m);
-        OnSize(static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp));
-        return true;
-    }
-    return fw::TabCtrl::HandleMessage(m, result);
+    return rows;
 }

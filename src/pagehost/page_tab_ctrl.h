@@ -2,8 +2,11 @@
 // the current machine, puts the page's menu on the frame and owns the page selector.
 #pragma once
 #include "framework/controls.h"
+#include "framework/frame.h"
 #include "framework/handle.h"
+#include "framework/splitter.h"
 #include "pagehost/page_combo.h"
+#include "pages/page_context.h"
 
 #include <memory>
 #include <string>
@@ -14,12 +17,20 @@ class CUserCtrl;
 class CServiceCtrl;
 class CProcessCtrl;
 
-class CPageTabCtrl : public fw::TabCtrl {
+// What the page host needs of the frame that creates it.
+struct HostContext {
+    FrameState& state;
+    fw::FrameWindow& frame;        // shows the page menus and the selector; owns popups and boxes
+    const fw::Splitter& splitter;  // Tab in the selector moves to its first pane
+    HIMAGELIST imlNet;             // the application's image list, shown by the Users page
+};
+
+class CPageTabCtrl : public fw::WithHandlers<CPageTabCtrl, fw::TabCtrl> {
 public:
     static constexpr int kPageCount = 5;
     static constexpr int kTabStrip = 28;  // room left for the tabs above the pages
 
-    CPageTabCtrl();
+    explicit CPageTabCtrl(const HostContext& context);
     ~CPageTabCtrl() override;
 
     bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
@@ -48,16 +59,19 @@ public:
     fw::UniqueImageList m_imlSmall;
     fw::UniqueImageList m_imlLarge;
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CPageTabCtrl> Handlers();
 
 private:
     bool CreatePages(const RECT& rect);
     bool CreatePageCombo();
+    // The page's window, menu and frame state, without loading it.
+    void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
+    bool OnPaint(HDC given);
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 
+    HostContext m_ctxHost;
     std::unique_ptr<CInfoCtrl> m_pInfo;
     std::unique_ptr<CShareCtrl> m_pShares;
     std::unique_ptr<CUserCtrl> m_pUsers;

@@ -1,7 +1,7 @@
 #include "pagehost/tab_view.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
+#include "pages/processes/process_commands.h"
+#include "pagehost/page_export.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_commands.h"
 #include "res/resource.h"
@@ -9,7 +9,7 @@
 #include "shares/share_ctrl.h"
 #include "shares/share_sheet.h"
 
-CTabView::CTabView() : fw::Dialog(IDD_TABVIEW) {}
+CTabView::CTabView(const HostContext& context) : WithHandlers(IDD_TABVIEW), m_wndTabCtrl(context), m_ctxHost(context) {}
 
 fw::CommandTable<CTabView> CTabView::Commands() {
     static const fw::Command<CTabView> rows[] = {
@@ -20,11 +20,13 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_DISCONNECT_DRIVE, ID_DISCONNECT_DRIVE, &CTabView::OnDisconnectDrive, nullptr},
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CTabView::OnShareSheet, nullptr},
         {ID_SERVICE_START, ID_SERVICE_CONTINUE, &CTabView::OnServiceCommand, nullptr},
+        {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnProcessCommand, nullptr},
         // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
         {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnNotSpecified, nullptr},
         {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnUserCommand, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
-        {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnNotSpecified, nullptr},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CTabView::OnCopy, nullptr},
+        {ID_EXPORT_LIST, ID_EXPORT_LIST, &CTabView::OnExportList, nullptr},
     };
     return rows;
 }
@@ -49,24 +51,29 @@ void CTabView::OnSize(UINT, int cx, int cy) {
 }
 
 void CTabView::OnPageRefresh(UINT) {
-    std::string machine = MainFrame().m_strMachine;
+    std::string machine = m_ctxHost.state.m_strMachine;
     m_wndTabCtrl.LoadPage(m_wndTabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
-    if (StopSharing()) PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
+    if (StopSharing(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine)) {
+        m_wndTabCtrl.Shares().LoadForMachine(m_ctxHost.state.m_strMachine);
+    }
 }
 
-void CTabView::OnManageShares(UINT) { ManageShares(Handle(), MainFrame().m_strMachine); }
+void CTabView::OnManageShares(UINT) { ManageShares(Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine); }
 
-void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle()); }
+void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine); }
 
 void CTabView::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Handle(), RESOURCETYPE_DISK); }
 
-void CTabView::OnShareSheet(UINT id) { ShowShareSheet(id == ID_SHARE_PROPERTIES ? 0 : 1); }
+void CTabView::OnShareSheet(UINT id) {
+    UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;
+    ShowShareSheet(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Handle(), firstPage);
+}
 
 void CTabView::OnServiceCommand(UINT id) {
-    CServiceCtrl& services = PageHost().Services();
+    CServiceCtrl& services = m_wndTabCtrl.Services();
     switch (id) {
     case ID_SERVICE_START: services.OnStartService(); break;
     case ID_SERVICE_STOP: services.OnStopService(); break;
@@ -76,11 +83,23 @@ void CTabView::OnServiceCommand(UINT id) {
     }
 }
 
-void CTabView::OnUserCommand(UINT id) { RunUserCommand(id, Handle(), MainFrame().m_strMachine, PageHost().Users()); }
+void CTabView::OnProcessCommand(UINT id) {
+    CProcessCtrl& processes = m_wndTabCtrl.Processes();
+    if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, m_ctxHost.state.m_strMachine);
+    else SpawnNewProcess(processes, m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
+}
 
-bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CTabView> table[] = {
-        fw::OnSize<CTabView, &CTabView::OnSize>(),
+void CTabView::OnUserCommand(UINT id) { RunUserCommand(id, Handle(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Users()); }
+
+void CTabView::OnCopy(UINT) { CopyPageSelection(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel()); }
+
+void CTabView::OnExportList(UINT) {
+    ExportPage(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel(), m_ctxHost.state.m_strMachine);
+}
+
+fw::HandlerTable<CTabView> CTabView::Handlers() {
+    static constexpr fw::Handler<CTabView> rows[] = {
+        fw::OnSize<&CTabView::OnSize>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::Dialog::HandleMessage(m, result);
+    return rows;
 }

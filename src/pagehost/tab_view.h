@@ -1,13 +1,13 @@
-// The right pane: a form on dialog 109 holding the page host, which it keeps sized to the
+// The right pane: a form on dialog IDD_TABVIEW holding the page host, which it keeps sized to the
 // pane; it receives the commands that act on the machine pages.
 #pragma once
 #include "framework/dialog.h"
 #include "framework/view.h"
 #include "pagehost/page_tab_ctrl.h"
 
-class CTabView : public fw::Dialog, public fw::WithCommands<CTabView, fw::View> {
+class CTabView : public fw::WithHandlers<CTabView, fw::Dialog>, public fw::WithCommands<CTabView, fw::View> {
 public:
-    CTabView();
+    explicit CTabView(const HostContext& context);
     bool CreateView(HWND splitter, UINT id);
     bool DestroyWindow() override;
     HWND ViewHandle() const override { return Handle(); }
@@ -16,8 +16,9 @@ public:
 
     static fw::CommandTable<CTabView> Commands();
 
+    static fw::HandlerTable<CTabView> Handlers();
+
 protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
     // A child form: Enter and Esc do not close it.
     void OnOK() override {}
     void OnCancel() override {}
@@ -31,6 +32,11 @@ private:
     void OnDisconnectDrive(UINT);
     void OnShareSheet(UINT id);
     void OnServiceCommand(UINT id);
+    void OnProcessCommand(UINT id);
     void OnUserCommand(UINT id);
     void OnNotSpecified(UINT) {}
+    void OnCopy(UINT);
+    void OnExportList(UINT);
+
+    HostContext m_ctxHost;
 };

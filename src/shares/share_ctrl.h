@@ -2,6 +2,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "pages/list_rows.h"
+#include "pages/page_context.h"
 
 #include <string>
 
@@ -18,10 +19,12 @@ const char* ShareTypeText(DWORD type);
 // A hidden share's name ends in "$".
 bool IsHiddenShare(const std::string& name);
 
-class CShareCtrl : public CListPage {
+class CShareCtrl : public fw::WithHandlers<CShareCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 10000;
     static constexpr int kTextBuffer = 200;
+
+    explicit CShareCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -29,10 +32,9 @@ public:
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;
 
-
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CShareCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    PageContext m_ctxPage;
 };

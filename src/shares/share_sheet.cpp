@@ -1,18 +1,16 @@
 #include "shares/share_sheet.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pagehost/page_tab_ctrl.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
 #include "shares/share_ctrl.h"
 
-CSharePropSheet::CSharePropSheet(const std::string& machine, const std::string& share, const std::string& caption,
-                                 HWND parent, UINT firstPage)
-    : fw::PropertySheet(caption, parent, firstPage), m_strShare(share), m_strMachine(machine) {
+CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::string& machine, const std::string& share,
+                                 const std::string& caption, HWND parent, UINT firstPage)
+    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
     fw::ToWide(m_strMachine, m_wszMachine, 260);
     fw::ToWide(m_strShare, m_wszShare, 260);
     m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16);
@@ -32,18 +30,16 @@ bool CSharePropSheet::ReadShareInfo() {
 
 void CSharePropSheet::SetShareTitle() const { SetTitle("Share - " + m_strShare); }
 
-void ShowShareSheet(UINT firstPage) {
-    CShareCtrl& shares = PageHost().Shares();
+void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent, UINT firstPage) {
     int row = shares.Selected();
     if (row < 0) return;
     std::string share = shares.Text(row, 0);
-    const std::string& machine = MainFrame().m_strMachine;
-    CSharePropSheet sheet(machine, share, share + " on " + machine, PageHost().Handle(), firstPage);
+    CSharePropSheet sheet(shares, machine, share, share + " on " + machine, parent, firstPage);
     if (sheet.m_pShareInfo) sheet.DoModal();
     else sys().MessageBeep(MB_OK);
 }
 
-CSharePropPage::CSharePropPage() : fw::PropertyPage(IDD_SHARE_PROPERTIES) {}
+CSharePropPage::CSharePropPage() : WithHandlers(IDD_SHARE_PROPERTIES) {}
 
 CSharePropSheet& CSharePropPage::Owner() const { return *static_cast<CSharePropSheet*>(Sheet()); }
 
@@ -58,7 +54,7 @@ bool CSharePropPage::OnInitDialog() {
     UpdateData(false);
     ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
     CSharePropSheet& sheet = Owner();
-    m_strTitle = sheet.m_strShare + " on " + (sheet.m_strMachine.size() > 2 ? sheet.m_strMachine.substr(2) : "");
+    m_strTitle = sheet.m_strShare + " on " + netapi::ComputerName(sheet.m_strMachine);
     if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
         if (info->shi502_remark && *info->shi502_remark) m_strRemarks = netapi::Narrow(info->shi502_remark, 260);
         if (info->shi502_path && *info->shi502_path) m_strLocation = netapi::Narrow(info->shi502_path, 260);
@@ -76,14 +72,15 @@ bool CSharePropPage::OnInitDialog() {
 }
 
 void CSharePropPage::OnRemoveShare() {
-    if (!StopSharing()) return;
-    PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
-    Owner().EndDialog(1);
+    CSharePropSheet& sheet = Owner();
+    if (!StopSharing(sheet.m_wndShares, sheet.m_strMachine)) return;
+    sheet.m_wndShares.LoadForMachine(sheet.m_strMachine);
+    sheet.EndDialog(1);
 }
 
-bool CSharePropPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CSharePropPage> table[] = {
-        fw::OnControl<CSharePropPage, &CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
+fw::HandlerTable<CSharePropPage> CSharePropPage::Handlers() {
+    static constexpr fw::Handler<CSharePropPage> rows[] = {
+        fw::OnControl<&CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::PropertyPage::HandleMessage(m, result);
+    return rows;
 }

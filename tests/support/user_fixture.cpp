@@ -1,5 +1,6 @@
 #include "support/user_fixture.h"
 
+#include "framework/error_text.h"
 #include "res/resource.h"
 
 void AddAlphaAccounts(sim::Computer& alpha) {
@@ -62,6 +63,8 @@ bool UserPageTest::OpensADialog(UINT command) {
     ForgetDialogActions();
     return opened;
 }
+
+std::string SystemText(DWORD code) { return fw::SystemErrorText(code) + "."; }
 
 std::vector<std::string> CheckListRows(HWND list) {
     std::vector<std::string> rows;

@@ -17,6 +17,10 @@ void AddAlphaAccounts(sim::Computer& alpha);
 std::vector<std::string> CheckListRows(HWND list);
 void CheckListRow(HWND list, const std::string& text);
 
+// The system's text for an error code as an account command shows it alone: a sentence with
+// its full stop.
+std::string SystemText(DWORD code);
+
 class UserPageTest : public AppTest {
 protected:
     void SetUp() override;

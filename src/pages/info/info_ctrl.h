@@ -3,11 +3,14 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/handle.h"
+#include "pages/page_context.h"
 
 #include <string>
 
-class CInfoCtrl : public fw::TreeCtrl {
+class CInfoCtrl : public fw::WithHandlers<CInfoCtrl, fw::TreeCtrl> {
 public:
+    explicit CInfoCtrl(const PageContext& context) : m_ctxPage(context) {}
+
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
 
@@ -16,13 +19,13 @@ public:
     bool InsertLoggedOnUsers(const std::string& machine, HTREEITEM root);
     bool InsertDrives(const std::string& machine, HTREEITEM root);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CInfoCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
 
-    fw::UniqueImageList m_imlInfo;  // bitmap 203
+    fw::UniqueImageList m_imlInfo;  // bitmap IDB_INFO
+    PageContext m_ctxPage;
 };
 
 // The operating system's text and the role text of a server type and version.

@@ -1,13 +1,14 @@
 #include "pages/processes/process_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "pages/processes/process_reader.h"
+#include "pages/processes/process_snapshot.h"
 #include "res/resource.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -28,35 +29,51 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
-    HKEY localMachine = nullptr, performance = nullptr;
-    if (!ConnectRegistry(machine, localMachine, performance)) return;
+    RegistryRoots roots(machine);
+    if (!roots.IsOpen()) return;
     CRowBatch rows(2);
-    for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
-        auto* record = new CProcessItem;
-        record->m_strName = entry.name;
-        char id[16];
-        std::snprintf(id, sizeof id, "%5d", entry.id);
-        record->m_strId = id;
-        rows.Add(record, kProcessImage);
+    bool complete = true;
+    try {
+        std::vector<ProcessEntry> entries = roots.ReadProcessList();
+        // Performance data without processes (Wine's has none): the local computer's snapshot.
+        if (entries.empty() && roots.IsLocal()) entries = ReadProcessSnapshot();
+        for (const ProcessEntry& entry : entries) {
+            auto record = std::make_unique<CProcessItem>();
+            record->m_strName = entry.name;
+            char id[16];
+            std::snprintf(id, sizeof id, "%5d", entry.id);
+            record->m_strId = id;
+            rows.Add(std::move(record), kProcessImage);
+        }
+    } catch (const std::bad_alloc&) {
+        complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
-    CloseRegistry(localMachine, performance);
+    if (complete && m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
 }
-
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
-    if (RowUnderMessagePos(*this, screen) < 0) ShowViewStyleMenu(screen, "Refresh Processes\tCtrl+F5");
+    if (RowUnderMessagePos(*this, screen) < 0) {
+        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
+    }
     return 0;
 }
 
-bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CProcessCtrl> table[] = {
-        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
+// The Delete key asks to end the selected process, as the Kill command does.
+LRESULT CProcessCtrl::OnKeyDown(const NMLVKEYDOWN& key) {
+    if (key.wVKey == VK_DELETE) {
+        fw::SendCommand(::GetAncestor(Handle(), GA_ROOT), ID_PROCESS_KILL);
+    }
+    return 0;
+}
+
+fw::HandlerTable<CProcessCtrl> CProcessCtrl::Handlers() {
+    static constexpr fw::Handler<CProcessCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CProcessCtrl::OnRClick>(),
+        fw::OnNotify<LVN_KEYDOWN, &CProcessCtrl::OnKeyDown>(),
     };
-    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
+    return rows;
 }

@@ -1,20 +1,34 @@
 // Reads the processes of a machine from its performance data, through its registry.
 #pragma once
-#include "platform/platform.h"
+#include "pages/processes/perf_reader.h"
+#include "platform/seam/platform.h"
 
 #include <string>
 #include <vector>
 
-struct ProcessEntry {
-    std::string name;  // the instance name and ".exe", or "unknown"
-    int id = 0;
-};
-
-// Growth of the performance buffer ends here (or after 100 retries): a block that needs
-// more yields no entries.
-constexpr DWORD kLargestPerfBuffer = 16 * 1024 * 1024;
+using ProcessEntry = perf::ProcessEntry;
 
 // The local-machine and performance roots of the machine; true when both are usable.
 bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& performance);
 std::vector<ProcessEntry> ReadProcessList(HKEY localMachine, HKEY performance);
 void CloseRegistry(HKEY localMachine, HKEY performance);
+
+// The two roots of one read: connected when made, closed when it goes.
+class RegistryRoots {
+public:
+    explicit RegistryRoots(const std::string& machine) : m_bOpen(ConnectRegistry(machine, m_hLocal, m_hPerformance)) {}
+    RegistryRoots(const RegistryRoots&) = delete;
+    RegistryRoots& operator=(const RegistryRoots&) = delete;
+    ~RegistryRoots() {
+        if (m_bOpen) CloseRegistry(m_hLocal, m_hPerformance);
+    }
+    bool IsOpen() const { return m_bOpen; }
+    // The local computer's own registry, not a remote connection.
+    bool IsLocal() const { return m_hLocal == HKEY_LOCAL_MACHINE; }
+    std::vector<ProcessEntry> ReadProcessList() const { return ::ReadProcessList(m_hLocal, m_hPerformance); }
+
+private:
+    HKEY m_hLocal = nullptr;
+    HKEY m_hPerformance = nullptr;
+    bool m_bOpen;
+};

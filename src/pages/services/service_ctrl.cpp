@@ -1,7 +1,5 @@
 #include "pages/services/service_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/handle.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
@@ -54,7 +52,6 @@ bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows) {
     const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
     DWORD fits = size / sizeof(ENUM_SERVICE_STATUSA);
@@ -63,11 +60,11 @@ int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowB
         const ENUM_SERVICE_STATUSA& e = entries[i];
         if (!InsideBuffer(e.lpServiceName, buffer, size) || !InsideBuffer(e.lpDisplayName, buffer, size)) continue;
         ++usable;
-        auto* record = new CServiceItem;
+        auto record = std::make_unique<CServiceItem>();
         record->m_strName = e.lpServiceName;
         record->m_strDisplayName = e.lpDisplayName;
         record->m_strStatus = ServiceStateText(e.ServiceStatus.dwCurrentState);
-        rows.Add(record, kServiceImage);
+        rows.Add(std::move(record), kServiceImage);
     }
     return usable;
 }
@@ -107,15 +104,14 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     }
     manager.reset();
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
+    if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
-
 
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(screen, "Refresh Services\tCtrl+F5");
+        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -134,13 +130,13 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     }
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
-    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
     return 0;
 }
 
-bool CServiceCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CServiceCtrl> table[] = {
-        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnRClick>(NM_RCLICK),
+fw::HandlerTable<CServiceCtrl> CServiceCtrl::Handlers() {
+    static constexpr fw::Handler<CServiceCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CServiceCtrl::OnRClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
+    return rows;
 }

@@ -2,7 +2,9 @@
 // five service operations on the selected row.
 #pragma once
 #include "framework/controls.h"
+#include "framework/handle.h"
 #include "pages/list_rows.h"
+#include "pages/page_context.h"
 
 #include <string>
 
@@ -17,11 +19,13 @@ public:
 // The text shown for a service state ("" for a value outside 1 to 7).
 const char* ServiceStateText(DWORD state);
 
-class CServiceCtrl : public CListPage {
+class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 360;
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
     static constexpr int kStopWaitSteps = 300;
+
+    explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -34,18 +38,27 @@ public:
     // The key name of the selected row; beeps and answers false when none is selected.
     bool GetSelectedService(std::string& name);
 
-
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CServiceCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
+    PageContext m_ctxPage;
+};
+
+// The service control manager handle and the service handle of one service operation.
+// Whatever is open when it goes is closed, the manager's handle first.
+struct ServiceHandles {
+    ServiceHandles() = default;
+    ServiceHandles(const ServiceHandles&) = delete;
+    ServiceHandles& operator=(const ServiceHandles&) = delete;
+    ~ServiceHandles();
+    fw::UniqueServiceHandle manager;
+    fw::UniqueServiceHandle service;
 };
 
 // Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(SC_HANDLE& manager, SC_HANDLE& service);
+void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1.
-int OpenServiceForControl(const std::string& machine, const std::string& service, SC_HANDLE& managerOut,
-                          SC_HANDLE& serviceOut);
+int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles);

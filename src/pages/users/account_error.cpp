@@ -1,16 +1,17 @@
 #include "pages/users/account_error.h"
 
+#include "framework/error_text.h"
 #include "framework/handle.h"
 #include "framework/ui.h"
 
 namespace {
 
 // The network management texts, for machines without netmsg.dll (Wine has none).
-struct NetText {
+struct KnownNetText {
     DWORD code;
     const char* text;
 };
-constexpr NetText kNetTexts[] = {
+constexpr KnownNetText kNetTexts[] = {
     {NERR_NetNotStarted, "The workstation driver is not installed."},
     {NERR_InternalError, "An internal error occurred."},
     {NERR_BadUsername, "The user name or group name parameter is invalid."},
@@ -55,17 +56,12 @@ std::string NetText(DWORD code) {
     return std::string();
 }
 
-std::string SystemText(DWORD code) {
-    char text[512];
-    DWORD n = sys().FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                                   sizeof text, nullptr);
-    return n > 0 ? Trimmed(text, n) : std::string();
-}
-
 }  // namespace
 
 std::string AccountErrorText(DWORD code) {
-    std::string text = IsNetCode(code) ? NetText(code) : SystemText(code);
+    // Shown alone, the system's text is a sentence with its full stop.
+    if (!IsNetCode(code)) return fw::SystemErrorText(code) + ".";
+    std::string text = NetText(code);
     return text.empty() ? "The operation failed with error " + std::to_string(code) + "." : text;
 }
 

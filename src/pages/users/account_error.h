@@ -1,10 +1,10 @@
 // The system's own text for an error that an account command met.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <string>
 
-// The text of a system error code, or of a network management (NERR_) code: from netmsg.dll
+// The system's text of an error code; for a network management (NERR_) code, from netmsg.dll
 // where the machine has it, else from our own table of the codes the account commands meet.
 std::string AccountErrorText(DWORD code);
 // Shows the text in the application message box with the stop icon.

@@ -1,7 +1,7 @@
 // A list of names with a drop-down of names to add and Add and Remove buttons, which knows
 // what was added and removed since it was filled or since the changes were written.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <string>
 #include <vector>

@@ -131,13 +131,13 @@ bool CUserCtrl::InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITE
 }
 
 LRESULT CUserCtrl::OnRClick(const NMHDR&) {
-    ShowTreeRefreshMenu(*this, "Refresh Users\tCtrl+F5");
+    ShowTreeRefreshMenu(m_ctxPage.owner.Handle(), *this, "Refresh Users\tCtrl+F5");
     return 0;
 }
 
-bool CUserCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CUserCtrl> table[] = {
-        fw::OnNotify<CUserCtrl, &CUserCtrl::OnRClick>(NM_RCLICK),
+fw::HandlerTable<CUserCtrl> CUserCtrl::Handlers() {
+    static constexpr fw::Handler<CUserCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CUserCtrl::OnRClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+    return rows;
 }

@@ -81,7 +81,7 @@ std::string AccountText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DO
 }  // namespace
 
 CUserRightsDlg::CUserRightsDlg(const std::string& machine, UniqueLsaPolicy policy)
-    : fw::Dialog(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
+    : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
     HWND combo = Item(IDC_UR_RIGHT);
@@ -196,23 +196,13 @@ void CUserRightsDlg::OnRemove() {
     ShowHolders();
 }
 
-bool CUserRightsDlg::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (m.id == WM_COMMAND && m.lp != 0) {
-        UINT id = LOWORD(m.wp), code = HIWORD(m.wp);
-        if (id == IDC_UR_RIGHT && code == CBN_SELCHANGE) {
-            ShowHolders();
-            return true;
-        }
-        if (code == BN_CLICKED && id == IDC_UR_ADD) {
-            OnAdd();
-            return true;
-        }
-        if (code == BN_CLICKED && id == IDC_UR_REMOVE) {
-            OnRemove();
-            return true;
-        }
-    }
-    return fw::Dialog::HandleMessage(m, result);
+fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
+    static constexpr fw::Handler<CUserRightsDlg> rows[] = {
+        fw::OnControl<&CUserRightsDlg::ShowHolders>(IDC_UR_RIGHT, CBN_SELCHANGE),
+        fw::OnControl<&CUserRightsDlg::OnAdd>(IDC_UR_ADD),
+        fw::OnControl<&CUserRightsDlg::OnRemove>(IDC_UR_REMOVE),
+    };
+    return rows;
 }
 
 void ShowUserRights(HWND owner, const std::string& machine) {

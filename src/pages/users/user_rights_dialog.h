@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
-class CUserRightsDlg : public fw::Dialog {
+class CUserRightsDlg : public fw::WithHandlers<CUserRightsDlg, fw::Dialog> {
 public:
     // `policy`: opened with the rights to look up names and to view the local policy.
     CUserRightsDlg(const std::string& machine, UniqueLsaPolicy policy);
 
+    static fw::HandlerTable<CUserRightsDlg> Handlers();
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override {}
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     // Reads the holders of the chosen right into the list.

@@ -14,15 +14,20 @@ LRESULT Outcome(const std::vector<std::string>& failures) {
     return ReportFailures(failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
 }
 
-bool IsApply(const fw::Message& m) {
-    return m.id == WM_NOTIFY && reinterpret_cast<const NMHDR*>(m.lp)->code == static_cast<UINT>(PSN_APPLY);
+// An edit changed or a box was clicked on `page`: the sheet's Apply button comes on. The
+// command is left to the page's other handling.
+bool MarkChanged(const fw::PropertyPage& page, UINT code, HWND from) {
+    if (from && (code == EN_CHANGE || code == BN_CLICKED)) {
+        ::SendMessageA(page.SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(page.Handle()), 0);
+    }
+    return false;
 }
 
-// An edit changed or a box was clicked: the sheet's Apply button comes on.
-bool IsEdit(const fw::Message& m) {
-    if (m.id != WM_COMMAND || m.lp == 0) return false;
-    UINT code = HIWORD(m.wp);
-    return code == EN_CHANGE || code == BN_CLICKED;
+// Moves a name between a pick list's lists; the Apply button comes on, or the beep when
+// there was nothing to move.
+void Moved(const fw::PropertyPage& page, bool changed) {
+    if (changed) ::SendMessageA(page.SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(page.Handle()), 0);
+    else sys().MessageBeep(MB_OK);
 }
 
 NET_API_STATUS SetUserText(const std::string& machine, const std::string& user, DWORD level, const std::string& text) {
@@ -75,7 +80,7 @@ const CGroupChoice* CUserSheet::GroupShownAs(const std::string& shown) const {
     return nullptr;
 }
 
-CUserGeneralPage::CUserGeneralPage() : fw::PropertyPage(IDD_USER_GENERAL) {}
+CUserGeneralPage::CUserGeneralPage() : WithHandlers(IDD_USER_GENERAL) {}
 CUserSheet& CUserGeneralPage::Owner() const { return *static_cast<CUserSheet*>(Sheet()); }
 
 bool CUserGeneralPage::OnInitDialog() {
@@ -95,7 +100,7 @@ bool CUserGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserGeneralPage::Apply() {
+LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
     CUserSheet& sheet = Owner();
     CUserInfo& info = sheet.m_info;
     DWORD flags = info.m_nFlags & ~(UF_PASSWORD_EXPIRED | UF_PASSWD_CANT_CHANGE | UF_DONT_EXPIRE_PASSWD |
@@ -132,16 +137,17 @@ LRESULT CUserGeneralPage::Apply() {
     return Outcome(failures);
 }
 
-bool CUserGeneralPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (IsApply(m)) {
-        result = Apply();
-        return true;
-    }
-    if (IsEdit(m)) ::SendMessageA(SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
-    return fw::PropertyPage::HandleMessage(m, result);
+bool CUserGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*this, code, from); }
+
+fw::HandlerTable<CUserGeneralPage> CUserGeneralPage::Handlers() {
+    static constexpr fw::Handler<CUserGeneralPage> rows[] = {
+        fw::OnChildNotify<PSN_APPLY, &CUserGeneralPage::OnApply>(),
+        fw::OnCommand<&CUserGeneralPage::OnEdit>(),
+    };
+    return rows;
 }
 
-CUserMemberOfPage::CUserMemberOfPage() : fw::PropertyPage(IDD_USER_MEMBER_OF) {}
+CUserMemberOfPage::CUserMemberOfPage() : WithHandlers(IDD_USER_MEMBER_OF) {}
 CUserSheet& CUserMemberOfPage::Owner() const { return *static_cast<CUserSheet*>(Sheet()); }
 
 bool CUserMemberOfPage::OnInitDialog() {
@@ -151,7 +157,7 @@ bool CUserMemberOfPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserMemberOfPage::Apply() {
+LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
     CUserSheet& sheet = Owner();
     std::vector<std::string> failures;
     for (const std::string& shown : m_wndGroups.Added()) {
@@ -171,18 +177,16 @@ LRESULT CUserMemberOfPage::Apply() {
     return Outcome(failures);
 }
 
-bool CUserMemberOfPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (IsApply(m)) {
-        result = Apply();
-        return true;
-    }
-    if (m.id == WM_COMMAND && HIWORD(m.wp) == BN_CLICKED && (LOWORD(m.wp) == IDC_UP_ADD || LOWORD(m.wp) == IDC_UP_REMOVE)) {
-        bool changed = LOWORD(m.wp) == IDC_UP_ADD ? m_wndGroups.Add() : m_wndGroups.Remove();
-        if (changed) ::SendMessageA(SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
-        else sys().MessageBeep(MB_OK);
-        return true;
-    }
-    return fw::PropertyPage::HandleMessage(m, result);
+void CUserMemberOfPage::OnAdd() { Moved(*this, m_wndGroups.Add()); }
+void CUserMemberOfPage::OnRemove() { Moved(*this, m_wndGroups.Remove()); }
+
+fw::HandlerTable<CUserMemberOfPage> CUserMemberOfPage::Handlers() {
+    static constexpr fw::Handler<CUserMemberOfPage> rows[] = {
+        fw::OnChildNotify<PSN_APPLY, &CUserMemberOfPage::OnApply>(),
+        fw::OnControl<&CUserMemberOfPage::OnAdd>(IDC_UP_ADD),
+        fw::OnControl<&CUserMemberOfPage::OnRemove>(IDC_UP_REMOVE),
+    };
+    return rows;
 }
 
 CUserAccountPage::CUserAccountPage() : fw::PropertyPage(IDD_USER_ACCOUNT) {}
@@ -204,7 +208,7 @@ CGroupSheet::CGroupSheet(const std::string& machine, const CUserTarget& group, H
     AddPage(m_pageGeneral);
 }
 
-CGroupGeneralPage::CGroupGeneralPage() : fw::PropertyPage(IDD_GROUP_PROPERTIES) {}
+CGroupGeneralPage::CGroupGeneralPage() : WithHandlers(IDD_GROUP_PROPERTIES) {}
 CGroupSheet& CGroupGeneralPage::Owner() const { return *static_cast<CGroupSheet*>(Sheet()); }
 
 bool CGroupGeneralPage::OnInitDialog() {
@@ -215,7 +219,7 @@ bool CGroupGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CGroupGeneralPage::Apply() {
+LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
     CGroupSheet& sheet = Owner();
     std::vector<std::string> failures;
     const std::string comment = ItemText(IDC_GP_DESCRIPTION);
@@ -238,17 +242,16 @@ LRESULT CGroupGeneralPage::Apply() {
     return Outcome(failures);
 }
 
-bool CGroupGeneralPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (IsApply(m)) {
-        result = Apply();
-        return true;
-    }
-    if (m.id == WM_COMMAND && HIWORD(m.wp) == BN_CLICKED && (LOWORD(m.wp) == IDC_GP_ADD || LOWORD(m.wp) == IDC_GP_REMOVE)) {
-        bool changed = LOWORD(m.wp) == IDC_GP_ADD ? m_wndMembers.Add() : m_wndMembers.Remove();
-        if (changed) ::SendMessageA(SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
-        else sys().MessageBeep(MB_OK);
-        return true;
-    }
-    if (IsEdit(m)) ::SendMessageA(SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
-    return fw::PropertyPage::HandleMessage(m, result);
+void CGroupGeneralPage::OnAdd() { Moved(*this, m_wndMembers.Add()); }
+void CGroupGeneralPage::OnRemove() { Moved(*this, m_wndMembers.Remove()); }
+bool CGroupGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*this, code, from); }
+
+fw::HandlerTable<CGroupGeneralPage> CGroupGeneralPage::Handlers() {
+    static constexpr fw::Handler<CGroupGeneralPage> rows[] = {
+        fw::OnChildNotify<PSN_APPLY, &CGroupGeneralPage::OnApply>(),
+        fw::OnControl<&CGroupGeneralPage::OnAdd>(IDC_GP_ADD),
+        fw::OnControl<&CGroupGeneralPage::OnRemove>(IDC_GP_REMOVE),
+        fw::OnCommand<&CGroupGeneralPage::OnEdit>(),
+    };
+    return rows;
 }

@@ -12,30 +12,35 @@
 
 class CUserSheet;
 
-class CUserGeneralPage : public fw::PropertyPage {
+class CUserGeneralPage : public fw::WithHandlers<CUserGeneralPage, fw::PropertyPage> {
 public:
     CUserGeneralPage();
 
+    static fw::HandlerTable<CUserGeneralPage> Handlers();
+
 protected:
     bool OnInitDialog() override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     CUserSheet& Owner() const;
-    LRESULT Apply();
+    LRESULT OnApply(const PSHNOTIFY&);
+    bool OnEdit(UINT id, UINT code, HWND from);
 };
 
-class CUserMemberOfPage : public fw::PropertyPage {
+class CUserMemberOfPage : public fw::WithHandlers<CUserMemberOfPage, fw::PropertyPage> {
 public:
     CUserMemberOfPage();
 
+    static fw::HandlerTable<CUserMemberOfPage> Handlers();
+
 protected:
     bool OnInitDialog() override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     CUserSheet& Owner() const;
-    LRESULT Apply();
+    LRESULT OnApply(const PSHNOTIFY&);
+    void OnAdd();
+    void OnRemove();
     CPickList m_wndGroups;
 };
 
@@ -69,17 +74,21 @@ public:
 
 class CGroupSheet;
 
-class CGroupGeneralPage : public fw::PropertyPage {
+class CGroupGeneralPage : public fw::WithHandlers<CGroupGeneralPage, fw::PropertyPage> {
 public:
     CGroupGeneralPage();
 
+    static fw::HandlerTable<CGroupGeneralPage> Handlers();
+
 protected:
     bool OnInitDialog() override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     CGroupSheet& Owner() const;
-    LRESULT Apply();
+    LRESULT OnApply(const PSHNOTIFY&);
+    bool OnEdit(UINT id, UINT code, HWND from);
+    void OnAdd();
+    void OnRemove();
     CPickList m_wndMembers;
 };
 

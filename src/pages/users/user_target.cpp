@@ -1,7 +1,7 @@
 #include "pages/users/user_target.h"
 
 #include "framework/strings.h"
-#include "platform/platform.h"
+#include "platform/machine_name.h"
 
 namespace {
 
@@ -59,10 +59,8 @@ HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::s
 }  // namespace
 
 std::string ComputerOf(const std::string& machine) {
-    if (machine.size() > 2) return machine.substr(2);
-    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
-    DWORD size = sizeof name;
-    return sys().GetComputerNameA(name, &size) ? name : std::string();
+    std::string name = netapi::ComputerName(machine);
+    return name.empty() ? netapi::LocalComputerName() : name;
 }
 
 CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {

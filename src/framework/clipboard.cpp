@@ -1,0 +1,52 @@
+#include "framework/clipboard.h"
+
+#include "framework/handle.h"
+#include "platform/seam/platform.h"
+
+#include <cstring>
+
+namespace fw {
+namespace {
+
+// The error of the call that just failed; never 0, which would read as success.
+DWORD LastError() {
+    DWORD error = sys().GetLastError();
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+struct FreeGlobal {
+    void operator()(HGLOBAL memory) const { sys().GlobalFree(memory); }
+};
+// Global memory, freed unless the clipboard took it.
+using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, FreeGlobal>>;
+
+// The text in movable global memory, as the clipboard takes it; none when it cannot be made.
+UniqueGlobal GlobalText(const std::string& text) {
+    UniqueGlobal memory(sys().GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    if (!memory) return memory;
+    void* bytes = sys().GlobalLock(memory.get());
+    if (!bytes) return UniqueGlobal();
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    sys().GlobalUnlock(memory.get());
+    return memory;
+}
+
+DWORD Fill(const std::string& text) {
+    if (!sys().EmptyClipboard()) return LastError();
+    UniqueGlobal memory = GlobalText(text);
+    if (!memory) return LastError();
+    if (!sys().SetClipboardData(CF_TEXT, memory.get())) return LastError();
+    memory.release();
+    return 0;
+}
+
+}  // namespace
+
+DWORD PutTextOnClipboard(HWND owner, const std::string& text) {
+    if (!sys().OpenClipboard(owner)) return LastError();
+    DWORD error = Fill(text);
+    sys().CloseClipboard();
+    return error;
+}
+
+}  // namespace fw

@@ -1,0 +1,27 @@
+// The dialog that starts a new process on a machine: a command line and an optional working
+// folder, with Browse on the local computer. It stays open, with what was typed, when the
+// machine refuses.
+#pragma once
+#include "framework/dialog.h"
+
+#include <string>
+
+class CSpawnDlg : public fw::WithHandlers<CSpawnDlg, fw::Dialog> {
+public:
+    explicit CSpawnDlg(std::string machine);
+    // The id of the process that was started (after IDOK).
+    DWORD ProcessId() const { return m_nProcessId; }
+
+    static fw::HandlerTable<CSpawnDlg> Handlers();
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void OnBrowse();
+
+    std::string m_strMachine;
+    std::string m_strComputer;
+    DWORD m_nProcessId = 0;
+};
