@@ -531,3 +531,25 @@ TEST(AppMessageBoxRule, AddsTheExclamationIconOnlyToPlainButtonSetsWithoutAnIcon
 }
 
 }  // namespace
+
+namespace {
+
+// A view-style change shows the new layout at once: what the list draws right after the
+// change is what it draws when painted afresh.
+TEST_F(ViewStyleTest, EveryChangeIsDrawnAtOnce) {
+    const UINT styles[] = {ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_LARGEICON, ID_VIEW_DETAILS,
+                           ID_VIEW_SMALLICON};
+    const UINT pages[] = {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES};
+    for (int i = 0; i < 3; ++i) {
+        Command(pages[i]);
+        HWND list = List(i == 0 ? 1 : i == 1 ? 3 : 4);
+        Repainted(list);
+        for (UINT style : styles) {
+            Command(style);
+            std::vector<COLORREF> drawn = Drawn(list);
+            EXPECT_TRUE(drawn == Repainted(list)) << "page " << pages[i] << ", style " << style;
+        }
+    }
+}
+
+}  // namespace

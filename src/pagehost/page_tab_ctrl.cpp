@@ -165,6 +165,11 @@ void CPageTabCtrl::SetViewStyle(int style) {
     fw::Window* lists[] = {shares_.get(), services_.get(), processes_.get()};
     for (fw::Window* list : lists) list->SetStyle((list->Style() & ~LVS_TYPEMASK) | type);
     for (fw::Window* list : lists) list->Send(LVM_ARRANGE, LVA_DEFAULT);
+    // The control redraws only what it moved: the old layout would stay under the new one,
+    // the details header included.
+    for (fw::Window* list : lists) {
+        ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
