@@ -184,6 +184,7 @@ LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
 }
 
 LRESULT CPageTabCtrl::OnSelChange(const NMHDR&) {
+    UnmarkUnselectedTabs();
     int index = CurSel();
     ShowPage(index);
     m_wndPageCombo.SetCurSel(index);
