@@ -553,3 +553,23 @@ TEST_F(ViewStyleTest, EveryChangeIsDrawnAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status bar (and the toolbar) are drawn after every resize of the frame, larger and smaller.
+TEST_F(FrameTest, TheStatusBarIsDrawnAfterEveryResize) {
+    HWND bar = Frame().Status().Handle();
+    struct Size {
+        int x, y, w, h;
+    };
+    const Size sizes[] = {{0, 0, 600, 400}, {0, 0, 900, 650}, {0, 0, 950, 700}, {40, 30, 700, 500}, {0, 0, 1000, 700}};
+    for (const Size& s : sizes) {
+        ::SetWindowPos(Frame().Handle(), nullptr, s.x, s.y, s.w, s.h, SWP_NOZORDER);
+        std::vector<COLORREF> drawn = Drawn(bar);
+        EXPECT_TRUE(drawn == Repainted(bar)) << s.w << "x" << s.h;
+        drawn = Drawn(Bar().Handle());
+        EXPECT_TRUE(drawn == Repainted(Bar().Handle())) << "toolbar at " << s.w << "x" << s.h;
+    }
+}
+
+}  // namespace

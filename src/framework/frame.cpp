@@ -84,6 +84,9 @@ void FrameWindow::RecalcLayout() const {
     }
     if (statusBar_.Handle() && ::IsWindowVisible(statusBar_.Handle())) {
         statusBar_.Send(WM_SIZE);
+        // The frame does not clip its children: its own painting of the area the window
+        // gained covers the bar where it moved to, so the bar paints itself after it.
+        ::InvalidateRect(statusBar_.Handle(), nullptr, TRUE);
         RECT sb{};
         ::GetWindowRect(statusBar_.Handle(), &sb);
         bottom -= sb.bottom - sb.top;
