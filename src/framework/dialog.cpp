@@ -1,5 +1,7 @@
 #include "framework/dialog.h"
 
+#include "framework/dialog_placement.h"
+
 #include <vector>
 
 namespace fw {
@@ -63,7 +65,10 @@ INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (msg == WM_INITDIALOG) {
             if (!self) return FALSE;
             self->Bind(hwnd);
-            return self->OnInitDialog() ? TRUE : FALSE;
+            BOOL focusDefault = self->OnInitDialog() ? TRUE : FALSE;
+            // Every modal dialog opens over its owner; forms and sheet pages are children.
+            if (!(::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD)) PlaceOnOwner(hwnd);
+            return focusDefault;
         }
         if (!self) return FALSE;
         if (msg == WM_NCDESTROY) {
@@ -93,7 +98,13 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
                              ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam)
                              : reinterpret_cast<PropertyPage*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
     if (msg == WM_INITDIALOG && self && self->sheet_) self->sheet_->hwnd_ = ::GetParent(hwnd);
-    return Process(self, hwnd, msg, wp, lp);
+    INT_PTR result = Process(self, hwnd, msg, wp, lp);
+    // The first page is made once the sheet has its size: the sheet opens over its owner.
+    if (msg == WM_INITDIALOG && self && self->sheet_ && !self->sheet_->m_bPlaced) {
+        self->sheet_->m_bPlaced = true;
+        PlaceOnOwner(::GetParent(hwnd));
+    }
+    return result;
 }
 
 void PropertySheet::AddPage(PropertyPage& page) {
@@ -120,6 +131,7 @@ INT_PTR PropertySheet::DoModal() {
     header.nPages = static_cast<UINT>(pages.size());
     header.nStartPage = startPage_;
     header.ppsp = pages.data();
+    m_bPlaced = false;
     INT_PTR result = ::PropertySheetA(&header);
     hwnd_ = nullptr;
     return result;

@@ -101,6 +101,7 @@ private:
     bool noApply_ = false;
     std::vector<PropertyPage*> pages_;
     mutable HWND hwnd_ = nullptr;
+    bool m_bPlaced = false;  // the sheet was put over its owner
 };
 
 }  // namespace fw
