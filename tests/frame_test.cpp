@@ -573,3 +573,34 @@ TEST_F(FrameTest, TheStatusBarIsDrawnAfterEveryResize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first window covers most of the work area, wholly on it, and the list pages show every
+// column in the details view without scrolling.
+TEST_F(FrameTest, TheFirstWindowFillsMostOfTheWorkArea) {
+    RECT work{}, frame{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ::GetWindowRect(Frame().Handle(), &frame);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
+    EXPECT_GE(frame.right - frame.left, (work.right - work.left) * 3 / 4);
+    EXPECT_GE(frame.bottom - frame.top, (work.bottom - work.top) * 3 / 4);
+    Command(ID_VIEW_DETAILS);
+    for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) {
+        Command(page);
+        HWND list = Host().m_pPages[Frame().m_nCurPage]->Handle();
+        HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+        int columns = 0;
+        for (int i = 0, n = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
+            columns += static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+        }
+        RECT client{};
+        ::GetClientRect(list, &client);
+        EXPECT_LE(columns, client.right) << page;
+    }
+}
+
+}  // namespace

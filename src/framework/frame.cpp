@@ -3,7 +3,27 @@
 #include "framework/strings.h"
 #include "res/resource.h"
 
+#include <algorithm>
+
 namespace fw {
+namespace {
+
+RECT WorkArea() {
+    RECT work{0, 0, 800, 600};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+// Moves the window by as little as needed to show it whole in `work`.
+void KeepInside(HWND hwnd, const RECT& work) {
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    LONG x = std::max(work.left, std::min(rc.left, work.right - (rc.right - rc.left)));
+    LONG y = std::max(work.top, std::min(rc.top, work.bottom - (rc.bottom - rc.top)));
+    if (x != rc.left || y != rc.top) ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
 
 CommandTable<FrameWindow> FrameWindow::Commands() {
     static const Command<FrameWindow> rows[] = {
@@ -56,11 +76,15 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style) {
     baseTitle_ = PromptOf(id);
     addToTitle_ = (style & FWS_ADDTOTITLE) != 0;
     style &= ~FWS_ADDTOTITLE;
-    RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    // At the system's default position, over most of the work area, so that the list pages
+    // show their columns without scrolling.
+    const RECT work = WorkArea();
+    int width = (work.right - work.left) * kFirstSizeEighths / 8, height = (work.bottom - work.top) * kFirstSizeEighths / 8;
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, 760, 520, nullptr, menu,
-                                  ::GetModuleHandleA(nullptr), this);
+    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+                                  nullptr, menu, ::GetModuleHandleA(nullptr), this);
     createdMenu_.reset(menu);
+    if (hwnd) KeepInside(hwnd, work);
     return hwnd != nullptr;
 }
 

@@ -18,6 +18,8 @@ constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 class FrameWindow : public WithCommands<FrameWindow, CommandWindow> {
 public:
     static constexpr char kClassName[] = "ZorbelFrame";
+    // The first window's width and height, in eighths of the work area's.
+    static constexpr int kFirstSizeEighths = 7;
 
     // Creates the frame from resource `id` (menu, icon, title string) with `style`.
     bool CreateFrame(UINT id, DWORD style);
