@@ -5,6 +5,7 @@
 #include "framework/ui.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
+#include "pages/selection_keeper.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
 #include "res/resource.h"
@@ -125,6 +126,16 @@ void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
     case 2: users_->LoadForMachine(machine); break;
     case 3: services_->LoadForMachine(machine); break;
     default: processes_->LoadForMachine(machine); break;
+    }
+}
+
+void CPageTabCtrl::ReloadPage(int index, const std::string& machine) {
+    switch (index) {
+    case 0: ReloadKeepingPlace(*info_, machine); break;
+    case 1: ReloadKeepingPlace(*shares_, machine); break;
+    case 2: ReloadKeepingPlace(*users_, machine); break;
+    case 3: ReloadKeepingPlace(*services_, machine); break;
+    default: ReloadKeepingPlace(*processes_, machine); break;
     }
 }
 

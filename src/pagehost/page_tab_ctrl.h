@@ -32,6 +32,8 @@ public:
     void SelectPage(int index);
     void SetViewStyle(int style);
     void LoadPage(int index, const std::string& machine);
+    // Loads the page again, keeping the selected row or node where it still exists.
+    void ReloadPage(int index, const std::string& machine);
 
     CInfoCtrl& Info() const { return *info_; }
     CShareCtrl& Shares() const { return *shares_; }

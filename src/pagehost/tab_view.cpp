@@ -3,6 +3,7 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "pages/processes/process_commands.h"
+#include "pages/selection_keeper.h"
 #include "pagehost/page_export.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
@@ -52,11 +53,11 @@ void CTabView::OnSize(UINT, int cx, int cy) {
 
 void CTabView::OnPageRefresh(UINT) {
     std::string machine = MainFrame().m_strMachine;
-    m_tabCtrl.LoadPage(m_tabCtrl.CurSel(), machine);
+    m_tabCtrl.ReloadPage(m_tabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
-    if (StopSharing()) PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
+    if (StopSharing()) ReloadKeepingPlace(PageHost().Shares(), MainFrame().m_strMachine);
 }
 
 void CTabView::OnManageShares(UINT) { ManageShares(Handle(), MainFrame().m_strMachine); }

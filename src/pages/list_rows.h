@@ -61,6 +61,9 @@ class CListPage : public fw::RecordList {
 public:
     int m_nSortState = 0;  // starts at column 0 ascending and lives as long as the page
 
+    // How many of the first columns name a row, so that a reload finds it again.
+    virtual int IdentityColumns() const { return 1; }
+
 protected:
     // Creates the list window and inserts its columns: {header, width, format}.
     struct ColumnSpec {

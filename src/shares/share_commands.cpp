@@ -5,6 +5,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "pages/selection_keeper.h"
 #include "platform/netapi.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
@@ -56,7 +57,7 @@ void ManageShares(HWND window, const std::string& machine) {
     }
     entry(window, server.c_str());
     std::string copy = machine;
-    PageHost().Shares().LoadForMachine(copy);
+    ReloadKeepingPlace(PageHost().Shares(), copy);
 }
 
 void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource) {

@@ -5,6 +5,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "pages/selection_keeper.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -77,7 +78,7 @@ bool CSharePropPage::OnInitDialog() {
 
 void CSharePropPage::OnRemoveShare() {
     if (!StopSharing()) return;
-    PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
+    ReloadKeepingPlace(PageHost().Shares(), MainFrame().m_strMachine);
     Owner().EndDialog(1);
 }
 

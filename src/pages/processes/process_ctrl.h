@@ -16,6 +16,8 @@ class CProcessCtrl : public CListPage {
 public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
+    // Several processes share a name: the id tells them apart.
+    int IdentityColumns() const override { return 2; }
 
 
 protected:

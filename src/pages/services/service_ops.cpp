@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/selection_keeper.h"
 #include "res/resource.h"
 
 namespace {
@@ -121,7 +122,7 @@ void RunOperation(CServiceCtrl& page, const Operation& op) {
         reload = refusal.reload;
     }
     CloseServiceHandles(manager, handle);
-    if (reload) page.LoadForMachine(machine);
+    if (reload) ReloadKeepingPlace(page, machine);
 }
 
 }  // namespace
@@ -171,5 +172,5 @@ void CServiceCtrl::OnRemoveService() {
         ShowMessage(IDS_CONTROL_FAILED, MB_ICONSTOP);
     }
     CloseServiceHandles(manager, handle);
-    if (reload) LoadForMachine(machine);
+    if (reload) ReloadKeepingPlace(*this, machine);
 }
