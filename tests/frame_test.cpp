@@ -466,6 +466,7 @@ TEST_F(FrameTest, AcceleratorsRefreshTreeAndPage) {
 
 TEST_F(FrameTest, NextPaneMovesBetweenTheTwoPanes) {
     Frame().m_wndSplitter.SetActivePane(&Tree());
+    ::SetFocus(Tree().Handle());
     PressKey(VK_F6);
     EXPECT_EQ(&Frame().TabView(), static_cast<fw::View*>(Frame().m_wndSplitter.ActivePane()));
     PressKey(VK_F6, false, true);

@@ -29,6 +29,7 @@ void Application::LoadAccelerators(UINT id) {
 void Application::DispatchOne(MSG& msg) {
     PreTranslate(msg);
     HWND frame = mainWindow_ ? mainWindow_->Handle() : nullptr;
+    if (frame && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) && mainWindow_->PreTranslateKey(msg)) return;
     if (frame && accelerators_ && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) &&
         ::TranslateAcceleratorA(frame, accelerators_, &msg)) {
         return;

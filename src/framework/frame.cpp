@@ -1,5 +1,6 @@
 #include "framework/frame.h"
 
+#include "framework/keyboard.h"
 #include "framework/strings.h"
 #include "res/resource.h"
 
@@ -208,6 +209,8 @@ bool FrameWindow::RestoreFocus() {
 
 int FrameWindow::OnCreate() { return 0; }
 
+bool FrameWindow::PreTranslateKey(const MSG& msg) { return TranslateContextMenuKey(msg); }
+
 bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
     static constexpr Handler<FrameWindow> table[] = {
         fw::OnSize<FrameWindow, &FrameWindow::OnSize>(),
@@ -246,6 +249,11 @@ bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
         if (!HIWORD(m.lp)) UpdateMenu(reinterpret_cast<HMENU>(m.wp));
         result = 0;
         return true;
+    case WM_CONTEXTMENU:
+        // A keyboard menu that no window under the focus had: nothing, rather than the
+        // system menu.
+        result = 0;
+        return IsKeyboardContextMenu(m.lp);
     case WM_MENUSELECT:
         OnMenuSelect(LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp));
         result = 0;

@@ -36,6 +36,10 @@ public:
     // Asks the route for a command's state; false when the command has no handler at all.
     bool QueryState(CommandUI& ui);
 
+    // Keys the frame takes before the accelerators and the focused window: true when taken.
+    // Here Shift+F10 and the context-menu key, which open the focused window's context menu.
+    virtual bool PreTranslateKey(const MSG& msg);
+
     // The idle pass: toolbar buttons follow their update handlers.
     void OnIdle();
     void UpdateMenu(HMENU popup);

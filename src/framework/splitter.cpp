@@ -1,5 +1,6 @@
 #include "framework/splitter.h"
 
+#include "framework/keyboard.h"
 #include "framework/view.h"
 
 #include <algorithm>
@@ -43,13 +44,36 @@ void Splitter::ActivateFrom(HWND hwnd) {
     }
 }
 
-void Splitter::ActivateNext(bool /*previous*/) {
-    // With two panes, the next and the previous pane are the same: the other one.
+void Splitter::ActivateNext(bool previous) {
     if (!active_) return;
-    View* other = active_ == panes_[0] ? panes_[1] : panes_[0];
-    if (!other) return;
-    active_ = other;
-    ::SetFocus(other->ViewHandle());
+    std::vector<HWND> stops;
+    std::vector<View*> owners;
+    int from = 0;
+    for (View* pane : panes_) {
+        if (!pane) continue;
+        if (pane == active_) from = static_cast<int>(stops.size());
+        for (HWND stop : pane->CycleStops()) {
+            stops.push_back(stop);
+            owners.push_back(pane);
+        }
+    }
+    int next = NextFocusStop(stops, ::GetFocus(), from, previous);
+    if (next < 0) return;
+    active_ = owners[next];
+    ::SetFocus(stops[next]);
+}
+
+bool Splitter::MoveFocusWithinPane(bool previous) {
+    HWND focus = ::GetFocus();
+    for (View* pane : panes_) {
+        if (!pane || !focus || (focus != pane->ViewHandle() && !::IsChild(pane->ViewHandle(), focus))) continue;
+        active_ = pane;
+        std::vector<HWND> stops = pane->TabStops();
+        int next = NextFocusStop(stops, focus, 0, previous);
+        if (next >= 0 && stops[next] != focus) ::SetFocus(stops[next]);
+        return true;
+    }
+    return false;
 }
 
 RECT Splitter::BarRect() const {
@@ -87,7 +111,7 @@ void Splitter::EndTracking(bool keep) {
     keyboard_ = false;
     if (::GetCapture() == Handle()) ::ReleaseCapture();
     if (!keep) MoveBar(trackStart_);
-    if (active_) ::SetFocus(active_->ViewHandle());
+    if (active_) ::SetFocus(active_->FocusTarget());
 }
 
 bool Splitter::HandleMessage(const Message& m, LRESULT& result) {

@@ -42,6 +42,16 @@ bool CTabView::CreateView(HWND splitter, UINT id) {
     return true;
 }
 
+std::vector<HWND> CTabView::CycleStops() const { return {m_tabCtrl.m_wndPageCombo.Handle(), FocusTarget()}; }
+
+std::vector<HWND> CTabView::TabStops() const { return {m_tabCtrl.Handle(), FocusTarget()}; }
+
+HWND CTabView::FocusTarget() const {
+    int index = m_tabCtrl.Handle() ? m_tabCtrl.CurSel() : -1;
+    fw::Window* page = index >= 0 && index < CPageTabCtrl::kPageCount ? m_tabCtrl.m_pPages[index] : nullptr;
+    return page ? page->Handle() : Handle();
+}
+
 bool CTabView::DestroyWindow() {
     m_tabCtrl.DestroyWindow();
     return fw::Dialog::DestroyWindow();

@@ -1,6 +1,8 @@
 #include "pages/list_rows.h"
 
+#include "framework/keyboard.h"
 #include "framework/strings.h"
+#include "pages/context_menu.h"
 
 #include <algorithm>
 #include <utility>
@@ -44,9 +46,15 @@ LRESULT CListPage::OnColumnClick(const NMHDR& nm) {
     return 0;
 }
 
+void CListPage::OnContextKey() {
+    int row = Selected();
+    ShowContextMenu(row, KeyboardMenuPoint(*this, row));
+}
+
 bool CListPage::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CListPage> table[] = {
         fw::OnNotify<CListPage, &CListPage::OnColumnClick>(LVN_COLUMNCLICK),
+        fw::OnKeyboardContextMenu<CListPage, &CListPage::OnContextKey>(),
     };
     return fw::Dispatch(*this, table, m, result) || fw::RecordList::HandleMessage(m, result);
 }

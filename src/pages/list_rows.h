@@ -79,7 +79,11 @@ protected:
         return true;
     }
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    // The page's context menu for `row` (-1 for none) at a screen point: for a right click at
+    // the row under it, for Shift+F10 and the context-menu key at the selected row.
+    virtual void ShowContextMenu(int, POINT) {}
 
 private:
     LRESULT OnColumnClick(const NMHDR& nm);
+    void OnContextKey();
 };

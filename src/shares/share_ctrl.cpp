@@ -2,6 +2,7 @@
 
 #include "app/admin_app.h"
 #include "app/main_frame.h"
+#include "framework/keyboard.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
@@ -77,9 +78,14 @@ const CShareItem* CShareCtrl::SelectedShare() const {
 LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
+    ShowContextMenu(row, screen);
+    return 0;
+}
+
+void CShareCtrl::ShowContextMenu(int row, POINT screen) {
     if (row < 0) {
         ShowViewStyleMenu(screen, "Refresh Shares\tCtrl+F5");
-        return 0;
+        return;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
     const auto* record = Record<const CShareItem>(row);
@@ -91,12 +97,18 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_STOP_SHARING, "S&top Sharing");
     fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
-    return 0;
+}
+
+// Alt+Enter on a row: its property sheet, as "P&roperties..." opens it.
+void CShareCtrl::OnAltEnter() {
+    if (Selected() >= 0) ::SendMessageA(MainFrame().Handle(), WM_COMMAND, MAKEWPARAM(ID_SHARE_PROPERTIES, 0), 0);
 }
 
 bool CShareCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CShareCtrl> table[] = {
         fw::OnNotify<CShareCtrl, &CShareCtrl::OnRClick>(NM_RCLICK),
+        fw::OnAltKey<CShareCtrl, VK_RETURN, &CShareCtrl::OnAltEnter>(),
+        fw::SwallowAltChar<CShareCtrl, '\r'>(),
     };
     return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

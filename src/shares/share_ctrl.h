@@ -32,7 +32,9 @@ public:
 
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    void ShowContextMenu(int row, POINT screen) override;
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    void OnAltEnter();
 };

@@ -1,5 +1,6 @@
 #include "pages/info/info_ctrl.h"
 
+#include "framework/keyboard.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
@@ -146,9 +147,13 @@ LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+// The page has no node menu: the keyboard opens the refresh item at the selected node.
+void CInfoCtrl::OnContextKey() { ShowRefreshMenu(KeyboardMenuPoint(*this, Selection()), "Refresh Information\tCtrl+F5"); }
+
 bool CInfoCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CInfoCtrl> table[] = {
         fw::OnNotify<CInfoCtrl, &CInfoCtrl::OnRClick>(NM_RCLICK),
+        fw::OnKeyboardContextMenu<CInfoCtrl, &CInfoCtrl::OnContextKey>(),
     };
     return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
 }

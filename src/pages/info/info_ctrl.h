@@ -21,6 +21,7 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    void OnContextKey();
 
     fw::UniqueImageList images_;  // bitmap 203
 };

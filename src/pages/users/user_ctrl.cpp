@@ -1,5 +1,6 @@
 #include "pages/users/user_ctrl.h"
 
+#include "framework/keyboard.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
 
@@ -135,9 +136,13 @@ LRESULT CUserCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+// The page has no node menu: the keyboard opens the refresh item at the selected node.
+void CUserCtrl::OnContextKey() { ShowRefreshMenu(KeyboardMenuPoint(*this, Selection()), "Refresh Users\tCtrl+F5"); }
+
 bool CUserCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CUserCtrl> table[] = {
         fw::OnNotify<CUserCtrl, &CUserCtrl::OnRClick>(NM_RCLICK),
+        fw::OnKeyboardContextMenu<CUserCtrl, &CUserCtrl::OnContextKey>(),
     };
     return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
 }

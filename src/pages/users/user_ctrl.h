@@ -22,4 +22,5 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    void OnContextKey();
 };
