@@ -5,13 +5,15 @@ namespace fw {
 int NextFocusStop(const std::vector<HWND>& stops, HWND focus, int from, bool previous) {
     const int n = static_cast<int>(stops.size());
     if (n == 0) return -1;
-    int at = from;
-    for (int i = 0; i < n; ++i) {
-        if (focus && (stops[i] == focus || ::IsChild(stops[i], focus))) {
-            at = i;
-            break;
-        }
+    // The stop that is the focus, else one that holds it (a stop may hold another one).
+    int at = -1;
+    for (int i = 0; i < n && at < 0; ++i) {
+        if (focus && stops[i] == focus) at = i;
     }
+    for (int i = 0; i < n && at < 0; ++i) {
+        if (focus && ::IsChild(stops[i], focus)) at = i;
+    }
+    if (at < 0) at = from;
     return (at + (previous ? n - 1 : 1)) % n;
 }
 
