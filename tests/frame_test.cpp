@@ -477,7 +477,7 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     EXPECT_EQ(200, Frame().m_wndSplitter.BarPosition());
     RECT view = Frame().TabView().ClientRect();
     RECT tabs{};
-    ::GetWindowRect(Frame().TabView().m_tabCtrl.Handle(), &tabs);
+    ::GetWindowRect(Frame().TabView().m_wndTabCtrl.Handle(), &tabs);
     EXPECT_EQ(view.right + 1, tabs.right - tabs.left);
     EXPECT_EQ(view.bottom + 1, tabs.bottom - tabs.top);
     RECT page{};

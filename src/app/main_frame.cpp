@@ -60,17 +60,17 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
 fw::FrameWindow::Route CMainFrame::CommandRoute() {
     Route route;
     route.Add(m_wndSplitter.ActivePane());
-    route.Add(tabView_.get());
+    route.Add(m_pTabView.get());
     route.Add(this);
     route.Add(&AdminApp());
     return route;
 }
 
 int CMainFrame::OnCreate() {
-    if (!toolBar_.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
+    if (!m_wndToolBar.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
     if (!OnCreateClient()) return -1;
-    if (!statusBar_.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
-    statusBar_.SetText(fw::LoadString(IDS_READY));
+    if (!m_wndStatusBar.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
+    m_wndStatusBar.SetText(fw::LoadString(IDS_READY));
 
     // A local name that cannot be read leaves the empty name, which addresses the local computer.
     char name[260] = {};
@@ -85,22 +85,22 @@ int CMainFrame::OnCreate() {
 BOOL CMainFrame::OnCreateClient() {
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
-    compView_ = std::make_unique<CCompView>();
-    tabView_ = std::make_unique<CTabView>();
-    if (!compView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
-        !tabView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
+    m_pCompView = std::make_unique<CCompView>();
+    m_pTabView = std::make_unique<CTabView>();
+    if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
+        !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
         m_wndSplitter.DestroyWindow();
         SetClient(nullptr);
         return FALSE;
     }
-    m_wndSplitter.SetPane(0, compView_.get(), 200);
-    m_wndSplitter.SetPane(1, tabView_.get(), 100);
+    m_wndSplitter.SetPane(0, m_pCompView.get(), 200);
+    m_wndSplitter.SetPane(1, m_pTabView.get(), 100);
     // The page host's pane is active from the start, so that the keys work at once; the
     // network tree keeps no selection until the user makes one.
-    m_wndSplitter.SetActivePane(tabView_.get());
-    compView_->OnInitialUpdate();
-    tabView_->OnInitialUpdate();
-    compView_->RefreshTree();
+    m_wndSplitter.SetActivePane(m_pTabView.get());
+    m_pCompView->OnInitialUpdate();
+    m_pTabView->OnInitialUpdate();
+    m_pCompView->RefreshTree();
     return TRUE;
 }
 
@@ -111,7 +111,7 @@ void CMainFrame::SetTitleForMachine(const std::string& machine) const {
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     PageHost().DestroyPages();
-    tabView_->DestroyWindow();
+    m_pTabView->DestroyWindow();
     DestroyWindow();
 }
 
@@ -128,7 +128,7 @@ bool CMainFrame::PreTranslateKey(const MSG& msg) {
     return fw::FrameWindow::PreTranslateKey(msg);
 }
 
-void CMainFrame::OnRefreshTree(UINT) { compView_->RefreshTree(); }
+void CMainFrame::OnRefreshTree(UINT) { m_pCompView->RefreshTree(); }
 
 void CMainFrame::OnShowHidden(UINT) {
     m_bShowHidden = !m_bShowHidden;
@@ -175,8 +175,8 @@ void CMainFrame::OnHomePage(UINT) {
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 void CMainFrame::OnConnectComputer(UINT) {
     std::string machine;
-    if (!AskForComputer(Handle(), connectedNames_, machine)) return;
-    compView_->Select(nullptr);
+    if (!AskForComputer(Handle(), m_namesConnected, machine)) return;
+    m_pCompView->Select(nullptr);
     if (machine == m_strMachine) return;
     SetTitleForMachine(machine);
     m_strMachine = machine;

@@ -23,8 +23,8 @@ public:
     int m_nCurPage = 0;          // the page on show, 0 to 4
     std::string m_strMachine;    // "\\NAME", or empty for the local computer
 
-    CCompView& Tree() const { return *compView_; }
-    CTabView& TabView() const { return *tabView_; }
+    CCompView& Tree() const { return *m_pCompView; }
+    CTabView& TabView() const { return *m_pTabView; }
     // "Zorbel - " and the machine name without its backslashes.
     void SetTitleForMachine(const std::string& machine) const;
 
@@ -52,7 +52,7 @@ private:
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
 
-    std::unique_ptr<CCompView> compView_;
-    std::unique_ptr<CTabView> tabView_;
-    ComputerNames connectedNames_;  // offered by Connect to Computer
+    std::unique_ptr<CCompView> m_pCompView;
+    std::unique_ptr<CTabView> m_pTabView;
+    ComputerNames m_namesConnected;  // offered by Connect to Computer
 };

@@ -23,15 +23,15 @@ Application::~Application() {
 Application* Application::Instance() { return g_application; }
 
 void Application::LoadAccelerators(UINT id) {
-    accelerators_ = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    m_hAccelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
 }
 
 void Application::DispatchOne(MSG& msg) {
     PreTranslate(msg);
-    HWND frame = mainWindow_ ? mainWindow_->Handle() : nullptr;
-    if (frame && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) && mainWindow_->PreTranslateKey(msg)) return;
-    if (frame && accelerators_ && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) &&
-        ::TranslateAcceleratorA(frame, accelerators_, &msg)) {
+    HWND frame = m_pMainWindow ? m_pMainWindow->Handle() : nullptr;
+    if (frame && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) && m_pMainWindow->PreTranslateKey(msg)) return;
+    if (frame && m_hAccelerators && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) &&
+        ::TranslateAcceleratorA(frame, m_hAccelerators, &msg)) {
         return;
     }
     ::TranslateMessage(&msg);
@@ -47,7 +47,7 @@ void Application::PumpPending() {
         }
         DispatchOne(msg);
     }
-    if (mainWindow_ && mainWindow_->Handle()) mainWindow_->OnIdle();
+    if (m_pMainWindow && m_pMainWindow->Handle()) m_pMainWindow->OnIdle();
 }
 
 int Application::Run() {
@@ -55,7 +55,7 @@ int Application::Run() {
     bool idlePending = true;
     for (;;) {
         if (idlePending && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (mainWindow_ && mainWindow_->Handle()) mainWindow_->OnIdle();
+            if (m_pMainWindow && m_pMainWindow->Handle()) m_pMainWindow->OnIdle();
             idlePending = false;
         }
         BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);

@@ -16,29 +16,29 @@ DWORD LastError() {
 // The memory handed to the clipboard, freed unless the clipboard took it.
 class GlobalText {
 public:
-    explicit GlobalText(const std::string& text) : memory_(sys().GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-        if (!memory_) return;
-        void* bytes = sys().GlobalLock(memory_);
+    explicit GlobalText(const std::string& text) : m_hMemory(sys().GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+        if (!m_hMemory) return;
+        void* bytes = sys().GlobalLock(m_hMemory);
         if (!bytes) {
             Free();
             return;
         }
         std::memcpy(bytes, text.c_str(), text.size() + 1);
-        sys().GlobalUnlock(memory_);
+        sys().GlobalUnlock(m_hMemory);
     }
     ~GlobalText() { Free(); }
     GlobalText(const GlobalText&) = delete;
     GlobalText& operator=(const GlobalText&) = delete;
 
-    HGLOBAL get() const { return memory_; }
-    void release() { memory_ = nullptr; }
+    HGLOBAL get() const { return m_hMemory; }
+    void release() { m_hMemory = nullptr; }
 
 private:
     void Free() {
-        if (memory_) sys().GlobalFree(memory_);
-        memory_ = nullptr;
+        if (m_hMemory) sys().GlobalFree(m_hMemory);
+        m_hMemory = nullptr;
     }
-    HGLOBAL memory_;
+    HGLOBAL m_hMemory;
 };
 
 DWORD Fill(const std::string& text) {

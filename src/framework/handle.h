@@ -12,8 +12,8 @@ public:
     using Type = typename Traits::Type;
 
     UniqueHandle() = default;
-    explicit UniqueHandle(Type value) : value_(value) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : value_(other.release()) {}
+    explicit UniqueHandle(Type value) : m_hValue(value) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : m_hValue(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
@@ -22,21 +22,21 @@ public:
     UniqueHandle& operator=(const UniqueHandle&) = delete;
     ~UniqueHandle() { reset(); }
 
-    Type get() const { return value_; }
-    explicit operator bool() const { return value_ != Traits::Invalid(); }
-    Type release() { return std::exchange(value_, Traits::Invalid()); }
+    Type get() const { return m_hValue; }
+    explicit operator bool() const { return m_hValue != Traits::Invalid(); }
+    Type release() { return std::exchange(m_hValue, Traits::Invalid()); }
     void reset(Type value = Traits::Invalid()) {
-        Type old = std::exchange(value_, value);
+        Type old = std::exchange(m_hValue, value);
         if (old != Traits::Invalid()) Traits::Close(old);
     }
     // For out-parameters: releases what is held and hands out the slot.
     Type* put() {
         reset();
-        return &value_;
+        return &m_hValue;
     }
 
 private:
-    Type value_ = Traits::Invalid();
+    Type m_hValue = Traits::Invalid();
 };
 
 template <class T, class Closer>
@@ -70,14 +70,14 @@ public:
     NetBuffer() = default;
     NetBuffer(NetBuffer&&) = default;
     NetBuffer& operator=(NetBuffer&&) = default;
-    Entry* get() const { return static_cast<Entry*>(buffer_.get()); }
-    explicit operator bool() const { return static_cast<bool>(buffer_); }
-    LPBYTE* put() { return reinterpret_cast<LPBYTE*>(buffer_.put()); }
-    void** put_void() { return buffer_.put(); }
-    void reset() { buffer_.reset(); }
+    Entry* get() const { return static_cast<Entry*>(m_pBuffer.get()); }
+    explicit operator bool() const { return static_cast<bool>(m_pBuffer); }
+    LPBYTE* put() { return reinterpret_cast<LPBYTE*>(m_pBuffer.put()); }
+    void** put_void() { return m_pBuffer.put(); }
+    void reset() { m_pBuffer.reset(); }
 
 private:
-    UniqueHandle<NullTraits<void*, FreeNetApiBuffer>> buffer_;
+    UniqueHandle<NullTraits<void*, FreeNetApiBuffer>> m_pBuffer;
 };
 
 }  // namespace fw

@@ -24,34 +24,34 @@ bool Splitter::CreateStatic(HWND parent, UINT id) {
 }
 
 void Splitter::SetPane(int column, View* view, int idealWidth) {
-    panes_[column] = view;
+    m_pPanes[column] = view;
     view->AttachSplitter(this);
-    if (column == 0) left_ = idealWidth;
+    if (column == 0) m_nLeft = idealWidth;
 }
 
-HWND Splitter::PaneHandle(int column) const { return panes_[column] ? panes_[column]->ViewHandle() : nullptr; }
+HWND Splitter::PaneHandle(int column) const { return m_pPanes[column] ? m_pPanes[column]->ViewHandle() : nullptr; }
 
-void Splitter::SetActivePane(View* view) { active_ = view; }
+void Splitter::SetActivePane(View* view) { m_pActive = view; }
 
 void Splitter::ActivateFrom(HWND hwnd) {
-    for (View* pane : panes_) {
+    for (View* pane : m_pPanes) {
         if (!pane) continue;
         HWND h = pane->ViewHandle();
         if (hwnd == h || ::IsChild(h, hwnd)) {
-            active_ = pane;
+            m_pActive = pane;
             return;
         }
     }
 }
 
 void Splitter::ActivateNext(bool previous) {
-    if (!active_) return;
+    if (!m_pActive) return;
     std::vector<HWND> stops;
     std::vector<View*> owners;
     int from = 0;
-    for (View* pane : panes_) {
+    for (View* pane : m_pPanes) {
         if (!pane) continue;
-        if (pane == active_) from = static_cast<int>(stops.size());
+        if (pane == m_pActive) from = static_cast<int>(stops.size());
         for (HWND stop : pane->CycleStops()) {
             stops.push_back(stop);
             owners.push_back(pane);
@@ -59,15 +59,15 @@ void Splitter::ActivateNext(bool previous) {
     }
     int next = NextFocusStop(stops, ::GetFocus(), from, previous);
     if (next < 0) return;
-    active_ = owners[next];
+    m_pActive = owners[next];
     ::SetFocus(stops[next]);
 }
 
 bool Splitter::MoveFocusWithinPane(bool previous) {
     HWND focus = ::GetFocus();
-    for (View* pane : panes_) {
+    for (View* pane : m_pPanes) {
         if (!pane || !focus || (focus != pane->ViewHandle() && !::IsChild(pane->ViewHandle(), focus))) continue;
-        active_ = pane;
+        m_pActive = pane;
         std::vector<HWND> stops = pane->TabStops();
         int next = NextFocusStop(stops, focus, 0, previous);
         if (next >= 0 && stops[next] != focus) ::SetFocus(stops[next]);
@@ -78,40 +78,40 @@ bool Splitter::MoveFocusWithinPane(bool previous) {
 
 RECT Splitter::BarRect() const {
     RECT rc = ClientRect();
-    return RECT{left_, 0, left_ + kBarWidth, rc.bottom};
+    return RECT{m_nLeft, 0, m_nLeft + kBarWidth, rc.bottom};
 }
 
 void Splitter::Layout() const {
     RECT rc = ClientRect();
-    int left = std::max(0, std::min(left_, static_cast<int>(rc.right) - kBarWidth));
+    int left = std::max(0, std::min(m_nLeft, static_cast<int>(rc.right) - kBarWidth));
     if (HWND h = PaneHandle(0)) ::MoveWindow(h, 0, 0, left, rc.bottom, TRUE);
     if (HWND h = PaneHandle(1)) ::MoveWindow(h, left + kBarWidth, 0, std::max(0, static_cast<int>(rc.right) - left - kBarWidth), rc.bottom, TRUE);
 }
 
 void Splitter::MoveBar(int x) {
     RECT rc = ClientRect();
-    left_ = std::max(0, std::min(x, static_cast<int>(rc.right) - kBarWidth));
+    m_nLeft = std::max(0, std::min(x, static_cast<int>(rc.right) - kBarWidth));
     Layout();
 }
 
 void Splitter::StartKeyboardTracking() {
-    tracking_ = true;
-    keyboard_ = true;
-    trackStart_ = left_;
+    m_bTracking = true;
+    m_bKeyboard = true;
+    m_nTrackStart = m_nLeft;
     ::SetFocus(Handle());
     ::SetCapture(Handle());
-    POINT p{left_ + kBarWidth / 2, ClientRect().bottom / 2};
+    POINT p{m_nLeft + kBarWidth / 2, ClientRect().bottom / 2};
     ::ClientToScreen(Handle(), &p);
     ::SetCursorPos(p.x, p.y);
 }
 
 void Splitter::EndTracking(bool keep) {
-    if (!tracking_) return;
-    tracking_ = false;
-    keyboard_ = false;
+    if (!m_bTracking) return;
+    m_bTracking = false;
+    m_bKeyboard = false;
     if (::GetCapture() == Handle()) ::ReleaseCapture();
-    if (!keep) MoveBar(trackStart_);
-    if (active_) ::SetFocus(active_->FocusTarget());
+    if (!keep) MoveBar(m_nTrackStart);
+    if (m_pActive) ::SetFocus(m_pActive->FocusTarget());
 }
 
 bool Splitter::HandleMessage(const Message& m, LRESULT& result) {
@@ -121,25 +121,25 @@ bool Splitter::HandleMessage(const Message& m, LRESULT& result) {
     if (Dispatch(*this, table, m, result)) return true;
     switch (m.id) {
     case WM_LBUTTONDOWN:
-        tracking_ = true;
-        keyboard_ = false;
-        trackStart_ = left_;
+        m_bTracking = true;
+        m_bKeyboard = false;
+        m_nTrackStart = m_nLeft;
         ::SetCapture(Handle());
         return true;
     case WM_MOUSEMOVE:
-        if (tracking_) MoveBar(static_cast<short>(LOWORD(m.lp)) - kBarWidth / 2);
+        if (m_bTracking) MoveBar(static_cast<short>(LOWORD(m.lp)) - kBarWidth / 2);
         return true;
     case WM_LBUTTONUP:
-        if (tracking_) EndTracking(true);
+        if (m_bTracking) EndTracking(true);
         return true;
     case WM_CANCELMODE:
     case WM_CAPTURECHANGED:
-        if (tracking_ && reinterpret_cast<HWND>(m.lp) != Handle()) EndTracking(true);
+        if (m_bTracking && reinterpret_cast<HWND>(m.lp) != Handle()) EndTracking(true);
         return false;
     case WM_KEYDOWN:
-        if (!keyboard_) return false;
-        if (m.wp == VK_LEFT) MoveBar(left_ - kKeyboardStep);
-        else if (m.wp == VK_RIGHT) MoveBar(left_ + kKeyboardStep);
+        if (!m_bKeyboard) return false;
+        if (m.wp == VK_LEFT) MoveBar(m_nLeft - kKeyboardStep);
+        else if (m.wp == VK_RIGHT) MoveBar(m_nLeft + kKeyboardStep);
         else if (m.wp == VK_RETURN) EndTracking(true);
         else if (m.wp == VK_ESCAPE) EndTracking(false);
         return true;

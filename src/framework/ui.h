@@ -23,7 +23,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    HCURSOR previous_;
+    HCURSOR m_hPreviousCursor;
 };
 
 // Menus.

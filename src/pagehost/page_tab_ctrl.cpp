@@ -64,27 +64,27 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
 }
 
 bool CPageTabCtrl::CreatePages(const RECT& rect) {
-    info_ = std::make_unique<CInfoCtrl>();
-    shares_ = std::make_unique<CShareCtrl>();
-    users_ = std::make_unique<CUserCtrl>();
-    services_ = std::make_unique<CServiceCtrl>();
-    processes_ = std::make_unique<CProcessCtrl>();
-    m_pPages[0] = info_.get();
-    m_pPages[1] = shares_.get();
-    m_pPages[2] = users_.get();
-    m_pPages[3] = services_.get();
-    m_pPages[4] = processes_.get();
+    m_pInfo = std::make_unique<CInfoCtrl>();
+    m_pShares = std::make_unique<CShareCtrl>();
+    m_pUsers = std::make_unique<CUserCtrl>();
+    m_pServices = std::make_unique<CServiceCtrl>();
+    m_pProcesses = std::make_unique<CProcessCtrl>();
+    m_pPages[0] = m_pInfo.get();
+    m_pPages[1] = m_pShares.get();
+    m_pPages[2] = m_pUsers.get();
+    m_pPages[3] = m_pServices.get();
+    m_pPages[4] = m_pProcesses.get();
 
     RECT pageRect{0, kTabStrip, rect.right, rect.bottom - kTabStrip};
     for (int i = 0; i < kPageCount; ++i) {
         DWORD style = IsListPage(i) ? kListStyle : kTreeStyle;
         bool created = false;
         switch (i) {
-        case 0: created = info_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 1: created = shares_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 2: created = users_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 3: created = services_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        default: created = processes_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 0: created = m_pInfo->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 1: created = m_pShares->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 2: created = m_pUsers->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 3: created = m_pServices->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        default: created = m_pProcesses->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
         }
         if (!created) return false;
         fw::Window& page = *m_pPages[i];
@@ -121,21 +121,21 @@ bool CPageTabCtrl::CreatePageCombo() {
 
 void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
     switch (index) {
-    case 0: info_->LoadForMachine(machine); break;
-    case 1: shares_->LoadForMachine(machine); break;
-    case 2: users_->LoadForMachine(machine); break;
-    case 3: services_->LoadForMachine(machine); break;
-    default: processes_->LoadForMachine(machine); break;
+    case 0: m_pInfo->LoadForMachine(machine); break;
+    case 1: m_pShares->LoadForMachine(machine); break;
+    case 2: m_pUsers->LoadForMachine(machine); break;
+    case 3: m_pServices->LoadForMachine(machine); break;
+    default: m_pProcesses->LoadForMachine(machine); break;
     }
 }
 
 void CPageTabCtrl::ReloadPage(int index, const std::string& machine) {
     switch (index) {
-    case 0: ReloadKeepingPlace(*info_, machine); break;
-    case 1: ReloadKeepingPlace(*shares_, machine); break;
-    case 2: ReloadKeepingPlace(*users_, machine); break;
-    case 3: ReloadKeepingPlace(*services_, machine); break;
-    default: ReloadKeepingPlace(*processes_, machine); break;
+    case 0: ReloadKeepingPlace(*m_pInfo, machine); break;
+    case 1: ReloadKeepingPlace(*m_pShares, machine); break;
+    case 2: ReloadKeepingPlace(*m_pUsers, machine); break;
+    case 3: ReloadKeepingPlace(*m_pServices, machine); break;
+    default: ReloadKeepingPlace(*m_pProcesses, machine); break;
     }
 }
 
@@ -173,7 +173,7 @@ void CPageTabCtrl::SelectPage(int index) {
 
 void CPageTabCtrl::SetViewStyle(int style) {
     DWORD type = static_cast<DWORD>(style) & 3;
-    fw::Window* lists[] = {shares_.get(), services_.get(), processes_.get()};
+    fw::Window* lists[] = {m_pShares.get(), m_pServices.get(), m_pProcesses.get()};
     for (fw::Window* list : lists) list->SetStyle((list->Style() & ~LVS_TYPEMASK) | type);
     for (fw::Window* list : lists) list->Send(LVM_ARRANGE, LVA_DEFAULT);
     // The control redraws only what it moved: the old layout would stay under the new one,

@@ -35,11 +35,11 @@ public:
     // Loads the page again, keeping the selected row or node where it still exists.
     void ReloadPage(int index, const std::string& machine);
 
-    CInfoCtrl& Info() const { return *info_; }
-    CShareCtrl& Shares() const { return *shares_; }
-    CUserCtrl& Users() const { return *users_; }
-    CServiceCtrl& Services() const { return *services_; }
-    CProcessCtrl& Processes() const { return *processes_; }
+    CInfoCtrl& Info() const { return *m_pInfo; }
+    CShareCtrl& Shares() const { return *m_pShares; }
+    CUserCtrl& Users() const { return *m_pUsers; }
+    CServiceCtrl& Services() const { return *m_pServices; }
+    CProcessCtrl& Processes() const { return *m_pProcesses; }
     bool IsLoaded(int index) const { return m_bLoaded[index]; }
     HMENU Menu(int index) const { return m_menus[index].get(); }
 
@@ -62,9 +62,9 @@ private:
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 
-    std::unique_ptr<CInfoCtrl> info_;
-    std::unique_ptr<CShareCtrl> shares_;
-    std::unique_ptr<CUserCtrl> users_;
-    std::unique_ptr<CServiceCtrl> services_;
-    std::unique_ptr<CProcessCtrl> processes_;
+    std::unique_ptr<CInfoCtrl> m_pInfo;
+    std::unique_ptr<CShareCtrl> m_pShares;
+    std::unique_ptr<CUserCtrl> m_pUsers;
+    std::unique_ptr<CServiceCtrl> m_pServices;
+    std::unique_ptr<CProcessCtrl> m_pProcesses;
 };

@@ -37,33 +37,33 @@ bool CTabView::CreateView(HWND splitter, UINT id) {
     ::SetWindowLongPtrA(Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
     Show(SW_SHOW);
     RECT rc = ClientRect();
-    if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
-    m_tabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
+    if (!m_wndTabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
+    m_wndTabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
     return true;
 }
 
-std::vector<HWND> CTabView::CycleStops() const { return {m_tabCtrl.m_wndPageCombo.Handle(), FocusTarget()}; }
+std::vector<HWND> CTabView::CycleStops() const { return {m_wndTabCtrl.m_wndPageCombo.Handle(), FocusTarget()}; }
 
-std::vector<HWND> CTabView::TabStops() const { return {m_tabCtrl.Handle(), FocusTarget()}; }
+std::vector<HWND> CTabView::TabStops() const { return {m_wndTabCtrl.Handle(), FocusTarget()}; }
 
 HWND CTabView::FocusTarget() const {
-    int index = m_tabCtrl.Handle() ? m_tabCtrl.CurSel() : -1;
-    fw::Window* page = index >= 0 && index < CPageTabCtrl::kPageCount ? m_tabCtrl.m_pPages[index] : nullptr;
+    int index = m_wndTabCtrl.Handle() ? m_wndTabCtrl.CurSel() : -1;
+    fw::Window* page = index >= 0 && index < CPageTabCtrl::kPageCount ? m_wndTabCtrl.m_pPages[index] : nullptr;
     return page ? page->Handle() : Handle();
 }
 
 bool CTabView::DestroyWindow() {
-    m_tabCtrl.DestroyWindow();
+    m_wndTabCtrl.DestroyWindow();
     return fw::Dialog::DestroyWindow();
 }
 
 void CTabView::OnSize(UINT, int cx, int cy) {
-    if (m_tabCtrl.Handle()) m_tabCtrl.Move(0, 0, cx + 1, cy + 1, true);
+    if (m_wndTabCtrl.Handle()) m_wndTabCtrl.Move(0, 0, cx + 1, cy + 1, true);
 }
 
 void CTabView::OnPageRefresh(UINT) {
     std::string machine = MainFrame().m_strMachine;
-    m_tabCtrl.ReloadPage(m_tabCtrl.CurSel(), machine);
+    m_wndTabCtrl.ReloadPage(m_wndTabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
@@ -95,10 +95,10 @@ void CTabView::OnProcessCommand(UINT id) {
     else SpawnNewProcess(processes, MainFrame().m_strMachine, MainFrame().Handle());
 }
 
-void CTabView::OnCopy(UINT) { CopyPageSelection(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel()); }
+void CTabView::OnCopy(UINT) { CopyPageSelection(MainFrame().Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel()); }
 
 void CTabView::OnExportList(UINT) {
-    ExportPage(MainFrame().Handle(), m_tabCtrl, m_tabCtrl.CurSel(), MainFrame().m_strMachine);
+    ExportPage(MainFrame().Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel(), MainFrame().m_strMachine);
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

@@ -17,7 +17,7 @@ public:
     std::vector<HWND> TabStops() const override;
     HWND FocusTarget() const override;
 
-    CPageTabCtrl m_tabCtrl;
+    CPageTabCtrl m_wndTabCtrl;
 
     static fw::CommandTable<CTabView> Commands();
 

@@ -47,8 +47,8 @@ std::string AddressText(const unsigned char* bytes, int length) {
 
 bool CInfoCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    images_ = fw::LoadImageStrip(IDB_INFO, 16);
-    SetImageList(images_.get());
+    m_imlInfo = fw::LoadImageStrip(IDB_INFO, 16);
+    SetImageList(m_imlInfo.get());
     return true;
 }
 

@@ -23,7 +23,7 @@ private:
     LRESULT OnRClick(const NMHDR& nm);
     void OnContextKey();
 
-    fw::UniqueImageList images_;  // bitmap 203
+    fw::UniqueImageList m_imlInfo;  // bitmap 203
 };
 
 // The operating system's text and the role text of a server type and version.

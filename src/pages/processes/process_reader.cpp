@@ -14,7 +14,7 @@ constexpr int kEnglish = 9;
 // when this goes.
 class RegistryMachine : public perf::PerfMachine {
 public:
-    RegistryMachine(HKEY localMachine, HKEY performance) : localMachine_(localMachine), performance_(performance) {}
+    RegistryMachine(HKEY localMachine, HKEY performance) : m_hLocalMachine(localMachine), m_hPerformance(performance) {}
     RegistryMachine(const RegistryMachine&) = delete;
     RegistryMachine& operator=(const RegistryMachine&) = delete;
     ~RegistryMachine() override { CloseCounterTable(); }
@@ -22,27 +22,27 @@ public:
     bool OpenCounterTable(uint32_t& size) override {
         char path[128];
         std::snprintf(path, sizeof path, "%s\\%03x", kPerflib, kEnglish);
-        if (sys().RegOpenKeyExA(localMachine_, path, 0, KEY_READ, &key_) != ERROR_SUCCESS) {
-            key_ = nullptr;
+        if (sys().RegOpenKeyExA(m_hLocalMachine, path, 0, KEY_READ, &m_hKey) != ERROR_SUCCESS) {
+            m_hKey = nullptr;
             return false;
         }
         DWORD reported = 0;
-        if (sys().RegQueryValueExA(key_, "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey, "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
         size = reported;
         return true;
     }
     bool ReadCounterTable(uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        if (sys().RegQueryValueExA(key_, "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey, "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
         size = bytes;
         return true;
     }
     void CloseCounterTable() override {
-        if (key_) sys().RegCloseKey(std::exchange(key_, nullptr));
+        if (m_hKey) sys().RegCloseKey(std::exchange(m_hKey, nullptr));
     }
     long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        LONG result = sys().RegQueryValueExA(performance_, objectIndex, nullptr, nullptr, buffer, &bytes);
+        LONG result = sys().RegQueryValueExA(m_hPerformance, objectIndex, nullptr, nullptr, buffer, &bytes);
         size = bytes;
         return result;
     }
@@ -52,9 +52,9 @@ public:
     }
 
 private:
-    HKEY localMachine_;
-    HKEY performance_;
-    HKEY key_ = nullptr;
+    HKEY m_hLocalMachine;
+    HKEY m_hPerformance;
+    HKEY m_hKey = nullptr;
 };
 
 }  // namespace

@@ -113,25 +113,25 @@ Network::~Network() = default;
 
 Computer& Network::AddComputer(const std::string& name) {
     if (Computer* existing = Find(name)) return *existing;
-    computers_.push_back(std::make_unique<Computer>());
-    computers_.back()->name = name;
-    return *computers_.back();
+    m_vecComputers.push_back(std::make_unique<Computer>());
+    m_vecComputers.back()->name = name;
+    return *m_vecComputers.back();
 }
 
 Computer* Network::Find(const std::string& name) {
     std::string wanted = Upper(name);
-    for (auto& c : computers_) {
+    for (auto& c : m_vecComputers) {
         if (Upper(c->name) == wanted) return c.get();
     }
     return nullptr;
 }
 
-void Network::Fail(const std::string& call, DWORD code, int times, int skip) { faults_[call].push_back({code, times, skip}); }
+void Network::Fail(const std::string& call, DWORD code, int times, int skip) { m_mapFaults[call].push_back({code, times, skip}); }
 
 DWORD Network::Enter(const char* name, const std::string& detail) {
     calls.push_back({name, detail, waitCursorShown});
-    auto it = faults_.find(name);
-    if (it == faults_.end()) return 0;
+    auto it = m_mapFaults.find(name);
+    if (it == m_mapFaults.end()) return 0;
     for (Fault& f : it->second) {
         if (f.times == 0) continue;
         if (f.skip > 0) {
@@ -139,7 +139,7 @@ DWORD Network::Enter(const char* name, const std::string& detail) {
             continue;
         }
         if (f.times > 0) --f.times;
-        lastError_ = f.code;
+        m_nLastError = f.code;
         return f.code;
     }
     return 0;
@@ -167,16 +167,16 @@ void Network::ClearRecords() {
 
 std::vector<std::string> Network::OpenResources() const {
     std::vector<std::string> open;
-    for (const auto& entry : buffers_) open.push_back("buffer of " + entry.second->call);
-    for (size_t i = 0; i < enumerations_.size(); ++i) open.push_back("network enumeration");
-    for (const auto& entry : scHandles_) {
+    for (const auto& entry : m_mapBuffers) open.push_back("buffer of " + entry.second->call);
+    for (size_t i = 0; i < m_mapEnumerations.size(); ++i) open.push_back("network enumeration");
+    for (const auto& entry : m_mapScHandles) {
         open.push_back(entry.second->service.empty() ? "service manager" : "service " + entry.second->service);
     }
-    for (size_t i = 0; i < keys_.size(); ++i) open.push_back("registry key");
-    for (size_t i = 0; i < tokens_.size(); ++i) open.push_back("token");
+    for (size_t i = 0; i < m_mapKeys.size(); ++i) open.push_back("registry key");
+    for (size_t i = 0; i < m_setTokens.size(); ++i) open.push_back("token");
     OpenProcessResources(open);
-    if (libraries_ > 0) open.push_back("library");
-    if (socketStarts_ > 0) open.push_back("socket library");
+    if (m_nLibraries > 0) open.push_back("library");
+    if (m_nSocketStarts > 0) open.push_back("socket library");
     OpenSystemResources(open);
     return open;
 }
@@ -198,7 +198,7 @@ void Network::Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWOR
     void* data = buffer->entries.data();
     *out = static_cast<LPBYTE>(data);
     if (read) *read = count + static_cast<DWORD>(count > 0 ? overstateCounts : 0);
-    buffers_[data] = std::move(buffer);
+    m_mapBuffers[data] = std::move(buffer);
 }
 
 template <class Size>
@@ -614,15 +614,15 @@ NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user)
 NET_API_STATUS Network::NetApiBufferFree(LPVOID buf) {
     Enter("NetApiBufferFree");
     if (!buf) return NERR_Success;
-    auto it = buffers_.find(buf);
-    if (it == buffers_.end()) return ERROR_INVALID_PARAMETER;
-    buffers_.erase(it);
+    auto it = m_mapBuffers.find(buf);
+    if (it == m_mapBuffers.end()) return ERROR_INVALID_PARAMETER;
+    m_mapBuffers.erase(it);
     return NERR_Success;
 }
 
 NET_API_STATUS Network::NetApiBufferSize(LPVOID buf, LPDWORD bytes) {
-    auto it = buffers_.find(buf);
-    if (it == buffers_.end()) return ERROR_INVALID_PARAMETER;
+    auto it = m_mapBuffers.find(buf);
+    if (it == m_mapBuffers.end()) return ERROR_INVALID_PARAMETER;
     *bytes = it->second->bytes;
     return NERR_Success;
 }
@@ -649,16 +649,16 @@ DWORD Network::WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCE
             }
         }
     }
-    HANDLE h = reinterpret_cast<HANDLE>(nextHandle_++);
-    enumerations_[h] = std::move(en);
+    HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
+    m_mapEnumerations[h] = std::move(en);
     *enumHandle = h;
     return NO_ERROR;
 }
 
 DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) {
     if (DWORD e = Enter("WNetEnumResourceA", std::to_string(*count) + " " + std::to_string(*size))) return e;
-    auto it = enumerations_.find(enumHandle);
-    if (it == enumerations_.end()) return ERROR_INVALID_HANDLE;
+    auto it = m_mapEnumerations.find(enumHandle);
+    if (it == m_mapEnumerations.end()) return ERROR_INVALID_HANDLE;
     Enumeration& en = *it->second;
     size_t listed = en.entries.size();
     bool comesRound = endless != Endless::kNone && listed > 0;
@@ -695,7 +695,7 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
 
 DWORD Network::WNetCloseEnum(HANDLE enumHandle) {
     Enter("WNetCloseEnum");
-    return enumerations_.erase(enumHandle) ? NO_ERROR : ERROR_INVALID_HANDLE;
+    return m_mapEnumerations.erase(enumHandle) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
 DWORD Network::WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) {
@@ -734,10 +734,10 @@ const HMODULE kShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x5
 HMODULE Network::LoadLibraryA(LPCSTR name) {
     if (DWORD e = Enter("LoadLibraryA", name ? name : "")) return (void)e, nullptr;
     if (!hasShareLibrary || !name || lstrcmpiA(name, "ntlanman.dll") != 0) {
-        lastError_ = ERROR_MOD_NOT_FOUND;
+        m_nLastError = ERROR_MOD_NOT_FOUND;
         return nullptr;
     }
-    ++libraries_;
+    ++m_nLibraries;
     g_library_owner = this;
     return kShareLibrary;
 }
@@ -750,8 +750,8 @@ FARPROC Network::GetProcAddress(HMODULE module, LPCSTR name) {
 
 BOOL Network::FreeLibrary(HMODULE module) {
     Enter("FreeLibrary");
-    if (module != kShareLibrary || libraries_ == 0) return FALSE;
-    --libraries_;
+    if (module != kShareLibrary || m_nLibraries == 0) return FALSE;
+    --m_nLibraries;
     return TRUE;
 }
 
@@ -761,29 +761,29 @@ SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
     if (DWORD e = Enter("OpenSCManagerA", std::string(machine ? machine : "") + " " + std::to_string(access))) return (void)e, nullptr;
     Computer* c = TargetA(machine);
     if (!c) {
-        lastError_ = RPC_S_SERVER_UNAVAILABLE;
+        m_nLastError = RPC_S_SERVER_UNAVAILABLE;
         return nullptr;
     }
-    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-    scHandles_[h] = std::make_unique<ScHandle>(ScHandle{c, std::string()});
+    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
+    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{c, std::string()});
     return h;
 }
 
 SC_HANDLE Network::OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) {
     if (DWORD e = Enter("OpenServiceA", std::string(name ? name : "") + " " + std::to_string(access))) return (void)e, nullptr;
-    auto it = scHandles_.find(manager);
-    if (it == scHandles_.end() || !name) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end() || !name) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
     for (const Service& s : it->second->computer->services) {
         if (s.name == name) {
-            SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-            scHandles_[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name});
+            SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
+            m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name});
             return h;
         }
     }
-    lastError_ = ERROR_SERVICE_DOES_NOT_EXIST;
+    m_nLastError = ERROR_SERVICE_DOES_NOT_EXIST;
     return nullptr;
 }
 
@@ -794,9 +794,9 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     if (DWORD e = Enter("EnumServicesStatusA", std::to_string(type) + " " + std::to_string(state) + " " + std::to_string(size) +
                                                  " " + std::to_string(resume ? *resume : 0)))
         return (void)e, FALSE;
-    auto it = scHandles_.find(manager);
-    if (it == scHandles_.end()) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end()) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     const std::vector<Service>& services = it->second->computer->services;
@@ -844,7 +844,7 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     *needed = rest;
     if (resume && endless != Endless::kStuck) *resume = static_cast<DWORD>(i);
     if (more) {
-        lastError_ = ERROR_MORE_DATA;
+        m_nLastError = ERROR_MORE_DATA;
         return FALSE;
     }
     if (resume) *resume = 0;
@@ -862,10 +862,10 @@ Service* FindService(Computer* c, const std::string& name) {
 
 BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
     if (DWORD e = Enter("QueryServiceStatus")) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Service* s = it == scHandles_.end() ? nullptr : FindService(it->second->computer, it->second->service);
+    auto it = m_mapScHandles.find(service);
+    Service* s = it == m_mapScHandles.end() ? nullptr : FindService(it->second->computer, it->second->service);
     if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     if (s->state == SERVICE_STOP_PENDING && !s->neverStops) {
@@ -882,15 +882,15 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
     static const char* const kNames[] = {"", "stop", "pause", "continue"};
     const char* request = control <= 3 ? kNames[control] : "other";
     if (DWORD e = Enter("ControlService", std::to_string(control))) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Service* s = it == scHandles_.end() ? nullptr : FindService(it->second->computer, it->second->service);
+    auto it = m_mapScHandles.find(service);
+    Service* s = it == m_mapScHandles.end() ? nullptr : FindService(it->second->computer, it->second->service);
     if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     auto refusal = s->refusals.find(request);
     if (refusal != s->refusals.end()) {
-        lastError_ = refusal->second;
+        m_nLastError = refusal->second;
         return FALSE;
     }
     switch (control) {
@@ -900,7 +900,7 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
         break;
     case SERVICE_CONTROL_PAUSE: s->state = SERVICE_PAUSED; break;
     case SERVICE_CONTROL_CONTINUE: s->state = SERVICE_RUNNING; break;
-    default: lastError_ = ERROR_INVALID_SERVICE_CONTROL; return FALSE;
+    default: m_nLastError = ERROR_INVALID_SERVICE_CONTROL; return FALSE;
     }
     if (status) {
         *status = SERVICE_STATUS{};
@@ -911,19 +911,19 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
 
 BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
     if (DWORD e = Enter("StartServiceA", std::to_string(argc))) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Service* s = it == scHandles_.end() ? nullptr : FindService(it->second->computer, it->second->service);
+    auto it = m_mapScHandles.find(service);
+    Service* s = it == m_mapScHandles.end() ? nullptr : FindService(it->second->computer, it->second->service);
     if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     auto refusal = s->refusals.find("start");
     if (refusal != s->refusals.end()) {
-        lastError_ = refusal->second;
+        m_nLastError = refusal->second;
         return FALSE;
     }
     if (s->state != SERVICE_STOPPED) {
-        lastError_ = ERROR_SERVICE_ALREADY_RUNNING;
+        m_nLastError = ERROR_SERVICE_ALREADY_RUNNING;
         return FALSE;
     }
     s->state = SERVICE_RUNNING;
@@ -932,16 +932,16 @@ BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
 
 BOOL Network::DeleteService(SC_HANDLE service) {
     if (DWORD e = Enter("DeleteService")) return (void)e, FALSE;
-    auto it = scHandles_.find(service);
-    Computer* c = it == scHandles_.end() ? nullptr : it->second->computer;
+    auto it = m_mapScHandles.find(service);
+    Computer* c = it == m_mapScHandles.end() ? nullptr : it->second->computer;
     Service* s = c ? FindService(c, it->second->service) : nullptr;
     if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     auto refusal = s->refusals.find("delete");
     if (refusal != s->refusals.end()) {
-        lastError_ = refusal->second;
+        m_nLastError = refusal->second;
         return FALSE;
     }
     std::string name = s->name;
@@ -952,12 +952,12 @@ BOOL Network::DeleteService(SC_HANDLE service) {
 
 BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
     // Says which handle is closed, so that the order of closing shows in the log.
-    auto it = scHandles_.find(handle);
-    Enter("CloseServiceHandle", it == scHandles_.end() ? "unknown"
+    auto it = m_mapScHandles.find(handle);
+    Enter("CloseServiceHandle", it == m_mapScHandles.end() ? "unknown"
                                 : it->second->service.empty() ? "manager"
                                                               : "service " + it->second->service);
-    if (!scHandles_.erase(handle)) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    if (!m_mapScHandles.erase(handle)) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     return TRUE;
@@ -967,8 +967,8 @@ BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
 
 const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {
     if (!c.perfData.empty()) return c.perfData;
-    builtPerfData_ = perf::BuildProcessBlock(c.processes);
-    return builtPerfData_;
+    m_vecBuiltPerfData = perf::BuildProcessBlock(c.processes);
+    return m_vecBuiltPerfData;
 }
 
 LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
@@ -978,8 +978,8 @@ LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
         return static_cast<LONG>(e);
     Computer* c = TargetA(machine);
     if (!c) return ERROR_BAD_NETPATH;
-    HKEY h = reinterpret_cast<HKEY>(nextHandle_++);
-    keys_[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
+    HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
+    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
     *result = h;
     return ERROR_SUCCESS;
 }
@@ -993,13 +993,13 @@ LONG Network::RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM acces
     if (key == HKEY_LOCAL_MACHINE) {
         c = Find(localName);
     } else {
-        auto it = keys_.find(key);
-        if (it != keys_.end() && it->second->kind == RegKey::kLocalMachine) c = it->second->computer;
+        auto it = m_mapKeys.find(key);
+        if (it != m_mapKeys.end() && it->second->kind == RegKey::kLocalMachine) c = it->second->computer;
     }
     if (!c) return ERROR_INVALID_HANDLE;
     if (!subKey || lstrcmpiA(subKey, kPerflibKey) != 0) return ERROR_FILE_NOT_FOUND;
-    HKEY h = reinterpret_cast<HKEY>(nextHandle_++);
-    keys_[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters});
+    HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
+    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters});
     *result = h;
     return ERROR_SUCCESS;
 }
@@ -1014,8 +1014,8 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         c = Find(localName);
         kind = RegKey::kPerformance;
     } else {
-        auto it = keys_.find(key);
-        if (it != keys_.end()) {
+        auto it = m_mapKeys.find(key);
+        if (it != m_mapKeys.end()) {
             c = it->second->computer;
             kind = it->second->kind;
         }
@@ -1032,13 +1032,13 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         return ERROR_SUCCESS;
     }
     if (available < value.size()) {
-        bool first = kind == RegKey::kPerformance && perfQueries_++ == 0;
+        bool first = kind == RegKey::kPerformance && m_nPerfQueries++ == 0;
         *size = (first && c->reportedPerfSize) ? c->reportedPerfSize : static_cast<DWORD>(value.size());
         return ERROR_MORE_DATA;
     }
     std::memcpy(data, value.data(), value.size());
     *size = static_cast<DWORD>(value.size());
-    if (kind == RegKey::kPerformance) perfQueries_ = 0;
+    if (kind == RegKey::kPerformance) m_nPerfQueries = 0;
     return ERROR_SUCCESS;
 }
 
@@ -1046,7 +1046,7 @@ LONG Network::RegCloseKey(HKEY key) {
     bool predefined = key == HKEY_LOCAL_MACHINE || key == HKEY_PERFORMANCE_DATA;
     Enter("RegCloseKey", predefined ? "predefined" : "");
     if (predefined) return ERROR_SUCCESS;
-    return keys_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return m_mapKeys.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 // Shutdown and privileges.
@@ -1058,7 +1058,7 @@ BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeou
         return (void)e, FALSE;
     Computer* c = TargetA(machine);
     if (!c) {
-        lastError_ = ERROR_BAD_NETPATH;
+        m_nLastError = ERROR_BAD_NETPATH;
         return FALSE;
     }
     c->shutdownPending = true;
@@ -1069,11 +1069,11 @@ BOOL Network::AbortSystemShutdownA(LPSTR machine) {
     if (DWORD e = Enter("AbortSystemShutdownA", machine ? machine : "")) return (void)e, FALSE;
     Computer* c = TargetA(machine);
     if (!c) {
-        lastError_ = ERROR_BAD_NETPATH;
+        m_nLastError = ERROR_BAD_NETPATH;
         return FALSE;
     }
     if (!c->shutdownPending) {
-        lastError_ = ERROR_NO_SHUTDOWN_IN_PROGRESS;
+        m_nLastError = ERROR_NO_SHUTDOWN_IN_PROGRESS;
         return FALSE;
     }
     c->shutdownPending = false;
@@ -1083,8 +1083,8 @@ BOOL Network::AbortSystemShutdownA(LPSTR machine) {
 BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
     *token = nullptr;
     if (DWORD e = Enter("OpenProcessToken", std::to_string(access))) return (void)e, FALSE;
-    HANDLE h = reinterpret_cast<HANDLE>(nextHandle_++);
-    tokens_.insert(h);
+    HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
+    m_setTokens.insert(h);
     *token = h;
     return TRUE;
 }
@@ -1104,17 +1104,17 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
                                         (previous ? "previous" : "no-previous")
                                   : "";
     if (DWORD e = Enter("AdjustTokenPrivileges", detail)) return (void)e, FALSE;
-    if (!tokens_.count(token)) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    if (!m_setTokens.count(token)) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    lastError_ = privilegeNotHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
+    m_nLastError = privilegeNotHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
     return TRUE;
 }
 
 BOOL Network::CloseHandle(HANDLE handle) {
     Enter("CloseHandle");
-    return tokens_.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
+    return m_setTokens.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
 }
 
 // Local computer, errors, time.
@@ -1123,7 +1123,7 @@ BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
     if (DWORD e = Enter("GetComputerNameA", std::to_string(*size))) return (void)e, FALSE;
     if (*size <= localName.size()) {
         *size = static_cast<DWORD>(localName.size() + 1);
-        lastError_ = ERROR_BUFFER_OVERFLOW;
+        m_nLastError = ERROR_BUFFER_OVERFLOW;
         return FALSE;
     }
     std::memcpy(buf, localName.c_str(), localName.size() + 1);
@@ -1131,7 +1131,7 @@ BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
     return TRUE;
 }
 
-DWORD Network::GetLastError() { return lastError_; }
+DWORD Network::GetLastError() { return m_nLastError; }
 
 void Network::Sleep(DWORD milliseconds) {
     Enter("Sleep", std::to_string(milliseconds));
@@ -1143,7 +1143,7 @@ void Network::Sleep(DWORD milliseconds) {
 int Network::WSAStartup(WORD version, LPWSADATA data) {
     if (DWORD e = Enter("WSAStartup", std::to_string(version))) return static_cast<int>(e);
     if (data) *data = WSADATA{};
-    ++socketStarts_;
+    ++m_nSocketStarts;
     return 0;
 }
 
@@ -1161,14 +1161,14 @@ hostent* Network::gethostbyname(const char* name) {
     host->entry.h_length = static_cast<short>(c->addresses[0].size());
     host->entry.h_addr_list = host->list.data();
     hostent* result = &host->entry;
-    hosts_[c->name] = std::move(host);
+    m_mapHosts[c->name] = std::move(host);
     return result;
 }
 
 int Network::WSACleanup() {
     Enter("WSACleanup");
-    if (socketStarts_ == 0) return SOCKET_ERROR;
-    --socketStarts_;
+    if (m_nSocketStarts == 0) return SOCKET_ERROR;
+    --m_nSocketStarts;
     return 0;
 }
 

@@ -144,7 +144,7 @@ public:
     // Faults: the next `times` calls of `call` (after `skip` successful ones) fail with `code`.
     void Fail(const std::string& call, DWORD code, int times = 1, int skip = 0);
     void FailAlways(const std::string& call, DWORD code) { Fail(call, code, -1, 0); }
-    void ClearFaults() { faults_.clear(); }
+    void ClearFaults() { m_mapFaults.clear(); }
     // Entry counts that claim more entries than the buffer holds.
     int overstateCounts = 0;
     // Every text of every returned network management entry: as it is, a null pointer, the
@@ -375,28 +375,28 @@ private:
     bool CloseFile(HANDLE handle);
     const PortAnswer* AnswerAt(const sockaddr* address, int length);
 
-    std::vector<std::unique_ptr<Computer>> computers_;
-    std::map<std::string, std::vector<Fault>> faults_;
-    std::map<const void*, std::unique_ptr<Buffer>> buffers_;
-    std::map<HANDLE, std::unique_ptr<Enumeration>> enumerations_;
-    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> scHandles_;
-    std::map<HKEY, std::unique_ptr<RegKey>> keys_;
-    std::set<HANDLE> tokens_;
-    int libraries_ = 0;
-    int socketStarts_ = 0;
-    int perfQueries_ = 0;
-    std::vector<uint8_t> builtPerfData_;  // the block built from a computer's processes
-    DWORD lastError_ = 0;
-    std::map<std::string, std::unique_ptr<Host>> hosts_;
-    std::map<HANDLE, std::unique_ptr<KernelObject>> kernelObjects_;
-    std::set<const Management*> managementConnections_;
-    uintptr_t nextHandle_ = 0x1000;
-    std::map<PADDRINFOA, std::unique_ptr<AddressList>> addressLists_;
-    std::map<SOCKET, std::unique_ptr<Socket>> sockets_;
-    std::map<HGLOBAL, std::unique_ptr<Memory>> memory_;
-    bool clipboardOpen_ = false;
-    std::map<HANDLE, std::string> openFiles_;  // handle, path
-    DWORD dialogError_ = 0;
+    std::vector<std::unique_ptr<Computer>> m_vecComputers;
+    std::map<std::string, std::vector<Fault>> m_mapFaults;
+    std::map<const void*, std::unique_ptr<Buffer>> m_mapBuffers;
+    std::map<HANDLE, std::unique_ptr<Enumeration>> m_mapEnumerations;
+    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> m_mapScHandles;
+    std::map<HKEY, std::unique_ptr<RegKey>> m_mapKeys;
+    std::set<HANDLE> m_setTokens;
+    int m_nLibraries = 0;
+    int m_nSocketStarts = 0;
+    int m_nPerfQueries = 0;
+    std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
+    DWORD m_nLastError = 0;
+    std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
+    std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
+    std::set<const Management*> m_setManagementConnections;
+    uintptr_t m_nNextHandle = 0x1000;
+    std::map<PADDRINFOA, std::unique_ptr<AddressList>> m_mapAddressLists;
+    std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;
+    std::map<HGLOBAL, std::unique_ptr<Memory>> m_mapMemory;
+    bool m_bClipboardOpen = false;
+    std::map<HANDLE, std::string> m_mapOpenFiles;  // handle, path
+    DWORD m_nDialogError = 0;
 };
 
 }  // namespace sim
