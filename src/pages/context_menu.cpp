@@ -25,10 +25,10 @@ void ShowTreeRefreshMenu(HWND owner, const fw::TreeCtrl& tree, const char* refre
     POINT client = screen;
     ::ScreenToClient(tree.Handle(), &client);
     if (tree.HitTest(client)) return;
-    ShowRefreshMenu(screen, refreshText);
+    ShowRefreshMenu(owner, screen, refreshText);
 }
 
-void ShowRefreshMenu(POINT screen, const char* refreshText) {
+void ShowRefreshMenu(HWND owner, POINT screen, const char* refreshText) {
     fw::UniqueMenu popup(::CreatePopupMenu());
     ::AppendMenuA(popup.get(), MF_STRING, ID_PAGE_REFRESH, refreshText);
     fw::TrackPopup(popup.get(), screen, owner);
