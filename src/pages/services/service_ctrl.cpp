@@ -110,9 +110,14 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
+    ShowContextMenu(row, screen);
+    return 0;
+}
+
+void CServiceCtrl::ShowContextMenu(int row, POINT screen) {
     if (row < 0) {
         ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
-        return 0;
+        return;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
     std::string state = Text(row, 2);
@@ -131,7 +136,6 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
     fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
-    return 0;
 }
 
 fw::HandlerTable<CServiceCtrl> CServiceCtrl::Handlers() {

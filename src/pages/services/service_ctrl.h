@@ -40,6 +40,9 @@ public:
 
     static fw::HandlerTable<CServiceCtrl> Handlers();
 
+protected:
+    void ShowContextMenu(int row, POINT screen) override;
+
 private:
     LRESULT OnRClick(const NMHDR& nm);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
