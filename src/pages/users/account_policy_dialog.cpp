@@ -1,7 +1,6 @@
 #include "pages/users/account_policy_dialog.h"
 
 #include "framework/handle.h"
-#include "framework/placement.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_sheet.h"
@@ -61,7 +60,6 @@ bool CAccountPolicyDlg::OnInitDialog() {
     SetItemText(IDC_AP_DURATION, std::to_string(Shown(m_lockout.usrmod3_lockout_duration, kMinute)));
     SetItemText(IDC_AP_OBSERVATION, std::to_string(m_lockout.usrmod3_lockout_observation_window / kMinute));
     for (int id : {IDC_AP_THRESHOLD, IDC_AP_DURATION, IDC_AP_OBSERVATION}) ::EnableWindow(Item(id), m_bLockoutRead);
-    fw::CenterOnOwner(Handle());
     return true;
 }
 

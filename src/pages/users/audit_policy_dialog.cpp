@@ -1,6 +1,5 @@
 #include "pages/users/audit_policy_dialog.h"
 
-#include "framework/placement.h"
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/user_sheet.h"
@@ -27,7 +26,6 @@ bool CAuditPolicyDlg::OnInitDialog() {
         ::EnableWindow(Item(IDC_AU_SUCCESS + i), known);
         ::EnableWindow(Item(IDC_AU_FAILURE + i), known);
     }
-    fw::CenterOnOwner(Handle());
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "pages/users/new_group_dialog.h"
 
-#include "framework/placement.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
@@ -31,7 +30,6 @@ bool CNewGroupDlg::OnInitDialog() {
         if (!HasAccountName(shown, member)) shown.push_back(member);
     }
     for (const std::string& name : shown) m_wndMembers.Add(name, kUserMemberImage, HasAccountName(m_members, name), 0);
-    fw::CenterOnOwner(Handle());
     ::SetFocus(Item(IDC_NG_NAME));
     return false;  // the focus is set
 }

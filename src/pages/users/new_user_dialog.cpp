@@ -1,6 +1,5 @@
 #include "pages/users/new_user_dialog.h"
 
-#include "framework/placement.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
@@ -36,7 +35,6 @@ bool CNewUserDlg::OnInitDialog() {
         ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
     FillGroups();
-    fw::CenterOnOwner(Handle());
     ::SetFocus(Item(IDC_NU_NAME));
     return false;  // the focus is set
 }

@@ -1,6 +1,5 @@
 #include "pages/users/rename_dialog.h"
 
-#include "framework/placement.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
@@ -14,7 +13,6 @@ bool CRenameDlg::OnInitDialog() {
     ::SetWindowTextA(Handle(), user ? "Rename User" : "Rename Group");
     SetItemText(IDC_RENAME_PROMPT, std::string(user ? "Rename the user " : "Rename the group ") + m_target.m_strName + ":");
     SetItemText(IDC_RENAME_NAME, m_target.m_strName);
-    fw::CenterOnOwner(Handle());
     HWND edit = Item(IDC_RENAME_NAME);
     ::SetFocus(edit);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);

@@ -1,6 +1,5 @@
 #include "pages/users/user_rights_dialog.h"
 
-#include "framework/placement.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
@@ -91,7 +90,6 @@ bool CUserRightsDlg::OnInitDialog() {
     }
     ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
     ShowHolders();
-    fw::CenterOnOwner(Handle());
     return true;
 }
 
