@@ -2,7 +2,9 @@
 
 #include "app/admin_app.h"
 #include "app/main_frame.h"
+#include "pages/services/install_dialog.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/services/service_sheet.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
 #include "shares/share_ctrl.h"
@@ -20,8 +22,9 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CTabView::OnShareSheet, nullptr},
         {ID_SERVICE_START, ID_SERVICE_CONTINUE, &CTabView::OnServiceCommand, nullptr},
         // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
-        {ID_SERVICE_INSTALL, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
-        {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
+        {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnInstallService, nullptr},
+        {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnServiceProperties, nullptr},
+        {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
         {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnNotSpecified, nullptr},
     };
     return rows;
@@ -72,6 +75,14 @@ void CTabView::OnServiceCommand(UINT id) {
     case ID_SERVICE_CONTINUE: services.OnContinueService(); break;
     default: services.OnRemoveService(); break;
     }
+}
+
+void CTabView::OnServiceProperties(UINT) {
+    ShowServiceProperties(PageHost().Services(), MainFrame().m_strMachine, MainFrame().Handle());
+}
+
+void CTabView::OnInstallService(UINT) {
+    InstallService(PageHost().Services(), MainFrame().m_strMachine, MainFrame().Handle());
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

@@ -31,5 +31,7 @@ private:
     void OnDisconnectDrive(UINT);
     void OnShareSheet(UINT id);
     void OnServiceCommand(UINT id);
+    void OnServiceProperties(UINT);
+    void OnInstallService(UINT);
     void OnNotSpecified(UINT) {}
 };

@@ -13,3 +13,4 @@
 #include <winnetwk.h>
 #include <winsvc.h>
 #include <shellapi.h>
+#include <commdlg.h>

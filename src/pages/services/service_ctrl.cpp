@@ -138,9 +138,25 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+LRESULT CServiceCtrl::OnDblClick(const NMHDR& nm) {
+    if (reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem >= 0) {
+        ::SendMessageA(MainFrame().Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
+    }
+    return 0;
+}
+
+LRESULT CServiceCtrl::OnKeyDown(const NMHDR& nm) {
+    if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_RETURN && Selected() >= 0) {
+        ::SendMessageA(MainFrame().Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
+    }
+    return 0;
+}
+
 bool CServiceCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CServiceCtrl> table[] = {
         fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnRClick>(NM_RCLICK),
+        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnDblClick>(NM_DBLCLK),
+        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnKeyDown>(LVN_KEYDOWN),
     };
     return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

@@ -90,11 +90,6 @@ struct Network::Enumeration {
     size_t next = 0;
 };
 
-struct Network::ScHandle {
-    Computer* computer;
-    std::string service;  // empty for a manager handle
-};
-
 struct Network::RegKey {
     Computer* computer;
     enum Kind { kLocalMachine, kPerformance, kCounters } kind;
@@ -761,8 +756,12 @@ SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
         lastError_ = RPC_S_SERVER_UNAVAILABLE;
         return nullptr;
     }
+    if (access & c->managerDeniedAccess) {
+        lastError_ = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
     SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-    scHandles_[h] = std::make_unique<ScHandle>(ScHandle{c, std::string()});
+    scHandles_[h] = std::make_unique<ScHandle>(ScHandle{c, std::string(), access});
     return h;
 }
 
@@ -775,8 +774,12 @@ SC_HANDLE Network::OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) {
     }
     for (const Service& s : it->second->computer->services) {
         if (s.name == name) {
+            if (access & s.deniedAccess) {
+                lastError_ = ERROR_ACCESS_DENIED;
+                return nullptr;
+            }
             SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-            scHandles_[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name});
+            scHandles_[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name, access});
             return h;
         }
     }
@@ -941,9 +944,12 @@ BOOL Network::DeleteService(SC_HANDLE service) {
         lastError_ = refusal->second;
         return FALSE;
     }
-    std::string name = s->name;
-    c->services.erase(std::remove_if(c->services.begin(), c->services.end(), [&](const Service& x) { return x.name == name; }),
-                      c->services.end());
+    if (s->markedForDeletion) {
+        lastError_ = ERROR_SERVICE_MARKED_FOR_DELETE;
+        return FALSE;
+    }
+    // The manager removes the service when its last handle closes.
+    s->markedForDeletion = true;
     return TRUE;
 }
 
@@ -953,9 +959,20 @@ BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
     Enter("CloseServiceHandle", it == scHandles_.end() ? "unknown"
                                 : it->second->service.empty() ? "manager"
                                                               : "service " + it->second->service);
-    if (!scHandles_.erase(handle)) {
+    if (it == scHandles_.end()) {
         lastError_ = ERROR_INVALID_HANDLE;
         return FALSE;
+    }
+    Computer* c = it->second->computer;
+    std::string name = it->second->service;
+    scHandles_.erase(it);
+    Service* s = name.empty() ? nullptr : FindService(c, name);
+    bool stillOpen = std::any_of(scHandles_.begin(), scHandles_.end(), [&](const auto& e) {
+        return e.second->computer == c && e.second->service == name;
+    });
+    if (s && s->markedForDeletion && !stillOpen) {
+        c->services.erase(std::remove_if(c->services.begin(), c->services.end(), [&](const Service& x) { return x.name == name; }),
+                          c->services.end());
     }
     return TRUE;
 }

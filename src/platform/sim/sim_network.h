@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sim/perf_builder.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -38,6 +39,25 @@ struct OpenFile {
     DWORD permissions = PERM_FILE_READ;
 };
 
+// A service's configuration as its manager keeps it.
+struct ServiceConfig {
+    DWORD type = SERVICE_WIN32_OWN_PROCESS;
+    DWORD start = SERVICE_DEMAND_START;
+    DWORD errorControl = SERVICE_ERROR_NORMAL;
+    std::string path = "C:\\WINNT\\System32\\services.exe";
+    std::string group;
+    std::vector<std::string> dependencies;  // a load-order group starts with SC_GROUP_IDENTIFIER
+    std::string account = "LocalSystem";
+    // A fingerprint of the last password set (PasswordPrint): the password itself is never kept.
+    uint64_t passwordPrint = 0;
+    std::string description;
+    bool delayedStart = false;
+    DWORD resetPeriod = 0;  // seconds
+    std::string rebootMessage;
+    std::string command;
+    std::vector<SC_ACTION> actions;
+};
+
 struct Service {
     std::string name;
     std::string display;
@@ -46,6 +66,9 @@ struct Service {
     std::map<std::string, DWORD> refusals;
     int stopPendingQueries = 0;  // after a stop, status queries that still report stop pending
     bool neverStops = false;     // a stop leaves it stop pending for good
+    ServiceConfig config;
+    DWORD deniedAccess = 0;          // the rights OpenServiceA refuses for this service
+    bool markedForDeletion = false;  // deleted when its last handle closes
 };
 
 struct GroupMember {
@@ -79,6 +102,9 @@ struct Computer {
     DWORD reportedPerfSize = 0;     // when set, the size reported on the first ERROR_MORE_DATA
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
+    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerA refuses
+    bool hasConfig2 = true;         // QueryServiceConfig2A/ChangeServiceConfig2A exist (not on NT 4)
+    bool hasDelayedStart = true;    // the delayed automatic start is known (Vista and later)
 };
 
 struct Domain {
@@ -147,6 +173,12 @@ public:
     // entries a call, whatever length was asked for: large batches, cheap to make, as the
     // entries share their texts.
     DWORD batchEntries = 0;
+    // Service configuration queries that ask for more than they were given, however much that was.
+    bool configKeepsGrowing = false;
+    // Files the browse dialog picks, in turn; none: the user cancels it.
+    std::deque<std::string> fileChoices;
+    // The fingerprint of a password as the simulated manager keeps it.
+    static uint64_t PasswordPrint(const char* password);
     bool hasShareLibrary = false;
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
@@ -221,6 +253,17 @@ public:
     BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) override;
     BOOL DeleteService(SC_HANDLE service) override;
     BOOL CloseServiceHandle(SC_HANDLE handle) override;
+    BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group,
+                              LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
+                              LPCSTR display) override;
+    BOOL QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) override;
+    BOOL EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size, LPDWORD needed,
+                                LPDWORD returned) override;
+    SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
+                             DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
+                             LPCSTR account, LPCSTR password) override;
 
     LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) override;
     LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) override;
@@ -238,6 +281,8 @@ public:
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
     DWORD GetLastError() override;
     void Sleep(DWORD milliseconds) override;
+    DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
+                         va_list* args) override;
 
     int WSAStartup(WORD version, LPWSADATA data) override;
     hostent* gethostbyname(const char* name) override;
@@ -248,6 +293,7 @@ public:
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
     BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
     HCURSOR SetCursor(HCURSOR cursor) override;
+    BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) override;
 
     struct Buffer;  // a buffer handed out by a network management call
 
@@ -258,7 +304,11 @@ private:
         int skip;
     };
     struct Enumeration;
-    struct ScHandle;
+    struct ScHandle {
+        Computer* computer;
+        std::string service;  // empty for a manager handle
+        DWORD access = 0;
+    };
     struct RegKey;
     struct Host;
 
@@ -272,6 +322,8 @@ private:
     template <class B>
     void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
     std::vector<uint8_t> PerfBytes(const Computer& c) const;
+    // The service a handle stands for when it was opened with `rights`; sets the last error when not.
+    Service* OpenedService(SC_HANDLE handle, DWORD rights);
     // How many entries the next batch of a list of `count` holds from the resume position
     // `first`: as many as fit `prefmax` bytes (at least one), or `batchEntries`. Entry k of the
     // batch is entry (first + k) % count of the list: in the endless modes it comes round again.

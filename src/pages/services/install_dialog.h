@@ -1,0 +1,35 @@
+// The Install Service dialog: a new service on a machine, checked before any call, created
+// with CreateServiceA and given its description; a refusal keeps everything typed.
+#pragma once
+#include "framework/dialog.h"
+
+#include <string>
+#include <vector>
+
+class CServiceCtrl;
+
+class CInstallServiceDlg : public fw::Dialog {
+public:
+    // `services`: the machine's services the new one may depend on.
+    CInstallServiceDlg(const std::string& machine, std::vector<std::string> services);
+
+    std::string m_strMachine;
+    std::vector<std::string> m_services;
+    std::string m_strInstalled;  // the name of the service installed
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+
+private:
+    void OnBrowse();
+    // Says what is wrong with a field and puts the focus on it.
+    void Refuse(int id, const std::string& message) const;
+    bool IsLocalMachine() const;
+};
+
+// Command 32820: the dialog for `machine`, modal to `owner`; after an installation the page
+// reloads with the new service as its selected row.
+void InstallService(CServiceCtrl& services, const std::string& machine, HWND owner);

@@ -1,0 +1,457 @@
+// The simulated service manager's configuration calls: each service's configuration, the
+// checks the manager makes (names in use, invalid names, a service marked for deletion, the
+// rights a handle was opened with), dependents, installing, and the system's error texts.
+// Passwords reach no log and are kept only as a fingerprint.
+#include "platform/sim/sim_network.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string Text(LPCSTR text) { return text ? text : "(none)"; }
+std::string Number(DWORD value) { return value == SERVICE_NO_CHANGE ? "-" : std::to_string(value); }
+
+std::vector<std::string> ReadList(LPCSTR list) {
+    std::vector<std::string> names;
+    for (const char* p = list; p && *p; p += std::strlen(p) + 1) names.emplace_back(p);
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& n : names) all += (all.empty() ? "" : ",") + n;
+    return all;
+}
+
+bool ValidType(DWORD type) {
+    DWORD base = type & ~static_cast<DWORD>(SERVICE_INTERACTIVE_PROCESS);
+    return base == SERVICE_WIN32_OWN_PROCESS || base == SERVICE_WIN32_SHARE_PROCESS;
+}
+
+bool IsLocalSystem(const std::string& account) { return account.empty() || SameName(account, "LocalSystem"); }
+
+// An account the manager takes: the Local System account, or one with a domain or machine.
+bool ValidAccount(const std::string& account) {
+    return IsLocalSystem(account) || account.find('\\') != std::string::npos || account.find('@') != std::string::npos;
+}
+
+// Writes `text` into the area from the end of a buffer downwards; the address of the copy.
+class Packer {
+public:
+    Packer(LPBYTE buffer, DWORD size) : end_(buffer + size) {}
+    LPSTR Put(const std::string& text) {
+        end_ -= text.size() + 1;
+        std::memcpy(end_, text.c_str(), text.size() + 1);
+        return reinterpret_cast<LPSTR>(end_);
+    }
+    LPSTR PutList(const std::vector<std::string>& names) {
+        std::string list;
+        for (const std::string& n : names) list += n + '\0';
+        end_ -= list.size() + 1;
+        std::memcpy(end_, list.data(), list.size());
+        end_[list.size()] = '\0';
+        return reinterpret_cast<LPSTR>(end_);
+    }
+
+private:
+    LPBYTE end_;
+};
+
+DWORD ListBytes(const std::vector<std::string>& names) {
+    DWORD bytes = 1;
+    for (const std::string& n : names) bytes += static_cast<DWORD>(n.size() + 1);
+    return bytes;
+}
+
+struct SystemText {
+    DWORD code;
+    const char* text;
+};
+constexpr SystemText kSystemTexts[] = {
+    {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified."},
+    {ERROR_PATH_NOT_FOUND, "The system cannot find the path specified."},
+    {ERROR_ACCESS_DENIED, "Access is denied."},
+    {ERROR_INVALID_HANDLE, "The handle is invalid."},
+    {ERROR_GEN_FAILURE, "A device attached to the system is not functioning."},
+    {ERROR_INVALID_PARAMETER, "The parameter is incorrect."},
+    {ERROR_CALL_NOT_IMPLEMENTED, "This function is not supported on this system."},
+    {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
+    {ERROR_INVALID_NAME, "The filename, directory name, or volume label syntax is incorrect."},
+    {ERROR_INVALID_LEVEL, "The system call level is not correct."},
+    {ERROR_BAD_PATHNAME, "The specified path is invalid."},
+    {ERROR_MORE_DATA, "More data is available."},
+    {ERROR_INVALID_DATA, "The data is invalid."},
+    {ERROR_INVALID_SERVICE_ACCOUNT,
+     "The account name is invalid or does not exist, or the password is invalid for the account name specified."},
+    {ERROR_CIRCULAR_DEPENDENCY, "Circular service dependency was specified."},
+    {ERROR_SERVICE_DOES_NOT_EXIST, "The specified service does not exist as an installed service."},
+    {ERROR_SERVICE_MARKED_FOR_DELETE, "The specified service has been marked for deletion."},
+    {ERROR_SERVICE_EXISTS, "The specified service already exists."},
+    {ERROR_DUPLICATE_SERVICE_NAME, "The name is already in use as either a service name or a service display name."},
+    {ERROR_SERVICE_REQUEST_TIMEOUT, "The service did not respond to the start or control request in a timely fashion."},
+    {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
+};
+
+}  // namespace
+
+uint64_t Network::PasswordPrint(const char* password) {
+    // FNV-1a over the bytes, read in place: no copy of the password is made.
+    uint64_t print = 1469598103934665603ull;
+    for (const char* p = password; p && *p; ++p) print = (print ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+    return print;
+}
+
+Service* Network::OpenedService(SC_HANDLE handle, DWORD rights) {
+    auto it = scHandles_.find(handle);
+    Service* s = nullptr;
+    if (it != scHandles_.end() && !it->second->service.empty()) {
+        for (Service& candidate : it->second->computer->services) {
+            if (candidate.name == it->second->service) s = &candidate;
+        }
+    }
+    if (!s) {
+        lastError_ = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    if ((it->second->access & rights) != rights) {
+        lastError_ = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
+    return s;
+}
+
+BOOL Network::QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) {
+    if (DWORD e = Enter("QueryServiceConfigA", std::to_string(size))) return (void)e, FALSE;
+    Service* s = OpenedService(service, SERVICE_QUERY_CONFIG);
+    if (!s) return FALSE;
+    const ServiceConfig& c = s->config;
+    DWORD bytes = static_cast<DWORD>(sizeof(QUERY_SERVICE_CONFIGA) + c.path.size() + c.group.size() + c.account.size() +
+                                     s->display.size() + 4) + ListBytes(c.dependencies);
+    if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
+    if (!config || size < bytes) {
+        *needed = bytes;
+        lastError_ = ERROR_INSUFFICIENT_BUFFER;
+        return FALSE;
+    }
+    Packer pack(reinterpret_cast<LPBYTE>(config), size);
+    *config = QUERY_SERVICE_CONFIGA{};
+    config->dwServiceType = c.type;
+    config->dwStartType = c.start;
+    config->dwErrorControl = c.errorControl;
+    config->lpBinaryPathName = pack.Put(c.path);
+    config->lpLoadOrderGroup = pack.Put(c.group);
+    config->lpDependencies = pack.PutList(c.dependencies);
+    config->lpServiceStartName = pack.Put(c.account);
+    config->lpDisplayName = pack.Put(s->display);
+    return TRUE;
+}
+
+BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path,
+                                   LPCSTR group, LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
+                                   LPCSTR display) {
+    // The password is never written down: only whether one was given.
+    std::string detail = Number(type) + " " + Number(start) + " " + Number(errorControl) + " " + Text(path) + " " +
+                         Text(group) + " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " +
+                         Text(account) + " " + (password ? "(password)" : "(none)") + " " + Text(display);
+    if (DWORD e = Enter("ChangeServiceConfigA", detail)) return (void)e, FALSE;
+    Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG);
+    if (!s) return FALSE;
+    if (s->markedForDeletion) {
+        lastError_ = ERROR_SERVICE_MARKED_FOR_DELETE;
+        return FALSE;
+    }
+    ServiceConfig& c = s->config;
+    DWORD newType = type == SERVICE_NO_CHANGE ? c.type : type;
+    std::string newAccount = account ? account : c.account;
+    bool badStart = start != SERVICE_NO_CHANGE && start != SERVICE_AUTO_START && start != SERVICE_DEMAND_START &&
+                    start != SERVICE_DISABLED;
+    if (!ValidType(newType) || badStart || (path && !*path) ||
+        ((newType & SERVICE_INTERACTIVE_PROCESS) && !IsLocalSystem(newAccount))) {
+        lastError_ = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    if (!ValidAccount(newAccount)) {
+        lastError_ = ERROR_INVALID_SERVICE_ACCOUNT;
+        return FALSE;
+    }
+    Computer* computer = scHandles_[service]->computer;
+    if (display && *display) {
+        for (const Service& other : computer->services) {
+            if (&other != s && (SameName(other.name, display) || SameName(other.display, display))) {
+                lastError_ = ERROR_DUPLICATE_SERVICE_NAME;
+                return FALSE;
+            }
+        }
+    }
+    std::vector<std::string> newDependencies = dependencies ? ReadList(dependencies) : c.dependencies;
+    for (const std::string& d : newDependencies) {
+        if (SameName(d, s->name)) {
+            lastError_ = ERROR_CIRCULAR_DEPENDENCY;
+            return FALSE;
+        }
+    }
+    c.type = newType;
+    if (start != SERVICE_NO_CHANGE) c.start = start;
+    if (errorControl != SERVICE_NO_CHANGE) c.errorControl = errorControl;
+    if (path) c.path = path;
+    if (group) c.group = group;
+    if (tag) *tag = 0;
+    c.dependencies = newDependencies;
+    c.account = newAccount;
+    if (password) c.passwordPrint = PasswordPrint(password);
+    if (display && *display) s->display = display;
+    return TRUE;
+}
+
+BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) {
+    if (DWORD e = Enter("QueryServiceConfig2A", std::to_string(level) + " " + std::to_string(size))) return (void)e, FALSE;
+    Service* s = OpenedService(service, SERVICE_QUERY_CONFIG);
+    if (!s) return FALSE;
+    Computer* computer = scHandles_[service]->computer;
+    if (!computer->hasConfig2) {
+        lastError_ = ERROR_CALL_NOT_IMPLEMENTED;
+        return FALSE;
+    }
+    const ServiceConfig& c = s->config;
+    DWORD bytes = 0;
+    switch (level) {
+    case SERVICE_CONFIG_DESCRIPTION: bytes = static_cast<DWORD>(sizeof(SERVICE_DESCRIPTIONA) + c.description.size() + 1); break;
+    case SERVICE_CONFIG_FAILURE_ACTIONS:
+        bytes = static_cast<DWORD>(sizeof(SERVICE_FAILURE_ACTIONSA) + c.actions.size() * sizeof(SC_ACTION) +
+                                   c.rebootMessage.size() + c.command.size() + 2);
+        break;
+    case SERVICE_CONFIG_DELAYED_AUTO_START_INFO:
+        if (computer->hasDelayedStart) {
+            bytes = sizeof(SERVICE_DELAYED_AUTO_START_INFO);
+            break;
+        }
+        [[fallthrough]];
+    default: lastError_ = ERROR_INVALID_LEVEL; return FALSE;
+    }
+    if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
+    if (!buf || size < bytes) {
+        *needed = bytes;
+        lastError_ = ERROR_INSUFFICIENT_BUFFER;
+        return FALSE;
+    }
+    Packer pack(buf, size);
+    if (level == SERVICE_CONFIG_DESCRIPTION) {
+        auto* info = reinterpret_cast<SERVICE_DESCRIPTIONA*>(buf);
+        info->lpDescription = c.description.empty() ? nullptr : pack.Put(c.description);
+    } else if (level == SERVICE_CONFIG_FAILURE_ACTIONS) {
+        auto* info = reinterpret_cast<SERVICE_FAILURE_ACTIONSA*>(buf);
+        *info = SERVICE_FAILURE_ACTIONSA{};
+        info->dwResetPeriod = c.resetPeriod;
+        info->lpRebootMsg = c.rebootMessage.empty() ? nullptr : pack.Put(c.rebootMessage);
+        info->lpCommand = c.command.empty() ? nullptr : pack.Put(c.command);
+        info->cActions = static_cast<DWORD>(c.actions.size());
+        auto* actions = reinterpret_cast<SC_ACTION*>(info + 1);
+        std::copy(c.actions.begin(), c.actions.end(), actions);
+        info->lpsaActions = c.actions.empty() ? nullptr : actions;
+    } else {
+        reinterpret_cast<SERVICE_DELAYED_AUTO_START_INFO*>(buf)->fDelayedAutostart = c.delayedStart;
+    }
+    return TRUE;
+}
+
+BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) {
+    std::string detail = std::to_string(level);
+    if (info && level == SERVICE_CONFIG_DESCRIPTION) {
+        detail += " " + Text(static_cast<SERVICE_DESCRIPTIONA*>(info)->lpDescription);
+    } else if (info && level == SERVICE_CONFIG_FAILURE_ACTIONS) {
+        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
+        detail += " reset " + std::to_string(fa->dwResetPeriod) + " command " + Text(fa->lpCommand) + " actions";
+        for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) {
+            detail += " " + std::to_string(fa->lpsaActions[i].Type) + "/" + std::to_string(fa->lpsaActions[i].Delay);
+        }
+    } else if (info && level == SERVICE_CONFIG_DELAYED_AUTO_START_INFO) {
+        detail += " " + std::to_string(static_cast<SERVICE_DELAYED_AUTO_START_INFO*>(info)->fDelayedAutostart);
+    }
+    if (DWORD e = Enter("ChangeServiceConfig2A", detail)) return (void)e, FALSE;
+    // Restart actions are for a caller who may start the service.
+    bool restarts = false;
+    if (info && level == SERVICE_CONFIG_FAILURE_ACTIONS) {
+        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
+        for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) restarts = restarts || fa->lpsaActions[i].Type == SC_ACTION_RESTART;
+    }
+    Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0));
+    if (!s) return FALSE;
+    if (!scHandles_[service]->computer->hasConfig2) {
+        lastError_ = ERROR_CALL_NOT_IMPLEMENTED;
+        return FALSE;
+    }
+    if (s->markedForDeletion) {
+        lastError_ = ERROR_SERVICE_MARKED_FOR_DELETE;
+        return FALSE;
+    }
+    if (!info) {
+        lastError_ = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    ServiceConfig& c = s->config;
+    switch (level) {
+    case SERVICE_CONFIG_DESCRIPTION:
+        if (const char* text = static_cast<SERVICE_DESCRIPTIONA*>(info)->lpDescription) c.description = text;
+        return TRUE;
+    case SERVICE_CONFIG_FAILURE_ACTIONS: {
+        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
+        if (fa->lpsaActions) {
+            c.resetPeriod = fa->dwResetPeriod;
+            c.actions.assign(fa->lpsaActions, fa->lpsaActions + fa->cActions);
+        }
+        if (fa->lpCommand) c.command = fa->lpCommand;
+        if (fa->lpRebootMsg) c.rebootMessage = fa->lpRebootMsg;
+        return TRUE;
+    }
+    case SERVICE_CONFIG_DELAYED_AUTO_START_INFO:
+        if (scHandles_[service]->computer->hasDelayedStart) {
+            c.delayedStart = static_cast<SERVICE_DELAYED_AUTO_START_INFO*>(info)->fDelayedAutostart != FALSE;
+            return TRUE;
+        }
+        [[fallthrough]];
+    default: lastError_ = ERROR_INVALID_LEVEL; return FALSE;
+    }
+}
+
+BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+                                     LPDWORD needed, LPDWORD returned) {
+    *returned = 0;
+    if (DWORD e = Enter("EnumDependentServicesA", std::to_string(state) + " " + std::to_string(size))) return (void)e, FALSE;
+    Service* s = OpenedService(service, SERVICE_ENUMERATE_DEPENDENTS);
+    if (!s) return FALSE;
+    std::vector<const Service*> dependents;
+    for (const Service& other : scHandles_[service]->computer->services) {
+        bool active = other.state != SERVICE_STOPPED;
+        if ((state == SERVICE_ACTIVE && !active) || (state == SERVICE_INACTIVE && active)) continue;
+        for (const std::string& d : other.config.dependencies) {
+            if (SameName(d, s->name) || (!s->config.group.empty() && SameName(d, SC_GROUP_IDENTIFIERA + s->config.group))) {
+                dependents.push_back(&other);
+                break;
+            }
+        }
+    }
+    DWORD bytes = 0;
+    for (const Service* d : dependents) bytes += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSA) + d->name.size() + d->display.size() + 2);
+    if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
+    if (!buf || size < bytes) {
+        *needed = bytes;
+        lastError_ = ERROR_MORE_DATA;
+        return FALSE;
+    }
+    Packer pack(reinterpret_cast<LPBYTE>(buf), size);
+    for (const Service* d : dependents) {
+        ENUM_SERVICE_STATUSA& e = buf[(*returned)++];
+        e = ENUM_SERVICE_STATUSA{};
+        e.lpServiceName = pack.Put(d->name);
+        e.lpDisplayName = pack.Put(d->display);
+        e.ServiceStatus.dwServiceType = d->config.type;
+        e.ServiceStatus.dwCurrentState = d->state;
+    }
+    *needed = 0;
+    return TRUE;
+}
+
+SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
+                                  DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
+                                  LPCSTR account, LPCSTR password) {
+    std::string detail = Text(name) + " " + Text(display) + " " + std::to_string(access) + " " + std::to_string(type) + " " +
+                         std::to_string(start) + " " + std::to_string(errorControl) + " " + Text(path) + " " + Text(group) +
+                         " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " + Text(account) + " " +
+                         (password ? "(password)" : "(none)");
+    if (DWORD e = Enter("CreateServiceA", detail)) return (void)e, nullptr;
+    auto it = scHandles_.find(manager);
+    if (it == scHandles_.end() || !it->second->service.empty()) {
+        lastError_ = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    if (!(it->second->access & SC_MANAGER_CREATE_SERVICE)) {
+        lastError_ = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
+    std::string n = name ? name : "";
+    if (n.empty() || n.size() > 256 || n.find_first_of("/\\") != std::string::npos) {
+        lastError_ = ERROR_INVALID_NAME;
+        return nullptr;
+    }
+    std::string shown = display && *display ? display : n;
+    Computer* computer = it->second->computer;
+    for (const Service& other : computer->services) {
+        if (SameName(other.name, n)) {
+            lastError_ = other.markedForDeletion ? ERROR_SERVICE_MARKED_FOR_DELETE : ERROR_SERVICE_EXISTS;
+            return nullptr;
+        }
+        if (SameName(other.display, shown) || SameName(other.name, shown)) {
+            lastError_ = ERROR_DUPLICATE_SERVICE_NAME;
+            return nullptr;
+        }
+    }
+    std::string logon = account ? account : "LocalSystem";
+    bool badStart = start != SERVICE_AUTO_START && start != SERVICE_DEMAND_START && start != SERVICE_DISABLED;
+    if (!path || !*path || !ValidType(type) || badStart ||
+        ((type & SERVICE_INTERACTIVE_PROCESS) && !IsLocalSystem(logon))) {
+        lastError_ = ERROR_INVALID_PARAMETER;
+        return nullptr;
+    }
+    if (!ValidAccount(logon)) {
+        lastError_ = ERROR_INVALID_SERVICE_ACCOUNT;
+        return nullptr;
+    }
+    Service s;
+    s.name = n;
+    s.display = shown;
+    s.state = SERVICE_STOPPED;
+    s.config.type = type;
+    s.config.start = start;
+    s.config.errorControl = errorControl;
+    s.config.path = path;
+    s.config.group = group ? group : "";
+    s.config.dependencies = ReadList(dependencies);
+    s.config.account = logon;
+    s.config.passwordPrint = password ? PasswordPrint(password) : 0;
+    computer->services.push_back(s);
+    if (tag) *tag = 0;
+    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
+    scHandles_[h] = std::make_unique<ScHandle>(ScHandle{computer, n, access});
+    return h;
+}
+
+DWORD Network::FormatMessageA(DWORD flags, LPCVOID, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
+    if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
+    if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
+        lastError_ = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    for (const SystemText& t : kSystemTexts) {
+        if (t.code != id) continue;
+        std::string text = std::string(t.text) + "\r\n";
+        if (size <= text.size()) {
+            lastError_ = ERROR_INSUFFICIENT_BUFFER;
+            return 0;
+        }
+        std::memcpy(buf, text.c_str(), text.size() + 1);
+        return static_cast<DWORD>(text.size());
+    }
+    lastError_ = ERROR_MR_MID_NOT_FOUND;
+    return 0;
+}
+
+BOOL Network::GetOpenFileNameA(LPOPENFILENAMEA ofn) {
+    Enter("GetOpenFileNameA", ofn && ofn->lpstrTitle ? ofn->lpstrTitle : "");
+    if (interactive) return ::GetOpenFileNameA(ofn);
+    if (fileChoices.empty() || !ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+    std::string file = fileChoices.front();
+    fileChoices.pop_front();
+    if (file.size() >= ofn->nMaxFile) return FALSE;
+    std::memcpy(ofn->lpstrFile, file.c_str(), file.size() + 1);
+    return TRUE;
+}
+
+}  // namespace sim
