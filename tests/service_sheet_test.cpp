@@ -1,11 +1,14 @@
 // The service's property sheet over the simulated network: what each page reads and writes,
 // the checks before any call, the refusals that keep what was typed, Apply, OK and Cancel, the
 // state buttons, both dependency trees, and the password that is left nowhere.
+#include "pages/services/secret_text.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -450,9 +453,13 @@ TEST_F(ServiceSheetTest, RecoveryChecksItsFieldsAndSaysWhenItCannotBeRead) {
     });
 }
 
-// A password typed on the Log On page: written, never read back, never logged, and left in no
-// memory of the program once the sheet is closed.
-constexpr char kPassword[] = "Zq7-unusual-Passw0rd";
+// A password typed on the Log On page: written, never read back, never logged, and kept by
+// nothing once the sheet is closed (a copy that lives on, in the program or in the simulated
+// manager, would be found in memory).
+// A freed heap block loses its first bytes to the heap's own links: the search looks for the
+// password's second half.
+constexpr char kPassword[] = "Zq7-unusual-Passw0rd-and-its-tail-7Hq2Lp9Z";
+constexpr const char* kPasswordTail = kPassword + 21;
 
 bool MemoryHolds(const char* pattern) {
     size_t n = std::strlen(pattern);
@@ -497,7 +504,22 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
     EXPECT_EQ("OFFICE\\printer", Service("Spooler").config.account);
     EXPECT_EQ(sim::Network::PasswordPrint(kPassword), Service("Spooler").config.passwordPrint);
     for (const sim::Call& call : net.calls) EXPECT_EQ(std::string::npos, call.detail.find(kPassword)) << call.name;
-    EXPECT_FALSE(MemoryHolds(kPassword));
+    EXPECT_FALSE(MemoryHolds(kPasswordTail));
+}
+
+// The buffer a password is read into is zeroed when it goes, and an edit that held one is
+// overwritten before it is emptied.
+TEST(SecretText, IsWipedWhenItGoes) {
+    HWND edit = ::CreateWindowA("EDIT", kPassword, WS_POPUP | ES_PASSWORD, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    alignas(CSecretText) unsigned char storage[sizeof(CSecretText)];
+    auto* secret = new (storage) CSecretText;
+    secret->Read(edit);
+    EXPECT_EQ(0, std::strcmp(secret->c_str(), kPassword));
+    secret->~CSecretText();
+    EXPECT_EQ(sizeof storage, static_cast<size_t>(std::count(storage, storage + sizeof storage, 0)));
+    CSecretText::WipeEdit(edit);
+    EXPECT_EQ(0, ::GetWindowTextLengthA(edit));
+    ::DestroyWindow(edit);
 }
 
 TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
