@@ -178,11 +178,15 @@ TEST_F(ServiceSheetTest, ApplyWritesOnlyWhatChangedAndShowsWhatTheMachineNowRepo
 
         net.ClearRecords();
         Choose(page, IDC_SVC_STARTTYPE, "Disabled");
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - 4 - (none) (none) (none) (none) (none) (none)"));
+
+        net.ClearRecords();
         Type(page, IDC_SVC_DISPLAY, "Printing");
         Press(sheet, PSBTN_OK);
     });
     EXPECT_FALSE(leftOpen) << "OK closes after writing";
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - 4 - (none) (none) (none) (none) (none) Printing"));
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) (none) (none) Printing"));
     EXPECT_EQ(static_cast<DWORD>(SERVICE_DISABLED), Service("Spooler").config.start);
     EXPECT_EQ("Printing", Service("Spooler").display);
     EXPECT_EQ("Holds print jobs", Service("Spooler").config.description);
