@@ -97,7 +97,11 @@ TEST_F(DialogPictures, EveryDialog) {
         bool saved = false;
         OnNextDialog([&, page](HWND sheet) {
             ::SendMessageA(sheet, PSM_SETCURSEL, page, 0);
-            Pump();
+            // A page shown for the first time paints its controls in turns.
+            for (int i = 0; i < 3; ++i) {
+                Pump();
+                ::Sleep(50);
+            }
             saved = SavePicture(sheet, std::string("dialog-service-") + kPages[page] + ".bmp");
             Cancel(sheet);
         });

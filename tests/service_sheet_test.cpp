@@ -253,7 +253,9 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         EXPECT_EQ(c.text, net.messageBoxes[0].text) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
         EXPECT_EQ("Print Spooler", Service("Spooler").display) << c.what;
-        if (!held) EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+        if (!held) {
+            EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+        }
         Service("Spooler").deniedAccess = 0;
         if (held) {
             // The other program lets go: the manager handle it opened for it goes too.
@@ -516,11 +518,13 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
 TEST(SecretText, IsWipedWhenItGoes) {
     HWND edit = ::CreateWindowA("EDIT", kPassword, WS_POPUP | ES_PASSWORD, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
     alignas(CSecretText) unsigned char storage[sizeof(CSecretText)];
+    std::memset(storage, 0xCC, sizeof storage);
     auto* secret = new (storage) CSecretText;
     secret->Read(edit);
     EXPECT_EQ(0, std::strcmp(secret->c_str(), kPassword));
     secret->~CSecretText();
-    EXPECT_EQ(sizeof storage, static_cast<size_t>(std::count(storage, storage + sizeof storage, 0)));
+    const unsigned char zeros[sizeof storage] = {};
+    EXPECT_EQ(0, std::memcmp(storage, zeros, sizeof storage));
     CSecretText::WipeEdit(edit);
     EXPECT_EQ(0, ::GetWindowTextLengthA(edit));
     ::DestroyWindow(edit);
@@ -540,6 +544,11 @@ TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
     EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA 272 - - (none) (none) (none) LocalSystem (password) (none)"));
     EXPECT_EQ("LocalSystem", Service("Spooler").config.account);
     EXPECT_EQ(static_cast<DWORD>(SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS), Service("Spooler").config.type);
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_LOCALSYSTEM));
+        EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_INTERACT)) << "the machine reports it interactive";
+    });
     // An account needs its name.
     WithSheet("Spooler", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 1);

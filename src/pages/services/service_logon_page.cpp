@@ -19,8 +19,9 @@ void EnableFor(HWND dialog) {
 }
 
 void Choose(HWND dialog, bool localSystem) {
-    ::CheckRadioButton(dialog, IDC_SVC_LOCALSYSTEM, IDC_SVC_THISACCOUNT,
-                       localSystem ? IDC_SVC_LOCALSYSTEM : IDC_SVC_THISACCOUNT);
+    // Not CheckRadioButton: the desktop check box lies between the two in number.
+    ::CheckDlgButton(dialog, IDC_SVC_LOCALSYSTEM, localSystem ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(dialog, IDC_SVC_THISACCOUNT, localSystem ? BST_UNCHECKED : BST_CHECKED);
     EnableFor(dialog);
 }
 
