@@ -61,6 +61,12 @@ TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
         EXPECT_EQ(IDOK, LOWORD(::SendMessageA(dialog, DM_GETDEFID, 0, 0)));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INS_BROWSE))) << "ALPHA is not this computer";
         EXPECT_EQ("Manual", Field(dialog, IDC_SVC_STARTTYPE));
+        RECT dialogRect{}, frameRect{};
+        ::GetWindowRect(dialog, &dialogRect);
+        ::GetWindowRect(Frame().Handle(), &frameRect);
+        EXPECT_NEAR((frameRect.top + frameRect.bottom) / 2, (dialogRect.top + dialogRect.bottom) / 2, 2);
+        EXPECT_GE(dialogRect.top, 0) << "kept on the screen";
+        EXPECT_LE(dialogRect.bottom, ::GetSystemMetrics(SM_CYSCREEN));
         Fill(dialog, "Backup", "D:\\Tools\\backup.exe -service");
         ::SetDlgItemTextA(dialog, IDC_SVC_DISPLAY, "Nightly Backup");
         ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "Copies the shares to tape every night.");
@@ -152,7 +158,9 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
             EXPECT_EQ("C:\\svc.exe", Field(dialog, IDC_SVC_PATH)) << c.what;
             EXPECT_EQ("kept", Field(dialog, IDC_SVC_DESCRIPTION)) << c.what;
             EXPECT_EQ("pw", Field(dialog, IDC_SVC_PASSWORD)) << c.what;
-            if (c.focus) EXPECT_EQ(::GetDlgItem(dialog, c.focus), ::GetFocus()) << c.what;
+            if (c.focus) {
+                EXPECT_EQ(::GetDlgItem(dialog, c.focus), ::GetFocus()) << c.what;
+            }
         });
         EXPECT_TRUE(leftOpen) << c.what;
         EXPECT_THAT(BoxTexts(), ElementsAre(c.text)) << c.what;

@@ -138,6 +138,12 @@ TEST_F(ServiceSheetTest, GeneralPageShowsWhatTheMachineReports) {
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(sheet, kApplyButton)));
         EXPECT_FALSE(Enabled(sheet, kApplyButton)) << "nothing changed yet";
         EXPECT_EQ(page, ::GetParent(::GetFocus())) << "the focus is on the page";
+        RECT sheetRect{}, frameRect{};
+        ::GetWindowRect(sheet, &sheetRect);
+        ::GetWindowRect(Frame().Handle(), &frameRect);
+        EXPECT_NEAR((frameRect.left + frameRect.right) / 2, (sheetRect.left + sheetRect.right) / 2, 2) << "centred on the frame";
+        EXPECT_GE(sheetRect.top, 0);
+        EXPECT_GE(sheetRect.left, 0);
     }));
     EXPECT_EQ("Service - Spooler", sheetTitle);
     // Opened for reading only; nothing was written and nothing is left open.
@@ -253,6 +259,7 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         EXPECT_EQ(c.text, net.messageBoxes[0].text) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
         EXPECT_EQ("Print Spooler", Service("Spooler").display) << c.what;
+        EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what << ": nothing written, the page stays";
         if (!held) {
             EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         }
@@ -269,6 +276,26 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
     }
 }
 
+TEST_F(ServiceSheetTest, APartWrittenShowsWhatTheMachineNowReportsAndKeepsTheRest) {
+    net.Fail("ChangeServiceConfig2A", ERROR_ACCESS_DENIED);
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        Type(page, IDC_SVC_DISPLAY, "Printing");
+        Type(page, IDC_SVC_DESCRIPTION, "typed");
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_EQ("typed", Field(page, IDC_SVC_DESCRIPTION));
+        EXPECT_TRUE(Enabled(sheet, kApplyButton));
+        net.ClearRecords();
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ("Printing", Service("Spooler").display);
+    EXPECT_EQ("typed", Service("Spooler").config.description);
+    // The second time only what had not been written.
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 1 typed"));
+    EXPECT_EQ("Printing", Page().Text(Page().Selected(), 1));
+}
+
 TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
     WithSheet("Spooler", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 0);
@@ -281,7 +308,7 @@ TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
         Click(page, IDC_SVC_STOP);
     });
     EXPECT_THAT(BoxTexts(), ElementsAre("The specified service does not exist as an installed service."));
-    EXPECT_FALSE(AppTest::TrySelectRow(Page().Handle(), "Spooler")) << "the page reloaded without it";
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << "nothing was written: the page stays as it was";
     EXPECT_TRUE(net.OpenResources().empty());
 }
 

@@ -35,6 +35,7 @@ bool WaitFor(Found found, int seconds) {
 struct BoxSearch {
     DWORD process;
     HWND box;
+    const char* title = nullptr;  // when set, only a dialog with this title
 };
 
 BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
@@ -43,7 +44,8 @@ BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
     ::GetClassNameA(hwnd, cls, sizeof cls);
     DWORD process = 0;
     ::GetWindowThreadProcessId(hwnd, &process);
-    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd)) {
+    bool titled = !search->title || Text(hwnd) == search->title;
+    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) && titled) {
         search->box = hwnd;
         return FALSE;
     }
@@ -147,24 +149,11 @@ HWND Holder(HWND dialog) {
     return page ? page : dialog;
 }
 
-BOOL CALLBACK FindAppBox(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
-    char cls[32] = {};
-    ::GetClassNameA(hwnd, cls, sizeof cls);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(hwnd, &process);
-    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) && Text(hwnd) == "Zorbel") {
-        search->box = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // A message box of the program (a dialog with the program's title), if one is open.
 HWND AppBox(HWND frame) {
-    BoxSearch search{0, nullptr};
+    BoxSearch search{0, nullptr, "Zorbel"};
     ::GetWindowThreadProcessId(frame, &search.process);
-    ::EnumWindows(&FindAppBox, reinterpret_cast<LPARAM>(&search));
+    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
     return search.box;
 }
 

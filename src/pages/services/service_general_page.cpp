@@ -101,16 +101,19 @@ bool CServiceGeneralPage::Save() {
     bool newDelayed = s.m_bHasDelayedStart && start == SERVICE_AUTO_START && delayed != s.m_bDelayedStart;
     bool newDescription = s.m_bHasDescription && description != s.m_strDescription;
     if (!newDisplay && !newStart && !newDelayed && !newDescription) return true;
-    return Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service) -> DWORD {
-        if ((newDisplay || newStart) &&
-            !sys().ChangeServiceConfigA(service, SERVICE_NO_CHANGE, newStart ? start : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        newDisplay ? display.c_str() : nullptr)) {
-            return svcquery::LastError();
+    return Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool& wrote) -> DWORD {
+        if (newDisplay || newStart) {
+            if (!sys().ChangeServiceConfigA(service, SERVICE_NO_CHANGE, newStart ? start : SERVICE_NO_CHANGE,
+                                            SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            newDisplay ? display.c_str() : nullptr)) {
+                return svcquery::LastError();
+            }
+            wrote = true;
         }
         if (newDescription) {
             SERVICE_DESCRIPTIONA info{const_cast<LPSTR>(description.c_str())};
             if (!sys().ChangeServiceConfig2A(service, SERVICE_CONFIG_DESCRIPTION, &info)) return svcquery::LastError();
+            wrote = true;
         }
         if (newDelayed) {
             SERVICE_DELAYED_AUTO_START_INFO info{delayed};

@@ -96,7 +96,7 @@ bool CServiceLogOnPage::Save() {
     if (!newType && !newAccount && !newPassword) return true;
     const char* account = newAccount ? (choice.m_bLocalSystem ? "LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
     const char* password = newPassword ? (choice.m_bLocalSystem ? "" : choice.m_password.c_str()) : nullptr;
-    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service) -> DWORD {
+    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool&) -> DWORD {
         BOOL ok = sys().ChangeServiceConfigA(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
                                              nullptr, nullptr, nullptr, nullptr, account, password, nullptr);
         return ok ? 0 : svcquery::LastError();

@@ -150,7 +150,7 @@ bool CServiceRecoveryPage::Save() {
     info.lpsaActions = actions;
     // The manager lets only a caller who may start the service set it to restart.
     DWORD rights = SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0);
-    return Owner().Write(rights, [&](SC_HANDLE service) -> DWORD {
+    return Owner().Write(rights, [&](SC_HANDLE service, bool&) -> DWORD {
         return sys().ChangeServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info) ? 0 : svcquery::LastError();
     });
 }

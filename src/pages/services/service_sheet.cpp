@@ -33,14 +33,16 @@ DWORD CServicePropSheet::Load() {
     return 0;
 }
 
-bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE)>& write) {
+bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write) {
     DWORD error = 0;
+    bool wrote = false;
     {
         svcquery::COpenService service(m_strMachine, m_strService, rights);
-        error = service ? write(service.Get()) : service.Error();
+        error = service ? write(service.Get(), wrote) : service.Error();
     }
     if (error) fw::AppMessageBox(svcquery::SystemText(error), MB_OK | MB_ICONSTOP);
-    // Part of it may have been written: show what the machine reports now.
+    if (error && !wrote) return false;
+    // Show what the machine reports now, part of it written or all.
     m_pServices->LoadForMachine(m_strMachine);
     m_pServices->SelectService(m_strService);
     if (Load() == 0) RefillPages();

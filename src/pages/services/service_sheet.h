@@ -35,9 +35,10 @@ public:
     // Reads the service again: 0, or the error that kept its configuration from being read.
     DWORD Load();
     // Opens the service with `rights` and runs `write`, which answers 0 or the error of the call
-    // that failed. A failure shows the system's text for it; whatever was written, the service
-    // is read again and the Services page reloads. True when everything was written.
-    bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE)>& write);
+    // that failed, and says whether an earlier call of it was written. A failure shows the
+    // system's text for it; once anything was written, the service is read again and the
+    // Services page reloads. True when everything was written.
+    bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write);
     // Reads the state again after a state button ran its operation.
     void RefreshState();
     // Shows the state buttons' operation's outcome and keeps the Services page on this service.

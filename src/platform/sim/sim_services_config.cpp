@@ -43,6 +43,16 @@ bool ValidAccount(const std::string& account) {
     return IsLocalSystem(account) || account.find('\\') != std::string::npos || account.find('@') != std::string::npos;
 }
 
+// The manager's checks of a service's settings: 0, or the error it refuses them with. A start
+// type left as it is (SERVICE_NO_CHANGE) is not checked again.
+DWORD CheckSettings(DWORD type, DWORD start, const char* path, const std::string& account) {
+    bool goodStart = start == SERVICE_NO_CHANGE || start == SERVICE_AUTO_START || start == SERVICE_DEMAND_START ||
+                     start == SERVICE_DISABLED;
+    bool interactiveAccount = (type & SERVICE_INTERACTIVE_PROCESS) && !IsLocalSystem(account);
+    if (!ValidType(type) || !goodStart || !path || !*path || interactiveAccount) return ERROR_INVALID_PARAMETER;
+    return ValidAccount(account) ? 0 : ERROR_INVALID_SERVICE_ACCOUNT;
+}
+
 // Writes `text` into the area from the end of a buffer downwards; the address of the copy.
 class Packer {
 public:
@@ -171,15 +181,8 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
     ServiceConfig& c = s->config;
     DWORD newType = type == SERVICE_NO_CHANGE ? c.type : type;
     std::string newAccount = account ? account : c.account;
-    bool badStart = start != SERVICE_NO_CHANGE && start != SERVICE_AUTO_START && start != SERVICE_DEMAND_START &&
-                    start != SERVICE_DISABLED;
-    if (!ValidType(newType) || badStart || (path && !*path) ||
-        ((newType & SERVICE_INTERACTIVE_PROCESS) && !IsLocalSystem(newAccount))) {
-        lastError_ = ERROR_INVALID_PARAMETER;
-        return FALSE;
-    }
-    if (!ValidAccount(newAccount)) {
-        lastError_ = ERROR_INVALID_SERVICE_ACCOUNT;
+    if (DWORD refusal = CheckSettings(newType, start, path ? path : c.path.c_str(), newAccount)) {
+        lastError_ = refusal;
         return FALSE;
     }
     Computer* computer = scHandles_[service]->computer;
@@ -394,14 +397,8 @@ SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display
         }
     }
     std::string logon = account ? account : "LocalSystem";
-    bool badStart = start != SERVICE_AUTO_START && start != SERVICE_DEMAND_START && start != SERVICE_DISABLED;
-    if (!path || !*path || !ValidType(type) || badStart ||
-        ((type & SERVICE_INTERACTIVE_PROCESS) && !IsLocalSystem(logon))) {
-        lastError_ = ERROR_INVALID_PARAMETER;
-        return nullptr;
-    }
-    if (!ValidAccount(logon)) {
-        lastError_ = ERROR_INVALID_SERVICE_ACCOUNT;
+    if (DWORD refusal = CheckSettings(type, start, path, logon)) {
+        lastError_ = refusal;
         return nullptr;
     }
     Service s;
