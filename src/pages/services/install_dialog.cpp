@@ -73,22 +73,16 @@ bool CInstallServiceDlg::OnInitDialog() {
     return true;
 }
 
-void CInstallServiceDlg::Refuse(int id, const std::string& message) const {
-    fw::AppMessageBox(message, MB_OK);
-    HWND field = Item(id);
-    ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-}
-
 void CInstallServiceDlg::OnOK() {
     std::string name = ControlText(Handle(), IDC_SVC_NAME);
     std::string display = ControlText(Handle(), IDC_SVC_DISPLAY);
     std::string path = ControlText(Handle(), IDC_SVC_PATH);
     std::string description = ControlText(Handle(), IDC_SVC_DESCRIPTION);
-    if (name.empty()) return Refuse(IDC_SVC_NAME, "Service name: enter the name of the new service.");
+    if (name.empty()) return RefuseField(Handle(), IDC_SVC_NAME, "Service name: enter the name of the new service.");
     if (name.find_first_of("/\\") != std::string::npos) {
-        return Refuse(IDC_SVC_NAME, "Service name: a service name cannot contain \"/\" or \"\\\".");
+        return RefuseField(Handle(), IDC_SVC_NAME, "Service name: a service name cannot contain \"/\" or \"\\\".");
     }
-    if (path.empty()) return Refuse(IDC_SVC_PATH, "Path to executable: enter the program the service runs.");
+    if (path.empty()) return RefuseField(Handle(), IDC_SVC_PATH, "Path to executable: enter the program the service runs.");
     account_fields::Choice account;
     if (!account_fields::Read(Handle(), account)) return;
 

@@ -25,8 +25,6 @@ protected:
 
 private:
     void OnBrowse();
-    // Says what is wrong with a field and puts the focus on it.
-    void Refuse(int id, const std::string& message) const;
     bool IsLocalMachine() const;
 };
 

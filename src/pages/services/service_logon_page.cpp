@@ -1,7 +1,6 @@
 #include "pages/services/service_logon_page.h"
 
 #include "framework/strings.h"
-#include "framework/ui.h"
 #include "pages/services/service_query.h"
 #include "pages/services/service_sheet.h"
 #include "res/resource.h"
@@ -24,14 +23,6 @@ void Choose(HWND dialog, bool localSystem) {
     ::CheckDlgButton(dialog, IDC_SVC_THISACCOUNT, localSystem ? BST_UNCHECKED : BST_CHECKED);
     EnableFor(dialog);
 }
-
-namespace {
-void RefuseField(HWND dialog, int id, const char* message) {
-    fw::AppMessageBox(message, MB_OK);
-    HWND field = ::GetDlgItem(dialog, id);
-    ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-}
-}  // namespace
 
 bool Read(HWND dialog, Choice& choice) {
     choice.m_bLocalSystem = ::IsDlgButtonChecked(dialog, IDC_SVC_LOCALSYSTEM) == BST_CHECKED;

@@ -1,6 +1,5 @@
 #include "pages/services/service_page.h"
 
-#include "framework/ui.h"
 #include "pages/services/service_sheet.h"
 
 CServicePropSheet& CServicePage::Owner() const { return *static_cast<CServicePropSheet*>(Sheet()); }
@@ -20,12 +19,7 @@ void CServicePage::OnControl(int, int code) {
     if (code == EN_CHANGE || code == CBN_SELCHANGE || code == BN_CLICKED) SetChanged();
 }
 
-void CServicePage::Refuse(int id, const char* message) const {
-    fw::AppMessageBox(message, MB_OK);
-    HWND field = Item(id);
-    ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-    ::SendMessageA(field, EM_SETSEL, 0, -1);
-}
+void CServicePage::Refuse(int id, const char* message) const { RefuseField(Handle(), id, message); }
 
 bool CServicePage::HandleMessage(const fw::Message& m, LRESULT& result) {
     if (m.id == WM_NOTIFY && reinterpret_cast<const NMHDR*>(m.lp)->code == static_cast<UINT>(PSN_APPLY)) {

@@ -109,6 +109,13 @@ std::string ControlText(HWND dialog, int id) {
     return text;
 }
 
+void RefuseField(HWND dialog, int id, const std::string& message) {
+    fw::AppMessageBox(message, MB_OK);
+    HWND field = ::GetDlgItem(dialog, id);
+    ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    ::SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
 bool CServiceCtrl::SelectService(const std::string& name) {
     LVFINDINFOA find{};
     find.flags = LVFI_STRING;

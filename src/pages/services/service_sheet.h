@@ -67,3 +67,6 @@ void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, H
 
 // The text of a dialog's control, however long.
 std::string ControlText(HWND dialog, int id);
+// Says what is wrong with a field before any call (the application message box) and puts the
+// focus on it, its text selected.
+void RefuseField(HWND dialog, int id, const std::string& message);
