@@ -41,7 +41,9 @@ public:
     bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write);
     // Reads the state again after a state button ran its operation.
     void RefreshState();
-    // Shows the state buttons' operation's outcome and keeps the Services page on this service.
+    // A state button: runs the Services page's operation `command` (start, stop, pause,
+    // continue) on this service with its messages, keeps the service the page's selected row
+    // and shows the state it has now.
     void RunOperation(UINT command);
     void CenterOnOwner() const;
 
