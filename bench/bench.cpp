@@ -5,12 +5,15 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "browser/comp_view.h"
+#include "pagehost/page_export.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "pagehost/text_formats.h"
 #include "pages/processes/perf_data.h"
+#include "pages/processes/perf_reader.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 
@@ -182,13 +185,13 @@ void BaselineProcesses(sim::Network& net) {
         size += 25600;
         data.assign(size, 0);
     }
-    for (const perf::RawInstance& instance : perf::WalkProcesses(data.data(), size, 784)) {
-        std::string name(instance.name.begin(), instance.name.end());
+    perf::WalkProcesses(data.data(), size, 784, [&](const perf::RawInstance& instance) {
+        std::string name(instance.name, instance.name + std::char_traits<char16_t>::length(instance.name));
         char id[16];
         std::snprintf(id, sizeof id, "%5d", instance.id);
         std::string more[1] = {id};
         AddRow(list, name + ".exe", 4, 0, more, 1);
-    }
+    });
     net.RegCloseKey(local);
     net.RegCloseKey(performance);
     ::DestroyWindow(list);
@@ -331,6 +334,43 @@ void Populate(sim::Network& net, int n) {
     }
 }
 
+// Export List's baseline: the list's texts read into one buffer, quoted as CSV, converted to
+// UTF-8 and written to the file in one call, with nothing of the program's own in between.
+void BaselineExport(HWND list, int columns, const std::string& path) {
+    std::string csv;
+    char text[256];
+    for (int row = -1, rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (row < 0) {
+                LVCOLUMNA header{};
+                header.mask = LVCF_TEXT;
+                header.pszText = text;
+                header.cchTextMax = sizeof text;
+                ::SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
+            } else {
+                LVITEMA item{};
+                item.iSubItem = column;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            }
+            if (column) csv += ',';
+            textfmt::AppendCsvField(csv, text);
+        }
+        csv += "\r\n";
+    }
+    int wide = ::MultiByteToWideChar(CP_ACP, 0, csv.data(), static_cast<int>(csv.size()), nullptr, 0);
+    std::wstring utf16(static_cast<size_t>(wide), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, csv.data(), static_cast<int>(csv.size()), &utf16[0], wide);
+    int bytes = ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string utf8 = textfmt::kUtf8Mark + std::string(static_cast<size_t>(bytes), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[3], bytes, nullptr, nullptr);
+    HANDLE file = sys().CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    sys().WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    sys().CloseHandle(file);
+}
+
 double Exponent(double t10, double t50) { return std::log(t50 / t10) / std::log(5.0); }
 
 size_t PeakWorkingSet() {
@@ -392,6 +432,31 @@ int main(int argc, char** argv) {
     CPageTabCtrl& host = PageHost();
     Pump();
 
+    // A hostile performance block of the largest size the reader takes, against a well-formed
+    // one of that size. First of all, so that the peak working set it adds is not hidden under
+    // the peak of the list loads.
+    std::string hostileNote;
+    double hostile = 0, wellFormed = 0;
+    if (runs("pages")) {
+        const size_t largest = perf::kLargestValue - 25600;
+        net.AddComputer("HOSTILE").perfData = perf::BuildHostileBlock(largest);
+        std::vector<uint8_t> plain = perf::BuildProcessBlock(std::vector<perf::ProcessSample>(255, {u"process", 4}));
+        plain.resize(largest, 0);
+        net.AddComputer("PLAIN").perfData = plain;
+        size_t before = PeakWorkingSet();
+        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); });
+        size_t added = PeakWorkingSet() - before;
+        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); }));
+        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\PLAIN"); });
+        char note[256];
+        std::snprintf(note, sizeof note,
+                      "Hostile 16 MiB block: %.1f ms (target under 100), peak working set +%.1f MiB, of which "
+                      "16 MiB at most is the block's own buffer (target: a few beyond it)\n",
+                      hostile * 1000, added / 1048576.0);
+        hostileNote = note;
+        host.Processes().LoadForMachine("\\\\NOWHERE");
+    }
+
     double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
            servicesQuiet[3] = {};
     const int sizes[3] = {1000, 10000, 50000};
@@ -423,6 +488,27 @@ int main(int argc, char** argv) {
     }
     size_t peak = PeakWorkingSet();
 
+    // Emptying a page of 50,000 rows: each row's record goes in the list's own delete
+    // notification, which a bare list sends for every row as well, to a parent that ignores it.
+    if (runs("lists")) {
+        double empty = 1e9, emptyBase = 1e9;
+        std::vector<std::string> names;
+        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
+        for (int r = 0; r < 5; ++r) {
+            empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine("\\\\BIG"); },
+                                         [&] { DeleteAllRows(host.Shares()); }));
+            HWND bare = BareList(3);
+            ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+            std::string more[2] = {"A shared folder of the department", "Disk drive"};
+            for (const std::string& name : names) AddRow(bare, name, 1, 0, more, 2);
+            ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+            emptyBase = std::min(emptyBase, Best(1, [] {}, [&] { ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0); }));
+            ::DestroyWindow(bare);
+        }
+        Report("Emptying the Shares page, " + std::to_string(names.size()) + " rows", empty, emptyBase);
+        host.Shares().LoadForMachine("\\\\BIG");  // the sort below works on the full page
+    }
+
     // The column-click sort of 50,000 rows, against the same sort on a bare list.
     if (runs("lists")) {
         frame.m_nViewStyle = 1;
@@ -450,6 +536,18 @@ int main(int argc, char** argv) {
             });
         ::DestroyWindow(bare);
         Report("Column sort, 50000 shares", sort, sortBase);
+
+        // Export List of the 50,000 shares, taking turns with its baseline, best of five each;
+        // both write into the simulated machine's files.
+        const std::string target = "C:\\Reports\\shares.csv", bareTarget = "C:\\Reports\\bare.csv";
+        double exported = 1e9, exportBase = 1e9;
+        for (int r = 0; r < 5; ++r) {
+            exported = std::min(exported, Best(1, [] {}, [&] { ExportPageTo(host, 1, target); }));
+            exportBase = std::min(exportBase, Best(1, [] {}, [&] { BaselineExport(host.Shares().Handle(), 3, bareTarget); }));
+        }
+        if (net.files[target] != net.files[bareTarget]) std::printf("(the export and its baseline wrote different files)\n");
+        Report("Export List, 50000 shares as CSV", exported, exportBase);
+        net.files.clear();
 
         // Switching back to a loaded page reads nothing.
         host.SelectPage(1);
@@ -570,6 +668,7 @@ int main(int argc, char** argv) {
         double processesBase = Best(
             3, [] {}, [&] { BaselineProcesses(net); });
         Report("Processes page load, 255 processes", processes, processesBase);
+        Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
         double users = Best(
             3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
         double usersBase = Best(
@@ -586,6 +685,7 @@ int main(int argc, char** argv) {
         }
         Report("Start-up to the first painted window", startup, notepad);
     }
+    if (!hostileNote.empty()) std::printf("\n%s", hostileNote.c_str());
     if (!runs("lists")) {
         frame.DestroyWindow();
         return 0;

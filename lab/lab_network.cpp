@@ -1,6 +1,6 @@
 #include "lab/lab_network.h"
 
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 
 #include <string>
 #include <vector>
@@ -184,7 +184,7 @@ void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
 void BuildLabNetwork(sim::Network& net) {
     net.interactive = true;
     net.hasShareLibrary = true;
-    net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+    net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
 
     Populate(net.Local(), SV_TYPE_NT | SV_TYPE_WORKSTATION, 10, 5);
     Populate(net.AddComputer("SERVER1"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 120, 20);
@@ -204,6 +204,15 @@ void BuildLabNetwork(sim::Network& net) {
     net.Find("STATION7")->hasConfig2 = false;
     net.Find("STATION7")->hasDelayedStart = false;
     net.AddComputer("OFFLINE3").reachable = false;
+    // Computers that network browsing does not list, for Connect to Computer: one answers,
+    // one refuses file sharing, one never answers.
+    Populate(net.AddComputer("FILESRV2"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 30, 60);
+    sim::Computer& printer = net.AddComputer("PRINTSRV");
+    printer.addresses = {{192, 168, 10, 61}};
+    printer.ports = {};
+    sim::Computer& branch = net.AddComputer("BRANCH5");
+    branch.addresses = {{10, 5, 0, 1}};
+    branch.ports = {{445, sim::PortAnswer::kSilent}, {139, sim::PortAnswer::kSilent}};
 
     net.providers = {
         {"Microsoft Windows Network",

@@ -5,13 +5,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
+status=0
+# The includes point down the layers (the build checks it too where it finds Python).
+python3 tools/check_layers.py || status=1
 
 cmake --preset mingw >/dev/null
 cmake --build build/mingw -j "$jobs"
 
 source scripts/wine-env.sh
 prepare_wine_prefix
-status=0
 xvfb-run -a -s "-screen 0 1024x720x24" ctest --test-dir build/mingw --output-on-failure || status=1
 wineserver -k 2>/dev/null || true
 

@@ -1,7 +1,8 @@
 // Pictures of every dialog as the user sees it, saved next to the test as artifacts
 // (dialog-*.bmp), so that their layout can be looked at after a run.
+#include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 #include "support/app_fixture.h"
@@ -49,6 +50,7 @@ protected:
         sim::Computer& alpha = *net.Find("ALPHA");
         alpha.shares = {{L"public", STYPE_DISKTREE, L"Files for everyone", L"C:\\PUBLIC", 10}};
         alpha.connections = {{L"public", L"jsmith", L"STATION9"}, {L"public", L"", L"KIOSK"}};
+        alpha.processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
         alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
                        {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
         alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING},
@@ -64,7 +66,7 @@ protected:
         spooler.command = "\"C:\\Program Files\\Admin\\notify.exe\" /service Spooler";
         alpha.services[2].config.dependencies = {"Spooler"};
         net.hasShareLibrary = true;
-        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         Start();
         SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
     }
@@ -72,7 +74,11 @@ protected:
     void Picture(UINT command, const std::string& name, std::function<void(HWND)> close) {
         bool saved = false;
         OnNextDialog([&, close](HWND dialog) {
-            Pump();
+            // Let the system's own boxes finish drawing their buttons.
+            for (int i = 0; i < 3; ++i) {
+                Pump();
+                ::Sleep(100);
+            }
             saved = SavePicture(dialog, "dialog-" + name + ".bmp");
             close(dialog);
         });
@@ -85,6 +91,7 @@ protected:
 TEST_F(DialogPictures, EveryDialog) {
     Picture(ID_APP_ABOUT, "about", [](HWND d) { ClickButton(d, IDOK); });
     Picture(ID_SHUTDOWN, "shutdown", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Picture(ID_CONNECT_COMPUTER, "connect", [](HWND d) { ClickButton(d, IDCANCEL); });
     Command(ID_PAGE_SHARES);
     SelectRow(Host().Shares().Handle(), "public");
     Picture(ID_SHARE_PROPERTIES, "share-properties", &Cancel);
@@ -109,6 +116,16 @@ TEST_F(DialogPictures, EveryDialog) {
         EXPECT_TRUE(saved) << kPages[page];
     }
     Picture(ID_SERVICE_INSTALL, "install-service", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Command(ID_PAGE_PROCESSES);
+    Picture(ID_PROCESS_NEW, "spawn-process", [](HWND d) {
+        ::SetDlgItemTextA(d, IDC_SPAWN_COMMAND, "notepad.exe C:\\notes.txt");
+        ClickButton(d, IDCANCEL);
+    });
+    // The question is a real message box, shown by the system.
+    SelectRow(Host().Processes().Handle(), "notepad.exe");
+    net.interactive = true;
+    Picture(ID_PROCESS_KILL, "kill-process", [](HWND d) { ClickButton(d, IDNO); });
+    net.interactive = false;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // How the pages read their lists from a machine: batches through the resume handle, more
 // data to follow, failures part-way, machines whose batches never end, and the ceiling.
 #include "platform/netapi.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -61,7 +61,7 @@ public:
         }
         net.providers[0].domains.push_back(big);
         net.hasShareLibrary = true;
-        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SHARES);
     }
     sim::Computer& Alpha() { return *net.Find("ALPHA"); }

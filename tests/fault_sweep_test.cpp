@@ -3,10 +3,11 @@
 // and a generic one), and with spoilt data. Each run must end, add to what the clean session
 // shows exactly the messages and beeps that its failure calls for, leave what is on show as it
 // was when a command fails, and leave no buffer, handle or record open.
+#include "framework/error_text.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "platform/netapi.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "shares/share_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
@@ -28,7 +29,10 @@ const char* const kKnownTexts[] = {
     "Service is removed successfully", "Unable to remove service", "Unable to abort the system shutdown",
     "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
     "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
-    "Are you sure to Restart machine ",
+    "Are you sure to Restart machine ", "Do you want to end process ", "Unable to end process ", "Unable to start ",
+    "Process ID ", "The Command line field is empty", "REFUSER does not answer: ", "HIDDEN1 does not answer: ",
+    "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
+    "The Save dialog could not be shown",
     // The service sheet and Install Service: the system's texts, or the number of an error without one.
     "A device attached to the system is not functioning.", "The specified service already exists.",
     "The data area passed to a system call is too small.", "Error ",
@@ -48,8 +52,11 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 // The calls that change a machine: a command that made one of them may change what is on show.
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
-                                               "InitiateSystemShutdownA", "AbortSystemShutdownA",
-                                               "ChangeServiceConfigA", "ChangeServiceConfig2A", "CreateServiceA"};
+                                               "InitiateSystemShutdownA", "AbortSystemShutdownA", "TerminateProcess",
+                                               "CreateProcessA", "ManagementExecMethod",
+                                               "ChangeServiceConfigA", "ChangeServiceConfig2A", "CreateServiceA",
+                                               // a computer that answered becomes the current machine
+                                               "connect"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -93,6 +100,8 @@ void ChangeEveryServicePage(HWND sheet) {
 
 // Closes whatever dialog the session opens, the way the session means to.
 UINT_PTR g_closer = 0;
+HWND g_spawnDialog = nullptr;  // the spawn dialog already given its command line
+std::string g_connectName;  // what the session types into Connect to Computer
 void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     HWND dialog = ::GetActiveWindow();
     char cls[32] = {};
@@ -101,7 +110,19 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     char title[128] = {};
     ::GetWindowTextA(dialog, title, sizeof title);
     std::string t = title;
-    if (t.rfind("Shut Down Windows", 0) == 0) {
+    if (t.rfind("Spawn New Process on ", 0) == 0 && dialog != g_spawnDialog) {
+        // Once with a command line; still open after that (refused), it is cancelled.
+        g_spawnDialog = dialog;
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SPAWN_BROWSE, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SPAWN_BROWSE)));
+        ::SetDlgItemTextA(dialog, IDC_SPAWN_COMMAND, "notepad.exe");
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t == "Connect to Computer") {
+        ::SetDlgItemTextA(dialog, IDC_CONNECT_NAME, g_connectName.c_str());
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        // Still on show: the computer did not answer.
+        if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    } else if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
     } else if (t.rfind("Share - ", 0) == 0) {
@@ -138,7 +159,7 @@ protected:
     void Build() {
         BuildSmallNetwork(net);
         net.hasShareLibrary = true;
-        net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         for (const char* name : {"ALPHA", "SERVER1"}) {
             sim::Computer& c = *net.Find(name);
             c.addresses = {{10, 0, 0, 7}};
@@ -156,8 +177,19 @@ protected:
             c.services[1].config.description = "Sends messages";
             c.services[1].config.actions = {{SC_ACTION_RESTART, 60000}};
             c.services[0].config.group = "NetGroup";
-            c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}};
+            c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
         }
+        // The local computer's performance data has no processes: the page takes a snapshot.
+        net.Local().processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
+        net.Local().counterTable = perf::BuildCounterTable({{"238", "Processor"}});
+        // Computers the tree does not show: one answers like the two above, one refuses.
+        sim::Computer& hidden = net.AddComputer("HIDDEN1");
+        hidden = *net.Find("ALPHA");
+        hidden.name = "HIDDEN1";
+        hidden.addresses = {{10, 0, 0, 21}};
+        sim::Computer& refuser = net.AddComputer("REFUSER");
+        refuser.addresses = {{10, 0, 0, 22}};
+        refuser.ports = {};
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -243,9 +275,38 @@ protected:
         Command(ID_PAGE_PROCESSES);
         ClickColumn(Host().Processes().Handle(), 1);
         RightClick(Host().Processes().Handle(), false);
+        // The process commands on SERVER1 (its management service), then on the local computer.
+        for (const char* machine : {"", "Microsoft Windows Network/OFFICE/LOCALPC", "Microsoft Windows Network/OFFICE/SERVER1"}) {
+            if (HTREEITEM item = *machine ? FindTreeItem(machine) : nullptr) Tree().Select(item);
+            Pump();
+            if (std::string(machine).find("SERVER1") != std::string::npos) break;
+            Do(std::string("kill process ") + machine, [&] {
+                Row(Host().Processes(), "notepad.exe");
+                Command(ID_PROCESS_KILL);
+            });
+            Do(std::string("spawn process ") + machine, [&] {
+                g_spawnDialog = nullptr;
+                Command(ID_PROCESS_NEW);
+            });
+        }
         Do("shut down", [&] { Command(ID_SHUTDOWN); });
         Do("abort shutdown", [&] { Command(ID_ABORT_SHUTDOWN); });
         Do("home page", [&] { Command(ID_HOME_PAGE); });
+        for (const char* computer : {"REFUSER", "HIDDEN1"}) {
+            Do(std::string("connect to ") + computer, [&, computer = computer] {
+                g_connectName = computer;
+                Command(ID_CONNECT_COMPUTER);
+            });
+        }
+        Command(ID_PAGE_SHARES);
+        Do("copy", [&] {
+            TrySelectRow(Host().Shares().Handle(), "public");
+            Command(ID_EDIT_COPY);
+        });
+        Do("export", [&] {
+            net.saveNames = {"C:\\Reports\\shares.csv"};
+            Command(ID_EXPORT_LIST);
+        });
         Command(ID_VIEW_REFRESH);
         ::KillTimer(nullptr, g_closer);
         Close();
@@ -274,7 +335,7 @@ protected:
         }
         std::vector<std::string> open = net.OpenResources();
         problems.insert(problems.end(), open.begin(), open.end());
-        if (CListRecord::LiveCount() != 0) problems.push_back("records left");
+        if (!RecordsAlive().empty()) problems.push_back(RecordsAlive() + " left");
         app.reset();
         seam.reset();
         return problems;
@@ -285,10 +346,22 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The calls of a clean session are the call sites to break.
     std::set<std::string> clean;
     EXPECT_TRUE(Run([](sim::Network&) {}, &clean).empty());
+    // The clean session reaches the computer outside the tree, and not the one that refuses.
+    for (const Act& act : acts) {
+        if (act.name == "connect to HIDDEN1") {
+            EXPECT_EQ("Zorbel - HIDDEN1", act.after[0]);
+        }
+        if (act.name == "connect to REFUSER") {
+            EXPECT_EQ(act.before, act.after);
+        }
+    }
+    EXPECT_TRUE(clean.count(Stop("REFUSER does not answer: " + fw::SystemErrorText(WSAECONNREFUSED) + ".")));
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
-                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage"}) {
+                                    "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
+                                    "freeaddrinfo", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
+                                    "DeleteFileA"}) {
         sites.erase(bookkeeping);
     }
     // The errors that the handling of each call tells apart; every call also gets a generic one.
@@ -322,7 +395,41 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
+    const std::string kAfterColon = ":\n" + fw::SystemErrorText(ERROR_GEN_FAILURE);
+    const std::string kEndRemote = Stop("Unable to end process notepad.exe (300) on SERVER1" + kAfterColon);
+    const std::string kStartRemote = Stop("Unable to start notepad.exe on SERVER1" + kAfterColon);
+    const std::string kEndLocal = Stop("Unable to end process notepad.exe (300) on LOCALPC" + kAfterColon);
+    // The local computer stays the current machine and lists the process spawned there.
+    const std::string kEndSpawned =
+        Box("Do you want to end process notepad.exe (5000) on LOCALPC?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    const std::string kGeneral = fw::SystemErrorText(ERROR_GEN_FAILURE) + ".";
+    const std::set<std::string> kNoAnswers = {Stop("REFUSER does not answer: " + kGeneral),
+                                              Stop("HIDDEN1 does not answer: " + kGeneral)};
+    const std::set<std::string> kNotCopied = {Stop("The selection could not be copied: " + kGeneral)};
+    const std::set<std::string> kNotWritten = {Stop("C:\\Reports\\shares.csv could not be written: " + kGeneral)};
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
+        // Neither computer outside the tree is reached; the session stays on SERVER1, whose
+        // shares it then copies and exports as it would HIDDEN1's.
+        {{"WSAStartup", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"getaddrinfo", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"socket", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"ioctlsocket", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"connect", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"select", ERROR_GEN_FAILURE}, kNoAnswers},
+        // Only the refusal is asked about.
+        {{"getsockopt", ERROR_GEN_FAILURE}, {Stop("REFUSER does not answer: " + kGeneral)}},
+        {{"OpenClipboard", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"EmptyClipboard", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GlobalAlloc", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GlobalLock", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"SetClipboardData", ERROR_GEN_FAILURE}, kNotCopied},
+        {{"GetSaveFileNameA", ERROR_GEN_FAILURE}, {Stop("The Save dialog could not be shown (error 31).")}},
+        {{"CreateFileA", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"WriteFile", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"MoveFileExA", ERROR_GEN_FAILURE}, kNotWritten},
+        // No shares listed: the copy finds no row and beeps.
+        {{"NetShareEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"NetShareEnum", ERROR_MORE_DATA}, {Beep(MB_OK)}},
         // Pause and stop refused; Continue then finds a running service and beeps.
         {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
         {{"ControlService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kUnknownControl, kDependents, Beep(MB_OK)}},
@@ -368,10 +475,28 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // session does not name.
         {{"WNetOpenEnumA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK)}},
+          Beep(MB_OK), kEndSpawned}},
         {{"WNetEnumResourceA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK)}},
+          Beep(MB_OK), kEndSpawned}},
+        // A process command refused: the system's text. Without the service, both are refused.
+        {{"ConnectManagement", ERROR_GEN_FAILURE}, {kEndRemote, kStartRemote}},
+        {{"ManagementExecMethod", ERROR_GEN_FAILURE}, {kEndRemote, kStartRemote}},
+        {{"ManagementGetProperty", ERROR_GEN_FAILURE}, {kEndRemote}},
+        {{"OpenProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
+        {{"TerminateProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
+        {{"CreateProcessA", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kAfterColon)}},
+        // No list of processes (the local snapshot, or the remote registry): no row to end.
+        {{"CreateToolhelp32Snapshot", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"Process32First", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"Process32Next", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegConnectRegistryA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegQueryValueExA", ERROR_MORE_DATA}, {Beep(MB_OK)}},
+        // Without the local computer's name, \\LOCALPC is read as another computer, whose
+        // performance data has no processes.
+        {{"GetComputerNameA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
     };
     int faults = 0;
     for (const std::string& site : sites) {

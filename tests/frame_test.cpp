@@ -1,5 +1,7 @@
 // The main window: start-up, title, menus and their enabling, toolbar, status bar, closing.
 #include "framework/ui.h"
+#include "pages/info/info_ctrl.h"
+#include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -14,6 +16,29 @@ protected:
         Start();
     }
     fw::ToolBar& Bar() { return Frame().Bar(); }
+    // The state of the (one) button of a command.
+    int IndexOf(UINT id) { return static_cast<int>(Bar().Send(TB_COMMANDTOINDEX, id)); }
+    bool Enabled(UINT id) { return Bar().IsEnabledAt(IndexOf(id)); }
+    bool Checked(UINT id) { return Bar().IsCheckedAt(IndexOf(id)); }
+    // True when image `index` of `list` puts any pixel on a white square.
+    static bool DrawsSomething(HIMAGELIST list, int index, int size) {
+        HDC screen = ::GetDC(nullptr);
+        HDC dc = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
+        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        RECT rc{0, 0, size, size};
+        ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
+        bool drawn = false;
+        for (int y = 0; y < size && !drawn; ++y) {
+            for (int x = 0; x < size && !drawn; ++x) drawn = (::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF;
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::ReleaseDC(nullptr, screen);
+        return drawn;
+    }
 };
 
 TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
@@ -28,19 +53,58 @@ TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
     EXPECT_THAT(TreeLines(Tree().Handle(), true),
                 ElementsAre("Microsoft Windows Network [1]", "  LAB [2]", "  OFFICE [2]", "Second Network [1]"));
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-", "E&xit"));
+    EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-",
+                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
     EXPECT_EQ("Ready", StatusText());
+}
+
+TEST_F(FrameTest, EveryMenuHasItsPopupsInOrder) {
+    struct Case {
+        UINT menu;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {IDR_MAINFRAME, {"&Application", "&Option", "&View", "&Help"}},
+        {IDR_VIEWSTYLE_MENU, {"ViewStyle"}},
+        {IDR_MENU_INFO, {"&Application", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_SHARES, {"&Application", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_USERS, {"&Application", "&User", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_SERVICES, {"&Application", "&Options", "&View", "&Tools", "&Help"}},
+        {IDR_MENU_PROCESSES, {"&Application", "&View", "&Tools", "&Help"}},
+    };
+    for (const Case& c : cases) {
+        fw::UniqueMenu menu = fw::LoadMenuResource(c.menu);
+        ASSERT_TRUE(menu) << c.menu;
+        std::vector<std::string> titles;
+        for (int i = 0, n = ::GetMenuItemCount(menu.get()); i < n; ++i) {
+            char text[64] = {};
+            ::GetMenuStringA(menu.get(), i, text, sizeof text, MF_BYPOSITION);
+            EXPECT_NE(nullptr, ::GetSubMenu(menu.get(), i)) << c.menu << " " << text;
+            titles.push_back(text);
+        }
+        EXPECT_EQ(c.titles, titles) << c.menu;
+    }
+    // The frame's first menu and the list pages' view-style menu, item by item.
+    fw::UniqueMenu first = fw::LoadMenuResource(IDR_MAINFRAME);
+    EXPECT_THAT(MenuLines(::GetSubMenu(first.get(), 1)), ElementsAre("Show &Hidden Shares"));
+    EXPECT_THAT(MenuLines(::GetSubMenu(first.get(), 2)),
+                ElementsAre("&Toolbar", "&Status Bar", "-", "(x)&Large Icons", "&Small Icons", "Lis&t", "&Details", "-",
+                            "S&plit", "-", "&Refresh"));
+    fw::UniqueMenu styles = fw::LoadMenuResource(IDR_VIEWSTYLE_MENU);
+    EXPECT_THAT(MenuLines(::GetSubMenu(styles.get(), 0)),
+                ElementsAre("&Large Icons", "&Small Icons", "Lis&t", "&Details"));
 }
 
 TEST_F(FrameTest, PageMenusStandAsListed) {
     EXPECT_THAT(OpenPopup(1), ElementsAre("(x)&Toolbar", "(x)&Status Bar", "-", "S&plit", "-", "&Refresh\tF5",
-                                          "Refresh Information\tCtrl+F5"));
+                                          "Refresh Information\tCtrl+F5", "-", "E&xport List..."));
     EXPECT_THAT(OpenPopup(2), ElementsAre("&Control...", "&Abort shutdown"));
     EXPECT_THAT(OpenPopup(3), ElementsAre("Zorbel &Home Page", "-", "&About Zorbel..."));
     Command(ID_PAGE_SHARES);
     EXPECT_THAT(OpenPopup(1), ElementsAre("(x)&Toolbar", "(x)&Status Bar", "-", "(x)&Large Icons", "&Small Icons",
                                           "Lis&t", "&Details", "-", "S&plit", "-", "Show &Hidden Shares", "S&top Sharing",
-                                          "-", "&Refresh\tF5", "Refresh Shares\tCtrl+F5"));
+                                          "-", "&Refresh\tF5", "Refresh Shares\tCtrl+F5", "-",
+                                          "E&xport List..."));
     EXPECT_THAT(OpenPopup(2), ElementsAre("&Manage shares...", "-", "&Map Network Drive...", "&Disconnect Network Drive..."));
     Command(ID_PAGE_USERS);
     EXPECT_THAT(OpenPopup(1), ElementsAre("New &User...", "New &Group...", "-", "&Copy", "&Delete", "&Rename", "-",
@@ -52,7 +116,8 @@ TEST_F(FrameTest, PageMenusStandAsListed) {
     EXPECT_THAT(OpenPopup(3), ElementsAre("&Install Service..."));
     Command(ID_PAGE_PROCESSES);
     EXPECT_THAT(OpenPopup(2), ElementsAre("Spawn &New Process...", "&Kill process"));
-    EXPECT_THAT(OpenPopup(0), ElementsAre("&Information", "&Shares", "&Users", "Ser&vices", "(x)&Processes", "-", "E&xit"));
+    EXPECT_THAT(OpenPopup(0), ElementsAre("&Information", "&Shares", "&Users", "Ser&vices", "(x)&Processes", "-",
+                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
 }
 
 TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {
@@ -64,14 +129,17 @@ TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {
                    Case{ID_PAGE_SERVICES, true}, Case{ID_PAGE_PROCESSES, true}}) {
         Command(c.page);
         for (UINT id : {ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS}) {
-            EXPECT_EQ(c.list, Bar().IsEnabled(id)) << c.page << " " << id;
+            EXPECT_EQ(c.list, Enabled(id)) << c.page << " " << id;
         }
-        EXPECT_TRUE(Bar().IsChecked(ID_VIEW_LARGEICON));  // the style in force, enabled or not
+        EXPECT_TRUE(Checked(ID_VIEW_LARGEICON));  // the style in force, enabled or not
     }
-    // The placeholders under the combo box have no handler: disabled. The rest: enabled.
-    EXPECT_FALSE(Bar().IsEnabled(ID_PLACEHOLDER));
-    EXPECT_TRUE(Bar().IsEnabled(ID_VIEW_REFRESH));
-    EXPECT_TRUE(Bar().IsEnabled(ID_APP_ABOUT));
+    // The six placeholders under the combo box have no handler: all disabled. The rest: enabled.
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(ID_PLACEHOLDER, Bar().CommandAt(i));
+        EXPECT_FALSE(Bar().IsEnabledAt(i)) << i;
+    }
+    EXPECT_TRUE(Enabled(ID_VIEW_REFRESH));
+    EXPECT_TRUE(Enabled(ID_APP_ABOUT));
 }
 
 TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
@@ -79,12 +147,61 @@ TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
     Command(ID_VIEW_DETAILS);
     EXPECT_EQ(1, Frame().m_nViewStyle);
     for (int page : {1, 3, 4}) EXPECT_EQ(static_cast<DWORD>(LVS_REPORT), Host().m_pPages[page]->Style() & LVS_TYPEMASK);
-    EXPECT_TRUE(Bar().IsChecked(ID_VIEW_DETAILS));
-    EXPECT_FALSE(Bar().IsChecked(ID_VIEW_LARGEICON));
+    EXPECT_TRUE(Checked(ID_VIEW_DETAILS));
+    EXPECT_FALSE(Checked(ID_VIEW_LARGEICON));
     EXPECT_THAT(OpenPopup(2), ::testing::Contains("(x)&Details"));
     Command(ID_VIEW_LIST);
     EXPECT_EQ(3, Frame().m_nViewStyle);
     EXPECT_EQ(static_cast<DWORD>(LVS_LIST), Host().m_pPages[1]->Style() & LVS_TYPEMASK);
+}
+
+// The view-style commands and LVM_ARRANGE: items moved off the grid go back to it only when
+// the lists are arranged.
+class ViewStyleTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        net.Local().shares = {{L"DOCS", STYPE_DISKTREE, L"", L"C:\\DOCS"}, {L"TEMP", STYPE_DISKTREE, L"", L"C:\\TEMP"}};
+        net.Local().services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Spooler", "Spooler", SERVICE_RUNNING}};
+        net.Local().processes = {{u"Idle", 0}, {u"System", 4}};
+        Start();
+        for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
+    }
+    HWND List(int page) { return Host().m_pPages[page]->Handle(); }
+    static POINT Position(HWND list, int row) {
+        POINT p{};
+        ::SendMessageA(list, LVM_GETITEMPOSITION, row, reinterpret_cast<LPARAM>(&p));
+        return p;
+    }
+    // Moves every list's first row off the grid; true for each list whose row is still there.
+    void MoveOffTheGrid() {
+        for (int page : {1, 3, 4}) {
+            ASSERT_GT(::SendMessageA(List(page), LVM_GETITEMCOUNT, 0, 0), 1) << page;
+            ::SendMessageA(List(page), LVM_SETITEMPOSITION, 0, MAKELPARAM(kOffX, kOffY));
+            ASSERT_EQ(kOffX, Position(List(page), 0).x) << page;
+        }
+    }
+    bool StillOffTheGrid(int page) {
+        POINT p = Position(List(page), 0);
+        return p.x == kOffX && p.y == kOffY;
+    }
+    static constexpr int kOffX = 301, kOffY = 203;
+};
+
+TEST_F(ViewStyleTest, TheStyleInForceChosenAgainDoesNothing) {
+    MoveOffTheGrid();
+    Command(ID_VIEW_LARGEICON);
+    for (int page : {1, 3, 4}) EXPECT_TRUE(StillOffTheGrid(page)) << page;
+    EXPECT_EQ(0, Frame().m_nViewStyle);
+}
+
+TEST_F(ViewStyleTest, AChangeArrangesAllThreeListPages) {
+    MoveOffTheGrid();
+    Command(ID_VIEW_SMALLICON);
+    for (int page : {1, 3, 4}) {
+        EXPECT_EQ(static_cast<DWORD>(LVS_SMALLICON), Host().m_pPages[page]->Style() & LVS_TYPEMASK) << page;
+        EXPECT_FALSE(StillOffTheGrid(page)) << page;
+    }
 }
 
 TEST_F(FrameTest, ShowHiddenSharesStandsOnlyOnTheSharesPage) {
@@ -117,6 +234,108 @@ TEST_F(FrameTest, StatusBarShowsPromptsWhileAMenuItemIsHighlighted) {
     tip.hdr = NMHDR{nullptr, ID_VIEW_DETAILS, static_cast<UINT>(TTN_GETDISPINFOA)};
     ::SendMessageA(Frame().Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
     EXPECT_STREQ("Details", tip.lpszText);
+}
+
+TEST_F(FrameTest, ThePointerOnAToolbarButtonShowsItsPromptInTheOneStatusPane) {
+    EXPECT_EQ(1, static_cast<int>(Frame().Status().Send(SB_GETPARTS, 0, 0)));
+    struct Case {
+        UINT id;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {ID_VIEW_LARGEICON, "Show large icons"}, {ID_VIEW_SMALLICON, "Show small icons"}, {ID_VIEW_LIST, "Show list"},
+        {ID_VIEW_DETAILS, "Show as report"},     {ID_VIEW_REFRESH, "Refresh Window"},
+        {ID_APP_ABOUT, "Display program information, version number and copyright"},
+    };
+    for (const Case& c : cases) {
+        RECT rc = Bar().ItemRect(IndexOf(c.id));
+        ::SendMessageA(Bar().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+        EXPECT_EQ(c.prompt, StatusText()) << c.id;
+    }
+    ::SendMessageA(Bar().Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ("Ready", StatusText());
+}
+
+TEST_F(FrameTest, TheSplitterBarMovesByDragAndByKeyboard) {
+    // The split mode puts the pointer on the bar; later tests expect it where they left it.
+    POINT pointer{};
+    ::GetCursorPos(&pointer);
+    struct RestorePointer {
+        POINT p;
+        ~RestorePointer() { ::SetCursorPos(p.x, p.y); }
+    } restore{pointer};
+    fw::Splitter& splitter = Frame().m_wndSplitter;
+    auto treeWidth = [&] { return static_cast<int>(Tree().ClientRect().right) + 2 * ::GetSystemMetrics(SM_CXBORDER); };
+    auto viewLeft = [&] {
+        RECT rc{};
+        ::GetWindowRect(Frame().TabView().Handle(), &rc);
+        ::MapWindowPoints(nullptr, splitter.Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        return static_cast<int>(rc.left);
+    };
+    // Dragging: the bar follows the pointer, centred on it.
+    HWND bar = splitter.Handle();
+    ::SendMessageA(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(203, 50));
+    ::SendMessageA(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(263, 50));
+    ::SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(263, 50));
+    EXPECT_EQ(260, splitter.BarPosition());
+    EXPECT_EQ(260, treeWidth());
+    EXPECT_EQ(260 + fw::Splitter::kBarWidth, viewLeft());
+    ::SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(400, 50));  // no button down: nothing moves
+    EXPECT_EQ(260, splitter.BarPosition());
+
+    // Split: arrows move the bar, Enter keeps it, Esc puts it back where it was.
+    struct Case {
+        std::vector<UINT> keys;
+        int position;
+    };
+    const Case cases[] = {
+        {{VK_RIGHT, VK_RIGHT, VK_RETURN}, 276},
+        {{VK_LEFT, VK_LEFT, VK_LEFT, VK_ESCAPE}, 276},
+        {{VK_LEFT, VK_RETURN}, 268},
+    };
+    splitter.SetActivePane(&Tree());
+    for (const Case& c : cases) {
+        Command(ID_WINDOW_SPLIT);
+        EXPECT_EQ(bar, ::GetFocus());
+        for (UINT key : c.keys) PressKey(key);
+        EXPECT_EQ(c.position, splitter.BarPosition());
+        EXPECT_EQ(c.position, treeWidth());
+        EXPECT_EQ(Tree().Handle(), ::GetFocus());  // back to the active pane
+    }
+}
+
+TEST_F(FrameTest, TabsAndPageSelectorShowEachPageCaptionAndImage) {
+    const char* captions[] = {"Information", "Shares", "Users", "Services", "Processes"};
+    EXPECT_EQ(Host().m_imlSmall.get(), reinterpret_cast<HIMAGELIST>(Host().Send(TCM_GETIMAGELIST)));
+    for (int i = 0; i < 5; ++i) {
+        char text[64] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT | TCIF_IMAGE;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ASSERT_TRUE(Host().Send(TCM_GETITEMA, i, reinterpret_cast<LPARAM>(&item)));
+        EXPECT_STREQ(captions[i], text);
+        EXPECT_EQ(i, item.iImage);
+        char entry[64] = {};
+        Host().m_wndPageCombo.Send(CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        EXPECT_STREQ(captions[i], entry);
+    }
+    // Six pictures each, small and large; the large computer and user pictures are blank.
+    struct Strip {
+        HIMAGELIST list;
+        int size;
+        std::vector<bool> drawn;
+    };
+    const Strip strips[] = {{Host().m_imlSmall.get(), 16, {true, true, true, true, true, true}},
+                            {Host().m_imlLarge.get(), 32, {false, true, false, true, true, true}}};
+    for (const Strip& s : strips) {
+        ASSERT_EQ(6, ImageList_GetImageCount(s.list));
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(s.list, &cx, &cy);
+        EXPECT_EQ(s.size, cx);
+        EXPECT_EQ(s.size, cy);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(s.drawn[i], DrawsSomething(s.list, i, s.size)) << s.size << " " << i;
+    }
 }
 
 TEST_F(FrameTest, ToolbarAndComboBoxGeometry) {
@@ -160,6 +379,74 @@ TEST_F(FrameTest, AboutBoxOpensFromTheToolbarWhateverPaneIsActive) {
     EXPECT_EQ("About Zorbel", caption);
 }
 
+// A modal window or another application takes the focus; when the frame is active again the
+// next key press goes to the pane that had it, not to the frame.
+TEST_F(FrameTest, TheFocusComesBackToThePaneThatHadIt) {
+    net.Local().services = {{"Spooler", "Print Spooler", SERVICE_STOPPED}, {"Alerter", "Alerter", SERVICE_STOPPED}};
+    HWND tree = Tree().Handle();
+    HWND services = Host().Services().Handle();
+    auto treeSelection = [&] { return Tree().Text(Tree().Selection()); };
+    auto lastRowSelected = [&] {
+        return ::SendMessageA(services, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 1;
+    };
+    auto focusTree = [&] {
+        ::SetFocus(tree);
+        Tree().Select(Tree().Root());
+    };
+    auto pressOk = [&] { OnNextDialog([](HWND dialog) { ClickButton(dialog, IDOK); }); };
+    struct Case {
+        const char* what;
+        HWND pane;
+        std::function<void()> takeFocus;  // leaves the pane focused with a known selection
+        std::function<void()> leave;
+        UINT key;
+        std::function<bool()> keyArrived;
+    };
+    const Case cases[] = {
+        {"About box", tree, focusTree,
+         [&] {
+             pressOk();
+             Command(ID_APP_ABOUT);
+         },
+         VK_DOWN, [&] { return treeSelection() == "LAB"; }},
+        {"service operation's message box", services,
+         [&] {
+             Command(ID_PAGE_SERVICES);
+             ::SetFocus(services);
+             SelectRow(services, "Spooler");
+         },
+         [&] {
+             // A real message box, so that the frame loses and regains the activation.
+             net.interactive = true;
+             pressOk();
+             Command(ID_SERVICE_START);
+             net.interactive = false;
+             ASSERT_THAT(BoxTexts(), ::testing::Contains("Operation completed successfully"));
+         },
+         VK_END, lastRowSelected},
+        {"another window", tree, focusTree,
+         [&] {
+             HWND other = ::CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                            nullptr, nullptr);
+             ::SetActiveWindow(other);
+             ASSERT_NE(Frame().Handle(), ::GetActiveWindow());
+             ::SetActiveWindow(Frame().Handle());
+             ::DestroyWindow(other);
+         },
+         VK_DOWN, [&] { return treeSelection() == "LAB"; }},
+    };
+    for (const Case& c : cases) {
+        c.takeFocus();
+        ASSERT_EQ(c.pane, ::GetFocus()) << c.what;
+        c.leave();
+        Pump();
+        EXPECT_EQ(Frame().Handle(), ::GetActiveWindow()) << c.what;
+        EXPECT_EQ(c.pane, ::GetFocus()) << c.what;
+        PressKey(c.key);
+        EXPECT_TRUE(c.keyArrived()) << c.what;
+    }
+}
+
 TEST_F(FrameTest, HomePageIsOpenedByTheShell) {
     Command(ID_HOME_PAGE);
     const sim::Call* call = net.LastCall("ShellExecuteA");
@@ -195,6 +482,30 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     RECT page{};
     ::GetWindowRect(Host().m_pPages[0]->Handle(), &page);
     EXPECT_EQ(view.bottom + 1 - 28, page.bottom - page.top);
+}
+
+// Start-up itself, before anything else happens.
+class StartUpTest : public AppTest {
+protected:
+    void SetUp() override { BuildSmallNetwork(net); }
+};
+
+TEST_F(StartUpTest, TheInformationPageLoadsOnceForTheLocalComputer) {
+    Start();
+    EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre("\\\\LOCALPC 101"));
+    EXPECT_THAT(Details("gethostbyname"), ElementsAre("LOCALPC"));
+    std::vector<std::string> lines = TreeLines(Host().Info().Handle());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("Computer : LOCALPC", lines[0]);
+}
+
+TEST_F(StartUpTest, AnUnreadableLocalNameIsTheEmptyName) {
+    net.Fail("GetComputerNameA", ERROR_ACCESS_DENIED);
+    Start();
+    EXPECT_EQ("", Frame().m_strMachine);
+    // The empty name addresses the local computer.
+    EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre(" 101"));
+    EXPECT_EQ("Zorbel - ", Title());
 }
 
 }  // namespace

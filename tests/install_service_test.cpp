@@ -190,7 +190,7 @@ TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
 TEST_F(InstallServiceTest, BrowseOnTheLocalComputerOnly) {
     SelectTreePath("Microsoft Windows Network/OFFICE/" + net.localName);
     Command(ID_PAGE_SERVICES);
-    net.fileChoices = {"C:\\Program Files\\Tools\\agent.exe"};
+    net.openFileChoices = {"C:\\Program Files\\Tools\\agent.exe"};
     WithDialog([&](HWND dialog) {
         EXPECT_EQ("Install Service on " + net.localName, title);
         ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INS_BROWSE)));

@@ -94,6 +94,41 @@ TEST_F(PageHostTest, PageRefreshReloadsOnlyThePageOnShowWhicheverPaneIsActive) {
     EXPECT_TRUE(Host().IsLoaded(1));
 }
 
+// Each load is checked on its own: every call it makes must come while the wait cursor is
+// showing (or, where none is shown, while it is not), and the cursor is back afterwards.
+TEST_F(PageHostTest, TheWaitCursorShowsWhileALoadReadsTheMachine) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* call;
+        const char* detail;  // part of the call's arguments that picks the calls looked at
+        bool wait;
+    };
+    const Case cases[] = {
+        {"selecting a computer loads the page on show",
+         [&] { SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1"); }, "NetServerGetInfo", "SERVER1", true},
+        {"a page shown the first time", [&] { Command(ID_PAGE_SHARES); }, "NetShareEnum", "SERVER1", true},
+        {"a domain expanded the first time", [&] { ExpandTreePath("Microsoft Windows Network/LAB"); },
+         "WNetOpenEnumA", "LAB", true},
+        {"the page refresh", [&] { Command(ID_PAGE_REFRESH); }, "NetShareEnum", "SERVER1", false},
+        {"the top level of the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumA", "(top)", false},
+        {"the first provider expanded by the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumA",
+         "Microsoft Windows Network", true},
+    };
+    for (const Case& c : cases) {
+        net.ClearRecords();
+        c.act();
+        int seen = 0;
+        for (const sim::Call& call : net.calls) {
+            if (call.name != c.call || call.detail.find(c.detail) == std::string::npos) continue;
+            ++seen;
+            EXPECT_EQ(c.wait, call.underWaitCursor) << c.what << ": " << call.detail;
+        }
+        EXPECT_GT(seen, 0) << c.what;
+        EXPECT_FALSE(net.waitCursorShown) << c.what;
+    }
+}
+
 TEST_F(PageHostTest, ResizingKeepsThePagesBelowTheTabStrip) {
     ::MoveWindow(Frame().Handle(), 0, 0, 900, 600, TRUE);
     Pump();

@@ -52,13 +52,54 @@ TEST_F(ProcessesTest, TheLocalComputerInAnyCaseOpensNoConnection) {
 }
 
 TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOther) {
-    net.Fail("RegConnectRegistryA", ERROR_ACCESS_DENIED, 1, 1);  // the performance root
-    EXPECT_TRUE(Read("\\\\ALPHA").empty());
-    EXPECT_EQ(2, net.CallCount("RegConnectRegistryA"));
-    EXPECT_TRUE(net.OpenResources().empty());
-    net.Fail("RegConnectRegistryA", ERROR_ACCESS_DENIED, 1, 0);  // the local-machine root
-    EXPECT_TRUE(Read("\\\\ALPHA").empty());
-    EXPECT_TRUE(net.OpenResources().empty());
+    struct Case {
+        int refused;  // 0 the local-machine root, 1 the performance root
+        const char* closed;
+    };
+    for (const Case& c : {Case{0, "performance"}, Case{1, "local"}}) {
+        net.ClearRecords();
+        net.Fail("RegConnectRegistryA", ERROR_ACCESS_DENIED, 1, c.refused);
+        Page().LoadForMachine("\\\\ALPHA");
+        EXPECT_TRUE(Rows().empty()) << c.closed;
+        // The second connection is tried even when the first was refused; the one made is
+        // closed, and nothing more is asked of the machine.
+        EXPECT_THAT(Details("RegConnectRegistryA"), ElementsAre("\\\\ALPHA local", "\\\\ALPHA performance")) << c.closed;
+        EXPECT_EQ(1, net.CallCount("RegCloseKey")) << c.closed;
+        EXPECT_EQ(0, net.CallCount("RegOpenKeyExA") + net.CallCount("RegQueryValueExA")) << c.closed;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.closed;
+        EXPECT_TRUE(net.messageBoxes.empty() && net.beeps.empty()) << c.closed;
+    }
+}
+
+TEST_F(ProcessesTest, NamesTooLongForThePageAreUnknown) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    alpha.processes = {{std::u16string(259, u'a'), 1}, {std::u16string(260, u'b'), 2}, {u"Idle", 0}};
+    Page().LoadForMachine("\\\\ALPHA");
+    EXPECT_THAT(Rows(), ElementsAre(std::string(259, 'a') + ".exe |     1", "Idle.exe |     0", "unknown |     2"));
+}
+
+TEST_F(ProcessesTest, AHostileBlockOfTheLargestSizeGivesUnknownNames) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    alpha.perfData = perf::BuildHostileBlock(perf::kLargestValue - 25600);
+    std::vector<std::string> names = Read("\\\\ALPHA");
+    ASSERT_EQ(255u, names.size());
+    EXPECT_EQ("unknown=4", names.front());
+    EXPECT_EQ("unknown=4", names.back());
+    EXPECT_EQ("230 " + std::to_string(perf::kLargestValue) + " data", Details("RegQueryValueExA").back());
+}
+
+TEST_F(ProcessesTest, ACounterTableClaimedLargerThanTheLargestIsNotRead) {
+    for (DWORD claimed : {DWORD{perf::kLargestValue + 1}, DWORD{0xFFFFFFFF}}) {
+        net.Find("ALPHA")->reportedTableSize = claimed;
+        net.ClearRecords();
+        EXPECT_TRUE(Read("\\\\ALPHA").empty()) << claimed;
+        EXPECT_THAT(Details("RegQueryValueExA"), ElementsAre("Counters 0 size")) << claimed;
+        EXPECT_TRUE(net.OpenResources().empty()) << claimed;
+    }
+    // The largest size itself is read.
+    net.Find("ALPHA")->counterTable.resize(perf::kLargestValue, 0);
+    net.Find("ALPHA")->reportedTableSize = 0;
+    EXPECT_EQ(4u, Read("\\\\ALPHA").size());
 }
 
 TEST_F(ProcessesTest, TheBufferGrowsOverTheReportedSize) {

@@ -1,7 +1,8 @@
 // The Shares page, its commands, the property sheet and its connections page.
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
+#include "shares/share_sheet.h"
 #include "support/app_fixture.h"
 
 using ::testing::ElementsAre;
@@ -49,7 +50,7 @@ TEST_F(SharesTest, OutsideTheDetailsViewRowsKeepTheirTextOrderWhateverOrderTheyC
                                     "Public |  | Disk drive", "zeta |  | Print queue"));
     EXPECT_EQ(5, RowImage(Page().Handle(), 4));
     EXPECT_TRUE(Page().Style() & LVS_SORTASCENDING);  // the list still keeps its text order
-    EXPECT_EQ(5, CListRecord::LiveCount());
+    EXPECT_EQ(5, CListRecord::Alive());
 }
 
 TEST_F(SharesTest, TypesAreComparedWholeAndDollarCountsOnlyLast) {
@@ -198,7 +199,7 @@ TEST_F(SharesTest, ManageSharesWithoutTheLibraryOnlyBeeps) {
 
 TEST_F(SharesTest, OurShareManagementDialogCreatesAndChangesShares) {
     net.hasShareLibrary = true;
-    net.onShareManage = [](HWND owner, LPCWSTR machine) { platform::OwnShareManage(owner, machine); };
+    net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
     std::string title;
     OnNextDialog([&](HWND dialog) {
         title = WindowText(dialog);
@@ -304,13 +305,61 @@ TEST_F(ShareSheetTest, RemoveShareClosesTheSheetAfterARemoval) {
     EXPECT_THAT(Rows(), ElementsAre("laser | Second floor | Print queue"));
 }
 
+TEST_F(ShareSheetTest, RemoveShareDeclinedOrRefusedKeepsTheSheetOpen) {
+    struct Case {
+        const char* how;
+        int answer;
+        DWORD refusal;
+        const char* lastBox;
+    };
+    for (Case c : {Case{"answered No", IDNO, 0, "There are one or more than one users connected to share public on ALPHA\n"
+                                                "Removing share may result in loss of data\nDo you want to continue ?"},
+                   Case{"refused", IDYES, ERROR_ACCESS_DENIED, "Error in removing share"}}) {
+        net.ClearRecords();
+        net.answers.push_back(c.answer);
+        if (c.refusal) net.Fail("NetShareDel", c.refusal);
+        bool pageOpen = false;
+        bool closed = OpenSheet("public", ID_SHARE_PROPERTIES, [&](HWND sheet) {
+            ClickButton(CurrentPage(sheet), IDC_REMOVE_SHARE);
+            Pump();
+            pageOpen = ::IsWindowVisible(CurrentPage(sheet));
+        });
+        EXPECT_FALSE(closed) << c.how;
+        EXPECT_TRUE(pageOpen) << c.how;
+        EXPECT_EQ(c.lastBox, BoxTexts().back()) << c.how;
+        EXPECT_EQ(c.refusal ? 1 : 0, net.CallCount("NetShareDel")) << c.how;
+        EXPECT_EQ(0, net.CallCount("NetShareEnum")) << c.how;
+        EXPECT_THAT(Rows(), ElementsAre("laser | Second floor | Print queue", "public | Everyone | Disk drive"));
+    }
+}
+
+// The up-down control's range is 0 to 10: a position beyond it is held at its end, and the
+// field shows that number. (The arrows themselves follow the disabled field and stay still.)
+TEST_F(ShareSheetTest, TheUserCountRangeIsZeroToTen) {
+    int low = -1, high = -1;
+    std::vector<std::string> shown;
+    OpenSheet("public", ID_SHARE_PROPERTIES, [&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        HWND spin = ::GetDlgItem(page, IDC_USERS_SPIN);
+        ::SendMessageA(spin, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+        for (int position : {7, 11, -3}) {
+            ::SendMessageA(spin, UDM_SETPOS32, 0, position);
+            shown.push_back(WindowText(::GetDlgItem(page, IDC_USERS_EDIT)));
+        }
+    });
+    EXPECT_EQ(0, low);
+    EXPECT_EQ(10, high);
+    EXPECT_THAT(shown, ElementsAre("7", "10", "0"));
+}
+
 TEST_F(ShareSheetTest, ConnectionsPageListsUsersAndTheirFiles) {
-    std::vector<std::string> tree;
+    std::vector<std::string> tree, shown;
     std::string caption, allowed, active;
     OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
         HWND page = CurrentPage(sheet);
         caption = WindowText(sheet);
         tree = TreeLines(::GetDlgItem(page, IDC_CONNECTION_TREE), true);
+        shown = TreeLines(::GetDlgItem(page, IDC_CONNECTION_TREE), false, true);
         allowed = WindowText(::GetDlgItem(page, IDC_ALLOWED_TEXT));
         active = WindowText(::GetDlgItem(page, IDC_ACTIVE_TEXT));
     });
@@ -318,10 +367,28 @@ TEST_F(ShareSheetTest, ConnectionsPageListsUsersAndTheirFiles) {
     EXPECT_THAT(tree, ElementsAre(" from KIOSK [2]", "jsmith from LAPTOP-WITH-A-L [2]", "  C:\\PUBLIC\\BUDGET.XLS [1]",
                                   "  C:\\PUBLIC\\REPORT.DOC [0]", "jsmith from STATION9 [2]",
                                   "  C:\\PUBLIC\\BUDGET.XLS [1]", "  C:\\PUBLIC\\REPORT.DOC [0]"));
+    // Connections with open files come expanded.
+    EXPECT_THAT(shown, ElementsAre(" from KIOSK", "jsmith from LAPTOP-WITH-A-L", "  C:\\PUBLIC\\BUDGET.XLS",
+                                   "  C:\\PUBLIC\\REPORT.DOC", "jsmith from STATION9", "  C:\\PUBLIC\\BUDGET.XLS",
+                                   "  C:\\PUBLIC\\REPORT.DOC"));
     EXPECT_EQ("5", allowed);
     EXPECT_EQ("3 users", active);
     EXPECT_EQ("\\\\ALPHA C:\\PUBLIC jsmith 3 4294967295", Details("NetFileEnum")[0]);
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ShareSheetTest, NodesOwnTheirRecordsUntilTheSheetCloses) {
+    std::vector<int> alive;  // connection records, open-file records
+    OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
+        alive = {CConnectionItem::Alive(), COpenFileItem::Alive()};
+        Alpha().connections.erase(Alpha().connections.begin());  // jsmith from STATION9, with two files
+        ClickButton(CurrentPage(sheet), IDC_REFRESH);
+        alive.push_back(CConnectionItem::Alive());
+        alive.push_back(COpenFileItem::Alive());
+    });
+    EXPECT_THAT(alive, ElementsAre(3, 4, 2, 2));
+    EXPECT_EQ(0, CConnectionItem::Alive());
+    EXPECT_EQ(0, COpenFileItem::Alive());
 }
 
 TEST_F(ShareSheetTest, CountTexts) {
@@ -375,9 +442,38 @@ TEST_F(ShareSheetTest, DisconnectClosesAFileOrEndsASession) {
                                         "Are you sure you want to disconnect jsmith from all connected resources\nThis may "
                                         "result in loss of data"));
     EXPECT_THAT(Details("NetFileClose"), ElementsAre("\\\\ALPHA 8"));
-    EXPECT_THAT(Details("NetSessionDel"), ElementsAre("\\\\ALPHA \\\\STATION9 jsmith"));
+    EXPECT_THAT(Details("NetSessionDel"), ElementsAre("\\\\ALPHA \\\\station9 jsmith"));
     EXPECT_THAT(after, ElementsAre(" from KIOSK", "jsmith from LAPTOP-WITH-A-L"));
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ShareSheetTest, DisconnectAnsweredNoDoesNothing) {
+    std::vector<std::string> before, after;
+    OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
+        HWND page = CurrentPage(sheet);
+        HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE);
+        before = TreeLines(tree, true);
+        net.ClearRecords();
+        HTREEITEM laptop = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        laptop = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(laptop)));
+        HTREEITEM file = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(laptop)));
+        for (HTREEITEM node : {laptop, file}) {
+            ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+            net.answers.push_back(IDNO);
+            ClickButton(page, IDC_DISCONNECT);
+        }
+        after = TreeLines(tree, true);
+    });
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to disconnect jsmith from all connected resources\nThis may "
+                                        "result in loss of data",
+                                        "Do you want to close C:\\PUBLIC\\BUDGET.XLS being used by jsmith\nThis may result in "
+                                        "loss of data"));
+    for (const char* call : {"NetSessionDel", "NetFileClose", "NetConnectionEnum", "NetFileEnum", "NetShareGetInfo"}) {
+        EXPECT_EQ(0, net.CallCount(call)) << call;
+    }
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(3u, Alpha().connections.size());
+    EXPECT_EQ(3u, Alpha().files.size());
 }
 
 TEST_F(ShareSheetTest, AShareThatVanishesDuringARefreshClosesTheSheet) {
@@ -388,6 +484,61 @@ TEST_F(ShareSheetTest, AShareThatVanishesDuringARefreshClosesTheSheet) {
     EXPECT_THAT(BoxTexts(), ElementsAre("Error in getting share information"));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+// The share vanishes between the sheet's own read and the connections page's first display,
+// reached either way: the message, then the sheet closes by itself.
+TEST_F(ShareSheetTest, AShareThatVanishesBeforeTheConnectionsPageFirstShowsClosesTheSheet) {
+    struct Case {
+        const char* how;
+        UINT command;
+        bool switchTab;
+    };
+    for (Case c : {Case{"opened on the connections page", ID_SHARE_CONNECTIONS, false},
+                   Case{"connections tab chosen", ID_SHARE_PROPERTIES, true}}) {
+        net.ClearRecords();
+        if (!c.switchTab) net.Fail("NetShareGetInfo", NERR_NetNameNotFound, 1, 1);
+        bool closed = OpenSheet("public", c.command, [&](HWND sheet) {
+            if (!c.switchTab) return;
+            net.Fail("NetShareGetInfo", NERR_NetNameNotFound);
+            ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+        });
+        EXPECT_TRUE(closed) << c.how;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Error in getting share information")) << c.how;
+        EXPECT_EQ(2, net.CallCount("NetShareGetInfo")) << c.how;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.how;
+    }
+}
+
+// A client name longer than the node shows (a DNS name, an IPv6 address): the node keeps the
+// cut upper-case name, the session is ended by the name the machine reported.
+TEST_F(ShareSheetTest, EndingASessionNamesTheClientInFull) {
+    struct Case {
+        const wchar_t* client;
+        const char* node;
+        const char* session;
+    };
+    for (Case c : {Case{L"laptop7.office.example.com", "guest from LAPTOP7.OFFICE.",
+                        "\\\\ALPHA \\\\laptop7.office.example.com guest"},
+                   Case{L"fe80::1c2a:3b4c:5d6e:7f80", "guest from FE80::1C2A:3B4C",
+                        "\\\\ALPHA \\\\fe80::1c2a:3b4c:5d6e:7f80 guest"}}) {
+        net.ClearRecords();
+        Alpha().connections = {{L"public", L"Guest", c.client}, {L"public", L"guest", L"ZETA"}};
+        std::vector<std::string> before, after;
+        OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
+            HWND page = CurrentPage(sheet);
+            HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE);
+            before = TreeLines(tree);
+            HTREEITEM node = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+            net.answers.push_back(IDYES);
+            ClickButton(page, IDC_DISCONNECT);
+            after = TreeLines(tree);
+        });
+        EXPECT_THAT(before, ElementsAre(c.node, "guest from ZETA"));
+        EXPECT_THAT(Details("NetSessionDel"), ElementsAre(c.session));
+        EXPECT_THAT(after, ElementsAre("guest from ZETA"));
+    }
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "pages/processes/process_ctrl.h"
+#include "pages/info/info_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,211 @@ TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+}
+
+// The row of the process with `id`, or -1.
+int ProcessRow(const CProcessCtrl& page, DWORD id) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%5lu", static_cast<unsigned long>(id));
+    for (int row = 0; row < page.Count(); ++row) {
+        if (page.Text(row, 1) == text) return row;
+    }
+    return -1;
+}
+
+// What the user does in the windows that the process commands open: the spawn dialog gets
+// notepad.exe and OK, a question gets Yes, a message OK; the texts of the boxes are kept.
+std::vector<std::string> g_boxTexts;
+HWND g_spawnDialog = nullptr;
+
+std::string StaticTexts(HWND box) {
+    std::string all;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {}, text[512] = {};
+        ::GetClassNameA(child, cls, sizeof cls);
+        ::GetWindowTextA(child, text, sizeof text);
+        if (std::string(cls) == "Static") all += text;
+    }
+    return all;
+}
+
+void CALLBACK AnswerProcessWindows(HWND, UINT, UINT_PTR, DWORD) {
+    HWND window = ::GetActiveWindow();
+    char cls[32] = {}, title[128] = {};
+    ::GetClassNameA(window, cls, sizeof cls);
+    ::GetWindowTextA(window, title, sizeof title);
+    if (std::string(cls) != "#32770") return;
+    if (std::string(title).rfind("Spawn New Process on ", 0) == 0) {
+        if (window == g_spawnDialog) return;  // OK pressed already; a message of its own follows
+        g_spawnDialog = window;
+        ::SetDlgItemTextA(window, IDC_SPAWN_COMMAND, "notepad.exe");
+        ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDOK)));
+        return;
+    }
+    g_boxTexts.push_back(StaticTexts(window));
+    int button = ::GetDlgItem(window, IDYES) ? IDYES : IDOK;
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, button)));
+}
+
+// Spawns notepad.exe through the dialog; the id of its selected row, or 0.
+DWORD SpawnNotepad(CMainFrame& frame, CProcessCtrl& page) {
+    g_spawnDialog = nullptr;
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_NEW, 0);
+    int row = page.Selected();
+    if (row < 0 || page.Text(row, 0) != "notepad.exe") return 0;
+    return static_cast<DWORD>(std::stoul(page.Text(row, 1)));
+}
+
+void EndOutside(DWORD id) {
+    if (HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+        ::TerminateProcess(process, 0);
+        ::WaitForSingleObject(process, 5000);
+        ::CloseHandle(process);
+    }
+}
+
+TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
+    CAdminApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.PumpPending();
+    CMainFrame& frame = MainFrame();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PAGE_PROCESSES, 0);
+    CProcessCtrl& page = PageHost().Processes();
+    // Wine's performance data has no processes: the snapshot lists them, this program among them.
+    ASSERT_GT(page.Count(), 2);
+    int self = ProcessRow(page, ::GetCurrentProcessId());
+    ASSERT_GE(self, 0);
+    EXPECT_EQ("zorbel_wine_tests.exe", page.Text(self, 0));
+
+    g_boxTexts.clear();
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerProcessWindows);
+    DWORD notepad = SpawnNotepad(frame, page);
+    ASSERT_NE(0u, notepad) << ::testing::PrintToString(g_boxTexts);
+    EXPECT_TRUE(g_boxTexts.empty()) << ::testing::PrintToString(g_boxTexts);
+
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
+    std::string computer = frame.m_strMachine.substr(2);
+    std::string process = "notepad.exe (" + std::to_string(notepad) + ")";
+    EXPECT_THAT(g_boxTexts, ::testing::ElementsAre("Do you want to end process " + process + " on " + computer + "?"));
+    for (int i = 0; i < 50 && ProcessRow(page, notepad) >= 0; ++i) {
+        ::Sleep(100);
+        page.LoadForMachine(frame.m_strMachine);
+    }
+    EXPECT_LT(ProcessRow(page, notepad), 0);
+
+    // A process that ended after the list was read: the system's error.
+    DWORD second = SpawnNotepad(frame, page);
+    ASSERT_NE(0u, second);
+    EndOutside(second);
+    g_boxTexts.clear();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
+    ASSERT_EQ(2u, g_boxTexts.size()) << ::testing::PrintToString(g_boxTexts);
+    EXPECT_EQ(0u, g_boxTexts[1].rfind("Unable to end process notepad.exe (" + std::to_string(second) + ") on " + computer + ":\n", 0))
+        << g_boxTexts[1];
+    EXPECT_GT(g_boxTexts[1].size(), process.size() + computer.size() + 30);
+    ::KillTimer(nullptr, timer);
+    EndOutside(notepad);
+    PageHost().DestroyPages();
+    frame.DestroyWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+// Drives Connect to Computer: types the name and presses OK, reads and closes the message that
+// follows, and then cancels the dialog that stayed open.
+struct ConnectDriver {
+    std::string name;
+    bool typed = false;
+    std::string message;
+    int ticks = 0;
+};
+ConnectDriver* g_connect = nullptr;
+
+std::string WindowText(HWND hwnd) {
+    char text[512] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+void CALLBACK DriveConnect(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = ::GetActiveWindow();
+    std::string caption = WindowText(active);
+    if (caption == "Connect to Computer") {
+        if (!g_connect->typed) {
+            g_connect->typed = true;
+            ::SetDlgItemTextA(active, IDC_CONNECT_NAME, g_connect->name.c_str());
+            ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(active, IDOK)));
+        } else if (::IsWindowEnabled(active) && (!g_connect->message.empty() || ++g_connect->ticks > 200)) {
+            // Open again after the message (or, should none come, after ten seconds).
+            ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    } else if (caption == "Zorbel" && active != MainFrame().Handle()) {
+        for (HWND child = ::GetWindow(active, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            ::GetClassNameA(child, cls, sizeof cls);
+            if (std::string(cls) == "Static") g_connect->message += WindowText(child);
+        }
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+}
+
+TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatDoesNotExist) {
+    CAdminApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.PumpPending();
+    CMainFrame& frame = MainFrame();
+    const std::string machine = frame.m_strMachine, title = WindowText(frame.Handle());
+    const std::string info = PageHost().Info().Text(PageHost().Info().Root());
+    ASSERT_GT(machine.size(), 2u);
+    for (const std::string& name : {std::string("localhost"), machine.substr(2), std::string("no-such-computer.invalid")}) {
+        ConnectDriver driver{name};
+        g_connect = &driver;
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DriveConnect);
+        ::SendMessageA(frame.Handle(), WM_COMMAND, ID_CONNECT_COMPUTER, 0);
+        ::KillTimer(nullptr, timer);
+        g_connect = nullptr;
+        EXPECT_TRUE(driver.typed) << name;
+        if (name == "no-such-computer.invalid") {
+            EXPECT_EQ(0u, driver.message.rfind(name + " does not answer: ", 0)) << driver.message;
+        } else {
+            EXPECT_EQ("", driver.message) << name;
+        }
+        // The local computer under its own name, whichever way it was named; nothing else changes.
+        EXPECT_EQ(machine, frame.m_strMachine) << name;
+        EXPECT_EQ(title, WindowText(frame.Handle())) << name;
+        EXPECT_EQ(info, PageHost().Info().Text(PageHost().Info().Root())) << name;
+    }
+    PageHost().DestroyPages();
+    frame.DestroyWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+// The default management service (WMI over COM) on the local Wine machine: reading a
+// process's name, a missing process, and starting one.
+TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
+    char name[260] = {};
+    DWORD size = sizeof name;
+    ASSERT_TRUE(::GetComputerNameA(name, &size));
+    const std::string machine = std::string("\\\\") + name;
+    platform::ManagementConnection service;
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), "root\\cimv2", service.put()));
+    platform::ManagementValue value;
+    std::string self = "Win32_Process.Handle=\"" + std::to_string(::GetCurrentProcessId()) + "\"";
+    ASSERT_EQ(S_OK, service->GetProperty(self, "Name", value));
+    EXPECT_EQ(platform::ManagementValue(std::string("zorbel_wine_tests.exe")), value);
+    EXPECT_EQ(platform::kManagementNotFound, service->GetProperty("Win32_Process.Handle=\"99999\"", "Name", value));
+    EXPECT_EQ(platform::ManagementValue(), value);
+
+    platform::NamedValues results = {{"ReturnValue", {}}, {"ProcessId", {}}};
+    ASSERT_EQ(S_OK, service->ExecMethod("Win32_Process", "Create", {{"CommandLine", std::string("notepad.exe")}}, results));
+    EXPECT_EQ(platform::ManagementValue(uint32_t{0}), results[0].value);
+    const uint32_t* id = std::get_if<uint32_t>(&results[1].value);
+    ASSERT_NE(nullptr, id);
+    EXPECT_GT(*id, 0u);
+    EndOutside(*id);
 }
 
 }  // namespace

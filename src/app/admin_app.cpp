@@ -2,8 +2,15 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "pagehost/tab_view.h"
 #include "framework/ui.h"
 #include "res/resource.h"
+
+namespace {
+
+constexpr SIZE kFrameSize{760, 520};
+
+}  // namespace
 
 CAdminApp::CAdminApp() = default;
 
@@ -26,13 +33,16 @@ BOOL CAdminApp::InitInstance() {
     m_imlNet = fw::LoadImageStrip(IDB_NET, 16);
     LoadAccelerators(IDR_MAINFRAME);
 
-    frame_ = std::make_unique<CMainFrame>();
+    frame_ = std::make_unique<CMainFrame>(*this, m_imlNet.get());
     SetMainWindow(frame_.get());
-    if (!frame_->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE)) {
+    if (!frame_->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameSize)) {
         SetMainWindow(nullptr);
         frame_.reset();
         return FALSE;
     }
+    m_pPageTabCtrl = &frame_->TabView().m_tabCtrl;
+    // The toolbar shows its buttons' states from the first paint on.
+    frame_->OnIdle();
     frame_->Show(SW_SHOW);
     ::UpdateWindow(frame_->Handle());
     return TRUE;

@@ -19,7 +19,7 @@ public:
     CMainFrame* Frame() const { return frame_.get(); }
 
     fw::UniqueImageList m_imlNet;              // bitmap 201, shown by the tree and the Users page
-    CPageTabCtrl* m_pPageTabCtrl = nullptr;    // set by the page host when it is created
+    CPageTabCtrl* m_pPageTabCtrl = nullptr;    // set once the frame has created the page host
 
     static fw::CommandTable<CAdminApp> Commands();
 

@@ -1,6 +1,6 @@
 #include "app/main_frame.h"
 
-#include "app/admin_app.h"
+#include "app/connect_command.h"
 #include "app/settings.h"
 #include "browser/comp_view.h"
 #include "framework/strings.h"
@@ -34,7 +34,7 @@ int PageOf(UINT id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame(fw::CommandTarget& app, HIMAGELIST imlNet) : app_(app), imlNet_(imlNet) {}
 CMainFrame::~CMainFrame() = default;
 
 fw::CommandTable<CMainFrame> CMainFrame::Commands() {
@@ -49,6 +49,7 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
         {ID_SHUTDOWN, ID_SHUTDOWN, &CMainFrame::OnShutdown, nullptr},
         {ID_ABORT_SHUTDOWN, ID_ABORT_SHUTDOWN, &CMainFrame::OnAbortShutdown, nullptr},
         {ID_HOME_PAGE, ID_HOME_PAGE, &CMainFrame::OnHomePage, nullptr},
+        {ID_CONNECT_COMPUTER, ID_CONNECT_COMPUTER, &CMainFrame::OnConnectComputer, nullptr},
     };
     return rows;
 }
@@ -60,7 +61,7 @@ fw::FrameWindow::Route CMainFrame::CommandRoute() {
     route.Add(m_wndSplitter.ActivePane());
     route.Add(tabView_.get());
     route.Add(this);
-    route.Add(&AdminApp());
+    route.Add(&app_);
     return route;
 }
 
@@ -70,21 +71,22 @@ int CMainFrame::OnCreate() {
     if (!statusBar_.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
     statusBar_.SetText(fw::LoadString(IDS_READY));
 
+    // A local name that cannot be read leaves the empty name, which addresses the local computer.
     char name[260] = {};
     DWORD size = sizeof name;
-    if (!sys().GetComputerNameA(name, &size)) name[0] = '\0';
-    m_strMachine = std::string("\\\\") + name;
-    PageHost().OnMachineChanged(m_strMachine);
+    m_strMachine = sys().GetComputerNameA(name, &size) ? std::string("\\\\") + name : std::string();
+    tabView_->m_tabCtrl.OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
-    RecalcLayout();
+    // The bars and panes are placed once, when the frame gets its size.
     return 0;
 }
 
 BOOL CMainFrame::OnCreateClient() {
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
-    compView_ = std::make_unique<CCompView>();
-    tabView_ = std::make_unique<CTabView>();
+    compView_ = std::make_unique<CCompView>(m_strMachine, imlNet_,
+                                            [this](const std::string& machine) { OnComputerChosen(machine); });
+    tabView_ = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, imlNet_});
     if (!compView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
         !tabView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
         m_wndSplitter.DestroyWindow();
@@ -105,16 +107,23 @@ void CMainFrame::SetTitleForMachine(const std::string& machine) const {
 
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    PageHost().DestroyPages();
+    tabView_->m_tabCtrl.DestroyPages();
     tabView_->DestroyWindow();
     DestroyWindow();
+}
+
+// The active pane's view. Until the user makes a pane active the frame keeps the focus: a
+// focused tree would select its first item, and at start nothing is selected.
+HWND CMainFrame::DefaultFocus() const {
+    fw::View* active = m_wndSplitter.ActivePane();
+    return active ? active->ViewHandle() : nullptr;
 }
 
 void CMainFrame::OnRefreshTree(UINT) { compView_->RefreshTree(); }
 
 void CMainFrame::OnShowHidden(UINT) {
     m_bShowHidden = !m_bShowHidden;
-    PageHost().OnMachineChanged(m_strMachine);
+    tabView_->m_tabCtrl.OnMachineChanged(m_strMachine);
 }
 
 void CMainFrame::OnUpdateShowHidden(fw::CommandUI& ui) {
@@ -126,7 +135,7 @@ void CMainFrame::OnViewStyle(UINT id) {
     int style = StyleOf(id);
     if (style == m_nViewStyle) return;
     m_nViewStyle = style;
-    PageHost().SetViewStyle(style);
+    tabView_->m_tabCtrl.SetViewStyle(style);
 }
 
 void CMainFrame::OnUpdateViewStyle(fw::CommandUI& ui) {
@@ -136,8 +145,9 @@ void CMainFrame::OnUpdateViewStyle(fw::CommandUI& ui) {
 
 void CMainFrame::OnPage(UINT id) {
     int page = PageOf(id);
-    PageHost().m_wndPageCombo.SetCurSel(page);
-    PageHost().SelectPage(page);
+    CPageTabCtrl& host = tabView_->m_tabCtrl;
+    host.m_wndPageCombo.SetCurSel(page);
+    host.SelectPage(page);
 }
 
 // Only ever sets the check mark: each page has its own menu.
@@ -145,10 +155,27 @@ void CMainFrame::OnUpdatePage(fw::CommandUI& ui) {
     if (m_nCurPage == PageOf(ui.id)) ui.SetCheck(true);
 }
 
-void CMainFrame::OnShutdown(UINT) { ShowShutdownDialog(m_strMachine); }
+void CMainFrame::OnShutdown(UINT) { ShowShutdownDialog(Handle(), m_strMachine); }
 
 void CMainFrame::OnAbortShutdown(UINT) { AbortShutdown(m_strMachine); }
 
 void CMainFrame::OnHomePage(UINT) {
     sys().ShellExecuteA(Handle(), "open", app::kHomePageAddress, nullptr, nullptr, SW_SHOW);
+}
+
+// A computer that answers becomes the current machine as one selected in the tree does; the
+// tree's selection goes, so that selecting a computer there afterwards is a change again.
+void CMainFrame::OnConnectComputer(UINT) {
+    std::string machine;
+    if (!AskForComputer(Handle(), connectedNames_, machine)) return;
+    compView_->Select(nullptr);
+    if (machine == m_strMachine) return;
+    OnComputerChosen(machine);
+}
+
+void CMainFrame::OnComputerChosen(const std::string& machine) {
+    SetTitleForMachine(machine);
+    m_strMachine = machine;
+    fw::WaitCursor wait;
+    tabView_->m_tabCtrl.OnMachineChanged(machine);
 }

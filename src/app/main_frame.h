@@ -1,8 +1,10 @@
 // The main frame: the state the rest of the program reads (current machine, page on show,
 // view style, hidden-shares option), the splitter with the two views, and the frame's commands.
 #pragma once
+#include "app/connect_dialog.h"
 #include "framework/frame.h"
 #include "framework/splitter.h"
+#include "pages/page_context.h"
 
 #include <memory>
 #include <string>
@@ -10,17 +12,15 @@
 class CCompView;
 class CTabView;
 
-class CMainFrame : public fw::WithCommands<CMainFrame, fw::FrameWindow> {
+// The frame state (m_strMachine, m_nViewStyle, m_bShowHidden, m_nCurPage, m_bListPage) is the
+// frame's own; the views and pages get a reference to it when the frame creates them.
+class CMainFrame : public fw::WithCommands<CMainFrame, fw::FrameWindow>, public FrameState {
 public:
-    CMainFrame();
+    // Commands that nobody else takes go to `app`; `imlNet` is the application's image list.
+    CMainFrame(fw::CommandTarget& app, HIMAGELIST imlNet);
     ~CMainFrame() override;
 
     fw::Splitter m_wndSplitter;
-    int m_nViewStyle = 0;        // 0 large icons, 1 details, 2 small icons, 3 list
-    bool m_bListPage = false;    // the page on show is Shares, Services or Processes
-    bool m_bShowHidden = false;  // hidden shares are listed
-    int m_nCurPage = 0;          // the page on show, 0 to 4
-    std::string m_strMachine;    // "\\NAME", or empty for the local computer
 
     CCompView& Tree() const { return *compView_; }
     CTabView& TabView() const { return *tabView_; }
@@ -33,6 +33,7 @@ public:
 protected:
     int OnCreate() override;
     void OnClose() override;
+    HWND DefaultFocus() const override;
 
 private:
     BOOL OnCreateClient();
@@ -46,7 +47,13 @@ private:
     void OnShutdown(UINT);
     void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
+    void OnConnectComputer(UINT);
+    // A computer chosen in the tree or by name becomes the current machine.
+    void OnComputerChosen(const std::string& machine);
 
     std::unique_ptr<CCompView> compView_;
     std::unique_ptr<CTabView> tabView_;
+    ComputerNames connectedNames_;  // offered by Connect to Computer
+    fw::CommandTarget& app_;
+    HIMAGELIST imlNet_;              // the application's, shown by the tree and the Users page
 };

@@ -1,12 +1,10 @@
 #include "browser/comp_view.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
-#include "pagehost/page_tab_ctrl.h"
 #include "platform/netapi.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -23,16 +21,15 @@ std::string TextOf(const std::string& remoteName) {
 
 }  // namespace
 
-CCompView::~CCompView() {
-    if (Handle()) DeleteAllNetItems();
-}
+CCompView::CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen)
+    : currentMachine_(currentMachine), images_(images), onComputerChosen_(std::move(onComputerChosen)) {}
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
 }
 
 void CCompView::OnInitialUpdate() {
-    SetImageList(AdminApp().m_imlNet.get());
+    SetImageList(images_);
     SetStyle(Style() | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS);
 }
 
@@ -67,9 +64,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
                 record->m_strRemoteName = entry.lpRemoteName ? entry.lpRemoteName : "";
                 record->m_dwDisplayType = entry.dwDisplayType;
                 std::string text = TextOf(record->m_strRemoteName);
-                if (Insert(text, image, parent, TVI_SORT, reinterpret_cast<LPARAM>(record.get()), expandable ? 1 : 0)) {
-                    record.release();
-                }
+                InsertRecord(text, image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
             }
         }
         Send(WM_SETREDRAW, TRUE);
@@ -79,7 +74,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
 
 LRESULT CCompView::OnItemExpanding(const NMHDR& nm) {
     const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
-    CNetItem* record = reinterpret_cast<CNetItem*>(tv.itemNew.lParam);
+    CNetItem* record = fw::RecordOf<CNetItem>(tv.itemNew.lParam);
     if (!record) record = Record(tv.itemNew.hItem);
     if (record && !record->m_bExpanded && (tv.action & TVE_EXPAND)) {
         bool network = record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK;
@@ -112,13 +107,11 @@ LRESULT CCompView::OnSelChanged(const NMHDR& nm) {
         record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
         return 0;
     }
-    CMainFrame& frame = MainFrame();
-    if (record->m_strRemoteName == frame.m_strMachine) return 0;
-    std::string machine = record->m_strRemoteName;
-    frame.SetTitleForMachine(machine);
-    frame.m_strMachine = machine;
-    fw::WaitCursor wait;
-    PageHost().OnMachineChanged(machine);
+    // During a refresh the current machine counts as none, so that restoring it reloads it.
+    if (record->m_strRemoteName == (refreshing_ ? std::string() : currentMachine_)) return 0;
+    if (refreshing_) restored_ = true;
+    const std::string machine = record->m_strRemoteName;
+    onComputerChosen_(machine);
     return 0;
 }
 
@@ -128,19 +121,19 @@ std::string CCompView::SelectionPath() const {
     return path;
 }
 
-void CCompView::RefreshTree() {
-    CMainFrame& frame = MainFrame();
+bool CCompView::RefreshTree() {
     std::string path = SelectionPath();
-    std::string previousMachine = frame.m_strMachine;
     DeleteAllNetItems();
-    frame.m_strMachine.clear();
+    refreshing_ = true;
+    restored_ = false;
     EnumerateChildren(TVI_ROOT, nullptr);
     if (HTREEITEM first = Root()) Expand(first);
     if (!path.empty()) {
         if (HTREEITEM item = FindPath(path)) Select(item);
     }
+    refreshing_ = false;
     // A refresh that restores no computer keeps the machine that the title and pages show.
-    if (frame.m_strMachine.empty()) frame.m_strMachine = previousMachine;
+    return restored_;
 }
 
 HTREEITEM CCompView::FindPath(const std::string& path) {
@@ -169,8 +162,7 @@ void CCompView::DeleteRecursively(HTREEITEM item) {
     while (item) {
         HTREEITEM next = Sibling(item);
         if (HTREEITEM child = Child(item)) DeleteRecursively(child);
-        delete Record(item);
-        Delete(item);
+        Delete(item);  // its record goes with it
         item = next;
     }
 }
@@ -191,5 +183,5 @@ bool CCompView::HandleMessage(const fw::Message& m, LRESULT& result) {
         fw::OnNotify<CCompView, &CCompView::OnSelChanging>(TVN_SELCHANGINGA),
         fw::OnNotify<CCompView, &CCompView::OnSelChanged>(TVN_SELCHANGEDA),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+    return fw::Dispatch(*this, table, m, result) || fw::RecordTree::HandleMessage(m, result);
 }

@@ -1,26 +1,34 @@
 // The network tree in the left pane: providers, their domains and workgroups, and their
 // computers, read lazily; selecting a computer makes it the current machine.
 #pragma once
-#include "framework/controls.h"
+#include "framework/item_records.h"
 #include "framework/view.h"
 
+#include <functional>
 #include <string>
 
-// One record per tree item.
-struct CNetItem {
+// One record per tree item, owned by the item.
+struct CNetItem : fw::CountedRecord<CNetItem> {
     std::string m_strRemoteName;  // exactly as the enumeration returned it
     bool m_bExpanded = false;     // an expansion was requested once
     DWORD m_dwDisplayType = 0;
 };
 
-class CCompView : public fw::TreeCtrl, public fw::View {
+class CCompView : public fw::RecordTree, public fw::View {
 public:
-    ~CCompView() override;
+    // Told of a computer the user chose that is not the current machine.
+    using ComputerChosen = std::function<void(const std::string& machine)>;
+
+    // The owner keeps the current machine and the image list; both outlive the view.
+    CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen);
+
     bool CreateView(HWND splitter, UINT id);
     HWND ViewHandle() const override { return Handle(); }
 
     void OnInitialUpdate() override;
-    void RefreshTree();
+    // Reads the tree anew and selects again the item that was selected; true when that
+    // restored a computer, which the owner was told of as a choice.
+    bool RefreshTree();
     void EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource);
     HTREEITEM FindPath(const std::string& path);
     void DeleteAllNetItems();
@@ -31,9 +39,15 @@ protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
-    CNetItem* Record(HTREEITEM item) const { return reinterpret_cast<CNetItem*>(Data(item)); }
+    CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
     LRESULT OnItemExpanding(const NMHDR& nm);
     LRESULT OnSelChanging(const NMHDR& nm);
     LRESULT OnSelChanged(const NMHDR& nm);
+
+    const std::string& currentMachine_;
+    HIMAGELIST images_;
+    ComputerChosen onComputerChosen_;
+    bool refreshing_ = false;  // the refresh's restore: any computer is a new choice
+    bool restored_ = false;    // the refresh's restore chose a computer
 };

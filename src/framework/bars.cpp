@@ -66,9 +66,22 @@ RECT ToolBar::ItemRect(int index) const {
     return rc;
 }
 
-void ToolBar::SetButtonState(UINT command, bool enabled, bool checked) const {
-    if (IsEnabled(command) != enabled) Send(TB_ENABLEBUTTON, command, MAKELPARAM(enabled, 0));
-    if (IsChecked(command) != checked) Send(TB_CHECKBUTTON, command, MAKELPARAM(checked, 0));
+BYTE ToolBar::StateAt(int index) const {
+    TBBUTTON b{};
+    Send(TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&b));
+    return b.fsState;
+}
+
+void ToolBar::SetButtonState(int index, bool enabled, bool checked) const {
+    BYTE state = StateAt(index);
+    BYTE wanted = static_cast<BYTE>((state & ~(TBSTATE_ENABLED | TBSTATE_CHECKED)) | (enabled ? TBSTATE_ENABLED : 0) |
+                                    (checked ? TBSTATE_CHECKED : 0));
+    if (wanted == state) return;
+    TBBUTTONINFOA info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_BYINDEX | TBIF_STATE;
+    info.fsState = wanted;
+    Send(TB_SETBUTTONINFOA, index, reinterpret_cast<LPARAM>(&info));
 }
 
 int ToolBar::Height() const {

@@ -17,9 +17,11 @@ public:
     // Command of the button at `index`; 0 for a separator.
     UINT CommandAt(int index) const;
     RECT ItemRect(int index) const;
-    void SetButtonState(UINT command, bool enabled, bool checked) const;
-    bool IsEnabled(UINT command) const { return Send(TB_ISBUTTONENABLED, command) != 0; }
-    bool IsChecked(UINT command) const { return Send(TB_ISBUTTONCHECKED, command) != 0; }
+    // By position: several buttons may carry the same command, and a command id reaches only the first.
+    void SetButtonState(int index, bool enabled, bool checked) const;
+    BYTE StateAt(int index) const;
+    bool IsEnabledAt(int index) const { return (StateAt(index) & TBSTATE_ENABLED) != 0; }
+    bool IsCheckedAt(int index) const { return (StateAt(index) & TBSTATE_CHECKED) != 0; }
     int Height() const;
 
 private:

@@ -130,7 +130,9 @@ void PropertySheet::SetTitle(const std::string& title) const {
 }
 
 void PropertySheet::EndDialog(int) const {
-    if (hwnd_) ::SendMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    // Posted: a sheet ignores a button pressed while a page is still initialising, and a
+    // page may end the sheet from its first display.
+    if (hwnd_) ::PostMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 }  // namespace fw

@@ -90,7 +90,7 @@ public:
     HWND Handle() const { return hwnd_; }
     // PSM_SETTITLE with no style flags: the text becomes the whole caption.
     void SetTitle(const std::string& title) const;
-    // Closes the modal sheet as its Cancel button would.
+    // Closes the modal sheet as its Cancel button would, once the current message is done.
     void EndDialog(int result) const;
 
 private:

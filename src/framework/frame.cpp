@@ -1,7 +1,7 @@
 #include "framework/frame.h"
 
+#include "framework/standard_ids.h"
 #include "framework/strings.h"
-#include "res/resource.h"
 
 namespace fw {
 
@@ -46,11 +46,12 @@ bool FrameWindow::QueryState(CommandUI& ui) {
     return false;
 }
 
-bool FrameWindow::CreateFrame(UINT id, DWORD style) {
+bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
     static bool registered = false;
     if (!registered) {
         RegisterClass(kClassName, CS_DBLCLKS, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
-                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                      ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
         registered = true;
     }
     baseTitle_ = PromptOf(id);
@@ -58,8 +59,8 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style) {
     style &= ~FWS_ADDTOTITLE;
     RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, 760, 520, nullptr, menu,
-                                  ::GetModuleHandleA(nullptr), this);
+    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr,
+                                  menu, ::GetModuleHandleA(nullptr), this);
     createdMenu_.reset(menu);
     return hwnd != nullptr;
 }
@@ -113,7 +114,7 @@ void FrameWindow::OnIdle() {
         CommandUI ui;
         ui.id = id;
         bool handled = QueryState(ui);
-        toolBar_.SetButtonState(id, handled && ui.enabled, handled && ui.checked == 1);
+        toolBar_.SetButtonState(i, handled && ui.enabled, handled && ui.checked == 1);
     }
 }
 
@@ -160,6 +161,25 @@ bool FrameWindow::OnFrameNotify(const NMHDR& nm, LRESULT& result) {
     return false;
 }
 
+bool FrameWindow::OnActivate(UINT state, bool minimized) {
+    if (state == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        savedFocus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
+        return false;
+    }
+    return !minimized && RestoreFocus();
+}
+
+bool FrameWindow::RestoreFocus() {
+    HWND target = savedFocus_;
+    if (!target || !::IsChild(Handle(), target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
+        target = DefaultFocus();
+    }
+    if (!target) return false;
+    if (::GetFocus() != target) ::SetFocus(target);
+    return true;
+}
+
 int FrameWindow::OnCreate() { return 0; }
 
 bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
@@ -189,6 +209,13 @@ bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
     case WM_NOTIFY:
         if (OnFrameNotify(*reinterpret_cast<const NMHDR*>(m.lp), result)) return true;
         return ReflectToChild(m, result);
+    case WM_ACTIVATE:
+        // The default would put the focus on the frame itself.
+        result = 0;
+        return OnActivate(LOWORD(m.wp), HIWORD(m.wp) != 0);
+    case WM_SETFOCUS:
+        result = 0;
+        return RestoreFocus();
     case WM_INITMENUPOPUP:
         if (!HIWORD(m.lp)) UpdateMenu(reinterpret_cast<HMENU>(m.wp));
         result = 0;

@@ -19,8 +19,8 @@ class FrameWindow : public WithCommands<FrameWindow, CommandWindow> {
 public:
     static constexpr char kClassName[] = "ZorbelFrame";
 
-    // Creates the frame from resource `id` (menu, icon, title string) with `style`.
-    bool CreateFrame(UINT id, DWORD style);
+    // Creates the frame from resource `id` (menu, icon, title string) with `style`, of `size`.
+    bool CreateFrame(UINT id, DWORD style, SIZE size);
 
     // The targets that a command is offered to, in order.
     struct Route {
@@ -54,6 +54,9 @@ protected:
     virtual int OnCreate();
     virtual void OnClose() { DestroyWindow(); }
     virtual void OnDestroyFrame() { ::PostQuitMessage(0); }
+    // The child that takes the keyboard focus when the frame has none to give back; none
+    // leaves the focus on the frame.
+    virtual HWND DefaultFocus() const { return nullptr; }
     bool HandleMessage(const Message& m, LRESULT& result) override;
 
     ToolBar toolBar_;
@@ -66,12 +69,17 @@ private:
     void OnExit(UINT id);
     void ToggleBar(UINT id);
     void UpdateBar(CommandUI& ui);
+    // The focus stays with the child that had it when the frame was deactivated.
+    // Each is true when it placed the focus.
+    bool OnActivate(UINT state, bool minimized);
+    bool RestoreFocus();
 
     std::string baseTitle_;
     bool addToTitle_ = false;
     UniqueMenu createdMenu_;  // the menu the frame was created with; the frame owns it
     std::string tooltip_;  // the tooltip control reads the text after the notification returns
     HWND client_ = nullptr;
+    HWND savedFocus_ = nullptr;  // the focused child when the frame was last deactivated
 };
 
 }  // namespace fw

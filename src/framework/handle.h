@@ -1,6 +1,6 @@
 // One move-only owner for every kind of handle, and the aliases the program uses.
 #pragma once
-#include "platform/platform.h"
+#include "platform/seam/platform.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Placing a dialog or sheet: centred on its owner and kept inside the owner's screen.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 namespace fw {
 

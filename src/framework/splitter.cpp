@@ -1,5 +1,6 @@
 #include "framework/splitter.h"
 
+#include "framework/standard_ids.h"
 #include "framework/view.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@ void Splitter::SetPane(int column, View* view, int idealWidth) {
     panes_[column] = view;
     view->AttachSplitter(this);
     if (column == 0) left_ = idealWidth;
-    Layout();
 }
 
 HWND Splitter::PaneHandle(int column) const { return panes_[column] ? panes_[column]->ViewHandle() : nullptr; }
@@ -123,6 +123,21 @@ bool Splitter::HandleMessage(const Message& m, LRESULT& result) {
     default:
         return Window::HandleMessage(m, result);
     }
+}
+
+// The pane commands live with the splitter they act on.
+bool View::RunCommand(UINT id) {
+    if (!splitter_) return false;
+    switch (id) {
+    case ID_WINDOW_SPLIT: splitter_->StartKeyboardTracking(); return true;
+    case ID_NEXT_PANE: splitter_->ActivateNext(false); return true;
+    case ID_PREV_PANE: splitter_->ActivateNext(true); return true;
+    default: return false;
+    }
+}
+
+bool View::HasCommand(UINT id) const {
+    return splitter_ && (id == ID_WINDOW_SPLIT || id == ID_NEXT_PANE || id == ID_PREV_PANE);
 }
 
 }  // namespace fw

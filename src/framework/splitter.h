@@ -12,7 +12,8 @@ public:
     static constexpr int kBarWidth = 6;
 
     bool CreateStatic(HWND parent, UINT id);
-    // Puts a view into column 0 or 1 with its ideal width.
+    // Puts a view into column 0 or 1 with its ideal width; the panes are placed when the
+    // splitter is sized.
     void SetPane(int column, View* view, int idealWidth);
     View* Pane(int column) const { return panes_[column]; }
     HWND PaneHandle(int column) const;

@@ -1,6 +1,6 @@
 // String-table loading, "%1"/"%2" formatting and code-page conversions.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "framework/app.h"
 #include "framework/frame.h"
+#include "framework/standard_ids.h"
 #include "framework/strings.h"
-#include "res/resource.h"
 
 namespace fw {
 

@@ -19,12 +19,12 @@ Window* Window::FromHandle(HWND hwnd) {
     return Bound(hwnd);
 }
 
-void Window::RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background) {
+void Window::RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon) {
     WNDCLASSA wc{};
     wc.style = style;
     wc.lpfnWndProc = &ClassProc;
     wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.hIcon = ::LoadIconA(wc.hInstance, MAKEINTRESOURCEA(128));
+    wc.hIcon = icon;
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.lpszClassName = name;

@@ -2,7 +2,7 @@
 // per-class handler tables. Notifications and commands from a control are offered to the
 // control's own object first (reflection), then to its parent.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <cstddef>
 
@@ -48,7 +48,7 @@ public:
     RECT ClientRect() const;
 
     // Registers a window class whose procedure binds to objects on WM_NCCREATE.
-    static void RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background);
+    static void RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon = nullptr);
 
 protected:
     // Handles a message; true when handled, with the result in `result`.

@@ -1,15 +1,11 @@
 #include "pagehost/page_combo.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
-#include "pagehost/page_tab_ctrl.h"
-
-void CPageComboBox::OnSelChange() { PageHost().SelectPage(CurSel()); }
+void CPageComboBox::OnSelChange() { select_(CurSel()); }
 
 // Tab moves the focus to the network tree.
 bool CPageComboBox::OnChar(UINT ch) {
     if (ch != '\t') return false;
-    ::SetFocus(MainFrame().m_wndSplitter.PaneHandle(0));
+    ::SetFocus(splitter_.PaneHandle(0));
     return true;
 }
 

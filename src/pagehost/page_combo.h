@@ -1,12 +1,24 @@
 // The page selector on the frame's toolbar.
 #pragma once
 #include "framework/controls.h"
+#include "framework/splitter.h"
+
+#include <functional>
+#include <utility>
 
 class CPageComboBox : public fw::ComboBox {
+public:
+    // `select` shows the page chosen; Tab moves the focus to the splitter's first pane.
+    CPageComboBox(std::function<void(int)> select, const fw::Splitter& splitter)
+        : select_(std::move(select)), splitter_(splitter) {}
+
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     void OnSelChange();
     bool OnChar(UINT ch);
+
+    std::function<void(int)> select_;
+    const fw::Splitter& splitter_;
 };

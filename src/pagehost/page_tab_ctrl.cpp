@@ -1,7 +1,5 @@
 #include "pagehost/page_tab_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
@@ -37,13 +35,13 @@ bool IsListPage(int index) { return index == 1 || index == 3 || index == 4; }
 
 }  // namespace
 
-CPageTabCtrl::CPageTabCtrl() = default;
+CPageTabCtrl::CPageTabCtrl(const HostContext& context)
+    : m_wndPageCombo([this](int index) { SelectPage(index); }, context.splitter), context_(context) {}
 CPageTabCtrl::~CPageTabCtrl() = default;
 
 bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     for (fw::Window*& page : m_pPages) page = nullptr;
     if (!fw::Window::Create(WC_TABCONTROLA, "", style | WS_GROUP | WS_TABSTOP, rect, parent, id)) return false;
-    AdminApp().m_pPageTabCtrl = this;
     Send(TCM_SETPADDING, 0, MAKELPARAM(5, 5));
     m_imlSmall = fw::LoadImageStrip(IDB_PAGES_SMALL, 16);
     m_imlLarge = fw::LoadImageStrip(IDB_PAGES_LARGE, 32);
@@ -52,20 +50,22 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(IDR_MENU_INFO + i);
     if (!CreatePages(rect)) return false;
     CreatePageCombo();
-    ShowPage(0);
-    CMainFrame& frame = MainFrame();
-    frame.SetFrameMenu(m_menus[0].get());
-    frame.m_bListPage = false;
-    frame.m_nCurPage = 0;
+    // Shown without loading: the frame's creation loads the page on show for the local
+    // computer right afterwards.
+    DisplayPage(0);
+    context_.frame.SetFrameMenu(m_menus[0].get());
+    context_.state.m_bListPage = false;
+    context_.state.m_nCurPage = 0;
     return true;
 }
 
 bool CPageTabCtrl::CreatePages(const RECT& rect) {
-    info_ = std::make_unique<CInfoCtrl>();
-    shares_ = std::make_unique<CShareCtrl>();
-    users_ = std::make_unique<CUserCtrl>();
-    services_ = std::make_unique<CServiceCtrl>();
-    processes_ = std::make_unique<CProcessCtrl>();
+    const PageContext pages{context_.state, context_.frame};
+    info_ = std::make_unique<CInfoCtrl>(pages);
+    shares_ = std::make_unique<CShareCtrl>(pages);
+    users_ = std::make_unique<CUserCtrl>(pages);
+    services_ = std::make_unique<CServiceCtrl>(pages);
+    processes_ = std::make_unique<CProcessCtrl>(pages);
     m_pPages[0] = info_.get();
     m_pPages[1] = shares_.get();
     m_pPages[2] = users_.get();
@@ -90,7 +90,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
             page.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imlSmall.get()));
             page.Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imlLarge.get()));
         } else if (i == 2) {
-            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
+            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(context_.imlNet));
         }
         page.Show(SW_HIDE);
     }
@@ -98,7 +98,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
 }
 
 bool CPageTabCtrl::CreatePageCombo() {
-    fw::ToolBar& bar = MainFrame().Bar();
+    fw::ToolBar& bar = context_.frame.Bar();
     RECT first = bar.ItemRect(0);
     int w = first.right - first.left;
     int height = HIWORD(::GetDialogBaseUnits()) * 50 / 8;
@@ -134,16 +134,19 @@ void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
 }
 
 void CPageTabCtrl::ShowPage(int index) {
-    CMainFrame& frame = MainFrame();
     if (!m_bLoaded[index]) {
         fw::WaitCursor wait;
-        LoadPage(index, frame.m_strMachine);
+        LoadPage(index, context_.state.m_strMachine);
         m_bLoaded[index] = true;
     }
-    frame.m_bListPage = IsListPage(index);
+    DisplayPage(index);
+}
+
+void CPageTabCtrl::DisplayPage(int index) {
+    context_.state.m_bListPage = IsListPage(index);
     m_pPages[index]->Show(SW_SHOW);
-    frame.SetFrameMenu(m_menus[index].get());
-    frame.m_nCurPage = index;
+    context_.frame.SetFrameMenu(m_menus[index].get());
+    context_.state.m_nCurPage = index;
 }
 
 void CPageTabCtrl::HidePage(int index) { m_pPages[index]->Show(SW_HIDE); }
@@ -187,7 +190,7 @@ void CPageTabCtrl::DestroyPages() {
 
 bool CPageTabCtrl::DestroyWindow() {
     DestroyPages();
-    CMainFrame& frame = MainFrame();
+    fw::FrameWindow& frame = context_.frame;
     for (const fw::UniqueMenu& menu : m_menus) {
         if (frame.Handle() && frame.CurrentMenu() == menu.get()) frame.SetFrameMenu(nullptr);
     }

@@ -2,8 +2,11 @@
 // the current machine, puts the page's menu on the frame and owns the page selector.
 #pragma once
 #include "framework/controls.h"
+#include "framework/frame.h"
 #include "framework/handle.h"
+#include "framework/splitter.h"
 #include "pagehost/page_combo.h"
+#include "pages/page_context.h"
 
 #include <memory>
 #include <string>
@@ -14,12 +17,20 @@ class CUserCtrl;
 class CServiceCtrl;
 class CProcessCtrl;
 
+// What the page host needs of the frame that creates it.
+struct HostContext {
+    FrameState& state;
+    fw::FrameWindow& frame;        // shows the page menus and the selector; owns popups and boxes
+    const fw::Splitter& splitter;  // Tab in the selector moves to its first pane
+    HIMAGELIST imlNet;             // the application's image list, shown by the Users page
+};
+
 class CPageTabCtrl : public fw::TabCtrl {
 public:
     static constexpr int kPageCount = 5;
     static constexpr int kTabStrip = 28;  // room left for the tabs above the pages
 
-    CPageTabCtrl();
+    explicit CPageTabCtrl(const HostContext& context);
     ~CPageTabCtrl() override;
 
     bool Create(DWORD style, const RECT& rect, HWND parent, UINT id);
@@ -54,10 +65,13 @@ protected:
 private:
     bool CreatePages(const RECT& rect);
     bool CreatePageCombo();
+    // The page's window, menu and frame state, without loading it.
+    void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 
+    HostContext context_;
     std::unique_ptr<CInfoCtrl> info_;
     std::unique_ptr<CShareCtrl> shares_;
     std::unique_ptr<CUserCtrl> users_;

@@ -1,7 +1,7 @@
 #include "pagehost/tab_view.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
+#include "pages/processes/process_commands.h"
+#include "pagehost/page_export.h"
 #include "pages/services/install_dialog.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_sheet.h"
@@ -10,7 +10,7 @@
 #include "shares/share_ctrl.h"
 #include "shares/share_sheet.h"
 
-CTabView::CTabView() : fw::Dialog(IDD_TABVIEW) {}
+CTabView::CTabView(const HostContext& context) : fw::Dialog(IDD_TABVIEW), m_tabCtrl(context), context_(context) {}
 
 fw::CommandTable<CTabView> CTabView::Commands() {
     static const fw::Command<CTabView> rows[] = {
@@ -21,11 +21,13 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_DISCONNECT_DRIVE, ID_DISCONNECT_DRIVE, &CTabView::OnDisconnectDrive, nullptr},
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CTabView::OnShareSheet, nullptr},
         {ID_SERVICE_START, ID_SERVICE_CONTINUE, &CTabView::OnServiceCommand, nullptr},
-        // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
         {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnInstallService, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnServiceProperties, nullptr},
+        {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnProcessCommand, nullptr},
+        // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
         {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
-        {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnNotSpecified, nullptr},
+        {ID_EDIT_COPY, ID_EDIT_COPY, &CTabView::OnCopy, nullptr},
+        {ID_EXPORT_LIST, ID_EXPORT_LIST, &CTabView::OnExportList, nullptr},
     };
     return rows;
 }
@@ -50,24 +52,29 @@ void CTabView::OnSize(UINT, int cx, int cy) {
 }
 
 void CTabView::OnPageRefresh(UINT) {
-    std::string machine = MainFrame().m_strMachine;
+    std::string machine = context_.state.m_strMachine;
     m_tabCtrl.LoadPage(m_tabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
-    if (StopSharing()) PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
+    if (StopSharing(m_tabCtrl.Shares(), context_.state.m_strMachine)) {
+        m_tabCtrl.Shares().LoadForMachine(context_.state.m_strMachine);
+    }
 }
 
-void CTabView::OnManageShares(UINT) { ManageShares(Handle(), MainFrame().m_strMachine); }
+void CTabView::OnManageShares(UINT) { ManageShares(Handle(), m_tabCtrl.Shares(), context_.state.m_strMachine); }
 
-void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle()); }
+void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle(), m_tabCtrl.Shares(), context_.state.m_strMachine); }
 
 void CTabView::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Handle(), RESOURCETYPE_DISK); }
 
-void CTabView::OnShareSheet(UINT id) { ShowShareSheet(id == ID_SHARE_PROPERTIES ? 0 : 1); }
+void CTabView::OnShareSheet(UINT id) {
+    UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;
+    ShowShareSheet(m_tabCtrl.Shares(), context_.state.m_strMachine, m_tabCtrl.Handle(), firstPage);
+}
 
 void CTabView::OnServiceCommand(UINT id) {
-    CServiceCtrl& services = PageHost().Services();
+    CServiceCtrl& services = m_tabCtrl.Services();
     switch (id) {
     case ID_SERVICE_START: services.OnStartService(); break;
     case ID_SERVICE_STOP: services.OnStopService(); break;
@@ -78,11 +85,23 @@ void CTabView::OnServiceCommand(UINT id) {
 }
 
 void CTabView::OnServiceProperties(UINT) {
-    ShowServiceProperties(PageHost().Services(), MainFrame().m_strMachine, MainFrame().Handle());
+    ShowServiceProperties(m_tabCtrl.Services(), context_.state.m_strMachine, context_.frame.Handle());
 }
 
 void CTabView::OnInstallService(UINT) {
-    InstallService(PageHost().Services(), MainFrame().m_strMachine, MainFrame().Handle());
+    InstallService(m_tabCtrl.Services(), context_.state.m_strMachine, context_.frame.Handle());
+}
+
+void CTabView::OnProcessCommand(UINT id) {
+    CProcessCtrl& processes = m_tabCtrl.Processes();
+    if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, context_.state.m_strMachine);
+    else SpawnNewProcess(processes, context_.state.m_strMachine, context_.frame.Handle());
+}
+
+void CTabView::OnCopy(UINT) { CopyPageSelection(context_.frame.Handle(), m_tabCtrl, m_tabCtrl.CurSel()); }
+
+void CTabView::OnExportList(UINT) {
+    ExportPage(context_.frame.Handle(), m_tabCtrl, m_tabCtrl.CurSel(), context_.state.m_strMachine);
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

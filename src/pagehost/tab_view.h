@@ -7,7 +7,7 @@
 
 class CTabView : public fw::Dialog, public fw::WithCommands<CTabView, fw::View> {
 public:
-    CTabView();
+    explicit CTabView(const HostContext& context);
     bool CreateView(HWND splitter, UINT id);
     bool DestroyWindow() override;
     HWND ViewHandle() const override { return Handle(); }
@@ -33,5 +33,10 @@ private:
     void OnServiceCommand(UINT id);
     void OnServiceProperties(UINT);
     void OnInstallService(UINT);
+    void OnProcessCommand(UINT id);
     void OnNotSpecified(UINT) {}
+    void OnCopy(UINT);
+    void OnExportList(UINT);
+
+    HostContext context_;
 };

@@ -1,16 +1,14 @@
 #include "pages/context_menu.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "res/resource.h"
 
-void ShowViewStyleMenu(POINT screen, const char* refreshText) {
+void ShowViewStyleMenu(HWND owner, POINT screen, const char* refreshText) {
     fw::UniqueMenu menu = fw::LoadMenuResource(IDR_VIEWSTYLE_MENU);
     HMENU popup = ::GetSubMenu(menu.get(), 0);
     ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup, MF_STRING, ID_PAGE_REFRESH, refreshText);
-    fw::TrackPopup(popup, screen, MainFrame().Handle());
+    fw::TrackPopup(popup, screen, owner);
 }
 
 int RowUnderMessagePos(const fw::ListCtrl& list, POINT& screen) {
@@ -20,12 +18,12 @@ int RowUnderMessagePos(const fw::ListCtrl& list, POINT& screen) {
     return list.HitTest(client);
 }
 
-void ShowTreeRefreshMenu(const fw::TreeCtrl& tree, const char* refreshText) {
+void ShowTreeRefreshMenu(HWND owner, const fw::TreeCtrl& tree, const char* refreshText) {
     POINT screen = fw::MessagePos();
     POINT client = screen;
     ::ScreenToClient(tree.Handle(), &client);
     if (tree.HitTest(client)) return;
     fw::UniqueMenu popup(::CreatePopupMenu());
     ::AppendMenuA(popup.get(), MF_STRING, ID_PAGE_REFRESH, refreshText);
-    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    fw::TrackPopup(popup.get(), screen, owner);
 }

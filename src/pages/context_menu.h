@@ -3,9 +3,10 @@
 #pragma once
 #include "framework/controls.h"
 
+// Menus owned by `owner` (the frame).
 // Menu 136's view-style popup, a separator and the page's refresh item (command 32798).
-void ShowViewStyleMenu(POINT screen, const char* refreshText);
+void ShowViewStyleMenu(HWND owner, POINT screen, const char* refreshText);
 // The list's row under the point where the current message was sent; -1 for none.
 int RowUnderMessagePos(const fw::ListCtrl& list, POINT& screen);
 // On a right click in a tree page: the one refresh item, unless an item lies under the click.
-void ShowTreeRefreshMenu(const fw::TreeCtrl& tree, const char* refreshText);
+void ShowTreeRefreshMenu(HWND owner, const fw::TreeCtrl& tree, const char* refreshText);

@@ -5,21 +5,15 @@
 #include <algorithm>
 #include <utility>
 
-void DeleteAllRows(fw::ListCtrl& list) {
-    for (int row = 0, n = list.Count(); row < n; ++row) {
-        delete reinterpret_cast<CListRecord*>(list.Data(row));
-        list.SetData(row, 0);
-    }
-    list.DeleteAllItems();
-}
+void DeleteAllRows(fw::RecordList& list) { list.DeleteAllItems(); }
 
 int NextSortState(int state, int column) {
     return (column & 0xFFFF) | ((state & kSortDescending) ? 0 : kSortDescending);
 }
 
 int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
-    const auto* a = reinterpret_cast<const CListRecord*>(first);
-    const auto* b = reinterpret_cast<const CListRecord*>(second);
+    const auto* a = fw::RecordOf<const CListRecord>(first);
+    const auto* b = fw::RecordOf<const CListRecord>(second);
     int column = static_cast<int>(state & 0xFFFF);
     const std::string* x = a ? a->Column(column) : nullptr;
     const std::string* y = b ? b->Column(column) : nullptr;
@@ -29,30 +23,18 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
     return order > 0 ? 1 : 0;
 }
 
-CRowBatch::~CRowBatch() {
-    for (const Row& row : rows_) delete row.record;
-}
-
-void CRowBatch::AddTo(fw::ListCtrl& list) {
+void CRowBatch::AddTo(fw::RecordList& list) {
     std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
         return fw::CompareNoCase(*a.record->Column(0), *b.record->Column(0)) < 0;
     });
     fw::ListFillMode fill(list);
     for (Row& row : rows_) {
-        CListRecord* record = std::exchange(row.record, nullptr);
-        int index = list.AppendRow(*record->Column(0), row.image, reinterpret_cast<LPARAM>(record));
-        if (index < 0) {
-            delete record;
-            continue;
-        }
-        for (int column = 1; column < columns_; ++column) list.SetText(index, column, *record->Column(column));
+        const CListRecord& record = *row.record;
+        int index = list.AppendRecord(*record.Column(0), row.image, std::move(row.record));
+        if (index < 0) continue;
+        for (int column = 1; column < columns_; ++column) list.SetText(index, column, *record.Column(column));
     }
     rows_.clear();
-}
-
-bool CListPage::DestroyWindow() {
-    DeleteAllRows(*this);
-    return fw::ListCtrl::DestroyWindow();
 }
 
 LRESULT CListPage::OnColumnClick(const NMHDR& nm) {
@@ -66,5 +48,5 @@ bool CListPage::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CListPage> table[] = {
         fw::OnNotify<CListPage, &CListPage::OnColumnClick>(LVN_COLUMNCLICK),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::ListCtrl::HandleMessage(m, result);
+    return fw::Dispatch(*this, table, m, result) || fw::RecordList::HandleMessage(m, result);
 }

@@ -1,30 +1,22 @@
 // What the three list pages share: row records with their column texts as item data, the
 // routine that frees them with the rows, the sort state and the one column comparison.
 #pragma once
-#include "framework/controls.h"
+#include "framework/item_records.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
-// A row's record: its column texts, owned by the page through the row's item data.
-class CListRecord {
+// A row's record: its column texts, owned by the row as its item data.
+class CListRecord : public fw::CountedRecord<CListRecord> {
 public:
-    CListRecord() { ++live_; }
-    CListRecord(const CListRecord&) = delete;
-    CListRecord& operator=(const CListRecord&) = delete;
-    virtual ~CListRecord() { --live_; }
-    // How many records exist: every one must be freed with its row.
-    static int LiveCount() { return live_; }
     // The text of a column, or null for a column the record does not have.
     virtual const std::string* Column(int index) const = 0;
-
-private:
-    static inline int live_ = 0;
 };
 
-// Frees the record of every row, then deletes all rows.
-void DeleteAllRows(fw::ListCtrl& list);
+// Deletes all rows; each row's record goes with it.
+void DeleteAllRows(fw::RecordList& list);
 
 // Sort state: the column in the low 16 bits, bit 16 set for descending.
 constexpr int kSortDescending = 0x10000;
@@ -43,16 +35,15 @@ public:
     explicit CRowBatch(int columns) : columns_(columns) {}
     CRowBatch(const CRowBatch&) = delete;
     CRowBatch& operator=(const CRowBatch&) = delete;
-    ~CRowBatch();  // frees the records not handed to a list
 
-    void Add(CListRecord* record, int image) { rows_.push_back({record, image}); }
+    void Add(std::unique_ptr<CListRecord> record, int image) { rows_.push_back({std::move(record), image}); }
     // Adds the rows with their records as item data and the texts of their other columns;
-    // frees the record of a row the list refuses.
-    void AddTo(fw::ListCtrl& list);
+    // the record of a row the list refuses goes at once.
+    void AddTo(fw::RecordList& list);
 
 private:
     struct Row {
-        CListRecord* record;
+        std::unique_ptr<CListRecord> record;
         int image;
     };
     int columns_;
@@ -64,12 +55,10 @@ constexpr PFNLVCOMPARE CompareShares = &CompareRows;
 constexpr PFNLVCOMPARE CompareServices = &CompareRows;
 constexpr PFNLVCOMPARE CompareProcesses = &CompareRows;
 
-// What the three list pages share: the rows' records freed with the window, and the sort
-// state that column clicks change.
-class CListPage : public fw::ListCtrl {
+// What the three list pages share: rows that own their records, and the sort state that
+// column clicks change.
+class CListPage : public fw::RecordList {
 public:
-    bool DestroyWindow() override;
-
     int m_nSortState = 0;  // starts at column 0 ascending and lives as long as the page
 
 protected:

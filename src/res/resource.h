@@ -1,5 +1,6 @@
 // Resource and command numbers shared by the resource script and the code.
 #pragma once
+#include "framework/standard_ids.h"
 
 // Frame resources (menu, accelerators, icon, toolbar, title string).
 #define IDR_MAINFRAME 128
@@ -10,6 +11,8 @@
 #define IDD_SHARE_CONNECTIONS 1065
 #define IDD_SHARE_PROPERTIES 1066
 #define IDD_SHARE_MANAGE 1070
+#define IDD_SPAWN_PROCESS 1071
+#define IDD_CONNECT 1080
 
 // Bitmaps and icons.
 #define IDB_TOOLBAR 128
@@ -26,24 +29,6 @@
 #define IDR_MENU_USERS 2003
 #define IDR_MENU_SERVICES 2004
 #define IDR_MENU_PROCESSES 2005
-
-// Standard framework commands.
-#define ID_APP_ABOUT 57664
-#define ID_APP_EXIT 57665
-#define ID_WINDOW_SPLIT 57653
-#define ID_NEXT_PANE 57680
-#define ID_PREV_PANE 57681
-#define ID_VIEW_TOOLBAR 59392
-#define ID_VIEW_STATUS_BAR 59393
-
-// Standard window ids.
-#define IDW_TOOLBAR 0xE800
-#define IDW_STATUS_BAR 0xE801
-#define IDW_PANE_FIRST 0xE900
-
-// Standard strings.
-#define IDS_APP_TITLE 57344
-#define IDS_READY 57345
 
 // Frame and page commands.
 #define ID_VIEW_REFRESH 32772
@@ -86,6 +71,8 @@
 #define ID_SERVICE_PROPERTIES 32831
 #define ID_PROCESS_NEW 32832
 #define ID_PROCESS_KILL 32833
+#define ID_CONNECT_COMPUTER 32840
+#define ID_EXPORT_LIST 32841
 
 // Message strings.
 #define IDS_NO_SHUTDOWN_PENDING 61204
@@ -104,6 +91,19 @@
 #define IDS_OPERATION_DONE 61217
 #define IDS_SHARE_IN_USE 61218
 #define IDS_CONFIRM_REMOVE_SHARE 61219
+
+// Connect to Computer, copy and export.
+#define IDS_NO_ANSWER 61300
+#define IDS_NAME_EMPTY 61301
+#define IDS_NAME_TOO_LONG 61302
+#define IDS_NAME_BAD_CHARACTER 61303
+#define IDS_NAME_SPACES 61304
+#define IDS_NAME_CONTROL_CHARACTERS 61305
+#define IDS_COPY_FAILED 61306
+#define IDS_EXPORT_FAILED 61307
+#define IDS_SAVE_DIALOG_FAILED 61308
+#define IDS_EXPORT_FILTER_CSV 61309
+#define IDS_EXPORT_FILTER_TEXT 61310
 
 // Control ids.
 #define IDC_PAGE_COMBO 1005
@@ -179,3 +179,10 @@
 #define IDC_INS_BROWSE 1340
 #define IDC_INS_TYPE 1341
 #define IDC_INS_DEPENDENCIES 1342
+
+// The spawn-new-process dialog.
+#define IDC_SPAWN_COMMAND 1121
+#define IDC_SPAWN_BROWSE 1122
+#define IDC_SPAWN_FOLDER 1123
+// Connect to Computer.
+#define IDC_CONNECT_NAME 1181

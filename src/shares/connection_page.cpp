@@ -1,5 +1,4 @@
 // The sheet's connections page: who is connected to the share, from where, with which files.
-#include "app/admin_app.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/netapi.h"
@@ -8,6 +7,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -77,19 +77,9 @@ bool CShareConnectionPage::OnInitDialog() {
     return true;
 }
 
-void CShareConnectionPage::DeleteNodes() {
-    for (HTREEITEM connection = m_tree.Root(); connection; connection = m_tree.Sibling(connection)) {
-        for (HTREEITEM file = m_tree.Child(connection); file; file = m_tree.Sibling(file)) {
-            delete reinterpret_cast<COpenFileItem*>(m_tree.Data(file));
-        }
-        delete reinterpret_cast<CConnectionItem*>(m_tree.Data(connection));
-    }
-    m_tree.DeleteAll();
-}
-
 void CShareConnectionPage::OnRefresh() {
     CSharePropSheet& sheet = Owner();
-    DeleteNodes();
+    m_tree.DeleteAll();  // the nodes' records go with them
     sheet.SetShareTitle();
 
     fw::NetBuffer<CONNECTION_INFO_1> connections;
@@ -101,12 +91,11 @@ void CShareConnectionPage::OnRefresh() {
             const CONNECTION_INFO_1& entry = connections.get()[i];
             auto record = std::make_unique<CConnectionItem>();
             record->m_strUser = ConnectionUser(entry.coni1_username);
-            std::string computer = ConnectionComputer(entry.coni1_netname);
-            record->m_strClient = "\\\\" + computer;
-            HTREEITEM node = m_tree.Insert(Fill("%S from %S", record->m_strUser, computer), kPersonImage, TVI_ROOT,
-                                           TVI_SORT, reinterpret_cast<LPARAM>(record.get()));
+            record->m_strClient = std::wstring(L"\\\\") + (entry.coni1_netname ? entry.coni1_netname : L"");
+            const CConnectionItem* user = record.get();
+            HTREEITEM node = m_tree.InsertRecord(Fill("%S from %S", user->m_strUser, ConnectionComputer(entry.coni1_netname)),
+                                                 kPersonImage, TVI_ROOT, TVI_SORT, std::move(record));
             if (!node) continue;
-            const CConnectionItem* user = record.release();
             const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
             if (user->m_strUser.empty() || !info || !info->shi502_path || !*info->shi502_path) continue;
             netapi::WideName<260> userName(user->m_strUser);
@@ -123,10 +112,8 @@ void CShareConnectionPage::OnRefresh() {
                 open->m_strPath = netapi::Narrow(file.fi3_pathname, 260);
                 open->m_nFileId = file.fi3_id;
                 bool writes = (file.fi3_permissions & (PERM_FILE_WRITE | PERM_FILE_CREATE)) != 0;
-                if (m_tree.Insert(open->m_strPath, writes ? kWriteImage : kReadImage, node, TVI_SORT,
-                                  reinterpret_cast<LPARAM>(open.get()))) {
-                    open.release();
-                }
+                const std::string& path = open->m_strPath;  // `open` is empty once the call takes the record
+                m_tree.InsertRecord(path, writes ? kWriteImage : kReadImage, node, TVI_SORT, std::move(open));
             }
             if (fits > 0) m_tree.Expand(node);
         }
@@ -152,18 +139,18 @@ void CShareConnectionPage::OnDisconnect() {
     CSharePropSheet& sheet = Owner();
     HTREEITEM parent = m_tree.Parent(selected);
     if (!parent) {
-        const auto* connection = reinterpret_cast<const CConnectionItem*>(m_tree.Data(selected));
+        const auto* connection = m_tree.Record<const CConnectionItem>(selected);
         if (!connection) return;
         std::string question = Fill(
             "Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
             connection->m_strUser);
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        netapi::WideName<260> client(connection->m_strClient);
+        std::wstring client = connection->m_strClient;  // the call takes a writable string
         netapi::WideName<260> user(connection->m_strUser);
-        sys().NetSessionDel(sheet.m_wszMachine, client.get(), user.get());
+        sys().NetSessionDel(sheet.m_wszMachine, client.data(), user.get());
     } else {
-        const auto* file = reinterpret_cast<const COpenFileItem*>(m_tree.Data(selected));
-        const auto* connection = reinterpret_cast<const CConnectionItem*>(m_tree.Data(parent));
+        const auto* file = m_tree.Record<const COpenFileItem>(selected);
+        const auto* connection = m_tree.Record<const CConnectionItem>(parent);
         if (!file || !connection) return;
         std::string question = Fill("Do you want to close %s being used by %s\nThis may result in loss of data",
                                     file->m_strPath, connection->m_strUser);
@@ -178,6 +165,5 @@ bool CShareConnectionPage::HandleMessage(const fw::Message& m, LRESULT& result) 
         fw::OnControl<CShareConnectionPage, &CShareConnectionPage::OnRefresh>(IDC_REFRESH),
         fw::OnControl<CShareConnectionPage, &CShareConnectionPage::OnDisconnect>(IDC_DISCONNECT),
     };
-    if (m.id == WM_DESTROY) DeleteNodes();
     return fw::Dispatch(*this, table, m, result) || fw::PropertyPage::HandleMessage(m, result);
 }

@@ -1,12 +1,9 @@
 #include "shares/share_commands.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pagehost/page_tab_ctrl.h"
 #include "platform/netapi.h"
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 
@@ -16,12 +13,10 @@ constexpr int kNameBuffer = 260;
 
 }  // namespace
 
-bool StopSharing() {
-    CShareCtrl& shares = PageHost().Shares();
+bool StopSharing(const CShareCtrl& shares, const std::string& machine) {
     int row = shares.Selected();
     if (row < 0) return false;
     const std::string share = shares.Text(row, 0);
-    const std::string machine = MainFrame().m_strMachine;
     netapi::WideName<kNameBuffer> server(machine);
     netapi::WideName<kNameBuffer> name(share);
 
@@ -44,10 +39,10 @@ bool StopSharing() {
     return true;
 }
 
-void ManageShares(HWND window, const std::string& machine) {
+void ManageShares(HWND window, CShareCtrl& shares, const std::string& machine) {
     netapi::WideName<kNameBuffer> server(machine);
     fw::UniqueLibrary library(sys().LoadLibraryA("ntlanman.dll"));
-    auto entry = library ? reinterpret_cast<platform::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
+    auto entry = library ? reinterpret_cast<shares::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
                          : nullptr;
     if (!entry) {
         library.reset();
@@ -56,7 +51,7 @@ void ManageShares(HWND window, const std::string& machine) {
     }
     entry(window, server.c_str());
     std::string copy = machine;
-    PageHost().Shares().LoadForMachine(copy);
+    shares.LoadForMachine(copy);
 }
 
 void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource) {
@@ -73,13 +68,12 @@ void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource) {
     }
 }
 
-void MapNetworkDrive(HWND window) {
+void MapNetworkDrive(HWND window, const CShareCtrl& shares, const std::string& machine) {
     NETRESOURCEA resource{};
-    CShareCtrl& shares = PageHost().Shares();
     int row = shares.Selected();
     std::string remote;
     if (row >= 0) {
-        remote = MainFrame().m_strMachine + "\\" + shares.Text(row, 0);
+        remote = machine + "\\" + shares.Text(row, 0);
         resource.dwScope = RESOURCE_GLOBALNET;
         resource.dwType = RESOURCETYPE_DISK;
         resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;

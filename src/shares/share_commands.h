@@ -1,14 +1,18 @@
 // The share commands: stop sharing, the share-management dialog, mapping a network drive.
 #pragma once
-#include "platform/platform.h"
+#include "platform/seam/platform.h"
 
 #include <string>
 
-// Asks and deletes the share of the Shares page's selected row; true when it was deleted.
-bool StopSharing();
+class CShareCtrl;
+
+// Asks and deletes the share of the Shares page's selected row on the machine; true when it
+// was deleted.
+bool StopSharing(const CShareCtrl& shares, const std::string& machine);
 // Runs the share-management dialog for the machine, then reloads the Shares page.
-void ManageShares(HWND window, const std::string& machine);
+void ManageShares(HWND window, CShareCtrl& shares, const std::string& machine);
 // The connect-network-drive dialog, preset with the resource when it names a remote path.
 void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource);
-// Command 32809: preset with the selected "Disk drive" share, plain otherwise.
-void MapNetworkDrive(HWND window);
+// Command 32809: preset with the Shares page's selected "Disk drive" share of the machine,
+// plain otherwise.
+void MapNetworkDrive(HWND window, const CShareCtrl& shares, const std::string& machine);

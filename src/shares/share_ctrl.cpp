@@ -1,7 +1,5 @@
 #include "shares/share_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
@@ -48,7 +46,7 @@ bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HW
 void CShareCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     netapi::WideName<> server(machine);
-    const bool showHidden = MainFrame().m_bShowHidden;
+    const bool showHidden = context_.state.m_bShowHidden;
     CRowBatch rows(3);
     netapi::EnumerateBatches<SHARE_INFO_1>(
         [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
@@ -56,24 +54,21 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
         },
         [&](const SHARE_INFO_1* entries, DWORD count) {
             for (DWORD i = 0; i < count; ++i) {
-                auto* record = new CShareItem;
+                auto record = std::make_unique<CShareItem>();
                 record->m_strName = netapi::Narrow(entries[i].shi1_netname, kTextBuffer);
                 record->m_strRemark = netapi::Narrow(entries[i].shi1_remark, kTextBuffer);
-                if (!showHidden && IsHiddenShare(record->m_strName)) {
-                    delete record;
-                    continue;
-                }
+                if (!showHidden && IsHiddenShare(record->m_strName)) continue;
                 record->m_strType = ShareTypeText(entries[i].shi1_type);
-                rows.Add(record, entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
+                rows.Add(std::move(record), entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
             }
         });
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareShares, 0);
+    if (context_.state.m_nViewStyle == 1) SortItems(CompareShares, 0);
 }
 
 const CShareItem* CShareCtrl::SelectedShare() const {
     int row = Selected();
-    return row < 0 ? nullptr : reinterpret_cast<const CShareItem*>(Data(row));
+    return row < 0 ? nullptr : Record<const CShareItem>(row);
 }
 
 
@@ -81,11 +76,11 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(screen, "Refresh Shares\tCtrl+F5");
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Shares\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
-    const auto* record = reinterpret_cast<const CShareItem*>(Data(row));
+    const auto* record = Record<const CShareItem>(row);
     if (record && (record->m_strType == "Disk drive" || record->m_strType == "Administrative Share")) {
         ::AppendMenuA(popup.get(), MF_STRING, ID_MAP_DRIVE, "&Map Network Drive...");
     }
@@ -93,7 +88,7 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     ::AppendMenuA(popup.get(), MF_STRING, ID_SHARE_CONNECTIONS, "&Connections...");
     ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_STOP_SHARING, "S&top Sharing");
-    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
     return 0;
 }
 

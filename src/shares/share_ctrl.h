@@ -2,6 +2,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "pages/list_rows.h"
+#include "pages/page_context.h"
 
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     static constexpr DWORD kBatchBytes = 10000;
     static constexpr int kTextBuffer = 200;
 
+    explicit CShareCtrl(const PageContext& context) : context_(context) {}
+
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
 
@@ -35,4 +38,5 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    PageContext context_;
 };

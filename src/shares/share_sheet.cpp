@@ -1,18 +1,15 @@
 #include "shares/share_sheet.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pagehost/page_tab_ctrl.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
 #include "shares/share_ctrl.h"
 
-CSharePropSheet::CSharePropSheet(const std::string& machine, const std::string& share, const std::string& caption,
-                                 HWND parent, UINT firstPage)
-    : fw::PropertySheet(caption, parent, firstPage), m_strShare(share), m_strMachine(machine) {
+CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::string& machine, const std::string& share,
+                                 const std::string& caption, HWND parent, UINT firstPage)
+    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
     fw::ToWide(m_strMachine, m_wszMachine, 260);
     fw::ToWide(m_strShare, m_wszShare, 260);
     m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16);
@@ -32,13 +29,11 @@ bool CSharePropSheet::ReadShareInfo() {
 
 void CSharePropSheet::SetShareTitle() const { SetTitle("Share - " + m_strShare); }
 
-void ShowShareSheet(UINT firstPage) {
-    CShareCtrl& shares = PageHost().Shares();
+void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent, UINT firstPage) {
     int row = shares.Selected();
     if (row < 0) return;
     std::string share = shares.Text(row, 0);
-    const std::string& machine = MainFrame().m_strMachine;
-    CSharePropSheet sheet(machine, share, share + " on " + machine, PageHost().Handle(), firstPage);
+    CSharePropSheet sheet(shares, machine, share, share + " on " + machine, parent, firstPage);
     if (sheet.m_pShareInfo) sheet.DoModal();
     else sys().MessageBeep(MB_OK);
 }
@@ -76,9 +71,10 @@ bool CSharePropPage::OnInitDialog() {
 }
 
 void CSharePropPage::OnRemoveShare() {
-    if (!StopSharing()) return;
-    PageHost().Shares().LoadForMachine(MainFrame().m_strMachine);
-    Owner().EndDialog(1);
+    CSharePropSheet& sheet = Owner();
+    if (!StopSharing(sheet.m_wndShares, sheet.m_strMachine)) return;
+    sheet.m_wndShares.LoadForMachine(sheet.m_strMachine);
+    sheet.EndDialog(1);
 }
 
 bool CSharePropPage::HandleMessage(const fw::Message& m, LRESULT& result) {

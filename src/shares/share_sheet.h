@@ -4,19 +4,23 @@
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/handle.h"
+#include "framework/item_records.h"
 
 #include <string>
 
 class CSharePropSheet;
+class CShareCtrl;
 
-// One connection node's record.
-struct CConnectionItem {
-    std::string m_strClient;  // "\\" and the client computer's name
+// One connection node's record, owned by the node.
+struct CConnectionItem : fw::CountedRecord<CConnectionItem> {
+    // "\\" and the client computer's name in full, as the machine reported it: the session is
+    // ended by it, and a DNS name or an IPv6 address is longer than the node shows.
+    std::wstring m_strClient;
     std::string m_strUser;
 };
 
-// One open-file node's record.
-struct COpenFileItem {
+// One open-file node's record, owned by the node.
+struct COpenFileItem : fw::CountedRecord<COpenFileItem> {
     std::string m_strPath;
     DWORD m_nFileId = 0;
 };
@@ -26,7 +30,7 @@ public:
     CShareConnectionPage();
     ~CShareConnectionPage() override;
 
-    fw::TreeCtrl m_tree;
+    fw::RecordTree m_tree;
     std::string m_strActive;
     std::string m_strAllowed;
 
@@ -40,7 +44,6 @@ protected:
 
 private:
     CSharePropSheet& Owner() const;
-    void DeleteNodes();
 };
 
 class CSharePropPage : public fw::PropertyPage {
@@ -65,8 +68,10 @@ private:
 
 class CSharePropSheet : public fw::PropertySheet {
 public:
-    CSharePropSheet(const std::string& machine, const std::string& share, const std::string& caption, HWND parent,
-                    UINT firstPage);
+    CSharePropSheet(CShareCtrl& shares, const std::string& machine, const std::string& share,
+                    const std::string& caption, HWND parent, UINT firstPage);
+
+    CShareCtrl& m_wndShares;  // the Shares page, rebuilt after a removal
 
     std::string m_strShare;
     std::string m_strMachine;
@@ -82,8 +87,9 @@ public:
     void SetShareTitle() const;
 };
 
-// Opens the sheet for the Shares page's selected row on page 0 (properties) or 1 (connections).
-void ShowShareSheet(UINT firstPage);
+// Opens the sheet for the Shares page's selected row of the machine on page 0 (properties) or
+// 1 (connections), owned by `parent`.
+void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent, UINT firstPage);
 
 // The connection list's texts: user in lower case (at most 256 characters), computer in
 // upper case (at most 15), a missing name empty; and the counts.

@@ -1,7 +1,5 @@
 #include "shutdown/shutdown.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -71,10 +69,10 @@ void CShutdownDlg::OnOK() {
     }
 }
 
-void ShowShutdownDialog(const std::string& machine) {
+void ShowShutdownDialog(HWND owner, const std::string& machine) {
     CShutdownDlg dialog;
     dialog.m_strMachine = machine;
-    dialog.DoModal(MainFrame().Handle());
+    dialog.DoModal(owner);
 }
 
 void AbortShutdown(const std::string& machine) {

@@ -23,6 +23,48 @@ for entry in "${pages[@]}"; do
   kill -0 $pid 2>/dev/null || fail "the program ended on page $page"
   import -window root "$artifacts/$name-$page.png" 2>/dev/null || true
 done
+# The real program on the local Wine machine: its processes listed, notepad.exe spawned through
+# the dialog and killed, and a process that already ended killed again.
+spawn_notepad() {
+  out=$(wine "$probe" spawn notepad.exe | tr -d '\r') || fail "spawn: $out"
+  echo "$out"
+  id=$(echo "$out" | sed -n 's/^selected: notepad\.exe| *\([0-9][0-9]*\)$/\1/p')
+  [ -n "$id" ] || fail "the spawned notepad.exe is not the selected row"
+}
+if [ "$name" = zorbel ]; then
+  rows=$(wine "$probe" processes | tr -d '\r') || fail "$rows"
+  echo "$rows" | grep -q '^zorbel\.exe|' || fail "zorbel.exe is not listed: $rows"
+  spawn_notepad
+  import -window root "$artifacts/$name-spawned.png" 2>/dev/null || true
+  out=$(wine "$probe" kill "$id" | tr -d '\r') || fail "kill: $out"
+  echo "$out"
+  echo "$out" | grep -q "^asked: Do you want to end process notepad.exe ($id) on " || fail "the question"
+  echo "$out" | grep -q '^message:' && fail "the kill failed"
+  gone=
+  for _ in $(seq 1 20); do
+    wine "$probe" processes | tr -d '\r' | grep -q "^notepad\.exe| *$id\$" || { gone=1; break; }
+    sleep 0.3
+    wine "$probe" command 32798 || fail "refresh"
+  done
+  [ -n "$gone" ] || fail "notepad.exe ($id) is still listed"
+  spawn_notepad
+  wine "$probe" end "$id" || fail "end $id"
+  out=$(wine "$probe" kill "$id" | tr -d '\r')
+  echo "$out"
+  echo "$out" | grep -q "^message: Unable to end process notepad.exe ($id) on " || fail "no error for an ended process"
+fi
+# Connect to Computer: the local computer by localhost and by its name, and a computer that
+# does not exist, which only brings a message.
+computer=${title#Zorbel - }
+for target in localhost "$computer"; do
+  out=$(wine "$probe" connect "$target" | tr -d '\r') || fail "connect $target: $out"
+  echo "connect $target: $out"
+  [ "$out" = "title: $title" ] || fail "connect $target: '$out'"
+done
+out=$(wine "$probe" connect no-such-computer.invalid | tr -d '\r') || fail "connect to nowhere: $out"
+echo "connect no-such-computer.invalid: $out"
+case "$out" in "message: no-such-computer.invalid does not answer: "*"title: $title") ;; *) fail "connect to nowhere: '$out'" ;; esac
+import -window root "$artifacts/$name-connect.png" 2>/dev/null || true
 wine "$probe" close-no || fail "close answered No"
 kill -0 $pid 2>/dev/null || fail "ended although close was answered No"
 wine "$probe" close-yes || fail "close answered Yes"

@@ -6,8 +6,11 @@
 #include <winsvc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,32 +35,37 @@ bool WaitFor(Found found, int seconds) {
     return false;
 }
 
-struct BoxSearch {
+// The first visible dialog of the frame's process with the given caption (any, for none), or
+// with a caption that starts with it.
+struct DialogSearch {
     DWORD process;
-    HWND box;
-    const char* title = nullptr;  // when set, only a dialog with this title
+    const char* caption;
+    bool prefix;
+    HWND found;
 };
 
-BOOL CALLBACK FindBox(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<BoxSearch*>(param);
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
     char cls[32] = {};
     ::GetClassNameA(hwnd, cls, sizeof cls);
     DWORD process = 0;
     ::GetWindowThreadProcessId(hwnd, &process);
-    bool titled = !search->title || Text(hwnd) == search->title;
-    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) && titled) {
-        search->box = hwnd;
+    if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) &&
+        (!search->caption || (search->prefix ? Text(hwnd).rfind(search->caption, 0) == 0 : Text(hwnd) == search->caption))) {
+        search->found = hwnd;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND FindMessageBox(HWND frame) {
-    BoxSearch search{0, nullptr};
+HWND FindDialogOf(HWND frame, const char* caption, bool prefix = false) {
+    DialogSearch search{0, caption, prefix, nullptr};
     ::GetWindowThreadProcessId(frame, &search.process);
-    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
-    return search.box;
+    ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
+
+HWND FindMessageBox(HWND frame) { return FindDialogOf(frame, nullptr); }
 
 std::string BoxText(HWND box) {
     std::string all;
@@ -98,6 +106,42 @@ BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM param) {
     return TRUE;
 }
 
+// Memory in the program's process, for the list view messages that carry pointers.
+class RemoteMemory {
+public:
+    RemoteMemory(HWND window, size_t size) : size_(size) {
+        DWORD id = 0;
+        ::GetWindowThreadProcessId(window, &id);
+        process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        if (process_) address_ = ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    ~RemoteMemory() {
+        if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        if (process_) ::CloseHandle(process_);
+    }
+    bool Ok() const { return address_ != nullptr; }
+    char* At(size_t offset) const { return static_cast<char*>(address_) + offset; }
+    void Write(size_t offset, const void* data, size_t n) const { ::WriteProcessMemory(process_, At(offset), data, n, nullptr); }
+    void Read(size_t offset, void* data, size_t n) const { ::ReadProcessMemory(process_, At(offset), data, n, nullptr); }
+
+private:
+    size_t size_;
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+};
+
+BOOL CALLBACK FindProcessList(HWND hwnd, LPARAM param) {
+    char cls[32] = {};
+    ::GetClassNameA(hwnd, cls, sizeof cls);
+    if (std::strcmp(cls, "SysListView32") == 0 && ::GetDlgCtrlID(hwnd) == 4) {
+        *reinterpret_cast<HWND*>(param) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // True when the frame and every visible window in it have painted what they show.
 bool Painted(HWND frame) {
     bool unpainted = ::GetUpdateRect(frame, nullptr, FALSE) != FALSE;
@@ -111,37 +155,49 @@ bool Answers(HWND frame) {
     return ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) != 0;
 }
 
+// A column's text of a row of the program's list, read through memory lent in its process.
+std::string RemoteItemText(const RemoteMemory& memory, HWND list, int row, int column) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = memory.At(sizeof item);
+    item.cchTextMax = 512;
+    memory.Write(0, &item, sizeof item);
+    ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory.At(0)));
+    char text[512] = {};
+    memory.Read(sizeof item, text, sizeof text - 1);
+    return text;
+}
+
+// The Processes page's rows: name and id text.
+std::vector<std::pair<std::string, std::string>> ProcessRows(HWND list) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    RemoteMemory memory(list, 1024);
+    if (!memory.Ok()) return rows;
+    int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        rows.push_back({RemoteItemText(memory, list, row, 0), RemoteItemText(memory, list, row, 1)});
+    }
+    return rows;
+}
+
+void SelectRow(HWND list, int row) {
+    RemoteMemory memory(list, sizeof(LVITEMA));
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    memory.Write(0, &state, sizeof state);
+    ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(memory.At(0)));
+}
+
+void Click(HWND dialog, int id) {
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
 int Fail(const char* what) {
     std::printf("FAILED: %s\n", what);
     return 1;
 }
 
 // The service sheet and the Install Service dialog, driven as a user would.
-
-struct TitleSearch {
-    DWORD process;
-    const char* prefix;
-    HWND found;
-};
-
-BOOL CALLBACK FindTitled(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<TitleSearch*>(param);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(hwnd, &process);
-    if (process == search->process && ::IsWindowVisible(hwnd) && Text(hwnd).rfind(search->prefix, 0) == 0) {
-        search->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The program's visible top-level window whose title starts with `prefix`.
-HWND FindTitledWindow(HWND frame, const char* prefix) {
-    TitleSearch search{0, prefix, nullptr};
-    ::GetWindowThreadProcessId(frame, &search.process);
-    ::EnumWindows(&FindTitled, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // The window that holds a dialog's controls: a property sheet's page on show, or the dialog.
 HWND Holder(HWND dialog) {
@@ -150,40 +206,12 @@ HWND Holder(HWND dialog) {
 }
 
 // A message box of the program (a dialog with the program's title), if one is open.
-HWND AppBox(HWND frame) {
-    BoxSearch search{0, nullptr, "Zorbel"};
-    ::GetWindowThreadProcessId(frame, &search.process);
-    ::EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
-    return search.box;
-}
+HWND AppBox(HWND frame) { return FindDialogOf(frame, "Zorbel"); }
 
 HWND FindServiceList(HWND frame) {
     HWND host = nullptr;
     ::EnumChildWindows(frame, &FindPageHost, reinterpret_cast<LPARAM>(&host));
     return host ? ::GetDlgItem(host, 2054) : nullptr;
-}
-
-// A column's text of a row of the program's list, read through memory lent in its process.
-std::string RemoteItemText(HWND list, int row, int column) {
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(list, &process);
-    HANDLE target = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
-    if (!target) return std::string();
-    char* remote = static_cast<char*>(::VirtualAllocEx(target, nullptr, 4096, MEM_COMMIT, PAGE_READWRITE));
-    char text[260] = {};
-    if (remote) {
-        LVITEMA item{};
-        item.iSubItem = column;
-        item.pszText = remote + 1024;
-        item.cchTextMax = sizeof text - 1;
-        if (::WriteProcessMemory(target, remote, &item, sizeof item, nullptr)) {
-            ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
-            ::ReadProcessMemory(target, remote + 1024, text, sizeof text - 1, nullptr);
-        }
-        ::VirtualFreeEx(target, remote, 0, MEM_RELEASE);
-    }
-    ::CloseHandle(target);
-    return text;
 }
 
 // What this machine's service manager reports about a service: "start=N description=TEXT".
@@ -228,6 +256,13 @@ int PrintServiceConfig(const char* name) {
 // probe answer TEXT ID        waits for a message box starting with TEXT and presses button ID
 // probe selected              prints the Services page's selected row (name and status)
 // probe config NAME           prints what the local service manager reports about service NAME
+// probe processes             prints the Processes page's rows, "name|id"
+// probe spawn COMMAND         spawns COMMAND through the dialog; prints the selected row
+// probe kill ID               selects the row of ID, kills it answering Yes; prints the
+//                             question and any message that follows
+// probe end ID                ends process ID itself, as if it ended on its own
+// probe connect NAME          Connect to Computer with NAME: prints the message shown, if any
+//                             (then cancels the dialog), and the title afterwards
 int main(int argc, char** argv) {
     if (argc < 2) return Fail("usage");
     std::string verb = argv[1];
@@ -249,6 +284,81 @@ int main(int argc, char** argv) {
         if (!WaitFor([&] { return PageShown(frame, id); }, 30)) return Fail("the page is not on show");
         return WaitFor([&] { return Answers(frame) && Painted(frame); }, 30) ? 0 : Fail("the page is not painted");
     }
+    HWND list = nullptr;
+    ::EnumChildWindows(frame, &FindProcessList, reinterpret_cast<LPARAM>(&list));
+    if (verb == "processes") {
+        if (!list) return Fail("no Processes page");
+        for (const auto& row : ProcessRows(list)) std::printf("%s|%s\n", row.first.c_str(), row.second.c_str());
+        return 0;
+    }
+    if (verb == "spawn" && argc > 2 && list) {
+        ::PostMessageA(frame, WM_COMMAND, MAKEWPARAM(32832, 0), 0);
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = FindMessageBox(frame)) != nullptr; }, 20)) return Fail("no spawn dialog");
+        std::printf("dialog: %s\n", Text(dialog).c_str());
+        ::SendMessageA(::GetDlgItem(dialog, 1121), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
+        Click(dialog, IDOK);
+        if (!WaitFor([&] { return !::IsWindow(dialog); }, 20)) return Fail("the dialog stayed open");
+        if (!Answers(frame)) return Fail("no answer: hung?");
+        int row = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        auto rows = ProcessRows(list);
+        if (row < 0 || row >= static_cast<int>(rows.size())) return Fail("no row selected");
+        std::printf("selected: %s|%s\n", rows[row].first.c_str(), rows[row].second.c_str());
+        return 0;
+    }
+    if (verb == "kill" && argc > 2 && list) {
+        auto rows = ProcessRows(list);
+        int row = -1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (std::atoi(rows[i].second.c_str()) == std::atoi(argv[2])) row = static_cast<int>(i);
+        }
+        if (row < 0) return Fail("no such row");
+        SelectRow(list, row);
+        ::PostMessageA(frame, WM_COMMAND, MAKEWPARAM(32833, 0), 0);
+        HWND box = nullptr;
+        if (!WaitFor([&] { return (box = FindMessageBox(frame)) != nullptr; }, 20)) return Fail("no question");
+        std::printf("asked: %s\n", BoxText(box).c_str());
+        Click(box, IDYES);
+        if (!WaitFor([&] { return !::IsWindow(box); }, 20)) return Fail("the question stayed");
+        if (WaitFor([&] { return (box = FindMessageBox(frame)) != nullptr; }, 2)) {
+            std::printf("message: %s\n", BoxText(box).c_str());
+            Click(box, IDOK);
+        }
+        return Answers(frame) ? 0 : Fail("no answer: hung?");
+    }
+    if (verb == "end" && argc > 2) {
+        HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, static_cast<DWORD>(std::atoi(argv[2])));
+        if (!process) return Fail("cannot open the process");
+        ::TerminateProcess(process, 0);
+        ::WaitForSingleObject(process, 5000);
+        ::CloseHandle(process);
+        return 0;
+    }
+    if (verb == "connect" && argc > 2) {
+        constexpr int kConnectCommand = 32840, kNameField = 1181;
+        ::PostMessageA(frame, WM_COMMAND, kConnectCommand, 0);
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = FindDialogOf(frame, "Connect to Computer")) != nullptr; }, 20)) {
+            return Fail("no Connect to Computer dialog");
+        }
+        ::SetDlgItemTextA(dialog, kNameField, argv[2]);
+        Click(dialog, IDOK);
+        // Either the dialog closes, or a message says why not.
+        HWND box = nullptr;
+        if (!WaitFor([&] { return !::IsWindow(dialog) || (box = FindDialogOf(frame, "Zorbel")) != nullptr; }, 30)) {
+            return Fail("the dialog neither closed nor said why");
+        }
+        if (box) {
+            std::printf("message: %s\n", BoxText(box).c_str());
+            Click(box, IDOK);
+            if (!WaitFor([&] { return !::IsWindow(box); }, 10)) return Fail("the message stayed");
+            Click(dialog, IDCANCEL);
+            if (!WaitFor([&] { return !::IsWindow(dialog); }, 10)) return Fail("the dialog stayed after Cancel");
+        }
+        if (!Answers(frame)) return Fail("no answer: hung?");
+        std::printf("title: %s\n", Text(frame).c_str());
+        return 0;
+    }
     if (verb == "close-yes" || verb == "close-no") {
         ::PostMessageA(frame, WM_CLOSE, 0, 0);
         HWND box = nullptr;
@@ -268,10 +378,13 @@ int main(int argc, char** argv) {
     }
     if (verb == "config" && argc > 2) return PrintServiceConfig(argv[2]);
     if (verb == "selected") {
-        HWND list = FindServiceList(frame);
-        int row = list ? static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1;
+        HWND services = FindServiceList(frame);
+        int row = services ? static_cast<int>(::SendMessageA(services, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1;
         if (row < 0) return Fail("no selected row");
-        std::printf("%s | %s\n", RemoteItemText(list, row, 0).c_str(), RemoteItemText(list, row, 2).c_str());
+        RemoteMemory memory(services, 1024);
+        if (!memory.Ok()) return Fail("cannot read the row");
+        std::printf("%s | %s\n", RemoteItemText(memory, services, row, 0).c_str(),
+                    RemoteItemText(memory, services, row, 2).c_str());
         return 0;
     }
     if (verb == "answer" && argc > 3) {
@@ -286,7 +399,7 @@ int main(int argc, char** argv) {
     }
     if (argc > 2) {
         HWND dialog = nullptr;
-        if (!WaitFor([&] { return (dialog = FindTitledWindow(frame, argv[2])) != nullptr; }, verb == "gone" ? 0 : 20)) {
+        if (!WaitFor([&] { return (dialog = FindDialogOf(frame, argv[2], true)) != nullptr; }, verb == "gone" ? 0 : 20)) {
             if (verb == "gone") return 0;
             return Fail("no such window");
         }

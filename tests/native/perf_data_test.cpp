@@ -1,17 +1,31 @@
 // The performance-data reader on well-formed and malformed bytes.
 #include "pages/processes/perf_data.h"
-#include "platform/sim/perf_builder.h"
+#include "platform/seam/sim/perf_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 
 using perf::BuildCounterTable;
 using perf::BuildProcessBlock;
 using perf::FindIndexes;
-using perf::WalkProcesses;
 
 namespace {
+
+struct Walked {
+    std::u16string name;
+    bool fits;
+    int32_t id;
+};
+
+std::vector<Walked> WalkProcesses(const uint8_t* data, size_t size, uint32_t idCounter) {
+    std::vector<Walked> out;
+    perf::WalkProcesses(data, size, idCounter,
+                        [&](const perf::RawInstance& i) { out.push_back({i.name, i.nameFits, i.id}); });
+    return out;
+}
 
 std::vector<uint8_t> Table(const std::vector<std::pair<std::string, std::string>>& pairs) { return BuildCounterTable(pairs); }
 
@@ -112,6 +126,46 @@ TEST(ProcessBlock, NameWithoutTerminatorEndsTheWalk) {
     auto block = BuildProcessBlock({{u"Idle", 0}});
     block.resize(kFirstInstance + 24 + 4);  // the name's first two characters, no NUL
     EXPECT_TRUE(WalkProcesses(block.data(), block.size(), 784).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// One instance whose name offset points at `units` non-NUL units, ended by a NUL unless the
+// bytes end first.
+std::vector<uint8_t> BlockWithNameOf(size_t units, bool terminated) {
+    auto block = BuildProcessBlock({{u"x", 8}});
+    const size_t name = block.size();
+    Put32(block, kFirstInstance + 16, static_cast<uint32_t>(name - kFirstInstance));
+    for (size_t i = 0; i < units; ++i) block.insert(block.end(), {'a', 0});
+    if (terminated) block.insert(block.end(), {0, 0});
+    return block;
+}
+
+TEST(ProcessBlock, NamesLongerThan259UnitsAreNeitherCopiedNorScannedToTheirEnd) {
+    struct Case {
+        size_t units;
+        bool terminated;
+        size_t entries;
+        bool fits;
+    };
+    const Case cases[] = {
+        {259, true, 1, true},    // the longest name that fits
+        {260, true, 1, false},   // one unit more
+        {260, false, 1, false},  // its end is not looked for
+        {100000, true, 1, false},
+        {258, false, 0, false},  // the bytes end inside a name that might fit: the walk ends
+    };
+    for (const Case& c : cases) {
+        auto block = BlockWithNameOf(c.units, c.terminated);
+        auto instances = WalkProcesses(block.data(), block.size(), 784);
+        ASSERT_EQ(c.entries, instances.size()) << c.units;
+        if (!c.entries) continue;
+        EXPECT_EQ(c.fits, instances[0].fits) << c.units;
+        EXPECT_EQ(c.fits ? c.units : 0, instances[0].name.size()) << c.units;
+        EXPECT_EQ(8, instances[0].id) << c.units;
+    }
 }
 
 }  // namespace

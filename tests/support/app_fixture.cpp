@@ -1,6 +1,8 @@
 #include "support/app_fixture.h"
 
 #include "framework/strings.h"
+#include "pages/services/service_dependencies_page.h"
+#include "shares/share_sheet.h"
 
 #include <cstring>
 #include <deque>
@@ -40,12 +42,18 @@ POINT ScreenCenter(HWND hwnd, RECT rc) {
 }
 
 // Makes `screen` the position of the message being processed, as a real click would.
+// The display may still report an earlier pointer move: try until the position holds.
 void SetMessagePos(POINT screen) {
     constexpr UINT kProbe = WM_APP + 77;
-    ::SetCursorPos(screen.x, screen.y);
-    ::PostThreadMessageA(::GetCurrentThreadId(), kProbe, 0, 0);
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, kProbe, kProbe, PM_REMOVE)) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ::SetCursorPos(screen.x, screen.y);
+        ::PostThreadMessageA(::GetCurrentThreadId(), kProbe, 0, 0);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, kProbe, kProbe, PM_REMOVE)) {
+        }
+        DWORD pos = ::GetMessagePos();
+        if (static_cast<short>(LOWORD(pos)) == screen.x && static_cast<short>(HIWORD(pos)) == screen.y) return;
+        ::Sleep(5);
     }
 }
 
@@ -83,7 +91,19 @@ void AppTest::Close() {
     }
     EXPECT_EQ(nullptr, Frame().Handle());
     EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
-    EXPECT_EQ(0, CListRecord::LiveCount());
+    EXPECT_EQ("", RecordsAlive());
+}
+
+std::string AppTest::RecordsAlive() {
+    if (fw::ItemRecord::Alive() == 0) return "";
+    std::string alive = std::to_string(fw::ItemRecord::Alive()) + " records:";
+    auto add = [&](const char* kind, int count) { alive += " " + std::to_string(count) + " " + kind; };
+    add("network tree items,", CNetItem::Alive());
+    add("list rows,", CListRecord::Alive());
+    add("connection nodes,", CConnectionItem::Alive());
+    add("open-file nodes,", COpenFileItem::Alive());
+    add("dependency nodes", CDependencyItem::Alive());
+    return alive;
 }
 
 void AppTest::ForgetDialogActions() {
@@ -97,6 +117,8 @@ void AppTest::TearDown() {
     ForgetDialogActions();
     app.reset();
     seam.reset();
+    // However the test ended the windows, no record outlives them.
+    EXPECT_EQ("", RecordsAlive());
 }
 
 void AppTest::Command(UINT id) {

@@ -7,7 +7,7 @@
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
 #include "pages/list_rows.h"
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -28,6 +28,8 @@ protected:
     void StartOn(const std::string& path, UINT page);
     // Closes the program as the user would (answering Yes) and checks that nothing is left open.
     void Close();
+    // The item records alive, by kind ("" when there are none): each belongs to an item on show.
+    static std::string RecordsAlive();
 
     CMainFrame& Frame() { return *app->Frame(); }
     CPageTabCtrl& Host() { return *app->m_pPageTabCtrl; }

@@ -142,7 +142,7 @@ bool CInfoCtrl::InsertDrives(const std::string& machine, HTREEITEM root) {
 }
 
 LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
-    ShowTreeRefreshMenu(*this, "Refresh Information\tCtrl+F5");
+    ShowTreeRefreshMenu(context_.owner.Handle(), *this, "Refresh Information\tCtrl+F5");
     return 0;
 }
 

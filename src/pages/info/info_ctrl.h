@@ -3,11 +3,14 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/handle.h"
+#include "pages/page_context.h"
 
 #include <string>
 
 class CInfoCtrl : public fw::TreeCtrl {
 public:
+    explicit CInfoCtrl(const PageContext& context) : context_(context) {}
+
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
 
@@ -23,6 +26,7 @@ private:
     LRESULT OnRClick(const NMHDR& nm);
 
     fw::UniqueImageList images_;  // bitmap 203
+    PageContext context_;
 };
 
 // The operating system's text and the role text of a server type and version.

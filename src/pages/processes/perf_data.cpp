@@ -31,15 +31,18 @@ public:
               static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
         return true;
     }
-    // A NUL-terminated UTF-16 string at `offset`; false when it does not end inside.
-    bool Utf16(size_t offset, std::u16string& out) const {
-        out.clear();
-        for (size_t at = offset; Has(at, 2); at += 2) {
-            char16_t c = static_cast<char16_t>(data_[at] | data_[at + 1] << 8);
-            if (c == 0) return true;
-            out.push_back(c);
+    // A NUL-terminated UTF-16 name at `offset`, read no further than kLongestName units and
+    // its NUL: kLonger when the name goes on, kCut when the bytes end first.
+    enum Name { kFits, kLonger, kCut };
+    Name Utf16(size_t offset, char16_t (&out)[kLongestName + 1]) const {
+        for (size_t i = 0; i <= kLongestName; ++i) {
+            size_t at = offset + 2 * i;
+            if (at < offset || !Has(at, 2)) return kCut;
+            out[i] = static_cast<char16_t>(data_[at] | data_[at + 1] << 8);
+            if (out[i] == 0) return kFits;
         }
-        return false;
+        out[0] = 0;
+        return kLonger;
     }
     size_t Size() const { return size_; }
 
@@ -48,20 +51,7 @@ private:
     size_t size_;
 };
 
-bool AllDigits(const std::string& text) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
-// The run of decimal digits that ends the string before the name; empty when there is none.
-std::string DigitsBefore(const std::string& previous) {
-    size_t start = previous.size();
-    while (start > 0 && previous[start - 1] >= '0' && previous[start - 1] <= '9') --start;
-    return previous.substr(start);
-}
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -75,29 +65,34 @@ bool EqualsAsciiNoCase(const char* a, const char* b) {
 
 CounterIndexes FindIndexes(const uint8_t* table, size_t size) {
     CounterIndexes found;
-    std::string previous;
+    size_t previous = 0;  // where the string before the current one starts
     bool first = true;
     size_t at = 0;
     while (at < size) {
         const void* nul = std::memchr(table + at, '\0', size - at);
         if (!nul) break;  // a string without its terminator ends the table
         size_t end = static_cast<size_t>(static_cast<const uint8_t*>(nul) - table);
-        std::string current(reinterpret_cast<const char*>(table + at), end - at);
-        if (current.empty()) break;  // the empty string that ends the table
-        bool isProcess = EqualsAsciiNoCase(current.c_str(), "Process");
-        bool isId = EqualsAsciiNoCase(current.c_str(), "ID Process");
+        if (end == at) break;  // the empty string that ends the table
+        const char* current = reinterpret_cast<const char*>(table + at);
+        bool isProcess = EqualsAsciiNoCase(current, "Process");
+        bool isId = EqualsAsciiNoCase(current, "ID Process");
         if (isProcess || isId) {
-            std::string digits = first ? std::string() : DigitsBefore(previous);
-            if (!AllDigits(digits) || digits.size() > 9) break;  // no index before the name
+            if (first) break;  // no index before the name
+            // The run of digits that ends the string before the name.
+            size_t digits = at - 1;
+            while (digits > previous && IsDigit(table[digits - 1])) --digits;
+            size_t length = at - 1 - digits;
+            if (length == 0 || length > 9) break;
+            std::string index(reinterpret_cast<const char*>(table + digits), length);
             if (isProcess) {
-                found.processObject = digits;
+                found.processObject = index;
                 found.hasProcessObject = true;
             } else {
-                found.idCounter = static_cast<uint32_t>(std::stoul(digits));
+                found.idCounter = static_cast<uint32_t>(std::stoul(index));
                 found.hasIdCounter = true;
             }
         }
-        previous = std::move(current);
+        previous = at;
         first = false;
         at = end + 1;
     }
@@ -109,11 +104,11 @@ bool HasSignature(const uint8_t* data, size_t size) {
     return size >= sizeof kPerf && std::memcmp(data, kPerf, sizeof kPerf) == 0;
 }
 
-std::vector<RawInstance> WalkProcesses(const uint8_t* data, size_t size, uint32_t idCounter) {
-    std::vector<RawInstance> out;
+void WalkProcesses(const uint8_t* data, size_t size, uint32_t idCounter,
+                   const std::function<void(const RawInstance&)>& visit) {
     Bytes bytes(data, size);
     uint32_t headerLength = 0;
-    if (!HasSignature(data, size) || !bytes.U32(kBlockHeaderLength, headerLength)) return out;
+    if (!HasSignature(data, size) || !bytes.U32(kBlockHeaderLength, headerLength)) return;
 
     // The first object type is taken to be the process object.
     const size_t object = headerLength;
@@ -121,9 +116,9 @@ std::vector<RawInstance> WalkProcesses(const uint8_t* data, size_t size, uint32_
     if (!bytes.U32(object + kObjectDefinitionLength, definitionLength) ||
         !bytes.U32(object + kObjectHeaderLength, objectHeader) || !bytes.U32(object + kObjectNumCounters, numCounters) ||
         !bytes.U32(object + kObjectNumInstances, numInstances)) {
-        return out;
+        return;
     }
-    if (static_cast<int32_t>(numInstances) == kNoInstances || static_cast<int32_t>(numInstances) <= 0) return out;
+    if (static_cast<int32_t>(numInstances) == kNoInstances || static_cast<int32_t>(numInstances) <= 0) return;
 
     // The id counter's offset in each counter block.
     bool haveOffset = false;
@@ -138,7 +133,7 @@ std::vector<RawInstance> WalkProcesses(const uint8_t* data, size_t size, uint32_
             break;
         }
     }
-    if (!haveOffset) return out;
+    if (!haveOffset) return;
 
     int count = numInstances > static_cast<uint32_t>(kMaxInstances) ? kMaxInstances : static_cast<int>(numInstances);
     size_t instance = object + definitionLength;
@@ -154,13 +149,14 @@ std::vector<RawInstance> WalkProcesses(const uint8_t* data, size_t size, uint32_
             break;
         }
         RawInstance entry;
-        if (!bytes.Utf16(instance + nameOffset, entry.name)) break;
+        Bytes::Name name = bytes.Utf16(instance + nameOffset, entry.name);
+        if (name == Bytes::kCut) break;
+        entry.nameFits = name == Bytes::kFits;
         entry.id = static_cast<int32_t>(id);
-        out.push_back(std::move(entry));
+        visit(entry);
         instance = block + blockLength;
         if (instance > bytes.Size()) break;
     }
-    return out;
 }
 
 }  // namespace perf

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace perf {
 
@@ -21,19 +21,25 @@ struct CounterIndexes {
 // The last occurrence of a name wins.
 CounterIndexes FindIndexes(const uint8_t* table, size_t size);
 
-// One instance of the first object: its name as UTF-16 code units (without the NUL) and
-// the value of the id counter.
+// The longest instance name, in UTF-16 code units, that the page can show: its ANSI form,
+// at least one byte a unit, must fit 260 bytes with its NUL.
+constexpr size_t kLongestName = 259;
+
+// One instance of the first object: its NUL-terminated name, when it fits, and the value of
+// the id counter.
 struct RawInstance {
-    std::u16string name;
+    char16_t name[kLongestName + 1] = {};
+    bool nameFits = false;  // false for a longer name, which is never copied nor scanned to its end
     int32_t id = 0;
 };
 
 // At most this many instances are walked.
 constexpr int kMaxInstances = 255;
 
-// The instances of the first object type in a performance-data block whose id counter has
-// `idCounter` as its title index. Empty when the block is not valid.
-std::vector<RawInstance> WalkProcesses(const uint8_t* data, size_t size, uint32_t idCounter);
+// Visits, in order, the instances of the first object type in a performance-data block whose
+// id counter has `idCounter` as its title index. None when the block is not valid.
+void WalkProcesses(const uint8_t* data, size_t size, uint32_t idCounter,
+                   const std::function<void(const RawInstance&)>& visit);
 
 // True when the block starts with the UTF-16 signature "PERF".
 bool HasSignature(const uint8_t* data, size_t size);

@@ -1,13 +1,14 @@
 #include "pages/processes/process_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "pages/processes/process_reader.h"
+#include "pages/processes/process_snapshot.h"
 #include "res/resource.h"
 
 #include <cstdio>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -31,32 +32,49 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
 
 void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
-    HKEY localMachine = nullptr, performance = nullptr;
-    if (!ConnectRegistry(machine, localMachine, performance)) return;
+    RegistryRoots roots(machine);
+    if (!roots.IsOpen()) return;
     CRowBatch rows(2);
-    for (const ProcessEntry& entry : ReadProcessList(localMachine, performance)) {
-        auto* record = new CProcessItem;
-        record->m_strName = entry.name;
-        char id[16];
-        std::snprintf(id, sizeof id, "%5d", entry.id);
-        record->m_strId = id;
-        rows.Add(record, kProcessImage);
+    bool complete = true;
+    try {
+        std::vector<ProcessEntry> entries = roots.ReadProcessList();
+        // Performance data without processes (Wine's has none): the local computer's snapshot.
+        if (entries.empty() && roots.IsLocal()) entries = ReadProcessSnapshot();
+        for (const ProcessEntry& entry : entries) {
+            auto record = std::make_unique<CProcessItem>();
+            record->m_strName = entry.name;
+            char id[16];
+            std::snprintf(id, sizeof id, "%5d", entry.id);
+            record->m_strId = id;
+            rows.Add(std::move(record), kProcessImage);
+        }
+    } catch (const std::bad_alloc&) {
+        complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
-    CloseRegistry(localMachine, performance);
+    if (complete && context_.state.m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
 }
-
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
-    if (RowUnderMessagePos(*this, screen) < 0) ShowViewStyleMenu(screen, "Refresh Processes\tCtrl+F5");
+    if (RowUnderMessagePos(*this, screen) < 0) {
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
+    }
+    return 0;
+}
+
+// The Delete key asks to end the selected process, as the Kill command does.
+LRESULT CProcessCtrl::OnKeyDown(const NMHDR& nm) {
+    if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_DELETE) {
+        ::SendMessageA(::GetAncestor(Handle(), GA_ROOT), WM_COMMAND, MAKEWPARAM(ID_PROCESS_KILL, 0), 0);
+    }
     return 0;
 }
 
 bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
     static constexpr fw::Handler<CProcessCtrl> table[] = {
         fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
+        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnKeyDown>(LVN_KEYDOWN),
     };
     return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
 }

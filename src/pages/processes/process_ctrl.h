@@ -2,6 +2,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "pages/list_rows.h"
+#include "pages/page_context.h"
 
 #include <string>
 
@@ -14,6 +15,8 @@ public:
 
 class CProcessCtrl : public CListPage {
 public:
+    explicit CProcessCtrl(const PageContext& context) : context_(context) {}
+
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
 
@@ -23,4 +26,6 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMHDR& nm);
+    PageContext context_;
 };

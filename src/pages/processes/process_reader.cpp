@@ -1,50 +1,61 @@
 #include "pages/processes/process_reader.h"
 
 #include "framework/strings.h"
-#include "pages/processes/perf_data.h"
 
 #include <cstdio>
-#include <vector>
+#include <utility>
 
 namespace {
 
 constexpr char kPerflib[] = "software\\microsoft\\windows nt\\currentversion\\perflib";
 constexpr int kEnglish = 9;
-constexpr DWORD kFirstSize = 51200;
-constexpr DWORD kGrowth = 25600;
-constexpr int kMaxPerfRetries = 100;
 
-std::vector<uint8_t> ReadCounterTable(HKEY localMachine) {
-    char path[128];
-    std::snprintf(path, sizeof path, "%s\\%03x", kPerflib, kEnglish);
-    HKEY key = nullptr;
-    if (sys().RegOpenKeyExA(localMachine, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-    std::vector<uint8_t> table;
-    DWORD size = 0;
-    if (sys().RegQueryValueExA(key, "Counters", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS && size > 0) {
-        table.resize(size);
-        if (sys().RegQueryValueExA(key, "Counters", nullptr, nullptr, table.data(), &size) != ERROR_SUCCESS) table.clear();
-        else table.resize(size);
-    }
-    sys().RegCloseKey(key);
-    return table;
-}
+// The machine's registry as the reader asks it; the counter-name key is closed at the latest
+// when this goes.
+class RegistryMachine : public perf::PerfMachine {
+public:
+    RegistryMachine(HKEY localMachine, HKEY performance) : localMachine_(localMachine), performance_(performance) {}
+    RegistryMachine(const RegistryMachine&) = delete;
+    RegistryMachine& operator=(const RegistryMachine&) = delete;
+    ~RegistryMachine() override { CloseCounterTable(); }
 
-std::vector<uint8_t> QueryPerformanceData(HKEY performance, const std::string& objectIndex) {
-    std::vector<uint8_t> buffer(kFirstSize);
-    DWORD size = kFirstSize;
-    for (int retry = 0;; ++retry) {
-        LONG result = sys().RegQueryValueExA(performance, objectIndex.c_str(), nullptr, nullptr, buffer.data(), &size);
-        if (result == ERROR_SUCCESS && size > 0 && size <= buffer.size() && perf::HasSignature(buffer.data(), size)) {
-            buffer.resize(size);
-            return buffer;
+    bool OpenCounterTable(uint32_t& size) override {
+        char path[128];
+        std::snprintf(path, sizeof path, "%s\\%03x", kPerflib, kEnglish);
+        if (sys().RegOpenKeyExA(localMachine_, path, 0, KEY_READ, &key_) != ERROR_SUCCESS) {
+            key_ = nullptr;
+            return false;
         }
-        // Grow over the size the registry reports, within the limits.
-        if (result != ERROR_MORE_DATA || retry >= kMaxPerfRetries || size > kLargestPerfBuffer - kGrowth) return {};
-        size += kGrowth;
-        buffer.assign(size, 0);
+        DWORD reported = 0;
+        if (sys().RegQueryValueExA(key_, "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
+        size = reported;
+        return true;
     }
-}
+    bool ReadCounterTable(uint8_t* buffer, uint32_t& size) override {
+        DWORD bytes = size;
+        if (sys().RegQueryValueExA(key_, "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
+        size = bytes;
+        return true;
+    }
+    void CloseCounterTable() override {
+        if (key_) sys().RegCloseKey(std::exchange(key_, nullptr));
+    }
+    long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) override {
+        DWORD bytes = size;
+        LONG result = sys().RegQueryValueExA(performance_, objectIndex, nullptr, nullptr, buffer, &bytes);
+        size = bytes;
+        return result;
+    }
+    int ConvertName(const char16_t* name, char* out) override {
+        return ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(name), -1, out, perf::kNameBuffer,
+                                     nullptr, nullptr);
+    }
+
+private:
+    HKEY localMachine_;
+    HKEY performance_;
+    HKEY key_ = nullptr;
+};
 
 }  // namespace
 
@@ -70,22 +81,8 @@ bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& perfo
 }
 
 std::vector<ProcessEntry> ReadProcessList(HKEY localMachine, HKEY performance) {
-    std::vector<uint8_t> table = ReadCounterTable(localMachine);
-    if (table.empty()) return {};
-    perf::CounterIndexes indexes = perf::FindIndexes(table.data(), table.size());
-    table.clear();
-    if (!indexes.hasProcessObject || !indexes.hasIdCounter) return {};
-
-    std::vector<uint8_t> data = QueryPerformanceData(performance, indexes.processObject);
-    std::vector<ProcessEntry> entries;
-    for (const perf::RawInstance& instance : perf::WalkProcesses(data.data(), data.size(), indexes.idCounter)) {
-        std::wstring wide(instance.name.begin(), instance.name.end());
-        char converted[260];
-        int n = ::WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, converted, sizeof converted, nullptr, nullptr);
-        if (n > 0 && fw::EqualsNoCase(converted, "_Total")) continue;
-        entries.push_back({n > 0 ? std::string(converted) + ".exe" : std::string("unknown"), instance.id});
-    }
-    return entries;
+    RegistryMachine machine(localMachine, performance);
+    return perf::ReadProcesses(machine);
 }
 
 void CloseRegistry(HKEY localMachine, HKEY performance) {

@@ -5,10 +5,10 @@
 #include "framework/ui.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/services/service_fields.h"
 #include "pages/services/service_general_page.h"
 #include "pages/services/service_logon_page.h"
 #include "pages/services/service_query.h"
-#include "pages/services/service_sheet.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A secret typed by the user (a password), read into a fixed buffer that is wiped when it goes;
 // it is never copied into a string, shown or logged.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
 #include <cstring>
 

@@ -1,7 +1,5 @@
 #include "pages/services/service_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/handle.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
@@ -63,11 +61,11 @@ int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowB
         const ENUM_SERVICE_STATUSA& e = entries[i];
         if (!InsideBuffer(e.lpServiceName, buffer, size) || !InsideBuffer(e.lpDisplayName, buffer, size)) continue;
         ++usable;
-        auto* record = new CServiceItem;
+        auto record = std::make_unique<CServiceItem>();
         record->m_strName = e.lpServiceName;
         record->m_strDisplayName = e.lpDisplayName;
         record->m_strStatus = ServiceStateText(e.ServiceStatus.dwCurrentState);
-        rows.Add(record, kServiceImage);
+        rows.Add(std::move(record), kServiceImage);
     }
     return usable;
 }
@@ -107,7 +105,7 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     }
     manager.reset();
     rows.AddTo(*this);
-    if (MainFrame().m_nViewStyle == 1) SortItems(CompareServices, 0);
+    if (context_.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
 
@@ -115,7 +113,7 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(screen, "Refresh Services\tCtrl+F5");
+        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -134,20 +132,20 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     }
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
-    fw::TrackPopup(popup.get(), screen, MainFrame().Handle());
+    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
     return 0;
 }
 
 LRESULT CServiceCtrl::OnDblClick(const NMHDR& nm) {
     if (reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem >= 0) {
-        ::SendMessageA(MainFrame().Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
+        ::SendMessageA(context_.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
     }
     return 0;
 }
 
 LRESULT CServiceCtrl::OnKeyDown(const NMHDR& nm) {
     if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_RETURN && Selected() >= 0) {
-        ::SendMessageA(MainFrame().Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
+        ::SendMessageA(context_.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "pages/list_rows.h"
+#include "pages/page_context.h"
 
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     static constexpr DWORD kBatchBytes = 360;
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
     static constexpr int kStopWaitSteps = 300;
+
+    explicit CServiceCtrl(const PageContext& context) : context_(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -47,6 +50,7 @@ private:
     LRESULT OnKeyDown(const NMHDR& nm);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
+    PageContext context_;
 };
 
 // Closes the two handles of one operation, the manager's first.

@@ -1,25 +1,17 @@
 #include "pages/services/service_dependencies_page.h"
 
 #include "pages/services/service_query.h"
-#include "pages/services/service_sheet.h"
 #include "res/resource.h"
 
 namespace {
 
-HTREEITEM AddItem(HWND tree, HTREEITEM parent, const std::string& text, CDependencyItem* record) {
-    TVINSERTSTRUCTA insert{};
-    insert.hParent = parent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
-    insert.item.pszText = const_cast<LPSTR>(text.c_str());
-    insert.item.lParam = reinterpret_cast<LPARAM>(record);
-    insert.item.cChildren = record && !record->m_bGroup ? 1 : 0;
-    HTREEITEM item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
-    if (!item) delete record;
-    return item;
+void AddItem(const fw::RecordTree& tree, HTREEITEM parent, const std::string& text,
+             std::unique_ptr<CDependencyItem> record) {
+    int children = record && !record->m_bGroup ? 1 : 0;
+    tree.InsertRecord(text, 0, parent, TVI_LAST, std::move(record), children);
 }
 
-void AddNote(HWND tree, HTREEITEM parent, const std::string& text) { AddItem(tree, parent, text, nullptr); }
+void AddNote(const fw::RecordTree& tree, HTREEITEM parent, const std::string& text) { AddItem(tree, parent, text, nullptr); }
 
 // "Display Name (KeyName)", or the key name alone when the two are the same or the display unknown.
 std::string Caption(const std::string& name, const std::string& display) {
@@ -28,38 +20,45 @@ std::string Caption(const std::string& name, const std::string& display) {
 
 }  // namespace
 
-CServiceDependenciesPage::CServiceDependenciesPage() : CServicePage(IDD_SERVICE_DEPENDENCIES) {}
+CServiceDependenciesPage::CServiceDependenciesPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_DEPENDENCIES, owner) {}
+
+void CServiceDependenciesPage::DoDataExchange(fw::DataExchange& dx) {
+    dx.Control(IDC_SVC_DEPENDS_ON, m_dependsOn);
+    dx.Control(IDC_SVC_DEPENDENTS, m_dependents);
+}
 
 void CServiceDependenciesPage::Fill() {
-    CServicePropSheet& sheet = Owner();
-    HWND dependsOn = Item(IDC_SVC_DEPENDS_ON), dependents = Item(IDC_SVC_DEPENDENTS);
-    ::SendMessageA(dependsOn, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    ::SendMessageA(dependents, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    AddDependencies(dependsOn, TVI_ROOT, sheet.m_settings.m_config.dependencies);
-    AddDependents(dependents, TVI_ROOT, sheet.m_strService);
+    CServiceSheetHost& sheet = Owner();
+    m_dependsOn.DeleteAll();  // the items' records go with them
+    m_dependents.DeleteAll();
+    AddDependencies(m_dependsOn, TVI_ROOT, sheet.m_settings.m_config.dependencies);
+    AddDependents(m_dependents, TVI_ROOT, sheet.m_strService);
     m_bChanged = false;
 }
 
-void CServiceDependenciesPage::AddDependencies(HWND tree, HTREEITEM parent, const std::vector<std::string>& names) {
+void CServiceDependenciesPage::AddDependencies(const fw::RecordTree& tree, HTREEITEM parent,
+                                               const std::vector<std::string>& names) {
     const std::string& machine = Owner().m_strMachine;
     for (const std::string& dependency : names) {
-        auto* record = new CDependencyItem;
+        auto record = std::make_unique<CDependencyItem>();
         record->m_bGroup = svcconfig::IsGroup(dependency);
         record->m_strName = record->m_bGroup ? dependency.substr(1) : dependency;
         if (record->m_bGroup) {
-            AddItem(tree, parent, record->m_strName + " (load-order group)", record);
+            std::string caption = record->m_strName + " (load-order group)";
+            AddItem(tree, parent, caption, std::move(record));
             continue;
         }
         // Its display name, when the service can be read.
         svcconfig::Config config;
         svcquery::COpenService service(machine, record->m_strName, SERVICE_QUERY_CONFIG);
         bool read = service && svcquery::QueryConfig(service.Get(), config) == 0;
-        AddItem(tree, parent, Caption(record->m_strName, read ? config.display : std::string()), record);
+        std::string caption = Caption(record->m_strName, read ? config.display : std::string());
+        AddItem(tree, parent, caption, std::move(record));
     }
     if (names.empty()) AddNote(tree, parent, "<No Dependencies>");
 }
 
-void CServiceDependenciesPage::AddDependents(HWND tree, HTREEITEM parent, const std::string& name) {
+void CServiceDependenciesPage::AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::string& name) {
     std::vector<svcconfig::Entry> entries;
     svcquery::COpenService service(Owner().m_strMachine, name, SERVICE_ENUMERATE_DEPENDENTS);
     DWORD error = service ? svcquery::QueryDependents(service.Get(), entries) : service.Error();
@@ -68,22 +67,18 @@ void CServiceDependenciesPage::AddDependents(HWND tree, HTREEITEM parent, const 
         return;
     }
     for (const svcconfig::Entry& entry : entries) {
-        auto* record = new CDependencyItem;
+        auto record = std::make_unique<CDependencyItem>();
         record->m_strName = entry.name;
-        AddItem(tree, parent, Caption(entry.name, entry.display), record);
+        AddItem(tree, parent, Caption(entry.name, entry.display), std::move(record));
     }
     if (entries.empty()) AddNote(tree, parent, "<No Dependencies>");
 }
 
-void CServiceDependenciesPage::OnExpanding(HWND tree, HTREEITEM item) {
-    TVITEMA tvi{};
-    tvi.mask = TVIF_PARAM;
-    tvi.hItem = item;
-    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-    auto* record = reinterpret_cast<CDependencyItem*>(tvi.lParam);
+void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM item) {
+    auto* record = tree.Record<CDependencyItem>(item);
     if (!record || record->m_bLoaded || record->m_bGroup) return;
     record->m_bLoaded = true;
-    if (::GetDlgCtrlID(tree) == IDC_SVC_DEPENDENTS) {
+    if (&tree == &m_dependents) {
         AddDependents(tree, item, record->m_strName);
         return;
     }
@@ -97,13 +92,8 @@ void CServiceDependenciesPage::OnExpanding(HWND tree, HTREEITEM item) {
 bool CServiceDependenciesPage::HandleMessage(const fw::Message& m, LRESULT& result) {
     if (m.id == WM_NOTIFY) {
         const auto& nm = *reinterpret_cast<const NMTREEVIEWA*>(m.lp);
-        if (nm.hdr.code == TVN_DELETEITEMA) {
-            delete reinterpret_cast<CDependencyItem*>(nm.itemOld.lParam);
-            result = 0;
-            return true;
-        }
         if (nm.hdr.code == TVN_ITEMEXPANDINGA && (nm.action & TVE_EXPAND)) {
-            OnExpanding(nm.hdr.hwndFrom, nm.itemNew.hItem);
+            OnExpanding(nm.hdr.hwndFrom == m_dependents.Handle() ? m_dependents : m_dependsOn, nm.itemNew.hItem);
             result = FALSE;
             return true;
         }

@@ -1,6 +1,7 @@
 // The Dependencies page: the services and load-order groups the service depends on, and the
 // services that depend on it, each a tree whose services open one level further on demand.
 #pragma once
+#include "framework/item_records.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_page.h"
 
@@ -8,7 +9,7 @@
 #include <vector>
 
 // A tree item's record, owned by the item and freed when the tree deletes it.
-struct CDependencyItem {
+struct CDependencyItem : fw::CountedRecord<CDependencyItem> {
     std::string m_strName;  // the service's key name, or the group's name
     bool m_bGroup = false;
     bool m_bLoaded = false;  // its own level has been read
@@ -16,16 +17,20 @@ struct CDependencyItem {
 
 class CServiceDependenciesPage : public CServicePage {
 public:
-    CServiceDependenciesPage();
+    explicit CServiceDependenciesPage(CServiceSheetHost& owner);
     void Fill() override;
 
 protected:
+    void DoDataExchange(fw::DataExchange& dx) override;
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     // Adds the services `names` depends on under `parent`.
-    void AddDependencies(HWND tree, HTREEITEM parent, const std::vector<std::string>& names);
+    void AddDependencies(const fw::RecordTree& tree, HTREEITEM parent, const std::vector<std::string>& names);
     // Adds the services that depend on `name` under `parent`.
-    void AddDependents(HWND tree, HTREEITEM parent, const std::string& name);
-    void OnExpanding(HWND tree, HTREEITEM item);
+    void AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::string& name);
+    void OnExpanding(const fw::RecordTree& tree, HTREEITEM item);
+
+    fw::RecordTree m_dependsOn;
+    fw::RecordTree m_dependents;
 };

@@ -1,8 +1,8 @@
 #include "pages/services/service_general_page.h"
 
 #include "pages/services/service_ctrl.h"
+#include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
-#include "pages/services/service_sheet.h"
 #include "res/resource.h"
 
 namespace {
@@ -42,10 +42,10 @@ LPARAM ChosenStartType(HWND combo) {
     return static_cast<LPARAM>(::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
-CServiceGeneralPage::CServiceGeneralPage() : CServicePage(IDD_SERVICE_GENERAL) {}
+CServiceGeneralPage::CServiceGeneralPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_GENERAL, owner) {}
 
 void CServiceGeneralPage::Fill() {
-    CServicePropSheet& sheet = Owner();
+    CServiceSheetHost& sheet = Owner();
     const CServiceSettings& s = sheet.m_settings;
     m_bFilling = true;
     SetItemText(IDC_SVC_NAME, sheet.m_strService);

@@ -6,7 +6,7 @@
 
 class CServiceGeneralPage : public CServicePage {
 public:
-    CServiceGeneralPage();
+    explicit CServiceGeneralPage(CServiceSheetHost& owner);
     void Fill() override;
     // Shows a state and enables the buttons that it allows; `known` false for a state unread.
     void ShowState(bool known, DWORD state);

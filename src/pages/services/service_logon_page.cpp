@@ -1,8 +1,8 @@
 #include "pages/services/service_logon_page.h"
 
 #include "framework/strings.h"
+#include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
-#include "pages/services/service_sheet.h"
 #include "res/resource.h"
 
 namespace account_fields {
@@ -53,7 +53,7 @@ void WipePasswords(HWND dialog) {
 
 }  // namespace account_fields
 
-CServiceLogOnPage::CServiceLogOnPage() : CServicePage(IDD_SERVICE_LOGON) {}
+CServiceLogOnPage::CServiceLogOnPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_LOGON, owner) {}
 
 void CServiceLogOnPage::Fill() {
     const svcconfig::Config& config = Owner().m_settings.m_config;

@@ -8,7 +8,7 @@
 
 class CServiceLogOnPage : public CServicePage {
 public:
-    CServiceLogOnPage();
+    explicit CServiceLogOnPage(CServiceSheetHost& owner);
     void Fill() override;
 
 protected:

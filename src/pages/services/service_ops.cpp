@@ -1,8 +1,6 @@
 // The five service operations of the Services page: start, stop, pause, continue, remove.
 #include "pages/services/service_ctrl.h"
 
-#include "app/admin_app.h"
-#include "app/main_frame.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "res/resource.h"
@@ -95,13 +93,13 @@ bool CServiceCtrl::GetSelectedService(std::string& name) {
 
 namespace {
 
-void RunOperation(CServiceCtrl& page, const Operation& op) {
+// The machine is a copy: the page reloads for the machine the operation went to.
+void RunOperation(CServiceCtrl& page, const std::string machine, const Operation& op) {
     std::string service;
     if (!page.GetSelectedService(service)) {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    const std::string machine = MainFrame().m_strMachine;
     SC_HANDLE manager = nullptr, handle = nullptr;
     int state = OpenServiceForControl(machine, service, manager, handle);
     if (!Accepts(op, state)) {
@@ -126,10 +124,10 @@ void RunOperation(CServiceCtrl& page, const Operation& op) {
 
 }  // namespace
 
-void CServiceCtrl::OnStartService() { RunOperation(*this, kStart); }
-void CServiceCtrl::OnStopService() { RunOperation(*this, kStop); }
-void CServiceCtrl::OnPauseService() { RunOperation(*this, kPause); }
-void CServiceCtrl::OnContinueService() { RunOperation(*this, kContinue); }
+void CServiceCtrl::OnStartService() { RunOperation(*this, context_.state.m_strMachine, kStart); }
+void CServiceCtrl::OnStopService() { RunOperation(*this, context_.state.m_strMachine, kStop); }
+void CServiceCtrl::OnPauseService() { RunOperation(*this, context_.state.m_strMachine, kPause); }
+void CServiceCtrl::OnContinueService() { RunOperation(*this, context_.state.m_strMachine, kContinue); }
 
 void CServiceCtrl::OnRemoveService() {
     std::string service;
@@ -138,7 +136,7 @@ void CServiceCtrl::OnRemoveService() {
         return;
     }
     if (fw::AppMessageBox(kConfirmRemove, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    const std::string machine = MainFrame().m_strMachine;
+    const std::string machine = context_.state.m_strMachine;
     SC_HANDLE manager = nullptr, handle = nullptr;
     if (OpenServiceForControl(machine, service, manager, handle) == -1) {
         CloseServiceHandles(manager, handle);

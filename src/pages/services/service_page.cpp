@@ -1,10 +1,9 @@
 #include "pages/services/service_page.h"
 
-#include "pages/services/service_sheet.h"
-
-CServicePropSheet& CServicePage::Owner() const { return *static_cast<CServicePropSheet*>(Sheet()); }
+#include "pages/services/service_fields.h"
 
 bool CServicePage::OnInitDialog() {
+    UpdateData(false);
     Fill();
     return true;
 }

@@ -1,7 +1,7 @@
 #include "pages/services/service_recovery_page.h"
 
+#include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
-#include "pages/services/service_sheet.h"
 #include "res/resource.h"
 
 #include <cstdlib>
@@ -68,7 +68,7 @@ CRecoveryChoice RecoveryOf(const svcconfig::FailureActions& actions) {
     return choice;
 }
 
-CServiceRecoveryPage::CServiceRecoveryPage() : CServicePage(IDD_SERVICE_RECOVERY) {}
+CServiceRecoveryPage::CServiceRecoveryPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_RECOVERY, owner) {}
 
 void CServiceRecoveryPage::Fill() {
     const CServiceSettings& s = Owner().m_settings;

@@ -19,7 +19,7 @@ CRecoveryChoice RecoveryOf(const svcconfig::FailureActions& actions);
 
 class CServiceRecoveryPage : public CServicePage {
 public:
-    CServiceRecoveryPage();
+    explicit CServiceRecoveryPage(CServiceSheetHost& owner);
     void Fill() override;
 
 protected:

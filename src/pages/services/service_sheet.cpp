@@ -9,8 +9,10 @@
 
 CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service,
                                      HWND owner)
-    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_strMachine(machine),
-      m_strService(service), m_hOwner(owner) {
+    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_hOwner(owner), m_pageGeneral(*this),
+      m_pageLogOn(*this), m_pageDependencies(*this), m_pageRecovery(*this) {
+    m_strMachine = machine;
+    m_strService = service;
     AddPage(m_pageGeneral);
     AddPage(m_pageLogOn);
     AddPage(m_pageDependencies);
@@ -97,23 +99,6 @@ void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, H
         return;
     }
     sheet.DoModal();
-}
-
-std::string ControlText(HWND dialog, int id) {
-    HWND control = ::GetDlgItem(dialog, id);
-    int length = ::GetWindowTextLengthA(control);
-    if (length <= 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    int read = ::GetWindowTextA(control, &text[0], length + 1);
-    text.resize(read > 0 ? static_cast<size_t>(read) : 0);
-    return text;
-}
-
-void RefuseField(HWND dialog, int id, const std::string& message) {
-    fw::AppMessageBox(message, MB_OK);
-    HWND field = ::GetDlgItem(dialog, id);
-    ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
-    ::SendMessageA(field, EM_SETSEL, 0, -1);
 }
 
 bool CServiceCtrl::SelectService(const std::string& name) {

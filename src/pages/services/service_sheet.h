@@ -4,7 +4,6 @@
 // page reloads.
 #pragma once
 #include "framework/dialog.h"
-#include "pages/services/service_config.h"
 #include "pages/services/service_dependencies_page.h"
 #include "pages/services/service_general_page.h"
 #include "pages/services/service_logon_page.h"
@@ -15,43 +14,23 @@
 
 class CServiceCtrl;
 
-// What the sheet read about its service; the optional parts say whether the machine had them.
-struct CServiceSettings {
-    svcconfig::Config m_config;
-    bool m_bHasState = false;
-    DWORD m_nState = 0;
-    bool m_bHasDescription = false;
-    std::string m_strDescription;
-    bool m_bHasFailureActions = false;
-    svcconfig::FailureActions m_failureActions;
-    bool m_bHasDelayedStart = false;
-    bool m_bDelayedStart = false;
-};
-
-class CServicePropSheet : public fw::PropertySheet {
+class CServicePropSheet : public fw::PropertySheet, public CServiceSheetHost {
 public:
     CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service, HWND owner);
 
     // Reads the service again: 0, or the error that kept its configuration from being read.
     DWORD Load();
-    // Opens the service with `rights` and runs `write`, which answers 0 or the error of the call
-    // that failed, and says whether an earlier call of it was written. A failure shows the
-    // system's text for it; once anything was written, the service is read again and the
-    // Services page reloads. True when everything was written.
-    bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write);
+    // Once anything was written, the service is read again and the Services page reloads.
+    bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write) override;
     // Reads the state again after a state button ran its operation.
     void RefreshState();
-    // A state button: runs the Services page's operation `command` (start, stop, pause,
-    // continue) on this service with its messages, keeps the service the page's selected row
-    // and shows the state it has now.
-    void RunOperation(UINT command);
-    void CenterOnOwner() const;
+    // Runs the Services page's operation on this service with its messages, keeps the service
+    // the page's selected row and shows the state it has now.
+    void RunOperation(UINT command) override;
+    void CenterOnOwner() const override;
 
     CServiceCtrl* m_pServices;
-    std::string m_strMachine;
-    std::string m_strService;
     HWND m_hOwner;
-    CServiceSettings m_settings;
     CServiceGeneralPage m_pageGeneral;
     CServiceLogOnPage m_pageLogOn;
     CServiceDependenciesPage m_pageDependencies;
@@ -66,9 +45,3 @@ private:
 // no row selected: the default beep and message 61213. A service that cannot be read: the
 // system's text for the error, and no sheet.
 void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, HWND owner);
-
-// The text of a dialog's control, however long.
-std::string ControlText(HWND dialog, int id);
-// Says what is wrong with a field before any call (the application message box) and puts the
-// focus on it, its text selected.
-void RefuseField(HWND dialog, int id, const std::string& message);

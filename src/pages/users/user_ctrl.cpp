@@ -131,7 +131,7 @@ bool CUserCtrl::InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITE
 }
 
 LRESULT CUserCtrl::OnRClick(const NMHDR&) {
-    ShowTreeRefreshMenu(*this, "Refresh Users\tCtrl+F5");
+    ShowTreeRefreshMenu(context_.owner.Handle(), *this, "Refresh Users\tCtrl+F5");
     return 0;
 }
 

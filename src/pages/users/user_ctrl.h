@@ -1,6 +1,7 @@
 // The Users page: the current machine's global and local groups with their members.
 #pragma once
 #include "framework/controls.h"
+#include "pages/page_context.h"
 
 #include <string>
 
@@ -8,6 +9,8 @@ class CUserCtrl : public fw::TreeCtrl {
 public:
     static constexpr int kMaxGroups = 100;
     static constexpr int kNameLength = 100;  // wide characters with the terminator
+
+    explicit CUserCtrl(const PageContext& context) : context_(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -22,4 +25,5 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    PageContext context_;
 };

@@ -1,4 +1,4 @@
-#include "platform/sim/perf_builder.h"
+#include "platform/seam/sim/perf_builder.h"
 
 namespace perf {
 namespace {
@@ -65,6 +65,18 @@ std::vector<uint8_t> BuildProcessBlock(const std::vector<ProcessSample>& process
     Put32(out, object + 0, static_cast<uint32_t>(at - object));  // TotalByteLength of the object
     Put32(out, 20, static_cast<uint32_t>(at));                   // TotalByteLength of the block
     return out;
+}
+
+std::vector<uint8_t> BuildHostileBlock(size_t size) {
+    std::vector<uint8_t> block = BuildProcessBlock(std::vector<ProcessSample>(255, ProcessSample{u"x", 4}));
+    const size_t name = block.size();
+    const size_t firstInstance = 88 + 64 + 2 * 40, instanceStride = 32 + 24;  // the layout above, names of one unit
+    for (size_t i = 0; i < 255; ++i) {
+        size_t at = firstInstance + i * instanceStride;
+        Put32(block, at + 16, static_cast<uint32_t>(name - at));  // NameOffset
+    }
+    if (size > block.size()) block.resize(size, 'a');  // units of 0x6161 with no NUL to the end
+    return block;
 }
 
 std::vector<uint8_t> BuildCounterTable(const std::vector<std::pair<std::string, std::string>>& pairs) {

@@ -1,4 +1,5 @@
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
+#include "platform/seam/sim/sim_system_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +124,7 @@ Computer* Network::Find(const std::string& name) {
 void Network::Fail(const std::string& call, DWORD code, int times, int skip) { faults_[call].push_back({code, times, skip}); }
 
 DWORD Network::Enter(const char* name, const std::string& detail) {
-    calls.push_back({name, detail});
+    calls.push_back({name, detail, waitCursorShown});
     auto it = faults_.find(name);
     if (it == faults_.end()) return 0;
     for (Fault& f : it->second) {
@@ -168,8 +169,10 @@ std::vector<std::string> Network::OpenResources() const {
     }
     for (size_t i = 0; i < keys_.size(); ++i) open.push_back("registry key");
     for (size_t i = 0; i < tokens_.size(); ++i) open.push_back("token");
+    OpenProcessResources(open);
     if (libraries_ > 0) open.push_back("library");
     if (socketStarts_ > 0) open.push_back("socket library");
+    OpenSystemResources(open);
     return open;
 }
 
@@ -979,8 +982,10 @@ BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
 
 // Registry and performance data.
 
-std::vector<uint8_t> Network::PerfBytes(const Computer& c) const {
-    return c.perfData.empty() ? perf::BuildProcessBlock(c.processes) : c.perfData;
+const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {
+    if (!c.perfData.empty()) return c.perfData;
+    builtPerfData_ = perf::BuildProcessBlock(c.processes);
+    return builtPerfData_;
 }
 
 LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
@@ -1033,18 +1038,14 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         }
     }
     if (!c || kind == RegKey::kLocalMachine) return ERROR_INVALID_HANDLE;
-    std::vector<uint8_t> value;
-    if (kind == RegKey::kCounters) {
-        if (!name || std::strcmp(name, "Counters") != 0) return ERROR_FILE_NOT_FOUND;
-        value = c->counterTable;
-        if (type) *type = REG_MULTI_SZ;
-    } else {
-        value = PerfBytes(*c);
-        if (type) *type = REG_BINARY;
-    }
+    if (kind == RegKey::kCounters && (!name || std::strcmp(name, "Counters") != 0)) return ERROR_FILE_NOT_FOUND;
+    if (type) *type = kind == RegKey::kCounters ? REG_MULTI_SZ : REG_BINARY;
+    // Handed out as held, not copied: the benchmark measures what the reader itself uses.
+    const std::vector<uint8_t>& value = kind == RegKey::kCounters ? c->counterTable : PerfBytes(*c);
     DWORD available = size ? *size : 0;
     if (!data) {
-        if (size) *size = static_cast<DWORD>(value.size());
+        bool claimed = kind == RegKey::kCounters && c->reportedTableSize;
+        if (size) *size = claimed ? c->reportedTableSize : static_cast<DWORD>(value.size());
         return ERROR_SUCCESS;
     }
     if (available < value.size()) {
@@ -1130,7 +1131,7 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
 
 BOOL Network::CloseHandle(HANDLE handle) {
     Enter("CloseHandle");
-    return tokens_.erase(handle) ? TRUE : FALSE;
+    return tokens_.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
 }
 
 // Local computer, errors, time.
@@ -1245,7 +1246,8 @@ std::vector<PopupItem> ReadMenu(HMENU menu) {
 }
 
 HCURSOR Network::SetCursor(HCURSOR cursor) {
-    if (cursor == ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT))) ++waitCursors;
+    waitCursorShown = cursor == ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    if (waitCursorShown) ++waitCursors;
     return ::SetCursor(cursor);
 }
 

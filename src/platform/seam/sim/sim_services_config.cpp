@@ -2,7 +2,7 @@
 // checks the manager makes (names in use, invalid names, a service marked for deletion, the
 // rights a handle was opened with), dependents, installing, and the system's error texts.
 // Passwords reach no log and are kept only as a fingerprint.
-#include "platform/sim/sim_network.h"
+#include "platform/seam/sim/sim_network.h"
 
 #include <algorithm>
 #include <cstring>
@@ -438,17 +438,6 @@ DWORD Network::FormatMessageA(DWORD flags, LPCVOID, DWORD id, DWORD, LPSTR buf, 
     }
     lastError_ = ERROR_MR_MID_NOT_FOUND;
     return 0;
-}
-
-BOOL Network::GetOpenFileNameA(LPOPENFILENAMEA ofn) {
-    Enter("GetOpenFileNameA", ofn && ofn->lpstrTitle ? ofn->lpstrTitle : "");
-    if (interactive) return ::GetOpenFileNameA(ofn);
-    if (fileChoices.empty() || !ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-    std::string file = fileChoices.front();
-    fileChoices.pop_front();
-    if (file.size() >= ofn->nMaxFile) return FALSE;
-    std::memcpy(ofn->lpstrFile, file.c_str(), file.size() + 1);
-    return TRUE;
 }
 
 }  // namespace sim

@@ -1,11 +1,33 @@
 // The default platform: every seam function calls the Win32 function of the same name.
-#include "platform/platform.h"
-#include "platform/share_manage.h"
+#include "platform/seam/platform.h"
 
 #include <cstring>
+#include <deque>
 
 namespace platform {
 namespace {
+
+struct StandIn {
+    const char* library;
+    const char* entry;
+    FARPROC proc;
+};
+
+std::deque<StandIn>& StandIns() {
+    static std::deque<StandIn> standIns;
+    return standIns;
+}
+
+// A stand-in's module handle is its record's address (a deque keeps it in place), which no
+// loaded module can have.
+HMODULE Handle(const StandIn& s) { return reinterpret_cast<HMODULE>(const_cast<StandIn*>(&s)); }
+
+const StandIn* Find(HMODULE m) {
+    for (const StandIn& s : StandIns()) {
+        if (Handle(s) == m) return &s;
+    }
+    return nullptr;
+}
 
 class Win32Platform final : public Platform {
 public:
@@ -55,19 +77,20 @@ public:
     DWORD WNetConnectionDialog(HWND o, DWORD t) override { return ::WNetConnectionDialog(o, t); }
     DWORD WNetDisconnectDialog(HWND o, DWORD t) override { return ::WNetDisconnectDialog(o, t); }
 
-    // Where the system lacks the share-management library, our own dialog stands in for it.
+    // Where the system lacks a library that has a stand-in, the stand-in answers for it.
     HMODULE LoadLibraryA(LPCSTR name) override {
         HMODULE module = ::LoadLibraryA(name);
-        if (!module && lstrcmpiA(name, "ntlanman.dll") == 0) return kOwnShareLibrary;
-        return module;
+        if (module || !name) return module;
+        for (const StandIn& s : StandIns()) {
+            if (lstrcmpiA(name, s.library) == 0) return Handle(s);
+        }
+        return nullptr;
     }
     FARPROC GetProcAddress(HMODULE m, LPCSTR name) override {
-        if (m == kOwnShareLibrary) {
-            return std::strcmp(name, "ShareManage") == 0 ? reinterpret_cast<FARPROC>(&OwnShareManage) : nullptr;
-        }
+        if (const StandIn* s = Find(m)) return name && std::strcmp(name, s->entry) == 0 ? s->proc : nullptr;
         return ::GetProcAddress(m, name);
     }
-    BOOL FreeLibrary(HMODULE m) override { return m == kOwnShareLibrary ? TRUE : ::FreeLibrary(m); }
+    BOOL FreeLibrary(HMODULE m) override { return Find(m) ? TRUE : ::FreeLibrary(m); }
 
     SC_HANDLE OpenSCManagerA(LPCSTR m, LPCSTR d, DWORD a) override { return ::OpenSCManagerA(m, d, a); }
     SC_HANDLE OpenServiceA(SC_HANDLE m, LPCSTR n, DWORD a) override { return ::OpenServiceA(m, n, a); }
@@ -116,6 +139,18 @@ public:
     }
     BOOL CloseHandle(HANDLE h) override { return ::CloseHandle(h); }
 
+    HANDLE OpenProcess(DWORD a, BOOL i, DWORD id) override { return ::OpenProcess(a, i, id); }
+    BOOL TerminateProcess(HANDLE p, UINT c) override { return ::TerminateProcess(p, c); }
+    BOOL CreateProcessA(LPCSTR a, LPSTR c, LPSECURITY_ATTRIBUTES pa, LPSECURITY_ATTRIBUTES ta, BOOL i, DWORD f, LPVOID e,
+                        LPCSTR d, LPSTARTUPINFOA s, LPPROCESS_INFORMATION p) override {
+        return ::CreateProcessA(a, c, pa, ta, i, f, e, d, s, p);
+    }
+    HANDLE CreateToolhelp32Snapshot(DWORD f, DWORD id) override { return ::CreateToolhelp32Snapshot(f, id); }
+    BOOL Process32First(HANDLE s, LPPROCESSENTRY32 e) override { return ::Process32First(s, e); }
+    BOOL Process32Next(HANDLE s, LPPROCESSENTRY32 e) override { return ::Process32Next(s, e); }
+
+    HRESULT ConnectManagement(LPCSTR m, LPCSTR n, ManagementService** s) override { return ConnectWmi(m, n, s); }
+
     BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
@@ -127,16 +162,44 @@ public:
     hostent* gethostbyname(const char* n) override { return ::gethostbyname(n); }
     int WSACleanup() override { return ::WSACleanup(); }
 
+    int getaddrinfo(PCSTR n, PCSTR s, const ADDRINFOA* h, PADDRINFOA* r) override { return ::getaddrinfo(n, s, h, r); }
+    void freeaddrinfo(PADDRINFOA i) override { ::freeaddrinfo(i); }
+    SOCKET socket(int f, int t, int p) override { return ::socket(f, t, p); }
+    int ioctlsocket(SOCKET s, long c, u_long* a) override { return ::ioctlsocket(s, c, a); }
+    int connect(SOCKET s, const sockaddr* a, int l) override { return ::connect(s, a, l); }
+    int select(int n, fd_set* r, fd_set* w, fd_set* e, const timeval* t) override { return ::select(n, r, w, e, const_cast<timeval*>(t)); }
+    int getsockopt(SOCKET s, int l, int o, char* v, int* n) override { return ::getsockopt(s, l, o, v, n); }
+    int closesocket(SOCKET s) override { return ::closesocket(s); }
+    int WSAGetLastError() override { return ::WSAGetLastError(); }
+
+    BOOL OpenClipboard(HWND o) override { return ::OpenClipboard(o); }
+    BOOL EmptyClipboard() override { return ::EmptyClipboard(); }
+    HANDLE SetClipboardData(UINT f, HANDLE d) override { return ::SetClipboardData(f, d); }
+    BOOL CloseClipboard() override { return ::CloseClipboard(); }
+    HGLOBAL GlobalAlloc(UINT f, SIZE_T n) override { return ::GlobalAlloc(f, n); }
+    LPVOID GlobalLock(HGLOBAL m) override { return ::GlobalLock(m); }
+    BOOL GlobalUnlock(HGLOBAL m) override { return ::GlobalUnlock(m); }
+    HGLOBAL GlobalFree(HGLOBAL m) override { return ::GlobalFree(m); }
+
+    BOOL GetSaveFileNameA(LPOPENFILENAMEA d) override { return ::GetSaveFileNameA(d); }
+    DWORD CommDlgExtendedError() override { return ::CommDlgExtendedError(); }
+    HANDLE CreateFileA(LPCSTR n, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD d, DWORD f, HANDLE t) override {
+        return ::CreateFileA(n, a, s, sa, d, f, t);
+    }
+    BOOL WriteFile(HANDLE h, LPCVOID d, DWORD n, LPDWORD w, LPOVERLAPPED o) override { return ::WriteFile(h, d, n, w, o); }
+    BOOL MoveFileExA(LPCSTR f, LPCSTR t, DWORD fl) override { return ::MoveFileExA(f, t, fl); }
+    BOOL DeleteFileA(LPCSTR n) override { return ::DeleteFileA(n); }
+
     HINSTANCE ShellExecuteA(HWND o, LPCSTR v, LPCSTR f, LPCSTR p, LPCSTR d, INT s) override {
         return ::ShellExecuteA(o, v, f, p, d, s);
     }
     BOOL MessageBeep(UINT t) override { return ::MessageBeep(t); }
+    BOOL GetOpenFileNameA(LPOPENFILENAMEA d) override { return ::GetOpenFileNameA(d); }
     int MessageBoxA(HWND o, LPCSTR t, LPCSTR c, UINT f) override { return ::MessageBoxA(o, t, c, f); }
     BOOL TrackPopupMenu(HMENU m, UINT f, int x, int y, int r, HWND o, const RECT* rc) override {
         return ::TrackPopupMenu(m, f, x, y, r, o, rc);
     }
     HCURSOR SetCursor(HCURSOR c) override { return ::SetCursor(c); }
-    BOOL GetOpenFileNameA(LPOPENFILENAMEA o) override { return ::GetOpenFileNameA(o); }
 };
 
 Win32Platform& Win32() {
@@ -148,7 +211,9 @@ Platform* g_current = nullptr;
 
 }  // namespace
 
-const HMODULE kOwnShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(-2));
+void RegisterStandIn(const char* library, const char* entry, FARPROC proc) {
+    StandIns().push_back({library, entry, proc});
+}
 
 Platform& Current() { return g_current ? *g_current : Win32(); }
 

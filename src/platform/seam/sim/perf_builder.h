@@ -17,6 +17,11 @@ struct ProcessSample {
 std::vector<uint8_t> BuildProcessBlock(const std::vector<ProcessSample>& processes, uint32_t idCounter = 784,
                                        uint32_t objectIndex = 230);
 
+// A block of `size` bytes whose 255 instances all name one string that fills the rest of it:
+// a machine trying to make the reader copy the whole block for every instance. With a smaller
+// `size`, the block ends where the string would start.
+std::vector<uint8_t> BuildHostileBlock(size_t size);
+
 // A counter-name table: index/name pairs and the empty string that ends it.
 std::vector<uint8_t> BuildCounterTable(const std::vector<std::pair<std::string, std::string>>& pairs);
 // The usual English table with "Process" at 230 and "ID Process" at 784.

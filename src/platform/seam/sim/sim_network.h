@@ -3,8 +3,8 @@
 // Every call can be made to fail, every call is logged, and every buffer and handle it
 // hands out is accounted for.
 #pragma once
-#include "platform/platform.h"
-#include "platform/sim/perf_builder.h"
+#include "platform/seam/platform.h"
+#include "platform/seam/sim/perf_builder.h"
 
 #include <cstdint>
 #include <deque>
@@ -81,6 +81,9 @@ struct Group {
     std::vector<GroupMember> members;
 };
 
+// How a computer answers a connection to one of its ports.
+enum class PortAnswer { kAccepts, kRefuses, kSilent };
+
 struct Computer {
     std::string name;  // without backslashes
     bool reachable = true;
@@ -100,11 +103,23 @@ struct Computer {
     std::vector<uint8_t> counterTable = perf::StandardCounterTable();
     std::vector<uint8_t> perfData;  // when set, returned instead of a block built from `processes`
     DWORD reportedPerfSize = 0;     // when set, the size reported on the first ERROR_MORE_DATA
+    DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
     DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerA refuses
     bool hasConfig2 = true;         // QueryServiceConfig2A/ChangeServiceConfig2A exist (not on NT 4)
     bool hasDelayedStart = true;    // the delayed automatic start is known (Vista and later)
+    // Ending and starting processes (sim_processes.cpp). `processes` are the running ones:
+    // an ended process leaves them, a started one joins them with a new id. Ids 0 and 4 (the
+    // idle process and the system) can never be ended.
+    std::map<int, DWORD> endRefusals;  // by process id: the error that ending it meets
+    DWORD startRefusal = 0;            // the error that every start meets
+    int32_t nextProcessId = 5000;
+    bool managementReachable = true;   // the management service answers
+    // Ended processes that can still be opened and "ended" again, as on Wine.
+    std::set<int32_t> openableEnded;
+    // The ports that answer a connection: file sharing on 445 and 139; any other refuses.
+    std::map<unsigned short, PortAnswer> ports = {{445, PortAnswer::kAccepts}, {139, PortAnswer::kAccepts}};
 };
 
 struct Domain {
@@ -137,6 +152,7 @@ std::vector<PopupItem> ReadMenu(HMENU menu);
 struct Call {
     std::string name;
     std::string detail;
+    bool underWaitCursor = false;  // the wait cursor was showing when the call was made
 };
 
 class Network final : public platform::Platform {
@@ -175,8 +191,6 @@ public:
     DWORD batchEntries = 0;
     // Service configuration queries that ask for more than they were given, however much that was.
     bool configKeepsGrowing = false;
-    // Files the browse dialog picks, in turn; none: the user cancels it.
-    std::deque<std::string> fileChoices;
     // The fingerprint of a password as the simulated manager keeps it.
     static uint64_t PasswordPrint(const char* password);
     bool hasShareLibrary = false;
@@ -184,6 +198,8 @@ public:
     // dialogs reach the real user (and are still recorded).
     bool interactive = false;
     bool privilegeNotHeld = false;
+    // Files the open-file dialog picks, in order; none left: the user cancels.
+    std::deque<std::string> openFileChoices;
     // What ShareManage does when called (the lab program shows our own dialog).
     std::function<void(HWND, LPCWSTR)> onShareManage;
 
@@ -195,7 +211,19 @@ public:
     std::vector<std::vector<PopupItem>> popups;
     std::deque<UINT> popupChoices;  // scripted popup choices; 0 chooses nothing
     int waitCursors = 0;
+    bool waitCursorShown = false;
     DWORD sleptMilliseconds = 0;
+    // Connection waits: an address nobody answers on lets every wait run out at once, and
+    // the time it would have taken adds up here.
+    DWORD waitedMilliseconds = 0;
+    // The clipboard's text as the program last put it there.
+    std::string clipboard;
+    // The names the Save dialog returns, one per call; when none is left the user cancels.
+    std::deque<std::string> saveNames;
+    // The file system: each file's path and contents; `diskFree` bytes are left to write
+    // (negative: no limit), after which writes fail with ERROR_DISK_FULL.
+    std::map<std::string, std::string> files;
+    long long diskFree = -1;
     int CallCount(const std::string& name) const;
     const Call* LastCall(const std::string& name) const;
     void ClearRecords();
@@ -278,6 +306,16 @@ public:
                                PTOKEN_PRIVILEGES previous, PDWORD returned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
+    HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
+    BOOL TerminateProcess(HANDLE process, UINT exitCode) override;
+    BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                        LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
+                        LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) override;
+    HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
+    BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
+    BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
+    HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) override;
+
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
     DWORD GetLastError() override;
     void Sleep(DWORD milliseconds) override;
@@ -288,12 +326,39 @@ public:
     hostent* gethostbyname(const char* name) override;
     int WSACleanup() override;
 
+    int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) override;
+    void freeaddrinfo(PADDRINFOA info) override;
+    SOCKET socket(int family, int type, int protocol) override;
+    int ioctlsocket(SOCKET s, long command, u_long* argument) override;
+    int connect(SOCKET s, const sockaddr* address, int length) override;
+    int select(int count, fd_set* readable, fd_set* writable, fd_set* failed, const timeval* timeout) override;
+    int getsockopt(SOCKET s, int level, int option, char* value, int* length) override;
+    int closesocket(SOCKET s) override;
+    int WSAGetLastError() override;
+
+    BOOL OpenClipboard(HWND owner) override;
+    BOOL EmptyClipboard() override;
+    HANDLE SetClipboardData(UINT format, HANDLE data) override;
+    BOOL CloseClipboard() override;
+    HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) override;
+    LPVOID GlobalLock(HGLOBAL memory) override;
+    BOOL GlobalUnlock(HGLOBAL memory) override;
+    HGLOBAL GlobalFree(HGLOBAL memory) override;
+
+    BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) override;
+    DWORD CommDlgExtendedError() override;
+    HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                       DWORD flags, HANDLE templateFile) override;
+    BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) override;
+    BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) override;
+    BOOL DeleteFileA(LPCSTR name) override;
+
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
     BOOL MessageBeep(UINT type) override;
+    BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) override;
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
     BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
     HCURSOR SetCursor(HCURSOR cursor) override;
-    BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) override;
 
     struct Buffer;  // a buffer handed out by a network management call
 
@@ -311,6 +376,19 @@ private:
     };
     struct RegKey;
     struct Host;
+    // A process, thread or snapshot handle.
+    struct KernelObject {
+        enum Kind { kProcess, kThread, kSnapshot } kind;
+        Computer* computer;
+        int32_t id;    // process and thread: the process's id
+        DWORD access;  // process: the rights it was opened with
+        std::vector<PROCESSENTRY32> entries;  // snapshot: what it holds, and the next to read
+        size_t next = 0;
+    };
+    class Management;     // a connection to a computer's management service
+    struct AddressList;
+    struct Socket;
+    struct Memory;
 
     // Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
@@ -321,7 +399,7 @@ private:
     // (overstated on request) goes to `read`.
     template <class B>
     void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
-    std::vector<uint8_t> PerfBytes(const Computer& c) const;
+    const std::vector<uint8_t>& PerfBytes(const Computer& c);
     // The service a handle stands for when it was opened with `rights`; sets the last error when not.
     Service* OpenedService(SC_HANDLE handle, DWORD rights);
     // How many entries the next batch of a list of `count` holds from the resume position
@@ -333,6 +411,18 @@ private:
     // claims the total and answers whether more follow.
     template <class Resume>
     NET_API_STATUS EndBatch(size_t first, size_t n, size_t count, Resume* resume, DWORD* total) const;
+    // Processes (sim_processes.cpp).
+    HANDLE NewKernelObject(std::unique_ptr<KernelObject> object);
+    bool CloseKernelObject(HANDLE handle);
+    void OpenProcessResources(std::vector<std::string>& open) const;
+    BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first);
+    // Starts the command line's program on the computer; its new id.
+    int32_t Start(Computer& c, const std::string& commandLine);
+    // The sockets, address lists, memory, clipboard and files still open (sim_system.cpp).
+    void OpenSystemResources(std::vector<std::string>& open) const;
+    // Closes a file handle; false when the handle is no file.
+    bool CloseFile(HANDLE handle);
+    const PortAnswer* AnswerAt(const sockaddr* address, int length);
 
     std::vector<std::unique_ptr<Computer>> computers_;
     std::map<std::string, std::vector<Fault>> faults_;
@@ -344,9 +434,18 @@ private:
     int libraries_ = 0;
     int socketStarts_ = 0;
     int perfQueries_ = 0;
+    std::vector<uint8_t> builtPerfData_;  // the block built from a computer's processes
     DWORD lastError_ = 0;
     std::map<std::string, std::unique_ptr<Host>> hosts_;
+    std::map<HANDLE, std::unique_ptr<KernelObject>> kernelObjects_;
+    std::set<const Management*> managementConnections_;
     uintptr_t nextHandle_ = 0x1000;
+    std::map<PADDRINFOA, std::unique_ptr<AddressList>> addressLists_;
+    std::map<SOCKET, std::unique_ptr<Socket>> sockets_;
+    std::map<HGLOBAL, std::unique_ptr<Memory>> memory_;
+    bool clipboardOpen_ = false;
+    std::map<HANDLE, std::string> openFiles_;  // handle, path
+    DWORD dialogError_ = 0;
 };
 
 }  // namespace sim

@@ -3,7 +3,8 @@
 // implementation (win32_platform.cpp) calls Win32; tests and the lab program install a
 // simulated network behind the same interface.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/management.h"
+#include "platform/seam/win32.h"
 
 namespace platform {
 
@@ -102,6 +103,19 @@ public:
                                        DWORD length, PTOKEN_PRIVILEGES previous, PDWORD returned) = 0;
     virtual BOOL CloseHandle(HANDLE handle) = 0;
 
+    // Processes (KERNEL32).
+    virtual HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) = 0;
+    virtual BOOL TerminateProcess(HANDLE process, UINT exitCode) = 0;
+    virtual BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                                LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
+                                LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) = 0;
+    virtual HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) = 0;
+    virtual BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) = 0;
+    virtual BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) = 0;
+
+    // A machine's management service (WMI), through our own narrow interface.
+    virtual HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) = 0;
+
     // Local computer, errors, time (KERNEL32).
     virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
@@ -115,20 +129,54 @@ public:
     virtual hostent* gethostbyname(const char* name) = 0;
     virtual int WSACleanup() = 0;
 
+    // Name resolution and connections (WS2_32): whether a computer answers.
+    virtual int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) = 0;
+    virtual void freeaddrinfo(PADDRINFOA info) = 0;
+    virtual SOCKET socket(int family, int type, int protocol) = 0;
+    virtual int ioctlsocket(SOCKET s, long command, u_long* argument) = 0;
+    virtual int connect(SOCKET s, const sockaddr* address, int length) = 0;
+    virtual int select(int count, fd_set* readable, fd_set* writable, fd_set* failed, const timeval* timeout) = 0;
+    virtual int getsockopt(SOCKET s, int level, int option, char* value, int* length) = 0;
+    virtual int closesocket(SOCKET s) = 0;
+    virtual int WSAGetLastError() = 0;
+
+    // The clipboard and the global memory it takes (USER32, KERNEL32).
+    virtual BOOL OpenClipboard(HWND owner) = 0;
+    virtual BOOL EmptyClipboard() = 0;
+    virtual HANDLE SetClipboardData(UINT format, HANDLE data) = 0;
+    virtual BOOL CloseClipboard() = 0;
+    virtual HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) = 0;
+    virtual LPVOID GlobalLock(HGLOBAL memory) = 0;
+    virtual BOOL GlobalUnlock(HGLOBAL memory) = 0;
+    virtual HGLOBAL GlobalFree(HGLOBAL memory) = 0;
+
+    // The common Save dialog (COMDLG32) and files (KERNEL32; CloseHandle above).
+    virtual BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) = 0;
+    virtual DWORD CommDlgExtendedError() = 0;
+    virtual HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                               DWORD disposition, DWORD flags, HANDLE templateFile) = 0;
+    virtual BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) = 0;
+    virtual BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) = 0;
+    virtual BOOL DeleteFileA(LPCSTR name) = 0;
+
     // The user: shell, beeps, message boxes, popup menus, the cursor (SHELL32, USER32).
     virtual HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir,
                                     INT show) = 0;
     virtual BOOL MessageBeep(UINT type) = 0;
+    virtual BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) = 0;
     virtual int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;
     virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                 const RECT* rect) = 0;
     virtual HCURSOR SetCursor(HCURSOR cursor) = 0;
-    // The file browse dialog (COMDLG32).
-    virtual BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) = 0;
 };
 
 // The platform in force: Win32 unless a simulated one was installed.
 Platform& Current();
+
+// Lets `proc` answer for `entry` of `library` where the system has no such library: the
+// default platform's LoadLibraryA and GetProcAddress then hand out the stand-in. Called at
+// start-up, before any call of the library.
+void RegisterStandIn(const char* library, const char* entry, FARPROC proc);
 
 // Puts another platform behind the seam for the life of this object.
 class ScopedPlatform {

@@ -7,10 +7,12 @@
 #define NOMINMAX
 #endif
 #include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <lm.h>
 #include <winnetwk.h>
 #include <winsvc.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 #include <commdlg.h>

@@ -1,16 +1,16 @@
-// Our own share-management dialog, used where the system has no "ntlanman.dll" with
+// Our own share-management dialog, standing in where the system has no "ntlanman.dll" with
 // "ShareManage": same two arguments, modal, works through the network management seam.
 #pragma once
-#include "platform/win32.h"
+#include "platform/seam/win32.h"
 
-namespace platform {
-
-// Handle that stands for the missing system library.
-extern const HMODULE kOwnShareLibrary;
+namespace shares {
 
 // The entry point's shape: owner window and wide machine name.
 using ShareManageProc = void(WINAPI*)(HWND owner, LPCWSTR machine);
 
 void WINAPI OwnShareManage(HWND owner, LPCWSTR machine);
 
-}  // namespace platform
+// Makes our dialog answer for the system's library where it is missing (at start-up).
+void RegisterOwnShareManage();
+
+}  // namespace shares

@@ -1,6 +1,6 @@
 // Our own share-management dialog: lists the machine's shares, creates a share and changes
 // the remark and user limit of an existing one through the network management interface.
-#include "platform/share_manage.h"
+#include "shares/share_manage.h"
 
 #include "framework/dialog.h"
 #include "framework/ui.h"
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace platform {
+namespace shares {
 namespace {
 
 constexpr int kTextBuffer = 260;
@@ -141,4 +141,8 @@ void WINAPI OwnShareManage(HWND owner, LPCWSTR machine) {
     dialog.DoModal(owner);
 }
 
-}  // namespace platform
+void RegisterOwnShareManage() {
+    platform::RegisterStandIn("ntlanman.dll", "ShareManage", reinterpret_cast<FARPROC>(&OwnShareManage));
+}
+
+}  // namespace shares

@@ -1,0 +1,41 @@
+#include "app/connect_command.h"
+
+#include "app/reachability.h"
+#include "framework/error_text.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "res/resource.h"
+
+namespace {
+
+// While a connection is awaited, the windows are repainted; nothing else is handled.
+void Repaint() {
+    MSG msg;
+    for (int i = 0; i < 100 && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) ::DispatchMessageA(&msg);
+}
+
+std::string LocalComputerName() {
+    char name[260] = {};
+    DWORD size = sizeof name;
+    return sys().GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+}  // namespace
+
+bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine) {
+    std::string localName = LocalComputerName();
+    CConnectDlg dialog(names.Names(), [&](const std::string& name) {
+        fw::WaitCursor wait;
+        app::Reachability answer = app::CheckComputer(name, localName, Repaint);
+        if (answer.error != 0) {
+            fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::SystemErrorText(answer.error)), MB_OK | MB_ICONSTOP);
+            return false;
+        }
+        std::string computer = answer.local ? localName : name;
+        machine = computer.empty() ? std::string() : "\\\\" + computer;
+        return true;
+    });
+    if (dialog.DoModal(owner) != IDOK) return false;
+    names.Add(dialog.m_strName);
+    return true;
+}

@@ -1,0 +1,155 @@
+#include "app/reachability.h"
+
+#include "framework/handle.h"
+#include "framework/strings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace app {
+namespace {
+
+struct AddressListTraits {
+    using Type = PADDRINFOA;
+    static constexpr Type Invalid() { return nullptr; }
+    static void Close(Type list) { sys().freeaddrinfo(list); }
+};
+struct SocketTraits {
+    using Type = SOCKET;
+    static constexpr Type Invalid() { return INVALID_SOCKET; }
+    static void Close(Type s) { sys().closesocket(s); }
+};
+using UniqueAddressList = fw::UniqueHandle<AddressListTraits>;
+using UniqueSocket = fw::UniqueHandle<SocketTraits>;
+
+constexpr unsigned short kPorts[] = {445, 139};
+
+DWORD LastSocketError() { return static_cast<DWORD>(sys().WSAGetLastError()); }
+
+bool Contains(const fd_set& set, SOCKET s) {
+    return std::find(set.fd_array, set.fd_array + std::min<u_int>(set.fd_count, FD_SETSIZE), s) !=
+           set.fd_array + std::min<u_int>(set.fd_count, FD_SETSIZE);
+}
+
+// The bytes of an address: 4 for IPv4, 16 for IPv6, none for another family.
+std::vector<unsigned char> AddressBytes(const addrinfo& entry) {
+    if (entry.ai_family == AF_INET && entry.ai_addrlen >= sizeof(sockaddr_in)) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&reinterpret_cast<sockaddr_in*>(entry.ai_addr)->sin_addr);
+        return {bytes, bytes + 4};
+    }
+    if (entry.ai_family == AF_INET6 && entry.ai_addrlen >= sizeof(sockaddr_in6)) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&reinterpret_cast<sockaddr_in6*>(entry.ai_addr)->sin6_addr);
+        return {bytes, bytes + 16};
+    }
+    return {};
+}
+
+bool IsLoopback(const std::vector<unsigned char>& bytes) {
+    static const std::vector<unsigned char> v6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    return (bytes.size() == 4 && bytes[0] == 127) || bytes == v6;
+}
+
+// Whether the text is an address rather than a name.
+bool IsAddressLiteral(const std::string& name) {
+    in6_addr v6{};
+    in_addr v4{};
+    return ::inet_pton(AF_INET, name.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, name.c_str(), &v6) == 1;
+}
+
+// Resolves a name into a list of stream addresses; the error, or 0.
+DWORD Resolve(const std::string& name, UniqueAddressList& list) {
+    ADDRINFOA hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    int error = sys().getaddrinfo(name.c_str(), nullptr, &hints, list.put());
+    if (error == 0 && !list) return WSAHOST_NOT_FOUND;
+    return static_cast<DWORD>(error);
+}
+
+// Whether the address literal `name` resolved into `list` is one of the local computer's.
+bool IsOwnAddress(const UniqueAddressList& list, const std::string& localName) {
+    std::vector<unsigned char> wanted = AddressBytes(*list.get());
+    if (IsLoopback(wanted)) return true;
+    UniqueAddressList own;
+    if (localName.empty() || Resolve(localName, own) != 0) return false;
+    for (const addrinfo* entry = own.get(); entry; entry = entry->ai_next) {
+        if (AddressBytes(*entry) == wanted) return true;
+    }
+    return false;
+}
+
+// One connection attempt to `port` of an address, waiting in slices while `budget` lasts;
+// the time waited is taken from the budget. The error, or 0 when the connection was accepted.
+DWORD TryConnect(const addrinfo& entry, unsigned short port, DWORD& budget, const std::function<void()>& whileWaiting) {
+    sockaddr_storage address{};
+    if (entry.ai_addrlen > sizeof address || AddressBytes(entry).empty()) return WSAEAFNOSUPPORT;
+    std::memcpy(&address, entry.ai_addr, entry.ai_addrlen);
+    // The port stands at the same place in both address families.
+    reinterpret_cast<sockaddr_in&>(address).sin_port = htons(port);
+
+    UniqueSocket s(sys().socket(entry.ai_family, SOCK_STREAM, IPPROTO_TCP));
+    if (!s) return LastSocketError();
+    u_long nonBlocking = 1;
+    if (sys().ioctlsocket(s.get(), static_cast<long>(FIONBIO), &nonBlocking) != 0) return LastSocketError();
+    if (sys().connect(s.get(), reinterpret_cast<const sockaddr*>(&address), static_cast<int>(entry.ai_addrlen)) == 0) {
+        return 0;
+    }
+    DWORD error = LastSocketError();
+    if (error != WSAEWOULDBLOCK) return error;
+    while (budget > 0) {
+        DWORD slice = std::min(budget, kWaitSliceMilliseconds);
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET(s.get(), &writable);
+        FD_SET(s.get(), &failed);
+        timeval timeout{0, static_cast<long>(slice * 1000)};
+        int ready = sys().select(0, nullptr, &writable, &failed, &timeout);
+        if (ready == SOCKET_ERROR) return LastSocketError();
+        if (ready == 0) {
+            budget -= slice;
+            whileWaiting();
+            continue;
+        }
+        if (Contains(writable, s.get())) return 0;
+        int refusal = 0;
+        int length = sizeof refusal;
+        if (sys().getsockopt(s.get(), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&refusal), &length) != 0) {
+            return LastSocketError();
+        }
+        return refusal != 0 ? static_cast<DWORD>(refusal) : WSAECONNREFUSED;
+    }
+    return WSAETIMEDOUT;
+}
+
+Reachability CheckStarted(const std::string& name, const std::string& localName,
+                          const std::function<void()>& whileWaiting) {
+    UniqueAddressList list;
+    if (DWORD error = Resolve(name, list)) return {false, error};
+    if (IsAddressLiteral(name) && IsOwnAddress(list, localName)) return {true, 0};
+    DWORD error = WSAETIMEDOUT;
+    for (unsigned short port : kPorts) {
+        DWORD budget = kPortWaitMilliseconds;
+        for (const addrinfo* entry = list.get(); entry && budget > 0; entry = entry->ai_next) {
+            error = TryConnect(*entry, port, budget, whileWaiting);
+            if (error == 0) return {false, 0};
+        }
+    }
+    return {false, error};
+}
+
+}  // namespace
+
+Reachability CheckComputer(const std::string& name, const std::string& localName,
+                           const std::function<void()>& whileWaiting) {
+    if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, "localhost")) return {true, 0};
+    WSADATA data;
+    if (int error = sys().WSAStartup(MAKEWORD(2, 2), &data)) return {false, static_cast<DWORD>(error)};
+    Reachability result = CheckStarted(name, localName, whileWaiting);
+    sys().WSACleanup();
+    return result;
+}
+
+}  // namespace app

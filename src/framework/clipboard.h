@@ -1,0 +1,13 @@
+// Text onto the clipboard, through the platform seam.
+#pragma once
+#include "platform/seam/win32.h"
+
+#include <string>
+
+namespace fw {
+
+// Replaces the clipboard's contents with `text` (CF_TEXT, the system code page), the clipboard
+// opened for `owner`. Returns 0, or the system's error code.
+DWORD PutTextOnClipboard(HWND owner, const std::string& text);
+
+}  // namespace fw

@@ -1,0 +1,13 @@
+// Writes a file whole or not at all: the bytes go to a new file next to it, which replaces
+// it only once it is complete. A failure leaves the old file as it was and no new one.
+#pragma once
+#include "platform/seam/win32.h"
+
+#include <string>
+
+namespace fw {
+
+// Returns 0, or the system's error code of the step that failed.
+DWORD ReplaceFileContents(const std::string& path, const std::string& bytes);
+
+}  // namespace fw

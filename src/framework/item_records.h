@@ -1,0 +1,86 @@
+// Item data that owns itself: a tree or list item's record belongs to the item from its
+// insertion and is freed in the control's delete notification (TVN_DELETEITEM,
+// LVN_DELETEITEM), which the control sends for every item it removes: one item, all of them,
+// or all with the window, however the window is destroyed. Nothing else frees a record.
+#pragma once
+#include "framework/controls.h"
+
+#include <memory>
+#include <string>
+
+namespace fw {
+
+// The base of every record an item carries as its item data.
+class ItemRecord {
+public:
+    ItemRecord(const ItemRecord&) = delete;
+    ItemRecord& operator=(const ItemRecord&) = delete;
+    virtual ~ItemRecord() { --alive_; }
+    // Records of every kind alive: each belongs to an item on show, or is about to.
+    static int Alive() { return alive_; }
+
+protected:
+    ItemRecord() { ++alive_; }
+
+private:
+    static inline int alive_ = 0;
+};
+
+// One kind of record, with its own count of records alive.
+template <class Kind>
+class CountedRecord : public ItemRecord {
+public:
+    static int Alive() { return alive_; }
+
+protected:
+    CountedRecord() { ++alive_; }
+    ~CountedRecord() override { --alive_; }
+
+private:
+    static inline int alive_ = 0;
+};
+
+// The item data that stands for a record, and the record behind an item's data.
+inline LPARAM ItemData(ItemRecord* record) { return reinterpret_cast<LPARAM>(record); }
+template <class T>
+T* RecordOf(LPARAM data) {
+    return static_cast<T*>(reinterpret_cast<ItemRecord*>(data));
+}
+
+// A tree control whose items own their records.
+class RecordTree : public TreeCtrl {
+public:
+    // Inserts an item that owns `record`; when the tree refuses the item the record goes at once.
+    HTREEITEM InsertRecord(const std::string& text, int image, HTREEITEM parent, HTREEITEM after,
+                           std::unique_ptr<ItemRecord> record, int children = -1) const;
+    template <class T>
+    T* Record(HTREEITEM item) const {
+        return RecordOf<T>(Data(item));
+    }
+
+protected:
+    bool HandleMessage(const Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnDeleteItem(const NMHDR& nm);
+};
+
+// A list control whose rows own their records.
+class RecordList : public ListCtrl {
+public:
+    // Adds a row after the last one that owns `record`; -1, with the record gone, on refusal.
+    int AppendRecord(const std::string& text, int image, std::unique_ptr<ItemRecord> record) const;
+    template <class T>
+    T* Record(int row) const {
+        return RecordOf<T>(Data(row));
+    }
+
+protected:
+    bool HandleMessage(const Message& m, LRESULT& result) override;
+
+private:
+    LRESULT OnDeleteItem(const NMHDR& nm);
+    LRESULT OnDeleteAllItems(const NMHDR& nm);
+};
+
+}  // namespace fw

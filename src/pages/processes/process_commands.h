@@ -1,0 +1,12 @@
+// The Processes page's commands: ending the selected process (32833) and starting a new one
+// (32832) on the machine given, with the questions and messages around them.
+#pragma once
+#include "pages/processes/process_ctrl.h"
+
+#include <string>
+
+// Asks, then ends the process of the page's first selected row; a success reloads the page.
+// No row selected: the default beep.
+void KillSelectedProcess(CProcessCtrl& page, const std::string& machine);
+// The spawn dialog over `owner`; once a process started, reloads the page and selects its row.
+void SpawnNewProcess(CProcessCtrl& page, const std::string& machine, HWND owner);

@@ -1,0 +1,137 @@
+#include "pages/processes/process_ops.h"
+
+#include "framework/handle.h"
+#include "framework/strings.h"
+#include "pages/processes/process_snapshot.h"
+
+#include <algorithm>
+
+namespace {
+
+using UniqueProcess = fw::UniqueHandle<fw::NullTraits<HANDLE, fw::CloseKernelHandle>>;
+
+constexpr char kNamespace[] = "root\\cimv2";
+constexpr char kProcessClass[] = "Win32_Process";
+constexpr UINT kExitCode = 1;
+
+std::string LocalName() {
+    char name[260] = {};
+    DWORD size = sizeof name;
+    if (!sys().GetComputerNameA(name, &size)) name[0] = '\0';
+    return name;
+}
+
+ProcessOutcome Failed(DWORD error) { return {ProcessOutcome::kFailed, error, {}}; }
+ProcessOutcome Done() { return {}; }
+
+// The Win32 code behind a management service failure, where the service's own code has
+// no text of the system's.
+DWORD ManagementError(HRESULT hr) {
+    switch (hr) {
+    case platform::kManagementNotFound: return ERROR_NOT_FOUND;
+    case platform::kManagementAccessDenied: return ERROR_ACCESS_DENIED;
+    case platform::kManagementUnreachable: return RPC_S_SERVER_UNAVAILABLE;
+    default: return static_cast<DWORD>(hr);
+    }
+}
+
+// The code behind a Win32_Process method's result value (0: done).
+DWORD MethodError(const platform::ManagementValue& result) {
+    const uint32_t* value = std::get_if<uint32_t>(&result);
+    if (!value) return static_cast<DWORD>(E_FAIL);
+    switch (*value) {
+    case 0: return ERROR_SUCCESS;
+    case 2: return ERROR_ACCESS_DENIED;
+    case 3: return ERROR_PRIVILEGE_NOT_HELD;
+    case 9: return ERROR_PATH_NOT_FOUND;
+    case 21: return ERROR_INVALID_PARAMETER;
+    default: return static_cast<DWORD>(E_FAIL);
+    }
+}
+
+ProcessOutcome EndLocalProcess(int id, const std::string& expectedName) {
+    UniqueProcess process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
+    if (!process) return Failed(sys().GetLastError());
+    // The open handle keeps the id from going to another process: check the name now.
+    std::vector<ProcessEntry> entries;
+    DWORD error = 0;
+    if (!TakeProcessSnapshot(entries, error)) return Failed(error);
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const ProcessEntry& e) { return e.id == id; });
+    // Not listed: it has ended (some systems still open an ended process, and "end" it), and
+    // the system's answer for an id without a process stands.
+    if (it == entries.end()) return Failed(ERROR_INVALID_PARAMETER);
+    if (!fw::EqualsNoCase(it->name, expectedName)) return {ProcessOutcome::kOtherProcess, 0, it->name};
+    if (!sys().TerminateProcess(process.get(), kExitCode)) return Failed(sys().GetLastError());
+    return Done();
+}
+
+ProcessOutcome EndRemoteProcess(const std::string& machine, int id, const std::string& expectedName) {
+    platform::ManagementConnection service;
+    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    if (FAILED(hr)) return Failed(ManagementError(hr));
+    std::string path = std::string(kProcessClass) + ".Handle=\"" + std::to_string(id) + "\"";
+    platform::ManagementValue name;
+    hr = service->GetProperty(path, "Name", name);
+    if (FAILED(hr)) return Failed(ManagementError(hr));
+    if (const std::string* image = std::get_if<std::string>(&name)) {
+        std::string now = SnapshotProcessName(*image, static_cast<DWORD>(id));
+        if (!fw::EqualsNoCase(now, expectedName)) return {ProcessOutcome::kOtherProcess, 0, now};
+    }
+    platform::NamedValues results = {{"ReturnValue", {}}};
+    hr = service->ExecMethod(path, "Terminate", {{"Reason", uint32_t{kExitCode}}}, results);
+    if (FAILED(hr)) return Failed(ManagementError(hr));
+    DWORD error = MethodError(results[0].value);
+    return error ? Failed(error) : Done();
+}
+
+ProcessOutcome StartLocalProcess(const std::string& commandLine, const std::string& folder, DWORD& id) {
+    std::string command = commandLine;  // the call may write into it
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!sys().CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                              folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+        return Failed(sys().GetLastError());
+    }
+    sys().CloseHandle(info.hThread);
+    sys().CloseHandle(info.hProcess);
+    id = info.dwProcessId;
+    return Done();
+}
+
+ProcessOutcome StartRemoteProcess(const std::string& machine, const std::string& commandLine,
+                                  const std::string& folder, DWORD& id) {
+    platform::ManagementConnection service;
+    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    if (FAILED(hr)) return Failed(ManagementError(hr));
+    platform::NamedValues in = {{"CommandLine", commandLine}};
+    if (!folder.empty()) in.push_back({"CurrentDirectory", folder});
+    platform::NamedValues results = {{"ReturnValue", {}}, {"ProcessId", {}}};
+    hr = service->ExecMethod(kProcessClass, "Create", in, results);
+    if (FAILED(hr)) return Failed(ManagementError(hr));
+    if (DWORD error = MethodError(results[0].value)) return Failed(error);
+    const uint32_t* newId = std::get_if<uint32_t>(&results[1].value);
+    if (!newId) return Failed(static_cast<DWORD>(E_FAIL));
+    id = *newId;
+    return Done();
+}
+
+}  // namespace
+
+bool IsLocalComputer(const std::string& machine) {
+    return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), LocalName()));
+}
+
+std::string ComputerDisplayName(const std::string& machine) {
+    return machine.size() > 2 ? machine.substr(2) : LocalName();
+}
+
+ProcessOutcome EndProcess(const std::string& machine, int id, const std::string& expectedName) {
+    return IsLocalComputer(machine) ? EndLocalProcess(id, expectedName) : EndRemoteProcess(machine, id, expectedName);
+}
+
+ProcessOutcome StartProcess(const std::string& machine, const std::string& commandLine, const std::string& folder,
+                            DWORD& id) {
+    return IsLocalComputer(machine) ? StartLocalProcess(commandLine, folder, id)
+                                    : StartRemoteProcess(machine, commandLine, folder, id);
+}

@@ -1,0 +1,26 @@
+// Ending and starting a process on a machine: on the local computer through the process
+// calls, on another computer through its management service (WMI's Win32_Process).
+#pragma once
+#include "platform/seam/platform.h"
+
+#include <string>
+
+// True when the machine name ("\\NAME", or empty) names the local computer.
+bool IsLocalComputer(const std::string& machine);
+// The computer's name as the user is shown it: without the backslashes; the local
+// computer's name for the empty machine name.
+std::string ComputerDisplayName(const std::string& machine);
+
+struct ProcessOutcome {
+    enum Kind { kDone, kFailed, kOtherProcess } kind = kDone;
+    DWORD error = 0;        // kFailed: the system's code (a Win32 code or an HRESULT)
+    std::string otherName;  // kOtherProcess: the name that the id now belongs to
+};
+
+// Ends process `id` on the machine, unless the id now names a process other than
+// `expectedName` (the list it was picked from is out of date).
+ProcessOutcome EndProcess(const std::string& machine, int id, const std::string& expectedName);
+// Starts `commandLine` on the machine in `folder` (empty: the machine's default); on success
+// `id` is the new process's id.
+ProcessOutcome StartProcess(const std::string& machine, const std::string& commandLine, const std::string& folder,
+                            DWORD& id);

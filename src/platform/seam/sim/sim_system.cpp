@@ -1,0 +1,403 @@
+// The simulated network's connections, clipboard, Save dialog and file system: computers that
+// accept, refuse or never answer a connection, and files whose writes can fail. In the lab
+// program the clipboard, the Save dialog and the files are the real ones (and still logged).
+#include "platform/seam/sim/sim_network.h"
+#include "platform/seam/sim/sim_system_state.h"
+
+#include <cderr.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+namespace {
+
+std::string UpperText(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<unsigned char> AddressBytes(const sockaddr* address, int length) {
+    if (address && address->sa_family == AF_INET && length >= static_cast<int>(sizeof(sockaddr_in))) {
+        const auto* in = reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
+        return std::vector<unsigned char>(in, in + 4);
+    }
+    if (address && address->sa_family == AF_INET6 && length >= static_cast<int>(sizeof(sockaddr_in6))) {
+        const auto* in = reinterpret_cast<const unsigned char*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
+        return std::vector<unsigned char>(in, in + 16);
+    }
+    return {};
+}
+
+unsigned short PortOf(const sockaddr* address) {
+    // The port stands at the same place in both address families.
+    return ntohs(reinterpret_cast<const sockaddr_in*>(address)->sin_port);
+}
+
+std::string AddressText(const std::vector<unsigned char>& bytes) {
+    char text[64] = {};
+    ::inet_ntop(bytes.size() == 4 ? AF_INET : AF_INET6, bytes.data(), text, sizeof text);
+    return text;
+}
+
+const std::vector<unsigned char> kLoopback4 = {127, 0, 0, 1};
+const std::vector<unsigned char> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+
+}  // namespace
+
+// Name resolution: a computer's name (or the first label of a DNS name) gives its addresses;
+// an address given as such stands for itself; "localhost" is the local computer's loopback.
+
+int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* result) {
+    *result = nullptr;
+    std::string name = node ? node : "";
+    if (DWORD e = Enter("getaddrinfo", name)) return static_cast<int>(e);
+    int family = hints ? hints->ai_family : AF_UNSPEC;
+    std::vector<std::vector<unsigned char>> found;
+    in_addr v4{};
+    in6_addr v6{};
+    if (::inet_pton(AF_INET, name.c_str(), &v4) == 1) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v4);
+        found.emplace_back(b, b + 4);
+    } else if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v6);
+        found.emplace_back(b, b + 16);
+    } else if (UpperText(name) == "LOCALHOST") {
+        found = {kLoopback6, kLoopback4};
+    } else {
+        Computer* c = Find(name.substr(0, name.find('.')));
+        if (c && c->reachable) found = c->addresses;
+    }
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [&](const std::vector<unsigned char>& a) {
+                                   return (family == AF_INET && a.size() != 4) || (family == AF_INET6 && a.size() != 16);
+                               }),
+                found.end());
+    if (found.empty()) {
+        lastError_ = WSAHOST_NOT_FOUND;
+        return WSAHOST_NOT_FOUND;
+    }
+    auto list = std::make_unique<AddressList>();
+    list->canonicalName = name;
+    list->entries.resize(found.size());
+    list->addresses.resize(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        addrinfo& entry = list->entries[i];
+        sockaddr_storage& storage = list->addresses[i];
+        if (found[i].size() == 4) {
+            auto& in = reinterpret_cast<sockaddr_in&>(storage);
+            in.sin_family = AF_INET;
+            std::memcpy(&in.sin_addr, found[i].data(), 4);
+            entry.ai_addrlen = sizeof in;
+        } else {
+            auto& in = reinterpret_cast<sockaddr_in6&>(storage);
+            in.sin6_family = AF_INET6;
+            std::memcpy(&in.sin6_addr, found[i].data(), 16);
+            entry.ai_addrlen = sizeof in;
+        }
+        entry.ai_family = storage.ss_family;
+        entry.ai_socktype = SOCK_STREAM;
+        entry.ai_protocol = IPPROTO_TCP;
+        entry.ai_addr = reinterpret_cast<sockaddr*>(&storage);
+        entry.ai_next = i + 1 < found.size() ? &list->entries[i + 1] : nullptr;
+    }
+    list->entries[0].ai_canonname = &list->canonicalName[0];
+    *result = &list->entries[0];
+    addressLists_[*result] = std::move(list);
+    return 0;
+}
+
+void Network::freeaddrinfo(PADDRINFOA info) {
+    Enter("freeaddrinfo");
+    addressLists_.erase(info);
+}
+
+// The answer of the port that an address names: the computer owning the address, the local
+// computer for a loopback address; null for an address nobody owns.
+const PortAnswer* Network::AnswerAt(const sockaddr* address, int length) {
+    std::vector<unsigned char> bytes = AddressBytes(address, length);
+    Computer* owner = nullptr;
+    if (bytes == kLoopback4 || bytes == kLoopback6) owner = &Local();
+    for (const auto& c : computers_) {
+        if (!owner && c->reachable && std::find(c->addresses.begin(), c->addresses.end(), bytes) != c->addresses.end()) {
+            owner = c.get();
+        }
+    }
+    if (!owner) return nullptr;
+    static const PortAnswer kRefused = PortAnswer::kRefuses;
+    auto port = owner->ports.find(PortOf(address));
+    return port == owner->ports.end() ? &kRefused : &port->second;
+}
+
+SOCKET Network::socket(int family, int type, int protocol) {
+    if (DWORD e = Enter("socket", std::to_string(family) + " " + std::to_string(type) + " " + std::to_string(protocol)))
+        return (void)e, INVALID_SOCKET;
+    SOCKET s = static_cast<SOCKET>(nextHandle_++);
+    sockets_[s] = std::make_unique<Socket>(Socket{family});
+    return s;
+}
+
+int Network::ioctlsocket(SOCKET s, long command, u_long* argument) {
+    if (DWORD e = Enter("ioctlsocket", std::to_string(command) + " " + std::to_string(argument ? *argument : 0)))
+        return (void)e, SOCKET_ERROR;
+    auto it = sockets_.find(s);
+    if (it == sockets_.end()) return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    if (command == static_cast<long>(FIONBIO)) it->second->nonBlocking = *argument != 0;
+    return 0;
+}
+
+int Network::connect(SOCKET s, const sockaddr* address, int length) {
+    std::vector<unsigned char> bytes = AddressBytes(address, length);
+    std::string detail = bytes.empty() ? "?" : AddressText(bytes) + " " + std::to_string(PortOf(address));
+    if (DWORD e = Enter("connect", detail)) return (void)e, SOCKET_ERROR;
+    auto it = sockets_.find(s);
+    if (it == sockets_.end()) return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    Socket& socket = *it->second;
+    if (bytes.empty()) return lastError_ = WSAEAFNOSUPPORT, SOCKET_ERROR;
+    const PortAnswer* answer = AnswerAt(address, length);
+    socket.answer = answer ? *answer : PortAnswer::kSilent;
+    if (socket.nonBlocking) {
+        socket.pending = true;
+        if (socket.answer == PortAnswer::kRefuses) socket.error = WSAECONNREFUSED;
+        return lastError_ = WSAEWOULDBLOCK, SOCKET_ERROR;
+    }
+    switch (socket.answer) {
+    case PortAnswer::kAccepts: return 0;
+    case PortAnswer::kRefuses: return lastError_ = WSAECONNREFUSED, SOCKET_ERROR;
+    default: waitedMilliseconds += 21000; return lastError_ = WSAETIMEDOUT, SOCKET_ERROR;
+    }
+}
+
+// Connections under way: one that is accepted becomes writable, one that is refused fails;
+// when none of them is ready the wait runs out at once and its time is counted.
+int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, const timeval* timeout) {
+    DWORD wait = timeout ? static_cast<DWORD>(timeout->tv_sec * 1000 + timeout->tv_usec / 1000) : INFINITE;
+    if (DWORD e = Enter("select", std::to_string(wait))) return (void)e, SOCKET_ERROR;
+    int ready = 0;
+    auto keep = [&](fd_set* set, PortAnswer wanted) {
+        if (!set) return true;
+        u_int kept = 0;
+        for (u_int i = 0; i < set->fd_count; ++i) {
+            auto it = sockets_.find(set->fd_array[i]);
+            if (it == sockets_.end()) return false;
+            const Socket& socket = *it->second;
+            if (socket.pending && socket.answer == wanted) set->fd_array[kept++] = set->fd_array[i];
+        }
+        set->fd_count = kept;
+        ready += static_cast<int>(kept);
+        return true;
+    };
+    if (readable) readable->fd_count = 0;
+    if (!keep(writable, PortAnswer::kAccepts) || !keep(failed, PortAnswer::kRefuses)) {
+        return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    }
+    if (ready == 0) {
+        if (wait == INFINITE) return lastError_ = WSAEINVAL, SOCKET_ERROR;  // it would never end
+        waitedMilliseconds += wait;
+    }
+    return ready;
+}
+
+int Network::getsockopt(SOCKET s, int level, int option, char* value, int* length) {
+    if (DWORD e = Enter("getsockopt", std::to_string(level) + " " + std::to_string(option))) return (void)e, SOCKET_ERROR;
+    auto it = sockets_.find(s);
+    if (it == sockets_.end()) return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    if (level != SOL_SOCKET || option != SO_ERROR || !length || *length < static_cast<int>(sizeof(int))) {
+        return lastError_ = WSAEINVAL, SOCKET_ERROR;
+    }
+    std::memcpy(value, &it->second->error, sizeof(int));
+    *length = sizeof(int);
+    return 0;
+}
+
+int Network::closesocket(SOCKET s) {
+    Enter("closesocket");
+    return sockets_.erase(s) ? 0 : (lastError_ = WSAENOTSOCK, SOCKET_ERROR);
+}
+
+int Network::WSAGetLastError() { return static_cast<int>(lastError_); }
+
+// The clipboard and its memory.
+
+BOOL Network::OpenClipboard(HWND owner) {
+    if (DWORD e = Enter("OpenClipboard")) return (void)e, FALSE;
+    if (interactive) return ::OpenClipboard(owner);
+    if (clipboardOpen_) return lastError_ = ERROR_ACCESS_DENIED, FALSE;
+    return clipboardOpen_ = true, TRUE;
+}
+
+BOOL Network::EmptyClipboard() {
+    if (DWORD e = Enter("EmptyClipboard")) return (void)e, FALSE;
+    if (interactive) return ::EmptyClipboard();
+    if (!clipboardOpen_) return lastError_ = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
+    clipboard.clear();
+    return TRUE;
+}
+
+HANDLE Network::SetClipboardData(UINT format, HANDLE data) {
+    if (DWORD e = Enter("SetClipboardData", std::to_string(format))) return (void)e, nullptr;
+    if (interactive) return ::SetClipboardData(format, data);
+    auto it = memory_.find(static_cast<HGLOBAL>(data));
+    if (!clipboardOpen_) return lastError_ = ERROR_CLIPBOARD_NOT_OPEN, nullptr;
+    if (it == memory_.end() || it->second->locks > 0) return lastError_ = ERROR_INVALID_HANDLE, nullptr;
+    const std::vector<char>& bytes = it->second->bytes;
+    clipboard.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    memory_.erase(it);  // the clipboard owns it now
+    return data;
+}
+
+BOOL Network::CloseClipboard() {
+    if (DWORD e = Enter("CloseClipboard")) return (void)e, FALSE;
+    if (interactive) return ::CloseClipboard();
+    if (!clipboardOpen_) return lastError_ = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
+    clipboardOpen_ = false;
+    return TRUE;
+}
+
+HGLOBAL Network::GlobalAlloc(UINT flags, SIZE_T bytes) {
+    if (DWORD e = Enter("GlobalAlloc", std::to_string(flags) + " " + std::to_string(bytes))) return (void)e, nullptr;
+    if (interactive) return ::GlobalAlloc(flags, bytes);
+    HGLOBAL memory = reinterpret_cast<HGLOBAL>(nextHandle_++);
+    memory_[memory] = std::make_unique<Memory>();
+    memory_[memory]->bytes.assign(bytes, '\0');
+    return memory;
+}
+
+LPVOID Network::GlobalLock(HGLOBAL memory) {
+    if (DWORD e = Enter("GlobalLock")) return (void)e, nullptr;
+    if (interactive) return ::GlobalLock(memory);
+    auto it = memory_.find(memory);
+    if (it == memory_.end()) return lastError_ = ERROR_INVALID_HANDLE, nullptr;
+    ++it->second->locks;
+    return it->second->bytes.data();
+}
+
+BOOL Network::GlobalUnlock(HGLOBAL memory) {
+    if (DWORD e = Enter("GlobalUnlock")) return (void)e, FALSE;
+    if (interactive) return ::GlobalUnlock(memory);
+    auto it = memory_.find(memory);
+    if (it == memory_.end() || it->second->locks == 0) return lastError_ = ERROR_NOT_LOCKED, FALSE;
+    lastError_ = NO_ERROR;
+    return --it->second->locks > 0;
+}
+
+HGLOBAL Network::GlobalFree(HGLOBAL memory) {
+    Enter("GlobalFree");
+    if (interactive) return ::GlobalFree(memory);
+    return memory_.erase(memory) ? nullptr : (lastError_ = ERROR_INVALID_HANDLE, memory);
+}
+
+// The Save dialog.
+
+BOOL Network::GetSaveFileNameA(LPOPENFILENAMEA dialog) {
+    std::string filter = dialog->lpstrFilter ? dialog->lpstrFilter : "";
+    if (DWORD e = Enter("GetSaveFileNameA", filter + "|" + (dialog->lpstrDefExt ? dialog->lpstrDefExt : "") + "|" +
+                                                (dialog->lpstrFile ? dialog->lpstrFile : "") + "|" +
+                                                std::to_string(dialog->Flags))) {
+        dialogError_ = e;
+        return FALSE;
+    }
+    dialogError_ = 0;
+    if (interactive) {
+        BOOL chosen = ::GetSaveFileNameA(dialog);
+        dialogError_ = chosen ? 0 : ::CommDlgExtendedError();
+        return chosen;
+    }
+    if (saveNames.empty()) return FALSE;
+    std::string name = saveNames.front();
+    saveNames.pop_front();
+    if (name.size() + 1 > dialog->nMaxFile) return dialogError_ = FNERR_BUFFERTOOSMALL, FALSE;
+    std::memcpy(dialog->lpstrFile, name.c_str(), name.size() + 1);
+    return TRUE;
+}
+
+DWORD Network::CommDlgExtendedError() { return dialogError_; }
+
+// Files.
+
+HANDLE Network::CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                            DWORD flags, HANDLE templateFile) {
+    std::string path = name ? name : "";
+    if (DWORD e = Enter("CreateFileA", path + " " + std::to_string(access) + " " + std::to_string(disposition)))
+        return (void)e, INVALID_HANDLE_VALUE;
+    HANDLE file;
+    if (interactive) {
+        file = ::CreateFileA(name, access, share, security, disposition, flags, templateFile);
+        if (file == INVALID_HANDLE_VALUE) return lastError_ = ::GetLastError(), file;
+    } else {
+        bool exists = files.count(path) > 0;
+        if (disposition == CREATE_NEW && exists) return lastError_ = ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE;
+        if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS) return lastError_ = ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE;
+        files[path].clear();
+        file = reinterpret_cast<HANDLE>(nextHandle_++);
+    }
+    openFiles_[file] = path;
+    return file;
+}
+
+BOOL Network::WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) {
+    if (written) *written = 0;
+    if (DWORD e = Enter("WriteFile", std::to_string(bytes))) return (void)e, FALSE;
+    auto it = openFiles_.find(file);
+    if (it == openFiles_.end()) return lastError_ = ERROR_INVALID_HANDLE, FALSE;
+    if (interactive) {
+        BOOL done = ::WriteFile(file, data, bytes, written, overlapped);
+        if (!done) lastError_ = ::GetLastError();
+        return done;
+    }
+    DWORD fits = diskFree < 0 ? bytes : static_cast<DWORD>(std::min<long long>(bytes, diskFree));
+    files[it->second].append(static_cast<const char*>(data), fits);
+    if (diskFree >= 0) diskFree -= fits;
+    if (written) *written = fits;
+    return fits == bytes ? TRUE : (lastError_ = ERROR_DISK_FULL, FALSE);
+}
+
+bool Network::CloseFile(HANDLE handle) {
+    auto it = openFiles_.find(handle);
+    if (it == openFiles_.end()) return false;
+    if (interactive) ::CloseHandle(handle);
+    openFiles_.erase(it);
+    return true;
+}
+
+BOOL Network::MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    std::string source = from ? from : "", target = to ? to : "";
+    if (DWORD e = Enter("MoveFileExA", source + "|" + target + "|" + std::to_string(flags))) return (void)e, FALSE;
+    if (interactive) {
+        BOOL moved = ::MoveFileExA(from, to, flags);
+        if (!moved) lastError_ = ::GetLastError();
+        return moved;
+    }
+    auto open = [&](const std::string& path) {
+        return std::any_of(openFiles_.begin(), openFiles_.end(), [&](const auto& f) { return f.second == path; });
+    };
+    if (!files.count(source)) return lastError_ = ERROR_FILE_NOT_FOUND, FALSE;
+    if (open(source) || open(target)) return lastError_ = ERROR_SHARING_VIOLATION, FALSE;
+    if (files.count(target) && !(flags & MOVEFILE_REPLACE_EXISTING)) return lastError_ = ERROR_ALREADY_EXISTS, FALSE;
+    files[target] = std::move(files[source]);
+    files.erase(source);
+    return TRUE;
+}
+
+BOOL Network::DeleteFileA(LPCSTR name) {
+    std::string path = name ? name : "";
+    if (DWORD e = Enter("DeleteFileA", path)) return (void)e, FALSE;
+    if (interactive) {
+        BOOL deleted = ::DeleteFileA(name);
+        if (!deleted) lastError_ = ::GetLastError();
+        return deleted;
+    }
+    bool open = std::any_of(openFiles_.begin(), openFiles_.end(), [&](const auto& f) { return f.second == path; });
+    if (open) return lastError_ = ERROR_SHARING_VIOLATION, FALSE;
+    return files.erase(path) ? TRUE : (lastError_ = ERROR_FILE_NOT_FOUND, FALSE);
+}
+
+void Network::OpenSystemResources(std::vector<std::string>& open) const {
+    for (size_t i = 0; i < addressLists_.size(); ++i) open.push_back("address list");
+    for (size_t i = 0; i < sockets_.size(); ++i) open.push_back("socket");
+    for (const auto& entry : memory_) open.push_back(entry.second->locks ? "locked global memory" : "global memory");
+    if (clipboardOpen_) open.push_back("clipboard");
+    for (const auto& entry : openFiles_) open.push_back("file " + entry.second);
+}
+
+}  // namespace sim

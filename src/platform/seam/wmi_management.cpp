@@ -1,0 +1,204 @@
+// The management service over COM: WMI's locator connects to a machine's namespace, and
+// IWbemServices runs methods and reads objects. Every interface, string and variant is
+// released on every path.
+#include "platform/seam/management.h"
+
+#include <wbemidl.h>
+
+#include <new>
+
+namespace platform {
+namespace {
+
+// An owned COM interface pointer.
+template <class T>
+class Com {
+public:
+    Com() = default;
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com() {
+        if (p_) p_->Release();
+    }
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+    T** put() { return &p_; }
+    void** put_void() { return reinterpret_cast<void**>(&p_); }
+
+private:
+    T* p_ = nullptr;
+};
+
+// An owned BSTR made from a narrow text.
+class Bstr {
+public:
+    explicit Bstr(const std::string& text) {
+        int n = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+        if (n > 0) {
+            value_ = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
+            if (value_) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, value_, n);
+        }
+    }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    ~Bstr() { ::SysFreeString(value_); }
+    BSTR get() const { return value_; }
+    explicit operator bool() const { return value_ != nullptr; }
+
+private:
+    BSTR value_ = nullptr;
+};
+
+// An owned VARIANT.
+class Variant {
+public:
+    Variant() { ::VariantInit(&value_); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    ~Variant() { ::VariantClear(&value_); }
+    VARIANT* get() { return &value_; }
+
+private:
+    VARIANT value_;
+};
+
+std::string Narrow(const wchar_t* text) {
+    if (!text) return std::string();
+    int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+// Fills a VARIANT from a value; false when a string could not be allocated.
+bool ToVariant(const ManagementValue& value, VARIANT* out) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        Bstr wide(*text);
+        if (!wide) return false;
+        out->vt = VT_BSTR;
+        out->bstrVal = ::SysAllocString(wide.get());
+        return out->bstrVal != nullptr;
+    }
+    if (const auto* number = std::get_if<uint32_t>(&value)) {
+        out->vt = VT_I4;  // how WMI takes its uint32 values
+        out->lVal = static_cast<LONG>(*number);
+        return true;
+    }
+    out->vt = VT_NULL;
+    return true;
+}
+
+ManagementValue FromVariant(const VARIANT& v) {
+    switch (v.vt) {
+    case VT_BSTR: return Narrow(v.bstrVal);
+    case VT_I4: return static_cast<uint32_t>(v.lVal);
+    case VT_UI4: return static_cast<uint32_t>(v.ulVal);
+    case VT_I2: return static_cast<uint32_t>(v.iVal);
+    case VT_UI1: return static_cast<uint32_t>(v.bVal);
+    default: return std::monostate{};
+    }
+}
+
+HRESULT ReadValue(IWbemClassObject* object, const std::string& name, ManagementValue& value) {
+    Bstr property(name);
+    if (!property) return E_OUTOFMEMORY;
+    Variant v;
+    HRESULT hr = object->Get(property.get(), 0, v.get(), nullptr, nullptr);
+    value = SUCCEEDED(hr) ? FromVariant(*v.get()) : ManagementValue{};
+    return hr;
+}
+
+class WmiService final : public ManagementService {
+public:
+    WmiService(IWbemServices* services, bool uninitialize) : services_(services), uninitialize_(uninitialize) {}
+
+    HRESULT ExecMethod(const std::string& objectPath, const std::string& method, const NamedValues& in,
+                       NamedValues& out) override {
+        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find('.'))), methodName(method);
+        if (!path || !className || !methodName) return E_OUTOFMEMORY;
+        // The method's in-parameters: an instance of its signature, filled with the values.
+        Com<IWbemClassObject> cls, signature, parameters, results;
+        HRESULT hr = services_->GetObject(className.get(), 0, nullptr, cls.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        hr = cls->GetMethod(methodName.get(), 0, signature.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        if (signature.get()) {
+            hr = signature->SpawnInstance(0, parameters.put());
+            if (FAILED(hr)) return hr;
+            for (const NamedValue& value : in) {
+                Bstr name(value.name);
+                Variant v;
+                if (!name || !ToVariant(value.value, v.get())) return E_OUTOFMEMORY;
+                hr = parameters->Put(name.get(), 0, v.get(), 0);
+                if (FAILED(hr)) return hr;
+            }
+        }
+        hr = services_->ExecMethod(path.get(), methodName.get(), 0, nullptr, parameters.get(), results.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        for (NamedValue& value : out) {
+            value.value = std::monostate{};
+            if (results.get()) ReadValue(results.get(), value.name, value.value);
+        }
+        return S_OK;
+    }
+
+    HRESULT GetProperty(const std::string& objectPath, const std::string& property, ManagementValue& value) override {
+        value = std::monostate{};
+        Bstr path(objectPath);
+        if (!path) return E_OUTOFMEMORY;
+        Com<IWbemClassObject> object;
+        HRESULT hr = services_->GetObject(path.get(), 0, nullptr, object.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        return ReadValue(object.get(), property, value);
+    }
+
+    void Release() override {
+        services_->Release();
+        if (uninitialize_) ::CoUninitialize();
+        delete this;
+    }
+
+private:
+    ~WmiService() override = default;
+    IWbemServices* services_;
+    bool uninitialize_;
+};
+
+}  // namespace
+
+HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) {
+    *service = nullptr;
+    // COM for this thread for the life of the connection; a thread already in another
+    // apartment keeps its own.
+    HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(init) && init != RPC_E_CHANGED_MODE) return init;
+    bool uninitialize = SUCCEEDED(init);
+    auto fail = [&](HRESULT hr) {
+        if (uninitialize) ::CoUninitialize();
+        return hr;
+    };
+    std::string resource = std::string(machine ? machine : "") + "\\" + (nameSpace ? nameSpace : "");
+    Bstr path(resource);
+    if (!path) return fail(E_OUTOFMEMORY);
+    IWbemServices* services = nullptr;
+    {
+        Com<IWbemLocator> locator;
+        HRESULT hr = ::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                        locator.put_void());
+        if (FAILED(hr)) return fail(hr);
+        hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services);
+        if (FAILED(hr)) return fail(hr);
+    }
+    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
+    // blanket to set; the calls still run.
+    ::CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    *service = new (std::nothrow) WmiService(services, uninitialize);
+    if (*service) return S_OK;
+    services->Release();
+    return fail(E_OUTOFMEMORY);
+}
+
+}  // namespace platform

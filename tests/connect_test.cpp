@@ -1,0 +1,281 @@
+// Connect to Computer over the simulated network: the names accepted and refused, computers
+// that answer, refuse and never answer, the local computer, and the switch of machine.
+#include "framework/error_text.h"
+#include "pages/services/service_ctrl.h"
+#include "res/resource.h"
+#include "support/app_fixture.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+using sim::PortAnswer;
+
+class ConnectTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        net.Local().addresses = {{10, 0, 0, 1}};
+        net.Find("SERVER1")->addresses = {{10, 0, 0, 5}};
+        // Computers that network browsing does not list.
+        sim::Computer& hidden = net.AddComputer("HIDDEN1");
+        hidden.addresses = {{10, 0, 0, 21}, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21}};
+        hidden.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}};
+        net.AddComputer("REFUSER").addresses = {{10, 0, 0, 22}};
+        net.Find("REFUSER")->ports = {};
+        net.AddComputer("SILENT").addresses = {{10, 0, 0, 23}};
+        net.Find("SILENT")->ports = {{445, PortAnswer::kSilent}, {139, PortAnswer::kSilent}};
+        net.AddComputer("ONLY139").addresses = {{10, 0, 0, 24}};
+        net.Find("ONLY139")->ports = {{445, PortAnswer::kRefuses}, {139, PortAnswer::kAccepts}};
+        net.AddComputer("NOADDR");
+        Start();
+    }
+
+    // What the dialog showed and did after the name was typed and OK pressed.
+    struct Outcome {
+        bool stayedOpen = false;
+        std::string text;                  // the name field afterwards
+        std::vector<std::string> offered;  // the names in the combo box's list
+        bool focusOnName = false;
+    };
+
+    static std::vector<std::string> Offered(HWND combo) {
+        std::vector<std::string> names;
+        for (int i = 0, n = static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0)); i < n; ++i) {
+            char text[300] = {};
+            ::SendMessageA(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            names.push_back(text);
+        }
+        return names;
+    }
+
+    // Opens the dialog with Ctrl+K, types `typed` and presses OK; a dialog that stays open is
+    // then cancelled.
+    Outcome Connect(const std::string& typed) {
+        Outcome outcome;
+        bool opened = false;
+        OnNextDialog([&](HWND dialog) {
+            opened = true;
+            HWND combo = ::GetDlgItem(dialog, IDC_CONNECT_NAME);
+            outcome.offered = Offered(combo);
+            ::SetWindowTextA(combo, typed.c_str());
+            ClickButton(dialog, IDOK);
+            outcome.stayedOpen = ::IsWindow(dialog) && ::IsWindowVisible(dialog);
+            if (!outcome.stayedOpen) return;
+            outcome.text = WindowText(combo);
+            HWND focus = ::GetFocus();
+            outcome.focusOnName = focus == combo || ::GetParent(focus) == combo;
+            ClickButton(dialog, IDCANCEL);
+        });
+        PressKey('K', true);
+        EXPECT_TRUE(opened) << typed;
+        return outcome;
+    }
+
+    static std::string NoAnswer(const std::string& name, DWORD error) {
+        return name + " does not answer: " + fw::SystemErrorText(error) + ".";
+    }
+};
+
+TEST_F(ConnectTest, AcceptsNamesBackslashNamesDnsNamesAndAddresses) {
+    struct Case {
+        const char* typed;
+        const char* machine;
+        std::vector<std::string> resolved;  // an address is also compared with the local computer's
+        const char* connected;
+    };
+    const Case cases[] = {
+        {"HIDDEN1", "\\\\HIDDEN1", {"HIDDEN1"}, "10.0.0.21 445"},
+        {"  \\\\hidden1\t", "\\\\hidden1", {"hidden1"}, "10.0.0.21 445"},
+        {"\\\\\\HIDDEN1", "\\\\HIDDEN1", {"HIDDEN1"}, "10.0.0.21 445"},
+        {"hidden1.office.example", "\\\\hidden1.office.example", {"hidden1.office.example"}, "10.0.0.21 445"},
+        {"10.0.0.21", "\\\\10.0.0.21", {"10.0.0.21", "LOCALPC"}, "10.0.0.21 445"},
+        {"fe80::21", "\\\\fe80::21", {"fe80::21", "LOCALPC"}, "fe80::21 445"},
+    };
+    for (const Case& c : cases) {
+        SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+        net.ClearRecords();
+        Outcome outcome = Connect(c.typed);
+        EXPECT_FALSE(outcome.stayedOpen) << c.typed;
+        EXPECT_EQ(c.machine, Frame().m_strMachine) << c.typed;
+        EXPECT_EQ(std::string("Zorbel - ") + (c.machine + 2), Title()) << c.typed;
+        EXPECT_EQ(c.resolved, Details("getaddrinfo")) << c.typed;
+        EXPECT_THAT(Details("connect"), ElementsAre(c.connected)) << c.typed;
+        EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
+        EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
+    }
+}
+
+TEST_F(ConnectTest, RefusesNamesNoComputerCanHaveAndKeepsTheDialogOpen) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "Type the name or the address of the computer to administer."},
+        {"  \t ", "Type the name or the address of the computer to administer."},
+        {"\\\\", "Type the name or the address of the computer to administer."},
+        {"SERVER 1", "A computer name cannot contain spaces."},
+        {"SERVER\t1", "A computer name cannot contain control characters."},
+        {"a*b", "A computer name cannot contain \"*\"."},
+        {"\\\\SERVER1\\public", "A computer name cannot contain \"\\\"."},
+        {"srv:x", "A computer name cannot contain \":\"."},
+        {"who?", "A computer name cannot contain \"?\"."},
+        {std::string(254, 'a'), "A computer name can have at most 253 characters."},
+    };
+    for (const auto& [typed, message] : cases) {
+        net.ClearRecords();
+        Outcome outcome = Connect(typed);
+        EXPECT_TRUE(outcome.stayedOpen) << typed;
+        EXPECT_EQ(typed, outcome.text);
+        EXPECT_TRUE(outcome.focusOnName) << typed;
+        ASSERT_EQ(1u, net.messageBoxes.size()) << typed;
+        EXPECT_EQ(message, net.messageBoxes[0].text);
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
+        EXPECT_EQ("Zorbel", net.messageBoxes[0].caption);
+        EXPECT_EQ(0, net.CallCount("getaddrinfo")) << typed;
+        EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
+    }
+    // The longest name passes the check (and is then looked up).
+    Outcome longest = Connect(std::string(253, 'a'));
+    EXPECT_EQ(NoAnswer(std::string(253, 'a'), WSAHOST_NOT_FOUND), BoxTexts().back());
+    EXPECT_TRUE(longest.stayedOpen);
+}
+
+TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
+    struct Case {
+        const char* name;
+        DWORD error;
+        std::vector<std::string> connects;
+        DWORD waited;
+    };
+    const Case cases[] = {
+        {"NOADDR", WSAHOST_NOT_FOUND, {}, 0},
+        {"nowhere.example", WSAHOST_NOT_FOUND, {}, 0},
+        {"REFUSER", WSAECONNREFUSED, {"10.0.0.22 445", "10.0.0.22 139"}, 0},
+        // Nobody answers: each port's wait runs out after three seconds, in slices.
+        {"SILENT", WSAETIMEDOUT, {"10.0.0.23 445", "10.0.0.23 139"}, 6000},
+        {"10.9.9.9", WSAETIMEDOUT, {"10.9.9.9 445", "10.9.9.9 139"}, 6000},
+    };
+    SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+    Command(ID_PAGE_SERVICES);
+    for (const Case& c : cases) {
+        net.ClearRecords();
+        net.waitedMilliseconds = 0;
+        std::vector<std::string> before = TreeLines(Tree().Handle());
+        Outcome outcome = Connect(c.name);
+        EXPECT_TRUE(outcome.stayedOpen) << c.name;
+        EXPECT_EQ(c.name, outcome.text);
+        EXPECT_THAT(BoxTexts(), ElementsAre(NoAnswer(c.name, c.error)));
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
+        EXPECT_EQ(c.connects, Details("connect")) << c.name;
+        EXPECT_EQ(c.waited, net.waitedMilliseconds) << c.name;
+        if (c.waited) {
+            EXPECT_EQ(std::vector<std::string>(60, "100"), Details("select")) << c.name;
+        }
+        EXPECT_GT(net.waitCursors, 0) << c.name;
+        EXPECT_EQ("Zorbel - SERVER1", Title());
+        EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerA")) << c.name;  // the page did not reload
+        EXPECT_EQ(before, TreeLines(Tree().Handle()));
+        EXPECT_EQ("SERVER1", Tree().Text(Tree().Selection()));
+        EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
+    }
+}
+
+TEST_F(ConnectTest, TriesPort139WhenPort445Refuses) {
+    Outcome outcome = Connect("ONLY139");
+    EXPECT_FALSE(outcome.stayedOpen);
+    EXPECT_THAT(Details("connect"), ElementsAre("10.0.0.24 445", "10.0.0.24 139"));
+    EXPECT_EQ("\\\\ONLY139", Frame().m_strMachine);
+    EXPECT_EQ(Details("socket").size(), static_cast<size_t>(net.CallCount("closesocket")));
+    EXPECT_EQ(net.CallCount("WSAStartup"), net.CallCount("WSACleanup"));
+}
+
+TEST_F(ConnectTest, TheLocalComputerIsNotCheckedAndGoesByItsOwnName) {
+    for (const char* typed : {"LOCALPC", "localpc", "\\\\LocalPC", "localhost", "LOCALHOST", "127.0.0.1", "::1", "10.0.0.1"}) {
+        SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+        net.ClearRecords();
+        Outcome outcome = Connect(typed);
+        EXPECT_FALSE(outcome.stayedOpen) << typed;
+        EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine) << typed;
+        EXPECT_EQ("Zorbel - LOCALPC", Title()) << typed;
+        EXPECT_EQ(0, net.CallCount("socket")) << typed;
+        EXPECT_EQ(0, net.CallCount("connect")) << typed;
+        EXPECT_TRUE(net.messageBoxes.empty()) << typed;
+        EXPECT_EQ(1, net.CallCount("NetServerGetInfo")) << typed;  // the Information page loaded it
+    }
+}
+
+TEST_F(ConnectTest, TheComputerBecomesTheCurrentMachineAsATreeSelectionMakesIt) {
+    SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+    Command(ID_PAGE_SERVICES);
+    Command(ID_PAGE_USERS);
+    Command(ID_PAGE_SERVICES);
+    net.ClearRecords();
+    Connect("HIDDEN1");
+    EXPECT_EQ("Zorbel - HIDDEN1", Title());
+    EXPECT_EQ("\\\\HIDDEN1", Frame().m_strMachine);
+    // Only the page on show loaded, for the new machine, with the wait cursor.
+    EXPECT_THAT(ListRows(Host().Services().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"));
+    EXPECT_THAT(Details("OpenSCManagerA"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
+    for (int page = 0; page < CPageTabCtrl::kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(page)) << page;
+    EXPECT_GT(net.waitCursors, 0);
+    // The tree's selection is gone, so that choosing SERVER1 there again is a change.
+    EXPECT_EQ(nullptr, Tree().Selection());
+    SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ("Zorbel - SERVER1", Title());
+    // Connecting to the machine already current changes nothing but the tree's selection.
+    net.ClearRecords();
+    Connect("SERVER1");
+    EXPECT_EQ(nullptr, Tree().Selection());
+    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+}
+
+TEST_F(ConnectTest, OffersTheNamesConnectedToDuringThisRun) {
+    EXPECT_THAT(Connect("HIDDEN1").offered, ElementsAre());
+    EXPECT_THAT(Connect("10.0.0.21").offered, ElementsAre("HIDDEN1"));
+    EXPECT_THAT(Connect("NOADDR").offered, ElementsAre("10.0.0.21", "HIDDEN1"));
+    EXPECT_THAT(Connect("\\\\hidden1").offered, ElementsAre("10.0.0.21", "HIDDEN1"));
+    EXPECT_THAT(Connect("x").offered, ElementsAre("hidden1", "10.0.0.21"));
+}
+
+TEST_F(ConnectTest, MenuItemShortcutPromptAndDialogLayout) {
+    for (UINT page : {ID_PAGE_INFO, ID_PAGE_SHARES, ID_PAGE_USERS, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) {
+        Command(page);
+        EXPECT_THAT(OpenPopup(0), ::testing::Contains("&Connect to Computer...\tCtrl+K")) << page;
+    }
+    ::SendMessageA(Frame().Handle(), WM_MENUSELECT, MAKEWPARAM(ID_CONNECT_COMPUTER, MF_HILITE),
+                   reinterpret_cast<LPARAM>(::GetSubMenu(Frame().CurrentMenu(), 0)));
+    EXPECT_EQ("Administer a computer by its name", StatusText());
+    bool checked = false;
+    OnNextDialog([&](HWND dialog) {
+        checked = true;
+        EXPECT_EQ("Connect to Computer", WindowText(dialog));
+        EXPECT_EQ(IDOK, LOWORD(::SendMessageA(dialog, DM_GETDEFID, 0, 0)));
+        HWND combo = ::GetDlgItem(dialog, IDC_CONNECT_NAME);
+        HWND focus = ::GetFocus();
+        EXPECT_TRUE(focus == combo || ::GetParent(focus) == combo);
+        // Tab goes from the name to OK to Cancel and back.
+        EXPECT_EQ(::GetDlgItem(dialog, IDOK), ::GetNextDlgTabItem(dialog, combo, FALSE));
+        EXPECT_EQ(::GetDlgItem(dialog, IDCANCEL), ::GetNextDlgTabItem(dialog, ::GetDlgItem(dialog, IDOK), FALSE));
+        EXPECT_EQ(combo, ::GetNextDlgTabItem(dialog, ::GetDlgItem(dialog, IDCANCEL), FALSE));
+        // The label's mnemonic leads to the name.
+        HWND label = ::GetWindow(combo, GW_HWNDPREV);
+        EXPECT_EQ("&Computer:", WindowText(label));
+        // In the middle of the frame.
+        RECT frame{}, box{};
+        ::GetWindowRect(Frame().Handle(), &frame);
+        ::GetWindowRect(dialog, &box);
+        EXPECT_NEAR((frame.left + frame.right) / 2, (box.left + box.right) / 2, 1);
+        EXPECT_NEAR((frame.top + frame.bottom) / 2, (box.top + box.bottom) / 2, 1);
+        ::SetWindowTextA(combo, "HIDDEN1");
+        // Esc: the dialog's cancel, which changes nothing.
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    });
+    net.ClearRecords();
+    Command(ID_CONNECT_COMPUTER);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
+    EXPECT_EQ(0, net.CallCount("getaddrinfo"));
+}
+
+}  // namespace
