@@ -466,11 +466,11 @@ int main(int argc, char** argv) {
         // The program and the quiet baselines take turns, best of seven each, so that a slow
         // moment of the machine does not fall on one side only. The plain baselines take
         // minutes at 50,000 rows: one run of those.
-        const int runs = 7, plainRuns = n >= 50000 ? 1 : 3;
+        const int turns = 7, plainRuns = n >= 50000 ? 1 : 3;
         auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
         auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
         shares[k] = sharesQuiet[k] = services[k] = servicesQuiet[k] = 1e9;
-        for (int r = 0; r < runs; ++r) {
+        for (int r = 0; r < turns; ++r) {
             shares[k] = std::min(shares[k], Best(1, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); }));
             sharesQuiet[k] = std::min(sharesQuiet[k], Best(1, [] {}, [&] { BaselineShares(net, true); }));
             services[k] =

@@ -26,42 +26,42 @@ class InputMachine : public perf::PerfMachine {
 public:
     InputMachine(const uint8_t* data, size_t size) {
         size_t tableLength = std::min<size_t>(Read32(data), size - perf::kInputHeader);
-        claimedTable_ = Read32(data + 4);
-        served_ = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{Read32(data + 8)} * 256, UINT32_MAX));
-        fill_ = data[12];
-        table_ = data + perf::kInputHeader;
-        tableLength_ = tableLength;
-        block_ = table_ + tableLength;
-        blockLength_ = size - perf::kInputHeader - tableLength;
-        if (served_ == 0) served_ = static_cast<uint32_t>(blockLength_);
+        m_nClaimedTable = Read32(data + 4);
+        m_nServed = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{Read32(data + 8)} * 256, UINT32_MAX));
+        m_nFill = data[12];
+        m_pTable = data + perf::kInputHeader;
+        m_nTableLength = tableLength;
+        m_pBlock = m_pTable + tableLength;
+        m_nBlockLength = size - perf::kInputHeader - tableLength;
+        if (m_nServed == 0) m_nServed = static_cast<uint32_t>(m_nBlockLength);
     }
-    ~InputMachine() override { Check(!keyOpen_, "the counter-name key is closed"); }
+    ~InputMachine() override { Check(!m_bKeyOpen, "the counter-name key is closed"); }
 
     bool OpenCounterTable(uint32_t& size) override {
-        keyOpen_ = true;
-        size = claimedTable_ ? claimedTable_ : static_cast<uint32_t>(tableLength_);
+        m_bKeyOpen = true;
+        size = m_nClaimedTable ? m_nClaimedTable : static_cast<uint32_t>(m_nTableLength);
         return true;
     }
     bool ReadCounterTable(uint8_t* buffer, uint32_t& size) override {
         Check(size <= perf::kLargestValue, "the table buffer is capped");
-        size = static_cast<uint32_t>(std::min<size_t>(size, tableLength_));
-        std::memcpy(buffer, table_, size);
+        size = static_cast<uint32_t>(std::min<size_t>(size, m_nTableLength));
+        std::memcpy(buffer, m_pTable, size);
         return true;
     }
-    void CloseCounterTable() override { keyOpen_ = false; }
+    void CloseCounterTable() override { m_bKeyOpen = false; }
     long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) override {
-        Check(!keyOpen_, "the counter-name key is closed before the query");
+        Check(!m_bKeyOpen, "the counter-name key is closed before the query");
         Check(std::strlen(objectIndex) > 0, "the query names an object");
         Check(size <= perf::kLargestValue, "the performance buffer is capped");
-        Check(++queries_ <= 101, "the retries end");
-        if (size < served_) {
-            size = served_;
+        Check(++m_nQueries <= 101, "the retries end");
+        if (size < m_nServed) {
+            size = m_nServed;
             return perf::kMoreData;
         }
-        size_t copied = std::min<size_t>(blockLength_, served_);
-        std::memcpy(buffer, block_, copied);
-        std::memset(buffer + copied, fill_, served_ - copied);
-        size = served_;
+        size_t copied = std::min<size_t>(m_nBlockLength, m_nServed);
+        std::memcpy(buffer, m_pBlock, copied);
+        std::memset(buffer + copied, m_nFill, m_nServed - copied);
+        size = m_nServed;
         return 0;
     }
     int ConvertName(const char16_t* name, char* out) override {
@@ -69,15 +69,15 @@ public:
     }
 
 private:
-    const uint8_t* table_;
-    size_t tableLength_;
-    uint32_t claimedTable_;
-    const uint8_t* block_;
-    size_t blockLength_;
-    uint32_t served_;
-    uint8_t fill_;
-    bool keyOpen_ = false;
-    int queries_ = 0;
+    const uint8_t* m_pTable;
+    size_t m_nTableLength;
+    uint32_t m_nClaimedTable;
+    const uint8_t* m_pBlock;
+    size_t m_nBlockLength;
+    uint32_t m_nServed;
+    uint8_t m_nFill;
+    bool m_bKeyOpen = false;
+    int m_nQueries = 0;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The main window: start-up, title, menus and their enabling, toolbar, status bar, closing.
+#include "framework/dialog.h"
 #include "framework/ui.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/services/service_ctrl.h"
@@ -476,7 +477,7 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     EXPECT_EQ(200, Frame().m_wndSplitter.BarPosition());
     RECT view = Frame().TabView().ClientRect();
     RECT tabs{};
-    ::GetWindowRect(Frame().TabView().m_tabCtrl.Handle(), &tabs);
+    ::GetWindowRect(Frame().TabView().m_wndTabCtrl.Handle(), &tabs);
     EXPECT_EQ(view.right + 1, tabs.right - tabs.left);
     EXPECT_EQ(view.bottom + 1, tabs.bottom - tabs.top);
     RECT page{};
@@ -528,6 +529,29 @@ TEST(AppMessageBoxRule, AddsTheExclamationIconOnlyToPlainButtonSetsWithoutAnIcon
         {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
     };
     for (const Case& c : cases) EXPECT_EQ(c.shown, fw::AddDefaultIcon(c.asked)) << c.asked;
+}
+
+// A page that ends its sheet as soon as it is shown, with a result of its choosing.
+class EndingPage : public fw::PropertyPage {
+public:
+    explicit EndingPage(int result) : fw::PropertyPage(IDD_SHARE_PROPERTIES), m_nResult(result) {}
+
+private:
+    bool OnInitDialog() override {
+        Sheet()->EndDialog(m_nResult);
+        return true;
+    }
+    int m_nResult;
+};
+
+TEST(PropertySheetEnd, DoModalReturnsWhatEndDialogWasGiven) {
+    for (int result : {1, 7}) {
+        EndingPage page(result);
+        fw::PropertySheet sheet("Ending", nullptr, 0);
+        sheet.AddPage(page);
+        EXPECT_EQ(result, sheet.DoModal());
+        EXPECT_EQ(nullptr, sheet.Handle());
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The About box: dialog 100, with no handlers of its own.
+// The About box: dialog IDD_ABOUTBOX, with no handlers of its own.
 #pragma once
 #include "framework/dialog.h"
 #include "res/resource.h"

@@ -15,7 +15,7 @@ constexpr SIZE kFrameSize{760, 520};
 CAdminApp::CAdminApp() = default;
 
 CAdminApp::~CAdminApp() {
-    if (frame_ && frame_->Handle()) frame_->DestroyWindow();
+    if (m_pFrame && m_pFrame->Handle()) m_pFrame->DestroyWindow();
 }
 
 fw::CommandTable<CAdminApp> CAdminApp::Commands() {
@@ -33,31 +33,31 @@ BOOL CAdminApp::InitInstance() {
     m_imlNet = fw::LoadImageStrip(IDB_NET, 16);
     LoadAccelerators(IDR_MAINFRAME);
 
-    frame_ = std::make_unique<CMainFrame>(*this, m_imlNet.get());
-    SetMainWindow(frame_.get());
-    if (!frame_->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameSize)) {
+    m_pFrame = std::make_unique<CMainFrame>(*this, m_imlNet.get());
+    SetMainWindow(m_pFrame.get());
+    if (!m_pFrame->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameSize)) {
         SetMainWindow(nullptr);
-        frame_.reset();
+        m_pFrame.reset();
         return FALSE;
     }
-    m_pPageTabCtrl = &frame_->TabView().m_tabCtrl;
+    m_pPageTabCtrl = &m_pFrame->TabView().m_wndTabCtrl;
     // The toolbar shows its buttons' states from the first paint on.
-    frame_->OnIdle();
-    frame_->Show(SW_SHOW);
-    ::UpdateWindow(frame_->Handle());
+    m_pFrame->OnIdle();
+    m_pFrame->Show(SW_SHOW);
+    ::UpdateWindow(m_pFrame->Handle());
     return TRUE;
 }
 
 void CAdminApp::PreTranslate(const MSG& msg) {
     // The pane the user clicks in becomes the active pane.
-    if (frame_ && (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN)) {
-        frame_->m_wndSplitter.ActivateFrom(msg.hwnd);
+    if (m_pFrame && (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN)) {
+        m_pFrame->m_wndSplitter.ActivateFrom(msg.hwnd);
     }
 }
 
 void CAdminApp::OnAppAbout(UINT) {
     CAboutDlg about;
-    about.DoModal(frame_ ? frame_->Handle() : nullptr);
+    about.DoModal(m_pFrame ? m_pFrame->Handle() : nullptr);
 }
 
 CAdminApp& AdminApp() { return *static_cast<CAdminApp*>(fw::Application::Instance()); }

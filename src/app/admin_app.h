@@ -16,9 +16,9 @@ public:
 
     // Start-up; false when the frame could not be created.
     BOOL InitInstance();
-    CMainFrame* Frame() const { return frame_.get(); }
+    CMainFrame* Frame() const { return m_pFrame.get(); }
 
-    fw::UniqueImageList m_imlNet;              // bitmap 201, shown by the tree and the Users page
+    fw::UniqueImageList m_imlNet;              // bitmap IDB_NET, shown by the tree and the Users page
     CPageTabCtrl* m_pPageTabCtrl = nullptr;    // set once the frame has created the page host
 
     static fw::CommandTable<CAdminApp> Commands();
@@ -29,7 +29,7 @@ protected:
 private:
     void OnAppAbout(UINT);
 
-    std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CMainFrame> m_pFrame;
 };
 
 // The one application object, its frame and its page host.

@@ -4,6 +4,7 @@
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 namespace {
@@ -14,16 +15,10 @@ void Repaint() {
     for (int i = 0; i < 100 && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) ::DispatchMessageA(&msg);
 }
 
-std::string LocalComputerName() {
-    char name[260] = {};
-    DWORD size = sizeof name;
-    return sys().GetComputerNameA(name, &size) ? std::string(name) : std::string();
-}
-
 }  // namespace
 
 bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine) {
-    std::string localName = LocalComputerName();
+    std::string localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::string& name) {
         fw::WaitCursor wait;
         app::Reachability answer = app::CheckComputer(name, localName, Repaint);

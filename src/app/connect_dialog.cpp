@@ -44,8 +44,8 @@ void CenterOnOwner(HWND dialog) {
 
 void ComputerNames::Add(const std::string& name) {
     auto same = [&](const std::string& known) { return fw::EqualsNoCase(known, name); };
-    names_.erase(std::remove_if(names_.begin(), names_.end(), same), names_.end());
-    names_.insert(names_.begin(), name);
+    m_vecNames.erase(std::remove_if(m_vecNames.begin(), m_vecNames.end(), same), m_vecNames.end());
+    m_vecNames.insert(m_vecNames.begin(), name);
 }
 
 std::string NormalizeComputerName(const std::string& typed) {
@@ -74,12 +74,12 @@ std::string ComputerNameProblem(const std::string& name) {
 }
 
 CConnectDlg::CConnectDlg(const std::vector<std::string>& offered, Check check)
-    : fw::Dialog(IDD_CONNECT), offered_(offered), check_(std::move(check)) {}
+    : fw::Dialog(IDD_CONNECT), m_rOffered(offered), m_fnCheck(std::move(check)) {}
 
 bool CConnectDlg::OnInitDialog() {
     HWND combo = Item(IDC_CONNECT_NAME);
     ::SendMessageA(combo, CB_LIMITTEXT, kTypedLimit, 0);
-    for (const std::string& name : offered_) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    for (const std::string& name : m_rOffered) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     CenterOnOwner(Handle());
     return true;  // the focus goes to the name, the first control that takes it
 }
@@ -98,7 +98,7 @@ void CConnectDlg::OnOK() {
         FocusName();
         return;
     }
-    if (!check_(name)) {
+    if (!m_fnCheck(name)) {
         FocusName();
         return;
     }

@@ -12,10 +12,10 @@
 class ComputerNames {
 public:
     void Add(const std::string& name);
-    const std::vector<std::string>& Names() const { return names_; }
+    const std::vector<std::string>& Names() const { return m_vecNames; }
 
 private:
-    std::vector<std::string> names_;
+    std::vector<std::string> m_vecNames;
 };
 
 // The name as typed, trimmed and without its leading backslashes.
@@ -39,6 +39,6 @@ protected:
 private:
     void FocusName() const;
 
-    const std::vector<std::string>& offered_;
-    Check check_;
+    const std::vector<std::string>& m_rOffered;
+    Check m_fnCheck;
 };

@@ -7,6 +7,7 @@
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 #include "shutdown/shutdown.h"
 
@@ -34,7 +35,7 @@ int PageOf(UINT id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(fw::CommandTarget& app, HIMAGELIST imlNet) : app_(app), imlNet_(imlNet) {}
+CMainFrame::CMainFrame(fw::CommandTarget& app, HIMAGELIST imlNet) : m_rApp(app), m_imlNet(imlNet) {}
 CMainFrame::~CMainFrame() = default;
 
 fw::CommandTable<CMainFrame> CMainFrame::Commands() {
@@ -59,23 +60,22 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
 fw::FrameWindow::Route CMainFrame::CommandRoute() {
     Route route;
     route.Add(m_wndSplitter.ActivePane());
-    route.Add(tabView_.get());
+    route.Add(m_pTabView.get());
     route.Add(this);
-    route.Add(&app_);
+    route.Add(&m_rApp);
     return route;
 }
 
 int CMainFrame::OnCreate() {
-    if (!toolBar_.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
+    if (!m_wndToolBar.CreateBar(Handle(), IDW_TOOLBAR, IDR_MAINFRAME)) return -1;
     if (!OnCreateClient()) return -1;
-    if (!statusBar_.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
-    statusBar_.SetText(fw::LoadString(IDS_READY));
+    if (!m_wndStatusBar.CreateBar(Handle(), IDW_STATUS_BAR)) return -1;
+    m_wndStatusBar.SetText(fw::LoadString(IDS_READY));
 
     // A local name that cannot be read leaves the empty name, which addresses the local computer.
-    char name[260] = {};
-    DWORD size = sizeof name;
-    m_strMachine = sys().GetComputerNameA(name, &size) ? std::string("\\\\") + name : std::string();
-    tabView_->m_tabCtrl.OnMachineChanged(m_strMachine);
+    const std::string name = netapi::LocalComputerName();
+    m_strMachine = name.empty() ? std::string() : "\\\\" + name;
+    m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
     // The bars and panes are placed once, when the frame gets its size.
     return 0;
@@ -84,31 +84,31 @@ int CMainFrame::OnCreate() {
 BOOL CMainFrame::OnCreateClient() {
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
-    compView_ = std::make_unique<CCompView>(m_strMachine, imlNet_,
+    m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
                                             [this](const std::string& machine) { OnComputerChosen(machine); });
-    tabView_ = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, imlNet_});
-    if (!compView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
-        !tabView_->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
+    m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet});
+    if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
+        !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
         m_wndSplitter.DestroyWindow();
         SetClient(nullptr);
         return FALSE;
     }
-    m_wndSplitter.SetPane(0, compView_.get(), 200);
-    m_wndSplitter.SetPane(1, tabView_.get(), 100);
-    compView_->OnInitialUpdate();
-    tabView_->OnInitialUpdate();
-    compView_->RefreshTree();
+    m_wndSplitter.SetPane(0, m_pCompView.get(), 200);
+    m_wndSplitter.SetPane(1, m_pTabView.get(), 100);
+    m_pCompView->OnInitialUpdate();
+    m_pTabView->OnInitialUpdate();
+    m_pCompView->RefreshTree();
     return TRUE;
 }
 
 void CMainFrame::SetTitleForMachine(const std::string& machine) const {
-    SetTitleFor(machine.size() > 2 ? machine.substr(2) : std::string());
+    SetTitleFor(netapi::ComputerName(machine));
 }
 
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    tabView_->m_tabCtrl.DestroyPages();
-    tabView_->DestroyWindow();
+    m_pTabView->m_wndTabCtrl.DestroyPages();
+    m_pTabView->DestroyWindow();
     DestroyWindow();
 }
 
@@ -119,11 +119,11 @@ HWND CMainFrame::DefaultFocus() const {
     return active ? active->ViewHandle() : nullptr;
 }
 
-void CMainFrame::OnRefreshTree(UINT) { compView_->RefreshTree(); }
+void CMainFrame::OnRefreshTree(UINT) { m_pCompView->RefreshTree(); }
 
 void CMainFrame::OnShowHidden(UINT) {
     m_bShowHidden = !m_bShowHidden;
-    tabView_->m_tabCtrl.OnMachineChanged(m_strMachine);
+    m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
 }
 
 void CMainFrame::OnUpdateShowHidden(fw::CommandUI& ui) {
@@ -135,7 +135,7 @@ void CMainFrame::OnViewStyle(UINT id) {
     int style = StyleOf(id);
     if (style == m_nViewStyle) return;
     m_nViewStyle = style;
-    tabView_->m_tabCtrl.SetViewStyle(style);
+    m_pTabView->m_wndTabCtrl.SetViewStyle(style);
 }
 
 void CMainFrame::OnUpdateViewStyle(fw::CommandUI& ui) {
@@ -145,7 +145,7 @@ void CMainFrame::OnUpdateViewStyle(fw::CommandUI& ui) {
 
 void CMainFrame::OnPage(UINT id) {
     int page = PageOf(id);
-    CPageTabCtrl& host = tabView_->m_tabCtrl;
+    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
     host.m_wndPageCombo.SetCurSel(page);
     host.SelectPage(page);
 }
@@ -167,8 +167,8 @@ void CMainFrame::OnHomePage(UINT) {
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 void CMainFrame::OnConnectComputer(UINT) {
     std::string machine;
-    if (!AskForComputer(Handle(), connectedNames_, machine)) return;
-    compView_->Select(nullptr);
+    if (!AskForComputer(Handle(), m_namesConnected, machine)) return;
+    m_pCompView->Select(nullptr);
     if (machine == m_strMachine) return;
     OnComputerChosen(machine);
 }
@@ -177,5 +177,5 @@ void CMainFrame::OnComputerChosen(const std::string& machine) {
     SetTitleForMachine(machine);
     m_strMachine = machine;
     fw::WaitCursor wait;
-    tabView_->m_tabCtrl.OnMachineChanged(machine);
+    m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);
 }

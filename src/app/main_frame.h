@@ -22,8 +22,8 @@ public:
 
     fw::Splitter m_wndSplitter;
 
-    CCompView& Tree() const { return *compView_; }
-    CTabView& TabView() const { return *tabView_; }
+    CCompView& Tree() const { return *m_pCompView; }
+    CTabView& TabView() const { return *m_pTabView; }
     // "Zorbel - " and the machine name without its backslashes.
     void SetTitleForMachine(const std::string& machine) const;
 
@@ -51,9 +51,9 @@ private:
     // A computer chosen in the tree or by name becomes the current machine.
     void OnComputerChosen(const std::string& machine);
 
-    std::unique_ptr<CCompView> compView_;
-    std::unique_ptr<CTabView> tabView_;
-    ComputerNames connectedNames_;  // offered by Connect to Computer
-    fw::CommandTarget& app_;
-    HIMAGELIST imlNet_;              // the application's, shown by the tree and the Users page
+    std::unique_ptr<CCompView> m_pCompView;
+    std::unique_ptr<CTabView> m_pTabView;
+    ComputerNames m_namesConnected;  // offered by Connect to Computer
+    fw::CommandTarget& m_rApp;
+    HIMAGELIST m_imlNet;              // the application's, shown by the tree and the Users page
 };

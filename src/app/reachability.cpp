@@ -145,11 +145,9 @@ Reachability CheckStarted(const std::string& name, const std::string& localName,
 Reachability CheckComputer(const std::string& name, const std::string& localName,
                            const std::function<void()>& whileWaiting) {
     if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, "localhost")) return {true, 0};
-    WSADATA data;
-    if (int error = sys().WSAStartup(MAKEWORD(2, 2), &data)) return {false, static_cast<DWORD>(error)};
-    Reachability result = CheckStarted(name, localName, whileWaiting);
-    sys().WSACleanup();
-    return result;
+    fw::SocketLibrary sockets;
+    if (int error = sockets.Error()) return {false, static_cast<DWORD>(error)};
+    return CheckStarted(name, localName, whileWaiting);
 }
 
 }  // namespace app

@@ -22,14 +22,14 @@ std::string TextOf(const std::string& remoteName) {
 }  // namespace
 
 CCompView::CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen)
-    : currentMachine_(currentMachine), images_(images), onComputerChosen_(std::move(onComputerChosen)) {}
+    : m_rCurrentMachine(currentMachine), m_imlNet(images), m_fnComputerChosen(std::move(onComputerChosen)) {}
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
 }
 
 void CCompView::OnInitialUpdate() {
-    SetImageList(images_);
+    SetImageList(m_imlNet);
     SetStyle(Style() | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS);
 }
 
@@ -108,10 +108,10 @@ LRESULT CCompView::OnSelChanged(const NMHDR& nm) {
         return 0;
     }
     // During a refresh the current machine counts as none, so that restoring it reloads it.
-    if (record->m_strRemoteName == (refreshing_ ? std::string() : currentMachine_)) return 0;
-    if (refreshing_) restored_ = true;
+    if (record->m_strRemoteName == (m_bRefreshing ? std::string() : m_rCurrentMachine)) return 0;
+    if (m_bRefreshing) m_bRestored = true;
     const std::string machine = record->m_strRemoteName;
-    onComputerChosen_(machine);
+    m_fnComputerChosen(machine);
     return 0;
 }
 
@@ -124,16 +124,16 @@ std::string CCompView::SelectionPath() const {
 bool CCompView::RefreshTree() {
     std::string path = SelectionPath();
     DeleteAllNetItems();
-    refreshing_ = true;
-    restored_ = false;
+    m_bRefreshing = true;
+    m_bRestored = false;
     EnumerateChildren(TVI_ROOT, nullptr);
     if (HTREEITEM first = Root()) Expand(first);
     if (!path.empty()) {
         if (HTREEITEM item = FindPath(path)) Select(item);
     }
-    refreshing_ = false;
+    m_bRefreshing = false;
     // A refresh that restores no computer keeps the machine that the title and pages show.
-    return restored_;
+    return m_bRestored;
 }
 
 HTREEITEM CCompView::FindPath(const std::string& path) {

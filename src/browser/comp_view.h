@@ -45,9 +45,9 @@ private:
     LRESULT OnSelChanging(const NMHDR& nm);
     LRESULT OnSelChanged(const NMHDR& nm);
 
-    const std::string& currentMachine_;
-    HIMAGELIST images_;
-    ComputerChosen onComputerChosen_;
-    bool refreshing_ = false;  // the refresh's restore: any computer is a new choice
-    bool restored_ = false;    // the refresh's restore chose a computer
+    const std::string& m_rCurrentMachine;
+    HIMAGELIST m_imlNet;
+    ComputerChosen m_fnComputerChosen;
+    bool m_bRefreshing = false;  // the refresh's restore: any computer is a new choice
+    bool m_bRestored = false;    // the refresh's restore chose a computer
 };

@@ -23,14 +23,14 @@ Application::~Application() {
 Application* Application::Instance() { return g_application; }
 
 void Application::LoadAccelerators(UINT id) {
-    accelerators_ = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+    m_hAccelerators = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
 }
 
 void Application::DispatchOne(MSG& msg) {
     PreTranslate(msg);
-    HWND frame = mainWindow_ ? mainWindow_->Handle() : nullptr;
-    if (frame && accelerators_ && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) &&
-        ::TranslateAcceleratorA(frame, accelerators_, &msg)) {
+    HWND frame = m_pMainWindow ? m_pMainWindow->Handle() : nullptr;
+    if (frame && m_hAccelerators && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) &&
+        ::TranslateAcceleratorA(frame, m_hAccelerators, &msg)) {
         return;
     }
     ::TranslateMessage(&msg);
@@ -46,7 +46,7 @@ void Application::PumpPending() {
         }
         DispatchOne(msg);
     }
-    if (mainWindow_ && mainWindow_->Handle()) mainWindow_->OnIdle();
+    if (m_pMainWindow && m_pMainWindow->Handle()) m_pMainWindow->OnIdle();
 }
 
 int Application::Run() {
@@ -54,7 +54,7 @@ int Application::Run() {
     bool idlePending = true;
     for (;;) {
         if (idlePending && !::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (mainWindow_ && mainWindow_->Handle()) mainWindow_->OnIdle();
+            if (m_pMainWindow && m_pMainWindow->Handle()) m_pMainWindow->OnIdle();
             idlePending = false;
         }
         BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);

@@ -12,8 +12,8 @@ public:
     Application();
     virtual ~Application();
 
-    void SetMainWindow(FrameWindow* frame) { mainWindow_ = frame; }
-    FrameWindow* MainWindow() const { return mainWindow_; }
+    void SetMainWindow(FrameWindow* frame) { m_pMainWindow = frame; }
+    FrameWindow* MainWindow() const { return m_pMainWindow; }
     void LoadAccelerators(UINT id);
 
     // Runs the loop until WM_QUIT; returns its exit code.
@@ -31,8 +31,8 @@ protected:
     virtual void PreTranslate(const MSG&) {}
 
 private:
-    FrameWindow* mainWindow_ = nullptr;
-    HACCEL accelerators_ = nullptr;
+    FrameWindow* m_pMainWindow = nullptr;
+    HACCEL m_hAccelerators = nullptr;
 };
 
 }  // namespace fw

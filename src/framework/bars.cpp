@@ -30,10 +30,10 @@ bool ToolBar::CreateBar(HWND parent, UINT id, UINT resource) {
     if (!strip) return false;
     BITMAP info{};
     ::GetObjectA(strip.get(), sizeof info, &info);
-    images_.reset(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / imageWidth, 0));
-    if (!images_) return false;
-    ImageList_AddMasked(images_.get(), strip.get(), RGB(192, 192, 192));
-    Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.get()));
+    m_imlButtons.reset(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / imageWidth, 0));
+    if (!m_imlButtons) return false;
+    ImageList_AddMasked(m_imlButtons.get(), strip.get(), RGB(192, 192, 192));
+    Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlButtons.get()));
 
     std::vector<TBBUTTON> buttons;
     int image = 0;

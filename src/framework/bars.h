@@ -25,7 +25,7 @@ public:
     int Height() const;
 
 private:
-    UniqueImageList images_;  // the toolbar draws from it; it must outlive the window's use
+    UniqueImageList m_imlButtons;  // the toolbar draws from it; it must outlive the window's use
 };
 
 class StatusBar : public Window {

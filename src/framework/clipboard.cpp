@@ -1,5 +1,6 @@
 #include "framework/clipboard.h"
 
+#include "framework/handle.h"
 #include "platform/seam/platform.h"
 
 #include <cstring>
@@ -13,38 +14,27 @@ DWORD LastError() {
     return error != 0 ? error : ERROR_GEN_FAILURE;
 }
 
-// The memory handed to the clipboard, freed unless the clipboard took it.
-class GlobalText {
-public:
-    explicit GlobalText(const std::string& text) : memory_(sys().GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-        if (!memory_) return;
-        void* bytes = sys().GlobalLock(memory_);
-        if (!bytes) {
-            Free();
-            return;
-        }
-        std::memcpy(bytes, text.c_str(), text.size() + 1);
-        sys().GlobalUnlock(memory_);
-    }
-    ~GlobalText() { Free(); }
-    GlobalText(const GlobalText&) = delete;
-    GlobalText& operator=(const GlobalText&) = delete;
-
-    HGLOBAL get() const { return memory_; }
-    void release() { memory_ = nullptr; }
-
-private:
-    void Free() {
-        if (memory_) sys().GlobalFree(memory_);
-        memory_ = nullptr;
-    }
-    HGLOBAL memory_;
+struct FreeGlobal {
+    void operator()(HGLOBAL memory) const { sys().GlobalFree(memory); }
 };
+// Global memory, freed unless the clipboard took it.
+using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, FreeGlobal>>;
+
+// The text in movable global memory, as the clipboard takes it; none when it cannot be made.
+UniqueGlobal GlobalText(const std::string& text) {
+    UniqueGlobal memory(sys().GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    if (!memory) return memory;
+    void* bytes = sys().GlobalLock(memory.get());
+    if (!bytes) return UniqueGlobal();
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    sys().GlobalUnlock(memory.get());
+    return memory;
+}
 
 DWORD Fill(const std::string& text) {
     if (!sys().EmptyClipboard()) return LastError();
-    GlobalText memory(text);
-    if (!memory.get()) return LastError();
+    UniqueGlobal memory = GlobalText(text);
+    if (!memory) return LastError();
     if (!sys().SetClipboardData(CF_TEXT, memory.get())) return LastError();
     memory.release();
     return 0;

@@ -40,11 +40,11 @@ template <class T>
 class CommandTable {
 public:
     template <std::size_t N>
-    constexpr CommandTable(const Command<T> (&rows)[N]) : rows_(rows), size_(N) {}
+    constexpr CommandTable(const Command<T> (&rows)[N]) : m_pRows(rows), m_nSize(N) {}
 
     bool Run(T& self, UINT id) const {
-        for (std::size_t i = 0; i < size_; ++i) {
-            const Command<T>& c = rows_[i];
+        for (std::size_t i = 0; i < m_nSize; ++i) {
+            const Command<T>& c = m_pRows[i];
             if (id >= c.first && id <= c.last && c.run) {
                 (self.*c.run)(id);
                 return true;
@@ -53,8 +53,8 @@ public:
         return false;
     }
     bool Update(T& self, CommandUI& ui) const {
-        for (std::size_t i = 0; i < size_; ++i) {
-            const Command<T>& c = rows_[i];
+        for (std::size_t i = 0; i < m_nSize; ++i) {
+            const Command<T>& c = m_pRows[i];
             if (ui.id >= c.first && ui.id <= c.last && c.update) {
                 (self.*c.update)(ui);
                 return true;
@@ -63,15 +63,15 @@ public:
         return false;
     }
     bool Has(UINT id) const {
-        for (std::size_t i = 0; i < size_; ++i) {
-            if (id >= rows_[i].first && id <= rows_[i].last && rows_[i].run) return true;
+        for (std::size_t i = 0; i < m_nSize; ++i) {
+            if (id >= m_pRows[i].first && id <= m_pRows[i].last && m_pRows[i].run) return true;
         }
         return false;
     }
 
 private:
-    const Command<T>* rows_;
-    std::size_t size_;
+    const Command<T>* m_pRows;
+    std::size_t m_nSize;
 };
 
 // Gives class T (which defines `static CommandTable<T> Commands()`) the CommandTarget

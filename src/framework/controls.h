@@ -69,20 +69,20 @@ public:
 // ends, and with it the control's own layout of the rows for the view.
 class ListFillMode {
 public:
-    explicit ListFillMode(const ListCtrl& list) : list_(list), style_(list.Style()) {
-        list_.Send(WM_SETREDRAW, FALSE);
-        list_.SetStyle((style_ & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_TYPEMASK)) | LVS_REPORT);
+    explicit ListFillMode(const ListCtrl& list) : m_rList(list), m_nStyle(list.Style()) {
+        m_rList.Send(WM_SETREDRAW, FALSE);
+        m_rList.SetStyle((m_nStyle & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_TYPEMASK)) | LVS_REPORT);
     }
     ListFillMode(const ListFillMode&) = delete;
     ListFillMode& operator=(const ListFillMode&) = delete;
     ~ListFillMode() {
-        list_.SetStyle(style_);
-        list_.Send(WM_SETREDRAW, TRUE);
+        m_rList.SetStyle(m_nStyle);
+        m_rList.Send(WM_SETREDRAW, TRUE);
     }
 
 private:
-    const ListCtrl& list_;
-    DWORD style_;
+    const ListCtrl& m_rList;
+    DWORD m_nStyle;
 };
 
 // SysTabControl32.

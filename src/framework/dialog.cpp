@@ -5,21 +5,21 @@
 namespace fw {
 
 void DataExchange::Text(int id, std::string& value) {
-    if (save_) value = dialog_.ItemText(id);
-    else dialog_.SetItemText(id, value);
+    if (m_bSave) value = m_rDialog.ItemText(id);
+    else m_rDialog.SetItemText(id, value);
 }
 
 void DataExchange::Control(int id, Window& control) {
-    if (!control.Handle()) control.Subclass(dialog_.Item(id));
+    if (!control.Handle()) control.Subclass(m_rDialog.Item(id));
 }
 
 INT_PTR Dialog::DoModal(HWND parent) {
-    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), parent, &DialogProc,
+    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), parent, &DialogProc,
                              reinterpret_cast<LPARAM>(this));
 }
 
 bool Dialog::CreateChild(HWND parent) {
-    return ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId_), parent, &DialogProc,
+    return ::CreateDialogParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), parent, &DialogProc,
                                 reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
@@ -92,47 +92,50 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     PropertyPage* self = msg == WM_INITDIALOG
                              ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam)
                              : reinterpret_cast<PropertyPage*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
-    if (msg == WM_INITDIALOG && self && self->sheet_) self->sheet_->hwnd_ = ::GetParent(hwnd);
+    if (msg == WM_INITDIALOG && self && self->m_pSheet) self->m_pSheet->m_hWnd = ::GetParent(hwnd);
     return Process(self, hwnd, msg, wp, lp);
 }
 
 void PropertySheet::AddPage(PropertyPage& page) {
-    page.sheet_ = this;
-    pages_.push_back(&page);
+    page.m_pSheet = this;
+    m_vecPages.push_back(&page);
 }
 
 INT_PTR PropertySheet::DoModal() {
-    std::vector<PROPSHEETPAGEA> pages(pages_.size());
-    for (size_t i = 0; i < pages_.size(); ++i) {
+    std::vector<PROPSHEETPAGEA> pages(m_vecPages.size());
+    for (size_t i = 0; i < m_vecPages.size(); ++i) {
         PROPSHEETPAGEA& p = pages[i];
         p.dwSize = sizeof p;
         p.hInstance = ::GetModuleHandleA(nullptr);
-        p.pszTemplate = MAKEINTRESOURCEA(pages_[i]->TemplateId());
+        p.pszTemplate = MAKEINTRESOURCEA(m_vecPages[i]->TemplateId());
         p.pfnDlgProc = &PropertyPage::PageProc;
-        p.lParam = reinterpret_cast<LPARAM>(pages_[i]);
+        p.lParam = reinterpret_cast<LPARAM>(m_vecPages[i]);
     }
     PROPSHEETHEADERA header{};
     header.dwSize = sizeof header;
-    header.dwFlags = PSH_PROPSHEETPAGE | (noApply_ ? PSH_NOAPPLYNOW : 0);
-    header.hwndParent = parent_;
+    header.dwFlags = PSH_PROPSHEETPAGE | (m_bNoApply ? PSH_NOAPPLYNOW : 0);
+    header.hwndParent = m_hWndParent;
     header.hInstance = ::GetModuleHandleA(nullptr);
-    header.pszCaption = caption_.c_str();
+    header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(pages.size());
-    header.nStartPage = startPage_;
+    header.nStartPage = m_nStartPage;
     header.ppsp = pages.data();
+    m_nEndResult.reset();
     INT_PTR result = ::PropertySheetA(&header);
-    hwnd_ = nullptr;
-    return result;
+    m_hWnd = nullptr;
+    return m_nEndResult ? *m_nEndResult : result;
 }
 
 void PropertySheet::SetTitle(const std::string& title) const {
-    if (hwnd_) ::SendMessageA(hwnd_, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    if (m_hWnd) ::SendMessageA(m_hWnd, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
-void PropertySheet::EndDialog(int) const {
+void PropertySheet::EndDialog(int result) const {
     // Posted: a sheet ignores a button pressed while a page is still initialising, and a
     // page may end the sheet from its first display.
-    if (hwnd_) ::PostMessageA(hwnd_, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    if (!m_hWnd) return;
+    m_nEndResult = result;
+    ::PostMessageA(m_hWnd, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
 }
 
 }  // namespace fw

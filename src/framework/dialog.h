@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/window.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,20 @@ class Dialog;
 // Moves member texts into controls (save false) or back (save true).
 class DataExchange {
 public:
-    DataExchange(Dialog& dialog, bool save) : dialog_(dialog), save_(save) {}
+    DataExchange(Dialog& dialog, bool save) : m_rDialog(dialog), m_bSave(save) {}
     void Text(int id, std::string& value);
     // Binds a control wrapper to the dialog's control.
     void Control(int id, Window& control);
-    bool Saving() const { return save_; }
+    bool Saving() const { return m_bSave; }
 
 private:
-    Dialog& dialog_;
-    bool save_;
+    Dialog& m_rDialog;
+    bool m_bSave;
 };
 
 class Dialog : public Window {
 public:
-    explicit Dialog(UINT templateId) : templateId_(templateId) {}
+    explicit Dialog(UINT templateId) : m_nTemplateId(templateId) {}
 
     // Runs the dialog modally; returns what EndDialog was given.
     INT_PTR DoModal(HWND parent);
@@ -40,7 +41,7 @@ public:
     std::string ItemText(int id) const;
     void CheckRadio(int first, int last, int id) const { ::CheckRadioButton(Handle(), first, last, id); }
     bool IsChecked(int id) const { return ::IsDlgButtonChecked(Handle(), id) == BST_CHECKED; }
-    UINT TemplateId() const { return templateId_; }
+    UINT TemplateId() const { return m_nTemplateId; }
 
 protected:
     static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
@@ -61,7 +62,7 @@ protected:
 private:
     void Bind(HWND hwnd);
 
-    UINT templateId_;
+    UINT m_nTemplateId;
 };
 
 class PropertySheet;
@@ -69,38 +70,42 @@ class PropertySheet;
 class PropertyPage : public Dialog {
 public:
     using Dialog::Dialog;
-    PropertySheet* Sheet() const { return sheet_; }
+    PropertySheet* Sheet() const { return m_pSheet; }
     HWND SheetHandle() const { return ::GetParent(Handle()); }
 
 private:
     friend class PropertySheet;
     static INT_PTR CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM);
-    PropertySheet* sheet_ = nullptr;
+    PropertySheet* m_pSheet = nullptr;
 };
 
 class PropertySheet {
 public:
     PropertySheet(std::string caption, HWND parent, UINT startPage)
-        : caption_(std::move(caption)), parent_(parent), startPage_(startPage) {}
+        : m_strCaption(std::move(caption)), m_hWndParent(parent), m_nStartPage(startPage) {}
     virtual ~PropertySheet() = default;
 
     void AddPage(PropertyPage& page);
-    void HideApplyButton() { noApply_ = true; }
+    void HideApplyButton() { m_bNoApply = true; }
+    // Runs the sheet modally; returns what EndDialog was given, or else what the platform's
+    // PropertySheet returned.
     INT_PTR DoModal();
-    HWND Handle() const { return hwnd_; }
+    HWND Handle() const { return m_hWnd; }
     // PSM_SETTITLE with no style flags: the text becomes the whole caption.
     void SetTitle(const std::string& title) const;
-    // Closes the modal sheet as its Cancel button would, once the current message is done.
+    // Closes the modal sheet as its Cancel button would, once the current message is done;
+    // DoModal then returns `result`.
     void EndDialog(int result) const;
 
 private:
     friend class PropertyPage;
-    std::string caption_;
-    HWND parent_;
-    UINT startPage_;
-    bool noApply_ = false;
-    std::vector<PropertyPage*> pages_;
-    mutable HWND hwnd_ = nullptr;
+    std::string m_strCaption;
+    HWND m_hWndParent;
+    UINT m_nStartPage;
+    bool m_bNoApply = false;
+    std::vector<PropertyPage*> m_vecPages;
+    mutable HWND m_hWnd = nullptr;
+    mutable std::optional<int> m_nEndResult;  // what EndDialog was given while the sheet ran
 };
 
 }  // namespace fw

@@ -54,14 +54,14 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
                       ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
         registered = true;
     }
-    baseTitle_ = PromptOf(id);
-    addToTitle_ = (style & FWS_ADDTOTITLE) != 0;
+    m_strBaseTitle = PromptOf(id);
+    m_bAddToTitle = (style & FWS_ADDTOTITLE) != 0;
     style &= ~FWS_ADDTOTITLE;
     RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, baseTitle_.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr,
+    HWND hwnd = ::CreateWindowExA(0, kClassName, m_strBaseTitle.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr,
                                   menu, ::GetModuleHandleA(nullptr), this);
-    createdMenu_.reset(menu);
+    m_menuCreated.reset(menu);
     return hwnd != nullptr;
 }
 
@@ -71,7 +71,7 @@ void FrameWindow::SetFrameMenu(HMENU menu) const {
 }
 
 void FrameWindow::SetTitleFor(const std::string& name) const {
-    std::string title = addToTitle_ ? baseTitle_ + " - " + name : baseTitle_;
+    std::string title = m_bAddToTitle ? m_strBaseTitle + " - " + name : m_strBaseTitle;
     ::SetWindowTextA(Handle(), title.c_str());
 }
 
@@ -79,42 +79,42 @@ void FrameWindow::RecalcLayout() const {
     if (!Handle()) return;
     RECT rc = ClientRect();
     int top = 0, bottom = rc.bottom;
-    if (toolBar_.Handle() && ::IsWindowVisible(toolBar_.Handle())) {
-        toolBar_.Send(TB_AUTOSIZE);
-        top = toolBar_.Height();
+    if (m_wndToolBar.Handle() && ::IsWindowVisible(m_wndToolBar.Handle())) {
+        m_wndToolBar.Send(TB_AUTOSIZE);
+        top = m_wndToolBar.Height();
     }
-    if (statusBar_.Handle() && ::IsWindowVisible(statusBar_.Handle())) {
-        statusBar_.Send(WM_SIZE);
+    if (m_wndStatusBar.Handle() && ::IsWindowVisible(m_wndStatusBar.Handle())) {
+        m_wndStatusBar.Send(WM_SIZE);
         RECT sb{};
-        ::GetWindowRect(statusBar_.Handle(), &sb);
+        ::GetWindowRect(m_wndStatusBar.Handle(), &sb);
         bottom -= sb.bottom - sb.top;
     }
-    if (client_) ::MoveWindow(client_, 0, top, rc.right, bottom > top ? bottom - top : 0, TRUE);
+    if (m_hWndClient) ::MoveWindow(m_hWndClient, 0, top, rc.right, bottom > top ? bottom - top : 0, TRUE);
 }
 
 // Exit turns into the frame's close request, which may ask first.
 void FrameWindow::OnExit(UINT) { ::SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
 void FrameWindow::ToggleBar(UINT id) {
-    Window& bar = id == ID_VIEW_TOOLBAR ? static_cast<Window&>(toolBar_) : statusBar_;
+    Window& bar = id == ID_VIEW_TOOLBAR ? static_cast<Window&>(m_wndToolBar) : m_wndStatusBar;
     bar.Show(::IsWindowVisible(bar.Handle()) ? SW_HIDE : SW_SHOW);
     RecalcLayout();
 }
 
 void FrameWindow::UpdateBar(CommandUI& ui) {
-    const Window& bar = ui.id == ID_VIEW_TOOLBAR ? static_cast<const Window&>(toolBar_) : statusBar_;
+    const Window& bar = ui.id == ID_VIEW_TOOLBAR ? static_cast<const Window&>(m_wndToolBar) : m_wndStatusBar;
     ui.SetCheck(::IsWindowVisible(bar.Handle()) != FALSE);
 }
 
 void FrameWindow::OnIdle() {
-    if (!toolBar_.Handle()) return;
-    for (int i = 0, n = toolBar_.ButtonCount(); i < n; ++i) {
-        UINT id = toolBar_.CommandAt(i);
+    if (!m_wndToolBar.Handle()) return;
+    for (int i = 0, n = m_wndToolBar.ButtonCount(); i < n; ++i) {
+        UINT id = m_wndToolBar.CommandAt(i);
         if (id == 0) continue;
         CommandUI ui;
         ui.id = id;
         bool handled = QueryState(ui);
-        toolBar_.SetButtonState(i, handled && ui.enabled, handled && ui.checked == 1);
+        m_wndToolBar.SetButtonState(i, handled && ui.enabled, handled && ui.checked == 1);
     }
 }
 
@@ -132,28 +132,28 @@ void FrameWindow::UpdateMenu(HMENU popup) {
 }
 
 void FrameWindow::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
-    if (!statusBar_.Handle()) return;
+    if (!m_wndStatusBar.Handle()) return;
     if (flags == 0xFFFF && menu == nullptr) {
-        statusBar_.SetText(LoadString(IDS_READY));
+        m_wndStatusBar.SetText(LoadString(IDS_READY));
     } else if (flags & (MF_POPUP | MF_SEPARATOR)) {
-        statusBar_.SetText("");
+        m_wndStatusBar.SetText("");
     } else {
-        statusBar_.SetText(PromptOf(item));
+        m_wndStatusBar.SetText(PromptOf(item));
     }
 }
 
 bool FrameWindow::OnFrameNotify(const NMHDR& nm, LRESULT& result) {
     if (nm.code == TTN_GETDISPINFOA) {
         auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(nm));
-        tooltip_ = TooltipOf(static_cast<UINT>(nm.idFrom));
-        info.lpszText = const_cast<char*>(tooltip_.c_str());
+        m_strTooltip = TooltipOf(static_cast<UINT>(nm.idFrom));
+        info.lpszText = const_cast<char*>(m_strTooltip.c_str());
         result = 0;
         return true;
     }
-    if (nm.code == TBN_HOTITEMCHANGE && nm.hwndFrom == toolBar_.Handle()) {
+    if (nm.code == TBN_HOTITEMCHANGE && nm.hwndFrom == m_wndToolBar.Handle()) {
         const auto& hot = reinterpret_cast<const NMTBHOTITEM&>(nm);
-        if (statusBar_.Handle()) {
-            statusBar_.SetText((hot.dwFlags & HICF_LEAVING) ? LoadString(IDS_READY) : PromptOf(static_cast<UINT>(hot.idNew)));
+        if (m_wndStatusBar.Handle()) {
+            m_wndStatusBar.SetText((hot.dwFlags & HICF_LEAVING) ? LoadString(IDS_READY) : PromptOf(static_cast<UINT>(hot.idNew)));
         }
         result = 0;
         return true;
@@ -164,14 +164,14 @@ bool FrameWindow::OnFrameNotify(const NMHDR& nm, LRESULT& result) {
 bool FrameWindow::OnActivate(UINT state, bool minimized) {
     if (state == WA_INACTIVE) {
         HWND focus = ::GetFocus();
-        savedFocus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
+        m_hWndSavedFocus = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
         return false;
     }
     return !minimized && RestoreFocus();
 }
 
 bool FrameWindow::RestoreFocus() {
-    HWND target = savedFocus_;
+    HWND target = m_hWndSavedFocus;
     if (!target || !::IsChild(Handle(), target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
         target = DefaultFocus();
     }
@@ -200,7 +200,7 @@ bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
         return true;
     case WM_COMMAND:
         if (ReflectToChild(m, result)) return true;
-        if (m.lp == 0 || reinterpret_cast<HWND>(m.lp) == toolBar_.Handle()) {
+        if (m.lp == 0 || reinterpret_cast<HWND>(m.lp) == m_wndToolBar.Handle()) {
             Execute(LOWORD(m.wp));
             result = 0;
             return true;

@@ -38,14 +38,14 @@ public:
     void OnIdle();
     void UpdateMenu(HMENU popup);
 
-    ToolBar& Bar() { return toolBar_; }
-    StatusBar& Status() { return statusBar_; }
+    ToolBar& Bar() { return m_wndToolBar; }
+    StatusBar& Status() { return m_wndStatusBar; }
     HMENU CurrentMenu() const { return ::GetMenu(Handle()); }
     void SetFrameMenu(HMENU menu) const;
     // FWS_ADDTOTITLE: the base title, " - " and the text given.
     void SetTitleFor(const std::string& name) const;
     void RecalcLayout() const;
-    void SetClient(HWND client) { client_ = client; }
+    void SetClient(HWND client) { m_hWndClient = client; }
 
     static CommandTable<FrameWindow> Commands();
 
@@ -59,8 +59,8 @@ protected:
     virtual HWND DefaultFocus() const { return nullptr; }
     bool HandleMessage(const Message& m, LRESULT& result) override;
 
-    ToolBar toolBar_;
-    StatusBar statusBar_;
+    ToolBar m_wndToolBar;
+    StatusBar m_wndStatusBar;
 
 private:
     void OnSize(UINT, int, int) { RecalcLayout(); }
@@ -74,12 +74,12 @@ private:
     bool OnActivate(UINT state, bool minimized);
     bool RestoreFocus();
 
-    std::string baseTitle_;
-    bool addToTitle_ = false;
-    UniqueMenu createdMenu_;  // the menu the frame was created with; the frame owns it
-    std::string tooltip_;  // the tooltip control reads the text after the notification returns
-    HWND client_ = nullptr;
-    HWND savedFocus_ = nullptr;  // the focused child when the frame was last deactivated
+    std::string m_strBaseTitle;
+    bool m_bAddToTitle = false;
+    UniqueMenu m_menuCreated;  // the menu the frame was created with; the frame owns it
+    std::string m_strTooltip;  // the tooltip control reads the text after the notification returns
+    HWND m_hWndClient = nullptr;
+    HWND m_hWndSavedFocus = nullptr;  // the focused child when the frame was last deactivated
 };
 
 }  // namespace fw

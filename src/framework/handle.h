@@ -12,8 +12,8 @@ public:
     using Type = typename Traits::Type;
 
     UniqueHandle() = default;
-    explicit UniqueHandle(Type value) : value_(value) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : value_(other.release()) {}
+    explicit UniqueHandle(Type value) : m_hValue(value) {}
+    UniqueHandle(UniqueHandle&& other) noexcept : m_hValue(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
@@ -22,21 +22,21 @@ public:
     UniqueHandle& operator=(const UniqueHandle&) = delete;
     ~UniqueHandle() { reset(); }
 
-    Type get() const { return value_; }
-    explicit operator bool() const { return value_ != Traits::Invalid(); }
-    Type release() { return std::exchange(value_, Traits::Invalid()); }
+    Type get() const { return m_hValue; }
+    explicit operator bool() const { return m_hValue != Traits::Invalid(); }
+    Type release() { return std::exchange(m_hValue, Traits::Invalid()); }
     void reset(Type value = Traits::Invalid()) {
-        Type old = std::exchange(value_, value);
+        Type old = std::exchange(m_hValue, value);
         if (old != Traits::Invalid()) Traits::Close(old);
     }
     // For out-parameters: releases what is held and hands out the slot.
     Type* put() {
         reset();
-        return &value_;
+        return &m_hValue;
     }
 
 private:
-    Type value_ = Traits::Invalid();
+    Type m_hValue = Traits::Invalid();
 };
 
 template <class T, class Closer>
@@ -54,14 +54,36 @@ struct CloseKernelHandle { void operator()(HANDLE h) const { sys().CloseHandle(h
 struct FreeNetApiBuffer { void operator()(void* b) const { sys().NetApiBufferFree(b); } };
 struct CloseNetEnum { void operator()(HANDLE h) const { sys().WNetCloseEnum(h); } };
 struct FreeModule { void operator()(HMODULE m) const { sys().FreeLibrary(m); } };
+struct CloseRegKey { void operator()(HKEY k) const { sys().RegCloseKey(k); } };
 
 using UniqueMenu = UniqueHandle<NullTraits<HMENU, CloseMenu>>;
 using UniqueImageList = UniqueHandle<NullTraits<HIMAGELIST, CloseImageList>>;
 using UniqueBitmap = UniqueHandle<NullTraits<HBITMAP, CloseGdiObject>>;
 using UniqueServiceHandle = UniqueHandle<NullTraits<SC_HANDLE, CloseServiceHandleFn>>;
 using UniqueToken = UniqueHandle<NullTraits<HANDLE, CloseKernelHandle>>;
+using UniqueProcess = UniqueHandle<NullTraits<HANDLE, CloseKernelHandle>>;  // a process or thread handle
 using UniqueNetEnum = UniqueHandle<NullTraits<HANDLE, CloseNetEnum>>;
 using UniqueLibrary = UniqueHandle<NullTraits<HMODULE, FreeModule>>;
+// A registry key this program opened or connected to; never one of the predefined roots.
+using UniqueRegKey = UniqueHandle<NullTraits<HKEY, CloseRegKey>>;
+
+// The socket library started (WSAStartup) for as long as this lives, and cleaned up
+// (WSACleanup) when it goes, if the start succeeded.
+class SocketLibrary {
+public:
+    explicit SocketLibrary(WORD version = MAKEWORD(2, 2)) : m_nError(sys().WSAStartup(version, &m_pData)) {}
+    SocketLibrary(const SocketLibrary&) = delete;
+    SocketLibrary& operator=(const SocketLibrary&) = delete;
+    ~SocketLibrary() {
+        if (m_nError == 0) sys().WSACleanup();
+    }
+    // What WSAStartup returned: 0 when the library started.
+    int Error() const { return m_nError; }
+
+private:
+    WSADATA m_pData{};
+    int m_nError;
+};
 
 // A buffer returned by a network management call, freed with NetApiBufferFree.
 template <class Entry>
@@ -70,14 +92,14 @@ public:
     NetBuffer() = default;
     NetBuffer(NetBuffer&&) = default;
     NetBuffer& operator=(NetBuffer&&) = default;
-    Entry* get() const { return static_cast<Entry*>(buffer_.get()); }
-    explicit operator bool() const { return static_cast<bool>(buffer_); }
-    LPBYTE* put() { return reinterpret_cast<LPBYTE*>(buffer_.put()); }
-    void** put_void() { return buffer_.put(); }
-    void reset() { buffer_.reset(); }
+    Entry* get() const { return static_cast<Entry*>(m_pBuffer.get()); }
+    explicit operator bool() const { return static_cast<bool>(m_pBuffer); }
+    LPBYTE* put() { return reinterpret_cast<LPBYTE*>(m_pBuffer.put()); }
+    void** put_void() { return m_pBuffer.put(); }
+    void reset() { m_pBuffer.reset(); }
 
 private:
-    UniqueHandle<NullTraits<void*, FreeNetApiBuffer>> buffer_;
+    UniqueHandle<NullTraits<void*, FreeNetApiBuffer>> m_pBuffer;
 };
 
 }  // namespace fw

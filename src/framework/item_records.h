@@ -15,29 +15,29 @@ class ItemRecord {
 public:
     ItemRecord(const ItemRecord&) = delete;
     ItemRecord& operator=(const ItemRecord&) = delete;
-    virtual ~ItemRecord() { --alive_; }
+    virtual ~ItemRecord() { --m_nAlive; }
     // Records of every kind alive: each belongs to an item on show, or is about to.
-    static int Alive() { return alive_; }
+    static int Alive() { return m_nAlive; }
 
 protected:
-    ItemRecord() { ++alive_; }
+    ItemRecord() { ++m_nAlive; }
 
 private:
-    static inline int alive_ = 0;
+    static inline int m_nAlive = 0;
 };
 
 // One kind of record, with its own count of records alive.
 template <class Kind>
 class CountedRecord : public ItemRecord {
 public:
-    static int Alive() { return alive_; }
+    static int Alive() { return m_nAlive; }
 
 protected:
-    CountedRecord() { ++alive_; }
-    ~CountedRecord() override { --alive_; }
+    CountedRecord() { ++m_nAlive; }
+    ~CountedRecord() override { --m_nAlive; }
 
 private:
-    static inline int alive_ = 0;
+    static inline int m_nAlive = 0;
 };
 
 // The item data that stands for a record, and the record behind an item's data.

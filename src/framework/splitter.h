@@ -15,16 +15,16 @@ public:
     // Puts a view into column 0 or 1 with its ideal width; the panes are placed when the
     // splitter is sized.
     void SetPane(int column, View* view, int idealWidth);
-    View* Pane(int column) const { return panes_[column]; }
+    View* Pane(int column) const { return m_pPanes[column]; }
     HWND PaneHandle(int column) const;
-    View* ActivePane() const { return active_; }
+    View* ActivePane() const { return m_pActive; }
     void SetActivePane(View* view);
     // Makes the pane that holds `hwnd` (or one of its ancestors) the active one.
     void ActivateFrom(HWND hwnd);
     void ActivateNext(bool previous);
     // Keyboard split mode: arrows move the bar, Enter keeps it, Esc puts it back.
     void StartKeyboardTracking();
-    int BarPosition() const { return left_; }
+    int BarPosition() const { return m_nLeft; }
     void Layout() const;
 
 protected:
@@ -36,12 +36,12 @@ private:
     void EndTracking(bool keep);
     RECT BarRect() const;
 
-    View* panes_[2] = {nullptr, nullptr};
-    View* active_ = nullptr;
-    int left_ = 200;
-    int trackStart_ = 0;
-    bool tracking_ = false;
-    bool keyboard_ = false;
+    View* m_pPanes[2] = {nullptr, nullptr};
+    View* m_pActive = nullptr;
+    int m_nLeft = 200;
+    int m_nTrackStart = 0;
+    bool m_bTracking = false;
+    bool m_bKeyboard = false;
 };
 
 }  // namespace fw

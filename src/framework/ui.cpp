@@ -24,8 +24,8 @@ int AppMessageBox(const std::string& text, UINT type) {
     return sys().MessageBoxA(owner, text.c_str(), caption.c_str(), AddDefaultIcon(type));
 }
 
-WaitCursor::WaitCursor() : previous_(sys().SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
-WaitCursor::~WaitCursor() { sys().SetCursor(previous_); }
+WaitCursor::WaitCursor() : m_hPreviousCursor(sys().SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
+WaitCursor::~WaitCursor() { sys().SetCursor(m_hPreviousCursor); }
 
 UniqueMenu LoadMenuResource(UINT id) {
     return UniqueMenu(::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));

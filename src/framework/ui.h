@@ -7,7 +7,7 @@
 
 namespace fw {
 
-// The application's message box: caption "Zorbel" (string 57344), modal to the main window,
+// The application's message box: caption "Zorbel" (IDS_APP_TITLE), modal to the main window,
 // and the exclamation icon added to OK, OK/Cancel, Yes/No and Yes/No/Cancel boxes that ask
 // for no icon.
 int AppMessageBox(const std::string& text, UINT type = MB_OK);
@@ -23,7 +23,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    HCURSOR previous_;
+    HCURSOR m_hPreviousCursor;
 };
 
 // Menus.

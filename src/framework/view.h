@@ -12,15 +12,15 @@ public:
     // Called once by the frame after the client area exists.
     virtual void OnInitialUpdate() {}
 
-    void AttachSplitter(Splitter* splitter) { splitter_ = splitter; }
-    Splitter* OwnerSplitter() const { return splitter_; }
+    void AttachSplitter(Splitter* splitter) { m_pSplitter = splitter; }
+    Splitter* OwnerSplitter() const { return m_pSplitter; }
 
     // Split, next pane and previous pane are handled by the active pane's view.
     bool RunCommand(UINT id) override;
     bool HasCommand(UINT id) const override;
 
 private:
-    Splitter* splitter_ = nullptr;
+    Splitter* m_pSplitter = nullptr;
 };
 
 }  // namespace fw

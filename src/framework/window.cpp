@@ -9,7 +9,7 @@ Window* Bound(HWND hwnd) { return reinterpret_cast<Window*>(::GetWindowLongPtrA(
 
 Window::~Window() {
     // Windows are destroyed explicitly by their owners; this only drops a stale binding.
-    if (hwnd_) Unbind();
+    if (m_hWnd) Unbind();
 }
 
 Window* Window::FromHandle(HWND hwnd) {
@@ -45,30 +45,30 @@ bool Window::Create(const char* className, const char* text, DWORD style, const 
 }
 
 void Window::Subclass(HWND hwnd) {
-    hwnd_ = hwnd;
+    m_hWnd = hwnd;
     ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previousProc_ = reinterpret_cast<WNDPROC>(
+    m_fnPreviousProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
 }
 
 bool Window::DestroyWindow() {
-    if (!hwnd_) return false;
-    return ::DestroyWindow(hwnd_) != FALSE;
+    if (!m_hWnd) return false;
+    return ::DestroyWindow(m_hWnd) != FALSE;
 }
 
 RECT Window::ClientRect() const {
     RECT rc{};
-    ::GetClientRect(hwnd_, &rc);
+    ::GetClientRect(m_hWnd, &rc);
     return rc;
 }
 
 void Window::Unbind() {
-    if (previousProc_) {
-        ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+    if (m_fnPreviousProc) {
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_fnPreviousProc));
     }
-    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
-    hwnd_ = nullptr;
-    previousProc_ = nullptr;
+    ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+    m_hWnd = nullptr;
+    m_fnPreviousProc = nullptr;
 }
 
 bool Window::HandleMessage(const Message& m, LRESULT& result) {
@@ -77,8 +77,8 @@ bool Window::HandleMessage(const Message& m, LRESULT& result) {
 }
 
 LRESULT Window::Default(const Message& m) {
-    if (previousProc_) return ::CallWindowProcA(previousProc_, hwnd_, m.id, m.wp, m.lp);
-    return ::DefWindowProcA(hwnd_, m.id, m.wp, m.lp);
+    if (m_fnPreviousProc) return ::CallWindowProcA(m_fnPreviousProc, m_hWnd, m.id, m.wp, m.lp);
+    return ::DefWindowProcA(m_hWnd, m.id, m.wp, m.lp);
 }
 
 LRESULT Window::Process(const Message& m) {
@@ -102,7 +102,7 @@ LRESULT CALLBACK Window::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams);
         if (self) {
-            self->hwnd_ = hwnd;
+            self->m_hWnd = hwnd;
             ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         }
     }

@@ -25,8 +25,8 @@ public:
     Window& operator=(const Window&) = delete;
     virtual ~Window();
 
-    HWND Handle() const { return hwnd_; }
-    explicit operator bool() const { return hwnd_ != nullptr; }
+    HWND Handle() const { return m_hWnd; }
+    explicit operator bool() const { return m_hWnd != nullptr; }
     static Window* FromHandle(HWND hwnd);
 
     // Creates a window of a system or registered class and binds it to this object.
@@ -36,15 +36,15 @@ public:
     void Subclass(HWND hwnd);
     virtual bool DestroyWindow();
 
-    void Show(int cmd) const { ::ShowWindow(hwnd_, cmd); }
-    void Move(int x, int y, int cx, int cy, bool repaint = true) const { ::MoveWindow(hwnd_, x, y, cx, cy, repaint); }
+    void Show(int cmd) const { ::ShowWindow(m_hWnd, cmd); }
+    void Move(int x, int y, int cx, int cy, bool repaint = true) const { ::MoveWindow(m_hWnd, x, y, cx, cy, repaint); }
     // Sends a message to the window. A control's own messages go straight to the control's
     // procedure: this object handles notifications, never the messages it sends itself.
     LRESULT Send(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
-        return previousProc_ ? ::CallWindowProcA(previousProc_, hwnd_, msg, wp, lp) : ::SendMessageA(hwnd_, msg, wp, lp);
+        return m_fnPreviousProc ? ::CallWindowProcA(m_fnPreviousProc, m_hWnd, msg, wp, lp) : ::SendMessageA(m_hWnd, msg, wp, lp);
     }
-    DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtrA(hwnd_, GWL_STYLE)); }
-    void SetStyle(DWORD style) const { ::SetWindowLongPtrA(hwnd_, GWL_STYLE, static_cast<LONG_PTR>(style)); }
+    DWORD Style() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+    void SetStyle(DWORD style) const { ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style)); }
     RECT ClientRect() const;
 
     // Registers a window class whose procedure binds to objects on WM_NCCREATE.
@@ -56,8 +56,8 @@ protected:
     // The processing that the window would get without this object.
     LRESULT Default(const Message& m);
     // Dialogs keep the system's dialog procedure: they only record their handle.
-    void AttachDialog(HWND hwnd) { hwnd_ = hwnd; }
-    void DetachDialog() { hwnd_ = nullptr; }
+    void AttachDialog(HWND hwnd) { m_hWnd = hwnd; }
+    void DetachDialog() { m_hWnd = nullptr; }
 
 private:
     friend bool ReflectToChild(const Message& m, LRESULT& result);
@@ -66,8 +66,8 @@ private:
     LRESULT Process(const Message& m);
     void Unbind();
 
-    HWND hwnd_ = nullptr;
-    WNDPROC previousProc_ = nullptr;
+    HWND m_hWnd = nullptr;
+    WNDPROC m_fnPreviousProc = nullptr;
 };
 
 // Offers a child's WM_NOTIFY or WM_COMMAND to the child's object; true when it took it.

@@ -1,11 +1,11 @@
 #include "pagehost/page_combo.h"
 
-void CPageComboBox::OnSelChange() { select_(CurSel()); }
+void CPageComboBox::OnSelChange() { m_fnSelect(CurSel()); }
 
 // Tab moves the focus to the network tree.
 bool CPageComboBox::OnChar(UINT ch) {
     if (ch != '\t') return false;
-    ::SetFocus(splitter_.PaneHandle(0));
+    ::SetFocus(m_pSplitter.PaneHandle(0));
     return true;
 }
 

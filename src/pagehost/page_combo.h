@@ -10,7 +10,7 @@ class CPageComboBox : public fw::ComboBox {
 public:
     // `select` shows the page chosen; Tab moves the focus to the splitter's first pane.
     CPageComboBox(std::function<void(int)> select, const fw::Splitter& splitter)
-        : select_(std::move(select)), splitter_(splitter) {}
+        : m_fnSelect(std::move(select)), m_pSplitter(splitter) {}
 
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
@@ -19,6 +19,6 @@ private:
     void OnSelChange();
     bool OnChar(UINT ch);
 
-    std::function<void(int)> select_;
-    const fw::Splitter& splitter_;
+    std::function<void(int)> m_fnSelect;
+    const fw::Splitter& m_pSplitter;
 };

@@ -12,6 +12,7 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 
@@ -49,7 +50,7 @@ std::string TabCaption(const CPageTabCtrl& host, int page) {
 // The name the Save dialog offers: the computer and the page, without characters that a file
 // name cannot have (an IPv6 address has colons).
 std::string SuggestedName(const std::string& machine, const std::string& caption) {
-    std::string computer = machine.size() > 2 ? machine.substr(2) : std::string();
+    std::string computer = netapi::ComputerName(machine);
     std::string name = computer.empty() ? caption : computer + " " + caption;
     std::replace_if(name.begin(), name.end(), [](char c) { return std::strchr("\\/:*?\"<>|%", c) != nullptr; }, '-');
     return name;

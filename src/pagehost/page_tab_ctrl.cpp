@@ -36,7 +36,7 @@ bool IsListPage(int index) { return index == 1 || index == 3 || index == 4; }
 }  // namespace
 
 CPageTabCtrl::CPageTabCtrl(const HostContext& context)
-    : m_wndPageCombo([this](int index) { SelectPage(index); }, context.splitter), context_(context) {}
+    : m_wndPageCombo([this](int index) { SelectPage(index); }, context.splitter), m_ctxHost(context) {}
 CPageTabCtrl::~CPageTabCtrl() = default;
 
 bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
@@ -53,35 +53,35 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     // Shown without loading: the frame's creation loads the page on show for the local
     // computer right afterwards.
     DisplayPage(0);
-    context_.frame.SetFrameMenu(m_menus[0].get());
-    context_.state.m_bListPage = false;
-    context_.state.m_nCurPage = 0;
+    m_ctxHost.frame.SetFrameMenu(m_menus[0].get());
+    m_ctxHost.state.m_bListPage = false;
+    m_ctxHost.state.m_nCurPage = 0;
     return true;
 }
 
 bool CPageTabCtrl::CreatePages(const RECT& rect) {
-    const PageContext pages{context_.state, context_.frame};
-    info_ = std::make_unique<CInfoCtrl>(pages);
-    shares_ = std::make_unique<CShareCtrl>(pages);
-    users_ = std::make_unique<CUserCtrl>(pages);
-    services_ = std::make_unique<CServiceCtrl>(pages);
-    processes_ = std::make_unique<CProcessCtrl>(pages);
-    m_pPages[0] = info_.get();
-    m_pPages[1] = shares_.get();
-    m_pPages[2] = users_.get();
-    m_pPages[3] = services_.get();
-    m_pPages[4] = processes_.get();
+    const PageContext pages{m_ctxHost.state, m_ctxHost.frame};
+    m_pInfo = std::make_unique<CInfoCtrl>(pages);
+    m_pShares = std::make_unique<CShareCtrl>(pages);
+    m_pUsers = std::make_unique<CUserCtrl>(pages);
+    m_pServices = std::make_unique<CServiceCtrl>(pages);
+    m_pProcesses = std::make_unique<CProcessCtrl>(pages);
+    m_pPages[0] = m_pInfo.get();
+    m_pPages[1] = m_pShares.get();
+    m_pPages[2] = m_pUsers.get();
+    m_pPages[3] = m_pServices.get();
+    m_pPages[4] = m_pProcesses.get();
 
     RECT pageRect{0, kTabStrip, rect.right, rect.bottom - kTabStrip};
     for (int i = 0; i < kPageCount; ++i) {
         DWORD style = IsListPage(i) ? kListStyle : kTreeStyle;
         bool created = false;
         switch (i) {
-        case 0: created = info_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 1: created = shares_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 2: created = users_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 3: created = services_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        default: created = processes_->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 0: created = m_pInfo->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 1: created = m_pShares->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 2: created = m_pUsers->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        case 3: created = m_pServices->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
+        default: created = m_pProcesses->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
         }
         if (!created) return false;
         fw::Window& page = *m_pPages[i];
@@ -90,7 +90,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
             page.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imlSmall.get()));
             page.Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imlLarge.get()));
         } else if (i == 2) {
-            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(context_.imlNet));
+            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_ctxHost.imlNet));
         }
         page.Show(SW_HIDE);
     }
@@ -98,7 +98,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
 }
 
 bool CPageTabCtrl::CreatePageCombo() {
-    fw::ToolBar& bar = context_.frame.Bar();
+    fw::ToolBar& bar = m_ctxHost.frame.Bar();
     RECT first = bar.ItemRect(0);
     int w = first.right - first.left;
     int height = HIWORD(::GetDialogBaseUnits()) * 50 / 8;
@@ -118,11 +118,11 @@ bool CPageTabCtrl::CreatePageCombo() {
 
 void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
     switch (index) {
-    case 0: info_->LoadForMachine(machine); break;
-    case 1: shares_->LoadForMachine(machine); break;
-    case 2: users_->LoadForMachine(machine); break;
-    case 3: services_->LoadForMachine(machine); break;
-    default: processes_->LoadForMachine(machine); break;
+    case 0: m_pInfo->LoadForMachine(machine); break;
+    case 1: m_pShares->LoadForMachine(machine); break;
+    case 2: m_pUsers->LoadForMachine(machine); break;
+    case 3: m_pServices->LoadForMachine(machine); break;
+    default: m_pProcesses->LoadForMachine(machine); break;
     }
 }
 
@@ -136,17 +136,17 @@ void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
 void CPageTabCtrl::ShowPage(int index) {
     if (!m_bLoaded[index]) {
         fw::WaitCursor wait;
-        LoadPage(index, context_.state.m_strMachine);
+        LoadPage(index, m_ctxHost.state.m_strMachine);
         m_bLoaded[index] = true;
     }
     DisplayPage(index);
 }
 
 void CPageTabCtrl::DisplayPage(int index) {
-    context_.state.m_bListPage = IsListPage(index);
+    m_ctxHost.state.m_bListPage = IsListPage(index);
     m_pPages[index]->Show(SW_SHOW);
-    context_.frame.SetFrameMenu(m_menus[index].get());
-    context_.state.m_nCurPage = index;
+    m_ctxHost.frame.SetFrameMenu(m_menus[index].get());
+    m_ctxHost.state.m_nCurPage = index;
 }
 
 void CPageTabCtrl::HidePage(int index) { m_pPages[index]->Show(SW_HIDE); }
@@ -159,7 +159,7 @@ void CPageTabCtrl::SelectPage(int index) {
 
 void CPageTabCtrl::SetViewStyle(int style) {
     DWORD type = static_cast<DWORD>(style) & 3;
-    fw::Window* lists[] = {shares_.get(), services_.get(), processes_.get()};
+    fw::Window* lists[] = {m_pShares.get(), m_pServices.get(), m_pProcesses.get()};
     for (fw::Window* list : lists) list->SetStyle((list->Style() & ~LVS_TYPEMASK) | type);
     for (fw::Window* list : lists) list->Send(LVM_ARRANGE, LVA_DEFAULT);
 }
@@ -190,7 +190,7 @@ void CPageTabCtrl::DestroyPages() {
 
 bool CPageTabCtrl::DestroyWindow() {
     DestroyPages();
-    fw::FrameWindow& frame = context_.frame;
+    fw::FrameWindow& frame = m_ctxHost.frame;
     for (const fw::UniqueMenu& menu : m_menus) {
         if (frame.Handle() && frame.CurrentMenu() == menu.get()) frame.SetFrameMenu(nullptr);
     }

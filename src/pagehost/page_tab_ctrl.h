@@ -44,11 +44,11 @@ public:
     void SetViewStyle(int style);
     void LoadPage(int index, const std::string& machine);
 
-    CInfoCtrl& Info() const { return *info_; }
-    CShareCtrl& Shares() const { return *shares_; }
-    CUserCtrl& Users() const { return *users_; }
-    CServiceCtrl& Services() const { return *services_; }
-    CProcessCtrl& Processes() const { return *processes_; }
+    CInfoCtrl& Info() const { return *m_pInfo; }
+    CShareCtrl& Shares() const { return *m_pShares; }
+    CUserCtrl& Users() const { return *m_pUsers; }
+    CServiceCtrl& Services() const { return *m_pServices; }
+    CProcessCtrl& Processes() const { return *m_pProcesses; }
     bool IsLoaded(int index) const { return m_bLoaded[index]; }
     HMENU Menu(int index) const { return m_menus[index].get(); }
 
@@ -71,10 +71,10 @@ private:
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 
-    HostContext context_;
-    std::unique_ptr<CInfoCtrl> info_;
-    std::unique_ptr<CShareCtrl> shares_;
-    std::unique_ptr<CUserCtrl> users_;
-    std::unique_ptr<CServiceCtrl> services_;
-    std::unique_ptr<CProcessCtrl> processes_;
+    HostContext m_ctxHost;
+    std::unique_ptr<CInfoCtrl> m_pInfo;
+    std::unique_ptr<CShareCtrl> m_pShares;
+    std::unique_ptr<CUserCtrl> m_pUsers;
+    std::unique_ptr<CServiceCtrl> m_pServices;
+    std::unique_ptr<CProcessCtrl> m_pProcesses;
 };

@@ -10,7 +10,7 @@
 #include "shares/share_ctrl.h"
 #include "shares/share_sheet.h"
 
-CTabView::CTabView(const HostContext& context) : fw::Dialog(IDD_TABVIEW), m_tabCtrl(context), context_(context) {}
+CTabView::CTabView(const HostContext& context) : fw::Dialog(IDD_TABVIEW), m_wndTabCtrl(context), m_ctxHost(context) {}
 
 fw::CommandTable<CTabView> CTabView::Commands() {
     static const fw::Command<CTabView> rows[] = {
@@ -37,44 +37,44 @@ bool CTabView::CreateView(HWND splitter, UINT id) {
     ::SetWindowLongPtrA(Handle(), GWLP_ID, static_cast<LONG_PTR>(id));
     Show(SW_SHOW);
     RECT rc = ClientRect();
-    if (!m_tabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
-    m_tabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
+    if (!m_wndTabCtrl.Create(WS_CHILD | WS_VISIBLE, rc, Handle(), IDC_TABCTRL)) return false;
+    m_wndTabCtrl.Send(WM_SETFONT, Send(WM_GETFONT), FALSE);
     return true;
 }
 
 bool CTabView::DestroyWindow() {
-    m_tabCtrl.DestroyWindow();
+    m_wndTabCtrl.DestroyWindow();
     return fw::Dialog::DestroyWindow();
 }
 
 void CTabView::OnSize(UINT, int cx, int cy) {
-    if (m_tabCtrl.Handle()) m_tabCtrl.Move(0, 0, cx + 1, cy + 1, true);
+    if (m_wndTabCtrl.Handle()) m_wndTabCtrl.Move(0, 0, cx + 1, cy + 1, true);
 }
 
 void CTabView::OnPageRefresh(UINT) {
-    std::string machine = context_.state.m_strMachine;
-    m_tabCtrl.LoadPage(m_tabCtrl.CurSel(), machine);
+    std::string machine = m_ctxHost.state.m_strMachine;
+    m_wndTabCtrl.LoadPage(m_wndTabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
-    if (StopSharing(m_tabCtrl.Shares(), context_.state.m_strMachine)) {
-        m_tabCtrl.Shares().LoadForMachine(context_.state.m_strMachine);
+    if (StopSharing(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine)) {
+        m_wndTabCtrl.Shares().LoadForMachine(m_ctxHost.state.m_strMachine);
     }
 }
 
-void CTabView::OnManageShares(UINT) { ManageShares(Handle(), m_tabCtrl.Shares(), context_.state.m_strMachine); }
+void CTabView::OnManageShares(UINT) { ManageShares(Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine); }
 
-void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle(), m_tabCtrl.Shares(), context_.state.m_strMachine); }
+void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine); }
 
 void CTabView::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Handle(), RESOURCETYPE_DISK); }
 
 void CTabView::OnShareSheet(UINT id) {
     UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;
-    ShowShareSheet(m_tabCtrl.Shares(), context_.state.m_strMachine, m_tabCtrl.Handle(), firstPage);
+    ShowShareSheet(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Handle(), firstPage);
 }
 
 void CTabView::OnServiceCommand(UINT id) {
-    CServiceCtrl& services = m_tabCtrl.Services();
+    CServiceCtrl& services = m_wndTabCtrl.Services();
     switch (id) {
     case ID_SERVICE_START: services.OnStartService(); break;
     case ID_SERVICE_STOP: services.OnStopService(); break;
@@ -85,23 +85,23 @@ void CTabView::OnServiceCommand(UINT id) {
 }
 
 void CTabView::OnServiceProperties(UINT) {
-    ShowServiceProperties(m_tabCtrl.Services(), context_.state.m_strMachine, context_.frame.Handle());
+    ShowServiceProperties(m_wndTabCtrl.Services(), m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
 }
 
 void CTabView::OnInstallService(UINT) {
-    InstallService(m_tabCtrl.Services(), context_.state.m_strMachine, context_.frame.Handle());
+    InstallService(m_wndTabCtrl.Services(), m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
 }
 
 void CTabView::OnProcessCommand(UINT id) {
-    CProcessCtrl& processes = m_tabCtrl.Processes();
-    if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, context_.state.m_strMachine);
-    else SpawnNewProcess(processes, context_.state.m_strMachine, context_.frame.Handle());
+    CProcessCtrl& processes = m_wndTabCtrl.Processes();
+    if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, m_ctxHost.state.m_strMachine);
+    else SpawnNewProcess(processes, m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
 }
 
-void CTabView::OnCopy(UINT) { CopyPageSelection(context_.frame.Handle(), m_tabCtrl, m_tabCtrl.CurSel()); }
+void CTabView::OnCopy(UINT) { CopyPageSelection(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel()); }
 
 void CTabView::OnExportList(UINT) {
-    ExportPage(context_.frame.Handle(), m_tabCtrl, m_tabCtrl.CurSel(), context_.state.m_strMachine);
+    ExportPage(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel(), m_ctxHost.state.m_strMachine);
 }
 
 bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {

@@ -1,4 +1,4 @@
-// The right pane: a form on dialog 109 holding the page host, which it keeps sized to the
+// The right pane: a form on dialog IDD_TABVIEW holding the page host, which it keeps sized to the
 // pane; it receives the commands that act on the machine pages.
 #pragma once
 #include "framework/dialog.h"
@@ -12,7 +12,7 @@ public:
     bool DestroyWindow() override;
     HWND ViewHandle() const override { return Handle(); }
 
-    CPageTabCtrl m_tabCtrl;
+    CPageTabCtrl m_wndTabCtrl;
 
     static fw::CommandTable<CTabView> Commands();
 
@@ -38,5 +38,5 @@ private:
     void OnCopy(UINT);
     void OnExportList(UINT);
 
-    HostContext context_;
+    HostContext m_ctxHost;
 };

@@ -4,7 +4,8 @@
 #include "framework/controls.h"
 
 // Menus owned by `owner` (the frame).
-// Menu 136's view-style popup, a separator and the page's refresh item (command 32798).
+// The view-style popup of IDR_VIEWSTYLE_MENU, a separator and the page's refresh item
+// (ID_PAGE_REFRESH).
 void ShowViewStyleMenu(HWND owner, POINT screen, const char* refreshText);
 // The list's row under the point where the current message was sent; -1 for none.
 int RowUnderMessagePos(const fw::ListCtrl& list, POINT& screen);

@@ -24,17 +24,17 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
 }
 
 void CRowBatch::AddTo(fw::RecordList& list) {
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
+    std::stable_sort(m_vecRows.begin(), m_vecRows.end(), [](const Row& a, const Row& b) {
         return fw::CompareNoCase(*a.record->Column(0), *b.record->Column(0)) < 0;
     });
     fw::ListFillMode fill(list);
-    for (Row& row : rows_) {
+    for (Row& row : m_vecRows) {
         const CListRecord& record = *row.record;
         int index = list.AppendRecord(*record.Column(0), row.image, std::move(row.record));
         if (index < 0) continue;
-        for (int column = 1; column < columns_; ++column) list.SetText(index, column, *record.Column(column));
+        for (int column = 1; column < m_nColumns; ++column) list.SetText(index, column, *record.Column(column));
     }
-    rows_.clear();
+    m_vecRows.clear();
 }
 
 LRESULT CListPage::OnColumnClick(const NMHDR& nm) {

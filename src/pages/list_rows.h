@@ -32,11 +32,11 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state);
 // placed by a search from the top of the list and move every row below it.
 class CRowBatch {
 public:
-    explicit CRowBatch(int columns) : columns_(columns) {}
+    explicit CRowBatch(int columns) : m_nColumns(columns) {}
     CRowBatch(const CRowBatch&) = delete;
     CRowBatch& operator=(const CRowBatch&) = delete;
 
-    void Add(std::unique_ptr<CListRecord> record, int image) { rows_.push_back({std::move(record), image}); }
+    void Add(std::unique_ptr<CListRecord> record, int image) { m_vecRows.push_back({std::move(record), image}); }
     // Adds the rows with their records as item data and the texts of their other columns;
     // the record of a row the list refuses goes at once.
     void AddTo(fw::RecordList& list);
@@ -46,8 +46,8 @@ private:
         std::unique_ptr<CListRecord> record;
         int image;
     };
-    int columns_;
-    std::vector<Row> rows_;
+    int m_nColumns;
+    std::vector<Row> m_vecRows;
 };
 
 // The three list pages compare their rows the same way.

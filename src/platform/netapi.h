@@ -13,12 +13,12 @@ namespace netapi {
 template <int N = 200>
 class WideName {
 public:
-    explicit WideName(const std::string& narrow) { fw::ToWide(narrow, text_, N); }
-    LPWSTR get() { return text_; }
-    const wchar_t* c_str() const { return text_; }
+    explicit WideName(const std::string& narrow) { fw::ToWide(narrow, m_wszText, N); }
+    LPWSTR get() { return m_wszText; }
+    const wchar_t* c_str() const { return m_wszText; }
 
 private:
-    wchar_t text_[N];
+    wchar_t m_wszText[N];
 };
 
 // A returned wide text as narrow text of at most `capacity` bytes with its terminator.
@@ -49,13 +49,13 @@ inline DWORD entryCeiling = kEntryCeiling;
 // Lowers the ceiling while it lives. For tests only: a million rows take minutes to show.
 class ScopedEntryCeiling {
 public:
-    explicit ScopedEntryCeiling(DWORD ceiling) : saved_(detail::entryCeiling) { detail::entryCeiling = ceiling; }
+    explicit ScopedEntryCeiling(DWORD ceiling) : m_nSaved(detail::entryCeiling) { detail::entryCeiling = ceiling; }
     ScopedEntryCeiling(const ScopedEntryCeiling&) = delete;
     ScopedEntryCeiling& operator=(const ScopedEntryCeiling&) = delete;
-    ~ScopedEntryCeiling() { detail::entryCeiling = saved_; }
+    ~ScopedEntryCeiling() { detail::entryCeiling = m_nSaved; }
 
 private:
-    DWORD saved_;
+    DWORD m_nSaved;
 };
 
 // The entries of a list read in one call that are used: no more than the ceiling.
@@ -68,19 +68,19 @@ class EntryGuard {
 public:
     // How many of the `offered` entries may be taken; they count as taken.
     DWORD Take(DWORD offered) {
-        DWORD taken = std::min(offered, ceiling_ - taken_);
-        taken_ += taken;
+        DWORD taken = std::min(offered, m_nCeiling - m_nTaken);
+        m_nTaken += taken;
         return taken;
     }
-    bool Full() const { return taken_ >= ceiling_; }
+    bool Full() const { return m_nTaken >= m_nCeiling; }
     template <class Resume>
     bool MayCallAgain(DWORD taken, Resume before, Resume after) const {
         return taken > 0 && before != after && !Full();
     }
 
 private:
-    DWORD ceiling_ = detail::entryCeiling;
-    DWORD taken_ = 0;
+    DWORD m_nCeiling = detail::entryCeiling;
+    DWORD m_nTaken = 0;
 };
 
 // The batch loop: `call(buffer, read, total, resume)` makes one call with the resume handle,

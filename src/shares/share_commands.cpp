@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
@@ -25,7 +26,7 @@ bool StopSharing(const CShareCtrl& shares, const std::string& machine) {
         fw::AppMessageBox(fw::LoadString(IDS_ACCESS_DENIED), MB_OK | MB_ICONHAND);
         return false;
     }
-    std::string computer = machine.size() > 2 ? machine.substr(2) : std::string();
+    std::string computer = netapi::ComputerName(machine);
     UINT question = info.get()->shi502_current_uses != 0 ? IDS_SHARE_IN_USE : IDS_CONFIRM_REMOVE_SHARE;
     if (fw::AppMessageBox(fw::FormatString2(question, share, computer), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
         IDYES) {

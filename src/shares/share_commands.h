@@ -13,6 +13,6 @@ bool StopSharing(const CShareCtrl& shares, const std::string& machine);
 void ManageShares(HWND window, CShareCtrl& shares, const std::string& machine);
 // The connect-network-drive dialog, preset with the resource when it names a remote path.
 void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource);
-// Command 32809: preset with the Shares page's selected "Disk drive" share of the machine,
+// ID_MAP_DRIVE: preset with the Shares page's selected "Disk drive" share of the machine,
 // plain otherwise.
 void MapNetworkDrive(HWND window, const CShareCtrl& shares, const std::string& machine);

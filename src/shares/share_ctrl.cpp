@@ -42,11 +42,10 @@ bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HW
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 void CShareCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     netapi::WideName<> server(machine);
-    const bool showHidden = context_.state.m_bShowHidden;
+    const bool showHidden = m_ctxPage.state.m_bShowHidden;
     CRowBatch rows(3);
     netapi::EnumerateBatches<SHARE_INFO_1>(
         [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
@@ -63,7 +62,7 @@ void CShareCtrl::LoadForMachine(const std::string& machine) {
             }
         });
     rows.AddTo(*this);
-    if (context_.state.m_nViewStyle == 1) SortItems(CompareShares, 0);
+    if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareShares, 0);
 }
 
 const CShareItem* CShareCtrl::SelectedShare() const {
@@ -71,12 +70,11 @@ const CShareItem* CShareCtrl::SelectedShare() const {
     return row < 0 ? nullptr : Record<const CShareItem>(row);
 }
 
-
 LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Shares\tCtrl+F5");
+        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Shares\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -88,7 +86,7 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     ::AppendMenuA(popup.get(), MF_STRING, ID_SHARE_CONNECTIONS, "&Connections...");
     ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_STOP_SHARING, "S&top Sharing");
-    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
+    fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
     return 0;
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr DWORD kBatchBytes = 10000;
     static constexpr int kTextBuffer = 200;
 
-    explicit CShareCtrl(const PageContext& context) : context_(context) {}
+    explicit CShareCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -32,11 +32,10 @@ public:
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;
 
-
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
-    PageContext context_;
+    PageContext m_ctxPage;
 };

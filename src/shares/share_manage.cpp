@@ -17,11 +17,11 @@ constexpr int kTextBuffer = 260;
 
 class ShareManageDialog : public fw::Dialog {
 public:
-    explicit ShareManageDialog(LPCWSTR machine) : fw::Dialog(IDD_SHARE_MANAGE) { machine_[0] = L'\0'; if (machine) wcsncat(machine_, machine, 259); }
+    explicit ShareManageDialog(LPCWSTR machine) : fw::Dialog(IDD_SHARE_MANAGE) { m_wszMachine[0] = L'\0'; if (machine) wcsncat(m_wszMachine, machine, 259); }
 
 protected:
     bool OnInitDialog() override {
-        std::string title = "Manage Shares - " + netapi::Narrow(machine_, kTextBuffer);
+        std::string title = "Manage Shares - " + netapi::Narrow(m_wszMachine, kTextBuffer);
         ::SetWindowTextA(Handle(), title.c_str());
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_CHECKED);
         FillList();
@@ -48,7 +48,7 @@ private:
         ::SendDlgItemMessageA(Handle(), IDC_SM_LIST, LB_RESETCONTENT, 0, 0);
         netapi::EnumerateBatches<SHARE_INFO_1>(
             [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
-                return sys().NetShareEnum(machine_, 1, buffer.put(), 10000, &read, &total, &resume);
+                return sys().NetShareEnum(m_wszMachine, 1, buffer.put(), 10000, &read, &total, &resume);
             },
             [&](const SHARE_INFO_1* entries, DWORD count) {
                 for (DWORD i = 0; i < count; ++i) {
@@ -71,7 +71,7 @@ private:
         std::string name = SelectedName();
         netapi::WideName<kTextBuffer> share(name);
         fw::NetBuffer<SHARE_INFO_2> info;
-        if (!netapi::Succeeded(sys().NetShareGetInfo(machine_, share.get(), 2, info.put())) || !info) {
+        if (!netapi::Succeeded(sys().NetShareGetInfo(m_wszMachine, share.get(), 2, info.put())) || !info) {
             fw::AppMessageBox("The share's settings could not be read.", MB_OK | MB_ICONSTOP);
             return;
         }
@@ -103,7 +103,7 @@ private:
         info.shi2_max_uses = Limit();
         info.shi2_path = widePath.get();
         DWORD parameter = 0;
-        NET_API_STATUS status = sys().NetShareAdd(machine_, 2, reinterpret_cast<LPBYTE>(&info), &parameter);
+        NET_API_STATUS status = sys().NetShareAdd(m_wszMachine, 2, reinterpret_cast<LPBYTE>(&info), &parameter);
         if (!netapi::Succeeded(status)) {
             fw::AppMessageBox("The share could not be created (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
             return;
@@ -122,16 +122,16 @@ private:
         SHARE_INFO_1004 newRemark{remark.get()};
         SHARE_INFO_1006 newLimit{Limit()};
         DWORD parameter = 0;
-        NET_API_STATUS status = sys().NetShareSetInfo(machine_, share.get(), 1004, reinterpret_cast<LPBYTE>(&newRemark), &parameter);
+        NET_API_STATUS status = sys().NetShareSetInfo(m_wszMachine, share.get(), 1004, reinterpret_cast<LPBYTE>(&newRemark), &parameter);
         if (netapi::Succeeded(status)) {
-            status = sys().NetShareSetInfo(machine_, share.get(), 1006, reinterpret_cast<LPBYTE>(&newLimit), &parameter);
+            status = sys().NetShareSetInfo(m_wszMachine, share.get(), 1006, reinterpret_cast<LPBYTE>(&newLimit), &parameter);
         }
         if (!netapi::Succeeded(status)) {
             fw::AppMessageBox("The share could not be changed (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
         }
     }
 
-    wchar_t machine_[260];
+    wchar_t m_wszMachine[260];
 };
 
 }  // namespace

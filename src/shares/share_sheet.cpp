@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -53,7 +54,7 @@ bool CSharePropPage::OnInitDialog() {
     UpdateData(false);
     ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
     CSharePropSheet& sheet = Owner();
-    m_strTitle = sheet.m_strShare + " on " + (sheet.m_strMachine.size() > 2 ? sheet.m_strMachine.substr(2) : "");
+    m_strTitle = sheet.m_strShare + " on " + netapi::ComputerName(sheet.m_strMachine);
     if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
         if (info->shi502_remark && *info->shi502_remark) m_strRemarks = netapi::Narrow(info->shi502_remark, 260);
         if (info->shi502_path && *info->shi502_path) m_strLocation = netapi::Narrow(info->shi502_path, 260);

@@ -3,20 +3,12 @@
 #include "framework/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 namespace {
 
 constexpr DWORD kTimeoutSeconds = 10;
-
-std::string ComputerName(const std::string& machine) { return machine.size() > 2 ? machine.substr(2) : std::string(); }
-
-std::string LocalComputerName() {
-    char name[260] = {};
-    DWORD size = sizeof name;
-    if (!sys().GetComputerNameA(name, &size)) return std::string();
-    return name;
-}
 
 }  // namespace
 
@@ -24,7 +16,7 @@ CShutdownDlg::CShutdownDlg() : fw::Dialog(IDD_SHUTDOWN) {}
 
 bool CShutdownDlg::OnInitDialog() {
     fw::Dialog::OnInitDialog();
-    std::string title = "Shut Down Windows - [" + ComputerName(m_strMachine) + "]";
+    std::string title = "Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + "]";
     ::SetWindowTextA(Handle(), title.c_str());
     CheckRadio(IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_SHUTDOWN_OPT);
     return true;
@@ -54,12 +46,12 @@ void CShutdownDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    const std::string computer = ComputerName(m_strMachine);
+    const std::string computer = netapi::ComputerName(m_strMachine);
     std::string confirmation = fw::LoadString(question) + computer;
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     std::string message = fw::LoadString(IDS_SHUTDOWN_MESSAGE);
-    if (fw::EqualsNoCase(LocalComputerName(), computer) && !EnableShutdownPrivilege()) return;
+    if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) && !EnableShutdownPrivilege()) return;
     std::string machine = m_strMachine;
     if (sys().InitiateSystemShutdownA(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);

@@ -14,9 +14,9 @@ protected:
     void OnOK() override;
 };
 
-// Command 32804: the shutdown dialog for the machine, owned by `owner`.
+// ID_SHUTDOWN: the shutdown dialog for the machine, owned by `owner`.
 void ShowShutdownDialog(HWND owner, const std::string& machine);
-// Command 32805: aborts a pending shutdown of the machine.
+// ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine.
 void AbortShutdown(const std::string& machine);
 // Enables the shutdown privilege in the program's own token; false when that failed.
 bool EnableShutdownPrivilege();

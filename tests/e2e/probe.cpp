@@ -109,27 +109,27 @@ BOOL CALLBACK FindUnpainted(HWND hwnd, LPARAM param) {
 // Memory in the program's process, for the list view messages that carry pointers.
 class RemoteMemory {
 public:
-    RemoteMemory(HWND window, size_t size) : size_(size) {
+    RemoteMemory(HWND window, size_t size) : m_nSize(size) {
         DWORD id = 0;
         ::GetWindowThreadProcessId(window, &id);
-        process_ = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
-        if (process_) address_ = ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+        m_hProcess = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        if (m_hProcess) m_pAddress = ::VirtualAllocEx(m_hProcess, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
     }
     RemoteMemory(const RemoteMemory&) = delete;
     RemoteMemory& operator=(const RemoteMemory&) = delete;
     ~RemoteMemory() {
-        if (address_) ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
-        if (process_) ::CloseHandle(process_);
+        if (m_pAddress) ::VirtualFreeEx(m_hProcess, m_pAddress, 0, MEM_RELEASE);
+        if (m_hProcess) ::CloseHandle(m_hProcess);
     }
-    bool Ok() const { return address_ != nullptr; }
-    char* At(size_t offset) const { return static_cast<char*>(address_) + offset; }
-    void Write(size_t offset, const void* data, size_t n) const { ::WriteProcessMemory(process_, At(offset), data, n, nullptr); }
-    void Read(size_t offset, void* data, size_t n) const { ::ReadProcessMemory(process_, At(offset), data, n, nullptr); }
+    bool Ok() const { return m_pAddress != nullptr; }
+    char* At(size_t offset) const { return static_cast<char*>(m_pAddress) + offset; }
+    void Write(size_t offset, const void* data, size_t n) const { ::WriteProcessMemory(m_hProcess, At(offset), data, n, nullptr); }
+    void Read(size_t offset, void* data, size_t n) const { ::ReadProcessMemory(m_hProcess, At(offset), data, n, nullptr); }
 
 private:
-    size_t size_;
-    HANDLE process_ = nullptr;
-    void* address_ = nullptr;
+    size_t m_nSize;
+    HANDLE m_hProcess = nullptr;
+    void* m_pAddress = nullptr;
 };
 
 BOOL CALLBACK FindProcessList(HWND hwnd, LPARAM param) {

@@ -15,36 +15,36 @@ namespace {
 // pointers count from `base`, an address that need not be the buffer's own.
 class Builder {
 public:
-    explicit Builder(size_t recordSize, uintptr_t base = 0x10000) : bytes_(recordSize), base_(base) {}
+    explicit Builder(size_t recordSize, uintptr_t base = 0x10000) : m_vecBytes(recordSize), m_nBase(base) {}
     uintptr_t Add(const std::string& text, bool terminated = true) {
-        uintptr_t at = base_ + bytes_.size();
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
-        if (terminated) bytes_.push_back(0);
+        uintptr_t at = m_nBase + m_vecBytes.size();
+        m_vecBytes.insert(m_vecBytes.end(), text.begin(), text.end());
+        if (terminated) m_vecBytes.push_back(0);
         return at;
     }
     uintptr_t AddList(const std::vector<std::string>& names) {
-        uintptr_t at = base_ + bytes_.size();
+        uintptr_t at = m_nBase + m_vecBytes.size();
         for (const std::string& n : names) Add(n);
-        bytes_.push_back(0);
+        m_vecBytes.push_back(0);
         return at;
     }
     template <class T>
     uintptr_t AddRecord(const T& record) {
-        uintptr_t at = base_ + bytes_.size();
+        uintptr_t at = m_nBase + m_vecBytes.size();
         const auto* p = reinterpret_cast<const uint8_t*>(&record);
-        bytes_.insert(bytes_.end(), p, p + sizeof record);
+        m_vecBytes.insert(m_vecBytes.end(), p, p + sizeof record);
         return at;
     }
     template <class T>
     void Put(const T& record) {
-        std::memcpy(bytes_.data(), &record, sizeof record);
+        std::memcpy(m_vecBytes.data(), &record, sizeof record);
     }
-    Bytes View() const { return Bytes(bytes_.data(), bytes_.size(), base_); }
-    std::vector<uint8_t>& Raw() { return bytes_; }
+    Bytes View() const { return Bytes(m_vecBytes.data(), m_vecBytes.size(), m_nBase); }
+    std::vector<uint8_t>& Raw() { return m_vecBytes; }
 
 private:
-    std::vector<uint8_t> bytes_;
-    uintptr_t base_;
+    std::vector<uint8_t> m_vecBytes;
+    uintptr_t m_nBase;
 };
 
 TEST(ServiceConfig, ReadsEveryFieldOfAWellFormedRecord) {

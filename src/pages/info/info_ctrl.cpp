@@ -2,6 +2,7 @@
 
 #include "framework/ui.h"
 #include "pages/context_menu.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -14,8 +15,6 @@ enum Image { kRootImage = 0, kSectionImage = 3, kFactImage = 4, kAddressImage = 
 
 constexpr DWORD kVersionMask = 0x0F;  // the other bits of the major version are flags
 constexpr int kNameBuffer = 256;
-
-std::string WithoutBackslashes(const std::string& machine) { return machine.size() > 2 ? machine.substr(2) : std::string(); }
 
 }  // namespace
 
@@ -46,14 +45,14 @@ std::string AddressText(const unsigned char* bytes, int length) {
 
 bool CInfoCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    images_ = fw::LoadImageStrip(IDB_INFO, 16);
-    SetImageList(images_.get());
+    m_imlInfo = fw::LoadImageStrip(IDB_INFO, 16);
+    SetImageList(m_imlInfo.get());
     return true;
 }
 
 void CInfoCtrl::LoadForMachine(const std::string& machine) {
     DeleteAll();
-    HTREEITEM root = Insert("Computer : " + WithoutBackslashes(machine), kRootImage, TVI_ROOT, TVI_SORT);
+    HTREEITEM root = Insert("Computer : " + netapi::ComputerName(machine), kRootImage, TVI_ROOT, TVI_SORT);
     bool tryNtSections = false;
     bool added = InsertOperatingSystem(machine, root, tryNtSections);
     added = InsertNetworkInfo(machine, root) || added;
@@ -89,9 +88,9 @@ bool CInfoCtrl::InsertOperatingSystem(const std::string& machine, HTREEITEM root
 }
 
 bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
-    WSADATA data{};
-    if (sys().WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
-    const hostent* host = sys().gethostbyname(WithoutBackslashes(machine).c_str());
+    fw::SocketLibrary sockets;
+    if (sockets.Error() != 0) return false;
+    const hostent* host = sys().gethostbyname(netapi::ComputerName(machine).c_str());
     // Only an IPv4 address with its bytes is shown; a result without one gives no section.
     bool usable = host && host->h_addr_list && host->h_addr_list[0] && host->h_length > 0 && host->h_length <= 16;
     if (usable) {
@@ -100,7 +99,6 @@ bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
         Insert(AddressText(reinterpret_cast<const unsigned char*>(host->h_addr_list[0]), host->h_length), kAddressImage,
                section);
     }
-    sys().WSACleanup();
     return usable;
 }
 
@@ -142,7 +140,7 @@ bool CInfoCtrl::InsertDrives(const std::string& machine, HTREEITEM root) {
 }
 
 LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
-    ShowTreeRefreshMenu(context_.owner.Handle(), *this, "Refresh Information\tCtrl+F5");
+    ShowTreeRefreshMenu(m_ctxPage.owner.Handle(), *this, "Refresh Information\tCtrl+F5");
     return 0;
 }
 

@@ -9,7 +9,7 @@
 
 class CInfoCtrl : public fw::TreeCtrl {
 public:
-    explicit CInfoCtrl(const PageContext& context) : context_(context) {}
+    explicit CInfoCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -25,8 +25,8 @@ protected:
 private:
     LRESULT OnRClick(const NMHDR& nm);
 
-    fw::UniqueImageList images_;  // bitmap 203
-    PageContext context_;
+    fw::UniqueImageList m_imlInfo;  // bitmap IDB_INFO
+    PageContext m_ctxPage;
 };
 
 // The operating system's text and the role text of a server type and version.

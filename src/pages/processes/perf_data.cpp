@@ -23,12 +23,12 @@ constexpr int32_t kNoInstances = -1;             // PERF_NO_INSTANCES
 // Bounds-checked little-endian reads from one buffer.
 class Bytes {
 public:
-    Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Has(size_t offset, size_t length) const { return offset <= size_ && length <= size_ - offset; }
+    Bytes(const uint8_t* data, size_t size) : m_pData(data), m_nSize(size) {}
+    bool Has(size_t offset, size_t length) const { return offset <= m_nSize && length <= m_nSize - offset; }
     bool U32(size_t offset, uint32_t& out) const {
         if (!Has(offset, 4)) return false;
-        out = static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
-              static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
+        out = static_cast<uint32_t>(m_pData[offset]) | static_cast<uint32_t>(m_pData[offset + 1]) << 8 |
+              static_cast<uint32_t>(m_pData[offset + 2]) << 16 | static_cast<uint32_t>(m_pData[offset + 3]) << 24;
         return true;
     }
     // A NUL-terminated UTF-16 name at `offset`, read no further than kLongestName units and
@@ -38,17 +38,17 @@ public:
         for (size_t i = 0; i <= kLongestName; ++i) {
             size_t at = offset + 2 * i;
             if (at < offset || !Has(at, 2)) return kCut;
-            out[i] = static_cast<char16_t>(data_[at] | data_[at + 1] << 8);
+            out[i] = static_cast<char16_t>(m_pData[at] | m_pData[at + 1] << 8);
             if (out[i] == 0) return kFits;
         }
         out[0] = 0;
         return kLonger;
     }
-    size_t Size() const { return size_; }
+    size_t Size() const { return m_nSize; }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
+    const uint8_t* m_pData;
+    size_t m_nSize;
 };
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }

@@ -13,13 +13,13 @@ constexpr int kMaxPerfRetries = 100;
 // Closes the counter-name key when the table has been read, whichever way that ends.
 class CounterTableKey {
 public:
-    explicit CounterTableKey(PerfMachine& machine) : machine_(machine) {}
+    explicit CounterTableKey(PerfMachine& machine) : m_rMachine(machine) {}
     CounterTableKey(const CounterTableKey&) = delete;
     CounterTableKey& operator=(const CounterTableKey&) = delete;
-    ~CounterTableKey() { machine_.CloseCounterTable(); }
+    ~CounterTableKey() { m_rMachine.CloseCounterTable(); }
 
 private:
-    PerfMachine& machine_;
+    PerfMachine& m_rMachine;
 };
 
 bool ReadIndexes(PerfMachine& machine, CounterIndexes& indexes) {

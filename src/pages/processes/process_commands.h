@@ -1,5 +1,5 @@
-// The Processes page's commands: ending the selected process (32833) and starting a new one
-// (32832) on the machine given, with the questions and messages around them.
+// The Processes page's commands: ending the selected process (ID_PROCESS_KILL) and starting
+// a new one (ID_PROCESS_NEW) on the machine given, with the questions and messages around them.
 #pragma once
 #include "pages/processes/process_ctrl.h"
 

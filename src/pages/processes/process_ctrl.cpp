@@ -29,7 +29,6 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 void CProcessCtrl::LoadForMachine(const std::string& machine) {
     DeleteAllRows(*this);
     RegistryRoots roots(machine);
@@ -52,13 +51,13 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
         complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
     rows.AddTo(*this);
-    if (complete && context_.state.m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
+    if (complete && m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
 }
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     if (RowUnderMessagePos(*this, screen) < 0) {
-        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
+        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
     }
     return 0;
 }

@@ -15,11 +15,10 @@ public:
 
 class CProcessCtrl : public CListPage {
 public:
-    explicit CProcessCtrl(const PageContext& context) : context_(context) {}
+    explicit CProcessCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
-
 
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
@@ -27,5 +26,5 @@ protected:
 private:
     LRESULT OnRClick(const NMHDR& nm);
     LRESULT OnKeyDown(const NMHDR& nm);
-    PageContext context_;
+    PageContext m_ctxPage;
 };

@@ -3,23 +3,17 @@
 #include "framework/handle.h"
 #include "framework/strings.h"
 #include "pages/processes/process_snapshot.h"
+#include "platform/machine_name.h"
 
 #include <algorithm>
 
 namespace {
 
-using UniqueProcess = fw::UniqueHandle<fw::NullTraits<HANDLE, fw::CloseKernelHandle>>;
+using fw::UniqueProcess;
 
 constexpr char kNamespace[] = "root\\cimv2";
 constexpr char kProcessClass[] = "Win32_Process";
 constexpr UINT kExitCode = 1;
-
-std::string LocalName() {
-    char name[260] = {};
-    DWORD size = sizeof name;
-    if (!sys().GetComputerNameA(name, &size)) name[0] = '\0';
-    return name;
-}
 
 ProcessOutcome Failed(DWORD error) { return {ProcessOutcome::kFailed, error, {}}; }
 ProcessOutcome Done() { return {}; }
@@ -93,8 +87,9 @@ ProcessOutcome StartLocalProcess(const std::string& commandLine, const std::stri
                               folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
         return Failed(sys().GetLastError());
     }
-    sys().CloseHandle(info.hThread);
-    sys().CloseHandle(info.hProcess);
+    // Neither is needed: closed as these go, the thread's handle first.
+    UniqueProcess process(info.hProcess);
+    UniqueProcess thread(info.hThread);
     id = info.dwProcessId;
     return Done();
 }
@@ -119,11 +114,12 @@ ProcessOutcome StartRemoteProcess(const std::string& machine, const std::string&
 }  // namespace
 
 bool IsLocalComputer(const std::string& machine) {
-    return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), LocalName()));
+    return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), netapi::LocalComputerName()));
 }
 
 std::string ComputerDisplayName(const std::string& machine) {
-    return machine.size() > 2 ? machine.substr(2) : LocalName();
+    std::string name = netapi::ComputerName(machine);
+    return name.empty() ? netapi::LocalComputerName() : name;
 }
 
 ProcessOutcome EndProcess(const std::string& machine, int id, const std::string& expectedName) {

@@ -1,9 +1,10 @@
 #include "pages/processes/process_reader.h"
 
+#include "framework/handle.h"
 #include "framework/strings.h"
+#include "platform/machine_name.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -14,35 +15,31 @@ constexpr int kEnglish = 9;
 // when this goes.
 class RegistryMachine : public perf::PerfMachine {
 public:
-    RegistryMachine(HKEY localMachine, HKEY performance) : localMachine_(localMachine), performance_(performance) {}
-    RegistryMachine(const RegistryMachine&) = delete;
-    RegistryMachine& operator=(const RegistryMachine&) = delete;
-    ~RegistryMachine() override { CloseCounterTable(); }
+    RegistryMachine(HKEY localMachine, HKEY performance) : m_hLocalMachine(localMachine), m_hPerformance(performance) {}
 
     bool OpenCounterTable(uint32_t& size) override {
         char path[128];
         std::snprintf(path, sizeof path, "%s\\%03x", kPerflib, kEnglish);
-        if (sys().RegOpenKeyExA(localMachine_, path, 0, KEY_READ, &key_) != ERROR_SUCCESS) {
-            key_ = nullptr;
-            return false;
-        }
+        HKEY opened = nullptr;
+        if (sys().RegOpenKeyExA(m_hLocalMachine, path, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+        m_hKey.reset(opened);
         DWORD reported = 0;
-        if (sys().RegQueryValueExA(key_, "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey.get(), "Counters", nullptr, nullptr, nullptr, &reported) != ERROR_SUCCESS) return false;
         size = reported;
         return true;
     }
     bool ReadCounterTable(uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        if (sys().RegQueryValueExA(key_, "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
+        if (sys().RegQueryValueExA(m_hKey.get(), "Counters", nullptr, nullptr, buffer, &bytes) != ERROR_SUCCESS) return false;
         size = bytes;
         return true;
     }
     void CloseCounterTable() override {
-        if (key_) sys().RegCloseKey(std::exchange(key_, nullptr));
+        m_hKey.reset();
     }
     long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) override {
         DWORD bytes = size;
-        LONG result = sys().RegQueryValueExA(performance_, objectIndex, nullptr, nullptr, buffer, &bytes);
+        LONG result = sys().RegQueryValueExA(m_hPerformance, objectIndex, nullptr, nullptr, buffer, &bytes);
         size = bytes;
         return result;
     }
@@ -52,17 +49,22 @@ public:
     }
 
 private:
-    HKEY localMachine_;
-    HKEY performance_;
-    HKEY key_ = nullptr;
+    HKEY m_hLocalMachine;
+    HKEY m_hPerformance;
+    fw::UniqueRegKey m_hKey;  // the counter-name key
 };
+
+// A connection to one predefined root of another computer; none when it fails.
+fw::UniqueRegKey Connect(const std::string& machine, HKEY root) {
+    HKEY key = nullptr;
+    if (sys().RegConnectRegistryA(machine.c_str(), root, &key) != ERROR_SUCCESS) return fw::UniqueRegKey();
+    return fw::UniqueRegKey(key);
+}
 
 }  // namespace
 
 bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& performance) {
-    char name[260] = {};
-    DWORD length = sizeof name;
-    if (!sys().GetComputerNameA(name, &length)) name[0] = '\0';
+    const std::string name = netapi::LocalComputerName();
     if (machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), name))) {
         localMachine = HKEY_LOCAL_MACHINE;
         performance = HKEY_PERFORMANCE_DATA;
@@ -70,14 +72,15 @@ bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& perfo
     }
     localMachine = nullptr;
     performance = nullptr;
-    LONG first = sys().RegConnectRegistryA(machine.c_str(), HKEY_LOCAL_MACHINE, &localMachine);
-    LONG second = sys().RegConnectRegistryA(machine.c_str(), HKEY_PERFORMANCE_DATA, &performance);
-    if (first == ERROR_SUCCESS && second == ERROR_SUCCESS) return true;
-    if (first == ERROR_SUCCESS) sys().RegCloseKey(localMachine);
-    if (second == ERROR_SUCCESS) sys().RegCloseKey(performance);
-    localMachine = nullptr;
-    performance = nullptr;
-    return false;
+    fw::UniqueRegKey local = Connect(machine, HKEY_LOCAL_MACHINE);
+    fw::UniqueRegKey data = Connect(machine, HKEY_PERFORMANCE_DATA);
+    if (!local || !data) {
+        local.reset();  // the local-machine connection is closed first
+        return false;
+    }
+    localMachine = local.release();
+    performance = data.release();
+    return true;
 }
 
 std::vector<ProcessEntry> ReadProcessList(HKEY localMachine, HKEY performance) {

@@ -16,19 +16,19 @@ void CloseRegistry(HKEY localMachine, HKEY performance);
 // The two roots of one read: connected when made, closed when it goes.
 class RegistryRoots {
 public:
-    explicit RegistryRoots(const std::string& machine) : open_(ConnectRegistry(machine, local_, performance_)) {}
+    explicit RegistryRoots(const std::string& machine) : m_bOpen(ConnectRegistry(machine, m_hLocal, m_hPerformance)) {}
     RegistryRoots(const RegistryRoots&) = delete;
     RegistryRoots& operator=(const RegistryRoots&) = delete;
     ~RegistryRoots() {
-        if (open_) CloseRegistry(local_, performance_);
+        if (m_bOpen) CloseRegistry(m_hLocal, m_hPerformance);
     }
-    bool IsOpen() const { return open_; }
+    bool IsOpen() const { return m_bOpen; }
     // The local computer's own registry, not a remote connection.
-    bool IsLocal() const { return local_ == HKEY_LOCAL_MACHINE; }
-    std::vector<ProcessEntry> ReadProcessList() const { return ::ReadProcessList(local_, performance_); }
+    bool IsLocal() const { return m_hLocal == HKEY_LOCAL_MACHINE; }
+    std::vector<ProcessEntry> ReadProcessList() const { return ::ReadProcessList(m_hLocal, m_hPerformance); }
 
 private:
-    HKEY local_ = nullptr;
-    HKEY performance_ = nullptr;
-    bool open_;
+    HKEY m_hLocal = nullptr;
+    HKEY m_hPerformance = nullptr;
+    bool m_bOpen;
 };

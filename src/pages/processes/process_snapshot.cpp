@@ -5,17 +5,17 @@ namespace {
 // A snapshot handle: INVALID_HANDLE_VALUE when there is none.
 class Snapshot {
 public:
-    Snapshot() : handle_(sys().CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)) {}
+    Snapshot() : m_hSnapshot(sys().CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)) {}
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
     ~Snapshot() {
-        if (*this) sys().CloseHandle(handle_);
+        if (*this) sys().CloseHandle(m_hSnapshot);
     }
-    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return m_hSnapshot != INVALID_HANDLE_VALUE && m_hSnapshot != nullptr; }
+    HANDLE get() const { return m_hSnapshot; }
 
 private:
-    HANDLE handle_;
+    HANDLE m_hSnapshot;
 };
 
 // A walk that never ends on a faulty platform stops here.

@@ -37,13 +37,13 @@ void CentreOnOwner(HWND dialog) {
 }  // namespace
 
 CSpawnDlg::CSpawnDlg(std::string machine)
-    : fw::Dialog(IDD_SPAWN_PROCESS), machine_(std::move(machine)), computer_(ComputerDisplayName(machine_)) {}
+    : fw::Dialog(IDD_SPAWN_PROCESS), m_strMachine(std::move(machine)), m_strComputer(ComputerDisplayName(m_strMachine)) {}
 
 bool CSpawnDlg::OnInitDialog() {
-    std::string title = "Spawn New Process on " + computer_;
+    std::string title = "Spawn New Process on " + m_strComputer;
     ::SetWindowTextA(Handle(), title.c_str());
     // The file dialog browses this computer's files only.
-    ::EnableWindow(Item(IDC_SPAWN_BROWSE), IsLocalComputer(machine_));
+    ::EnableWindow(Item(IDC_SPAWN_BROWSE), IsLocalComputer(m_strMachine));
     CentreOnOwner(Handle());
     return true;
 }
@@ -55,12 +55,12 @@ void CSpawnDlg::OnOK() {
         ::SetFocus(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    ProcessOutcome outcome = StartProcess(machine_, command, Blank(folder) ? std::string() : folder, processId_);
+    ProcessOutcome outcome = StartProcess(m_strMachine, command, Blank(folder) ? std::string() : folder, m_nProcessId);
     if (outcome.kind == ProcessOutcome::kDone) {
         EndDialog(IDOK);
         return;
     }
-    fw::AppMessageBox("Unable to start " + command + " on " + computer_ + ":\n" + fw::SystemErrorText(outcome.error),
+    fw::AppMessageBox("Unable to start " + command + " on " + m_strComputer + ":\n" + fw::SystemErrorText(outcome.error),
                       MB_OK | MB_ICONSTOP);
     ::SetFocus(Item(IDC_SPAWN_COMMAND));
 }

@@ -10,7 +10,7 @@ class CSpawnDlg : public fw::Dialog {
 public:
     explicit CSpawnDlg(std::string machine);
     // The id of the process that was started (after IDOK).
-    DWORD ProcessId() const { return processId_; }
+    DWORD ProcessId() const { return m_nProcessId; }
 
 protected:
     bool OnInitDialog() override;
@@ -20,7 +20,7 @@ protected:
 private:
     void OnBrowse();
 
-    std::string machine_;
-    std::string computer_;
-    DWORD processId_ = 0;
+    std::string m_strMachine;
+    std::string m_strComputer;
+    DWORD m_nProcessId = 0;
 };

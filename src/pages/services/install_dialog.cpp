@@ -9,6 +9,7 @@
 #include "pages/services/service_general_page.h"
 #include "pages/services/service_logon_page.h"
 #include "pages/services/service_query.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 namespace {
@@ -20,12 +21,6 @@ struct TypeChoice {
 constexpr TypeChoice kTypes[] = {{"Own process", SERVICE_WIN32_OWN_PROCESS},
                                  {"Shared process", SERVICE_WIN32_SHARE_PROCESS},
                                  {"Interactive (own process)", SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS}};
-
-std::string LocalComputerName() {
-    char name[MAX_COMPUTERNAME_LENGTH + 2] = {};
-    DWORD size = sizeof name;
-    return sys().GetComputerNameA(name, &size) ? std::string(name) : std::string();
-}
 
 // The field a refusal is about, for the focus.
 int FieldOf(DWORD error) {
@@ -48,12 +43,13 @@ CInstallServiceDlg::CInstallServiceDlg(const std::string& machine, std::vector<s
     : fw::Dialog(IDD_SERVICE_INSTALL), m_strMachine(machine), m_services(std::move(services)) {}
 
 bool CInstallServiceDlg::IsLocalMachine() const {
-    std::string name = m_strMachine.size() > 2 ? m_strMachine.substr(2) : std::string();
-    return name.empty() || fw::EqualsNoCase(name, LocalComputerName());
+    std::string name = netapi::ComputerName(m_strMachine);
+    return name.empty() || fw::EqualsNoCase(name, netapi::LocalComputerName());
 }
 
 bool CInstallServiceDlg::OnInitDialog() {
-    std::string computer = m_strMachine.size() > 2 ? m_strMachine.substr(2) : LocalComputerName();
+    std::string computer = netapi::ComputerName(m_strMachine);
+    if (computer.empty()) computer = netapi::LocalComputerName();
     ::SetWindowTextA(Handle(), ("Install Service on " + computer).c_str());
     HWND types = Item(IDC_INS_TYPE);
     for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));

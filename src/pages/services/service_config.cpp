@@ -5,16 +5,16 @@
 namespace svcconfig {
 
 bool Bytes::OffsetOf(uintptr_t pointer, size_t& offset) const {
-    if (pointer == 0 || pointer < base_ || pointer - base_ >= size_) return false;
-    offset = static_cast<size_t>(pointer - base_);
+    if (pointer == 0 || pointer < m_nBase || pointer - m_nBase >= m_nSize) return false;
+    offset = static_cast<size_t>(pointer - m_nBase);
     return true;
 }
 
 std::string Bytes::Text(uintptr_t pointer) const {
     size_t offset = 0;
     if (!OffsetOf(pointer, offset)) return std::string();
-    const char* start = reinterpret_cast<const char*>(data_ + offset);
-    const void* end = std::memchr(start, '\0', size_ - offset);
+    const char* start = reinterpret_cast<const char*>(m_pData + offset);
+    const void* end = std::memchr(start, '\0', m_nSize - offset);
     if (!end) return std::string();
     size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
     return std::string(start, std::min(length, kLongestText));
@@ -24,9 +24,9 @@ std::vector<std::string> Bytes::List(uintptr_t pointer) const {
     std::vector<std::string> names;
     size_t offset = 0;
     if (!OffsetOf(pointer, offset)) return names;
-    while (offset < size_) {
-        const char* start = reinterpret_cast<const char*>(data_ + offset);
-        const void* end = std::memchr(start, '\0', size_ - offset);
+    while (offset < m_nSize) {
+        const char* start = reinterpret_cast<const char*>(m_pData + offset);
+        const void* end = std::memchr(start, '\0', m_nSize - offset);
         if (!end) break;
         size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
         if (length == 0) break;

@@ -48,13 +48,13 @@ constexpr char kGroupMark = '+';
 // address for a real call).
 class Bytes {
 public:
-    Bytes(const uint8_t* data, size_t size, uintptr_t base) : data_(data), size_(size), base_(base) {}
+    Bytes(const uint8_t* data, size_t size, uintptr_t base) : m_pData(data), m_nSize(size), m_nBase(base) {}
 
     // The record at `offset`, when it lies wholly inside.
     template <class T>
     bool Read(size_t offset, T& out) const {
-        if (offset > size_ || size_ - offset < sizeof(T)) return false;
-        std::memcpy(&out, data_ + offset, sizeof(T));
+        if (offset > m_nSize || m_nSize - offset < sizeof(T)) return false;
+        std::memcpy(&out, m_pData + offset, sizeof(T));
         return true;
     }
     // The text a returned pointer points to: empty for a null pointer, a pointer outside the
@@ -64,12 +64,12 @@ public:
     std::vector<std::string> List(uintptr_t pointer) const;
     // The offset of a pointer inside the buffer, or false.
     bool OffsetOf(uintptr_t pointer, size_t& offset) const;
-    size_t Size() const { return size_; }
+    size_t Size() const { return m_nSize; }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
-    uintptr_t base_;
+    const uint8_t* m_pData;
+    size_t m_nSize;
+    uintptr_t m_nBase;
 };
 
 struct Config {

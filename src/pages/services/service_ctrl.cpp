@@ -52,7 +52,6 @@ bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-
 int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows) {
     const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
     DWORD fits = size / sizeof(ENUM_SERVICE_STATUSA);
@@ -105,15 +104,14 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     }
     manager.reset();
     rows.AddTo(*this);
-    if (context_.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
+    if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
-
 
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
     if (row < 0) {
-        ShowViewStyleMenu(context_.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
+        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
         return 0;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
@@ -132,20 +130,20 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     }
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
-    fw::TrackPopup(popup.get(), screen, context_.owner.Handle());
+    fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
     return 0;
 }
 
 LRESULT CServiceCtrl::OnDblClick(const NMHDR& nm) {
     if (reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem >= 0) {
-        ::SendMessageA(context_.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
+        ::SendMessageA(m_ctxPage.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
     }
     return 0;
 }
 
 LRESULT CServiceCtrl::OnKeyDown(const NMHDR& nm) {
     if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_RETURN && Selected() >= 0) {
-        ::SendMessageA(context_.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
+        ::SendMessageA(m_ctxPage.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
     }
     return 0;
 }

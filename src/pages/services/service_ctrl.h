@@ -2,6 +2,7 @@
 // five service operations on the selected row.
 #pragma once
 #include "framework/controls.h"
+#include "framework/handle.h"
 #include "pages/list_rows.h"
 #include "pages/page_context.h"
 
@@ -24,7 +25,7 @@ public:
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
     static constexpr int kStopWaitSteps = 300;
 
-    explicit CServiceCtrl(const PageContext& context) : context_(context) {}
+    explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -39,7 +40,6 @@ public:
     // Makes the row of the service `name` the one selected row; false when it is not listed.
     bool SelectService(const std::string& name);
 
-
 protected:
     bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
@@ -50,11 +50,21 @@ private:
     LRESULT OnKeyDown(const NMHDR& nm);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
-    PageContext context_;
+    PageContext m_ctxPage;
+};
+
+// The service control manager handle and the service handle of one service operation.
+// Whatever is open when it goes is closed, the manager's handle first.
+struct ServiceHandles {
+    ServiceHandles() = default;
+    ServiceHandles(const ServiceHandles&) = delete;
+    ServiceHandles& operator=(const ServiceHandles&) = delete;
+    ~ServiceHandles();
+    fw::UniqueServiceHandle manager;
+    fw::UniqueServiceHandle service;
 };
 
 // Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(SC_HANDLE& manager, SC_HANDLE& service);
+void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1.
-int OpenServiceForControl(const std::string& machine, const std::string& service, SC_HANDLE& managerOut,
-                          SC_HANDLE& serviceOut);
+int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles);

@@ -58,26 +58,24 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
 
 }  // namespace
 
-void CloseServiceHandles(SC_HANDLE& manager, SC_HANDLE& service) {
-    if (manager) sys().CloseServiceHandle(manager);
-    if (service) sys().CloseServiceHandle(service);
-    manager = nullptr;
-    service = nullptr;
+ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
+
+void CloseServiceHandles(ServiceHandles& handles) {
+    handles.manager.reset();
+    handles.service.reset();
 }
 
-int OpenServiceForControl(const std::string& machine, const std::string& service, SC_HANDLE& managerOut,
-                          SC_HANDLE& serviceOut) {
-    managerOut = nullptr;
-    serviceOut = nullptr;
-    managerOut = sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS);
-    if (!managerOut) {
+int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles) {
+    CloseServiceHandles(handles);
+    handles.manager.reset(sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    if (!handles.manager) {
         fw::AppMessageBox(kConnectFailed, MB_OK | MB_ICONSTOP);
         return -1;
     }
-    serviceOut = sys().OpenServiceA(managerOut, service.c_str(), SERVICE_ALL_ACCESS);
-    if (!serviceOut) return -1;
+    handles.service.reset(sys().OpenServiceA(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
+    if (!handles.service) return -1;
     SERVICE_STATUS status{};
-    if (!sys().QueryServiceStatus(serviceOut, &status)) return -1;
+    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return -1;
     return static_cast<int>(status.dwCurrentState);
 }
 
@@ -100,15 +98,16 @@ void RunOperation(CServiceCtrl& page, const std::string machine, const Operation
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    SC_HANDLE manager = nullptr, handle = nullptr;
-    int state = OpenServiceForControl(machine, service, manager, handle);
+    ServiceHandles handles;
+    int state = OpenServiceForControl(machine, service, handles);
     if (!Accepts(op, state)) {
         sys().MessageBeep(MB_OK);
-        CloseServiceHandles(manager, handle);
+        CloseServiceHandles(handles);
         return;
     }
     SERVICE_STATUS status{};
-    BOOL ok = op.control == 0 ? sys().StartServiceA(handle, 0, nullptr) : sys().ControlService(handle, op.control, &status);
+    BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
+                            : sys().ControlService(handles.service.get(), op.control, &status);
     bool reload = false;
     if (ok) {
         ShowMessage(IDS_OPERATION_DONE, 0);
@@ -118,16 +117,16 @@ void RunOperation(CServiceCtrl& page, const std::string machine, const Operation
         if (refusal.message) ShowMessage(refusal.message, refusal.icon);
         reload = refusal.reload;
     }
-    CloseServiceHandles(manager, handle);
+    CloseServiceHandles(handles);
     if (reload) page.LoadForMachine(machine);
 }
 
 }  // namespace
 
-void CServiceCtrl::OnStartService() { RunOperation(*this, context_.state.m_strMachine, kStart); }
-void CServiceCtrl::OnStopService() { RunOperation(*this, context_.state.m_strMachine, kStop); }
-void CServiceCtrl::OnPauseService() { RunOperation(*this, context_.state.m_strMachine, kPause); }
-void CServiceCtrl::OnContinueService() { RunOperation(*this, context_.state.m_strMachine, kContinue); }
+void CServiceCtrl::OnStartService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStart); }
+void CServiceCtrl::OnStopService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStop); }
+void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kPause); }
+void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
 
 void CServiceCtrl::OnRemoveService() {
     std::string service;
@@ -136,22 +135,22 @@ void CServiceCtrl::OnRemoveService() {
         return;
     }
     if (fw::AppMessageBox(kConfirmRemove, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    const std::string machine = context_.state.m_strMachine;
-    SC_HANDLE manager = nullptr, handle = nullptr;
-    if (OpenServiceForControl(machine, service, manager, handle) == -1) {
-        CloseServiceHandles(manager, handle);
+    const std::string machine = m_ctxPage.state.m_strMachine;
+    ServiceHandles handles;
+    if (OpenServiceForControl(machine, service, handles) == -1) {
+        CloseServiceHandles(handles);
         sys().MessageBeep(MB_OK);
         return;
     }
     SERVICE_STATUS status{};
     bool stillStopping = false;
-    if (sys().ControlService(handle, SERVICE_CONTROL_STOP, &status)) {
+    if (sys().ControlService(handles.service.get(), SERVICE_CONTROL_STOP, &status)) {
         // Wait for the stop, 100 ms at a time, for at most kStopWaitSteps steps.
         int steps = 0;
         do {
             sys().Sleep(100);
             ++steps;
-            if (!sys().QueryServiceStatus(handle, &status)) break;
+            if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
         } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
         stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps;
     }
@@ -159,7 +158,7 @@ void CServiceCtrl::OnRemoveService() {
     if (stillStopping) {
         fw::AppMessageBox(kUnableToRemove, MB_OK);
         reload = true;
-    } else if (sys().DeleteService(handle)) {
+    } else if (sys().DeleteService(handles.service.get())) {
         fw::AppMessageBox(kRemoved, MB_OK);
         reload = true;
     } else if (sys().GetLastError() == ERROR_DEPENDENT_SERVICES_RUNNING) {
@@ -168,6 +167,6 @@ void CServiceCtrl::OnRemoveService() {
     } else {
         ShowMessage(IDS_CONTROL_FAILED, MB_ICONSTOP);
     }
-    CloseServiceHandles(manager, handle);
+    CloseServiceHandles(handles);
     if (reload) LoadForMachine(machine);
 }

@@ -17,19 +17,19 @@ constexpr int kNarrowMember = 512;
 // The group names of one pass, collected before any node is built.
 class NameTable {
 public:
-    bool Full() const { return count_ == CUserCtrl::kMaxGroups; }
+    bool Full() const { return m_nCount == CUserCtrl::kMaxGroups; }
     void Add(const wchar_t* name) {
         if (Full()) return;
-        wchar_t* slot = names_[count_++];
+        wchar_t* slot = m_vecNames[m_nCount++];
         slot[0] = L'\0';
         if (name) std::wcsncat(slot, name, CUserCtrl::kNameLength - 1);
     }
-    int Count() const { return count_; }
-    const wchar_t* operator[](int i) const { return names_[i]; }
+    int Count() const { return m_nCount; }
+    const wchar_t* operator[](int i) const { return m_vecNames[i]; }
 
 private:
-    wchar_t names_[CUserCtrl::kMaxGroups][CUserCtrl::kNameLength];
-    int count_ = 0;
+    wchar_t m_vecNames[CUserCtrl::kMaxGroups][CUserCtrl::kNameLength];
+    int m_nCount = 0;
 };
 
 }  // namespace
@@ -131,7 +131,7 @@ bool CUserCtrl::InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITE
 }
 
 LRESULT CUserCtrl::OnRClick(const NMHDR&) {
-    ShowTreeRefreshMenu(context_.owner.Handle(), *this, "Refresh Users\tCtrl+F5");
+    ShowTreeRefreshMenu(m_ctxPage.owner.Handle(), *this, "Refresh Users\tCtrl+F5");
     return 0;
 }
 

@@ -10,7 +10,7 @@ public:
     static constexpr int kMaxGroups = 100;
     static constexpr int kNameLength = 100;  // wide characters with the terminator
 
-    explicit CUserCtrl(const PageContext& context) : context_(context) {}
+    explicit CUserCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
@@ -25,5 +25,5 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
-    PageContext context_;
+    PageContext m_ctxPage;
 };

@@ -54,13 +54,13 @@ public:
     ManagementConnection(const ManagementConnection&) = delete;
     ManagementConnection& operator=(const ManagementConnection&) = delete;
     ~ManagementConnection() {
-        if (service_) service_->Release();
+        if (m_pService) m_pService->Release();
     }
-    ManagementService* operator->() const { return service_; }
-    ManagementService** put() { return &service_; }
+    ManagementService* operator->() const { return m_pService; }
+    ManagementService** put() { return &m_pService; }
 
 private:
-    ManagementService* service_ = nullptr;
+    ManagementService* m_pService = nullptr;
 };
 
 // The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2").

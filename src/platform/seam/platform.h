@@ -187,7 +187,7 @@ public:
     ScopedPlatform& operator=(const ScopedPlatform&) = delete;
 
 private:
-    Platform* previous_;
+    Platform* m_pPrevious;
 };
 
 }  // namespace platform

@@ -217,7 +217,7 @@ void RegisterStandIn(const char* library, const char* entry, FARPROC proc) {
 
 Platform& Current() { return g_current ? *g_current : Win32(); }
 
-ScopedPlatform::ScopedPlatform(Platform& replacement) : previous_(g_current) { g_current = &replacement; }
-ScopedPlatform::~ScopedPlatform() { g_current = previous_; }
+ScopedPlatform::ScopedPlatform(Platform& replacement) : m_pPrevious(g_current) { g_current = &replacement; }
+ScopedPlatform::~ScopedPlatform() { g_current = m_pPrevious; }
 
 }  // namespace platform

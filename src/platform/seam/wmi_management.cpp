@@ -18,15 +18,15 @@ public:
     Com(const Com&) = delete;
     Com& operator=(const Com&) = delete;
     ~Com() {
-        if (p_) p_->Release();
+        if (m_pInterface) m_pInterface->Release();
     }
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-    T** put() { return &p_; }
-    void** put_void() { return reinterpret_cast<void**>(&p_); }
+    T* operator->() const { return m_pInterface; }
+    T* get() const { return m_pInterface; }
+    T** put() { return &m_pInterface; }
+    void** put_void() { return reinterpret_cast<void**>(&m_pInterface); }
 
 private:
-    T* p_ = nullptr;
+    T* m_pInterface = nullptr;
 };
 
 // An owned BSTR made from a narrow text.
@@ -35,31 +35,31 @@ public:
     explicit Bstr(const std::string& text) {
         int n = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
         if (n > 0) {
-            value_ = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
-            if (value_) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, value_, n);
+            m_bstrValue = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
+            if (m_bstrValue) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, m_bstrValue, n);
         }
     }
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
-    ~Bstr() { ::SysFreeString(value_); }
-    BSTR get() const { return value_; }
-    explicit operator bool() const { return value_ != nullptr; }
+    ~Bstr() { ::SysFreeString(m_bstrValue); }
+    BSTR get() const { return m_bstrValue; }
+    explicit operator bool() const { return m_bstrValue != nullptr; }
 
 private:
-    BSTR value_ = nullptr;
+    BSTR m_bstrValue = nullptr;
 };
 
 // An owned VARIANT.
 class Variant {
 public:
-    Variant() { ::VariantInit(&value_); }
+    Variant() { ::VariantInit(&m_varValue); }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
-    ~Variant() { ::VariantClear(&value_); }
-    VARIANT* get() { return &value_; }
+    ~Variant() { ::VariantClear(&m_varValue); }
+    VARIANT* get() { return &m_varValue; }
 
 private:
-    VARIANT value_;
+    VARIANT m_varValue;
 };
 
 std::string Narrow(const wchar_t* text) {
@@ -112,7 +112,7 @@ HRESULT ReadValue(IWbemClassObject* object, const std::string& name, ManagementV
 
 class WmiService final : public ManagementService {
 public:
-    WmiService(IWbemServices* services, bool uninitialize) : services_(services), uninitialize_(uninitialize) {}
+    WmiService(IWbemServices* services, bool uninitialize) : m_pServices(services), m_bUninitialize(uninitialize) {}
 
     HRESULT ExecMethod(const std::string& objectPath, const std::string& method, const NamedValues& in,
                        NamedValues& out) override {
@@ -120,7 +120,7 @@ public:
         if (!path || !className || !methodName) return E_OUTOFMEMORY;
         // The method's in-parameters: an instance of its signature, filled with the values.
         Com<IWbemClassObject> cls, signature, parameters, results;
-        HRESULT hr = services_->GetObject(className.get(), 0, nullptr, cls.put(), nullptr);
+        HRESULT hr = m_pServices->GetObject(className.get(), 0, nullptr, cls.put(), nullptr);
         if (FAILED(hr)) return hr;
         hr = cls->GetMethod(methodName.get(), 0, signature.put(), nullptr);
         if (FAILED(hr)) return hr;
@@ -135,7 +135,7 @@ public:
                 if (FAILED(hr)) return hr;
             }
         }
-        hr = services_->ExecMethod(path.get(), methodName.get(), 0, nullptr, parameters.get(), results.put(), nullptr);
+        hr = m_pServices->ExecMethod(path.get(), methodName.get(), 0, nullptr, parameters.get(), results.put(), nullptr);
         if (FAILED(hr)) return hr;
         for (NamedValue& value : out) {
             value.value = std::monostate{};
@@ -149,21 +149,21 @@ public:
         Bstr path(objectPath);
         if (!path) return E_OUTOFMEMORY;
         Com<IWbemClassObject> object;
-        HRESULT hr = services_->GetObject(path.get(), 0, nullptr, object.put(), nullptr);
+        HRESULT hr = m_pServices->GetObject(path.get(), 0, nullptr, object.put(), nullptr);
         if (FAILED(hr)) return hr;
         return ReadValue(object.get(), property, value);
     }
 
     void Release() override {
-        services_->Release();
-        if (uninitialize_) ::CoUninitialize();
+        m_pServices->Release();
+        if (m_bUninitialize) ::CoUninitialize();
         delete this;
     }
 
 private:
     ~WmiService() override = default;
-    IWbemServices* services_;
-    bool uninitialize_;
+    IWbemServices* m_pServices;
+    bool m_bUninitialize;
 };
 
 }  // namespace

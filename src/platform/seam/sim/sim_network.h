@@ -170,7 +170,7 @@ public:
     // Faults: the next `times` calls of `call` (after `skip` successful ones) fail with `code`.
     void Fail(const std::string& call, DWORD code, int times = 1, int skip = 0);
     void FailAlways(const std::string& call, DWORD code) { Fail(call, code, -1, 0); }
-    void ClearFaults() { faults_.clear(); }
+    void ClearFaults() { m_mapFaults.clear(); }
     // Entry counts that claim more entries than the buffer holds.
     int overstateCounts = 0;
     // Every text of every returned network management entry: as it is, a null pointer, the
@@ -232,7 +232,14 @@ public:
     // libraries and socket starts. Empty when everything was released.
     std::vector<std::string> OpenResources() const;
 
-    // Platform.
+    // Platform, by area and file. Calls that join a later area (services configuration,
+    // accounts, processes, sockets and files) go with their area's file, or into a file of
+    // their own beside it; the records behind their handles go into sim_internal.h.
+
+    // The core (sim_core.cpp): the error the last failed call left.
+    DWORD GetLastError() override;
+
+    // Network management (sim_netapi.cpp).
     NET_API_STATUS NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf) override;
     NET_API_STATUS NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
                                     LPDWORD total, LPDWORD resume) override;
@@ -261,6 +268,7 @@ public:
     NET_API_STATUS NetApiBufferFree(LPVOID buf) override;
     NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) override;
 
+    // Browsing, the connection dialogs and libraries (sim_browsing.cpp).
     DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
     DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
     DWORD WNetCloseEnum(HANDLE enumHandle) override;
@@ -272,6 +280,7 @@ public:
     FARPROC GetProcAddress(HMODULE module, LPCSTR name) override;
     BOOL FreeLibrary(HMODULE module) override;
 
+    // Services (sim_services.cpp).
     SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR database, DWORD access) override;
     SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) override;
     BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
@@ -281,6 +290,7 @@ public:
     BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) override;
     BOOL DeleteService(SC_HANDLE service) override;
     BOOL CloseServiceHandle(SC_HANDLE handle) override;
+    // A service's configuration, its dependents and installing (sim_services_config.cpp).
     BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) override;
     BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group,
                               LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
@@ -293,11 +303,14 @@ public:
                              DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
                              LPCSTR account, LPCSTR password) override;
 
+    // Registry and performance data (sim_registry.cpp).
     LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) override;
     LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) override;
     LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) override;
     LONG RegCloseKey(HKEY key) override;
 
+    // System (sim_system.cpp): shutdown, privileges, the local computer, time, name
+    // resolution, connections, the clipboard and files.
     BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
     BOOL AbortSystemShutdownA(LPSTR machine) override;
     BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) override;
@@ -306,19 +319,9 @@ public:
                                PTOKEN_PRIVILEGES previous, PDWORD returned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
-    HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
-    BOOL TerminateProcess(HANDLE process, UINT exitCode) override;
-    BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
-                        LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
-                        LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) override;
-    HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
-    BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
-    BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
-    HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) override;
-
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
-    DWORD GetLastError() override;
     void Sleep(DWORD milliseconds) override;
+    // The system's texts for error codes (sim_messages.cpp).
     DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                          va_list* args) override;
 
@@ -345,17 +348,29 @@ public:
     BOOL GlobalUnlock(HGLOBAL memory) override;
     HGLOBAL GlobalFree(HGLOBAL memory) override;
 
-    BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) override;
-    DWORD CommDlgExtendedError() override;
     HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                        DWORD flags, HANDLE templateFile) override;
     BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) override;
     BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) override;
     BOOL DeleteFileA(LPCSTR name) override;
 
+    // Processes (sim_processes.cpp).
+    HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
+    BOOL TerminateProcess(HANDLE process, UINT exitCode) override;
+    BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+                        LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
+                        LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) override;
+    HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
+    BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
+    BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
+    HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) override;
+
+    // The user (sim_user.cpp).
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
     BOOL MessageBeep(UINT type) override;
     BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) override;
+    BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) override;
+    DWORD CommDlgExtendedError() override;
     int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
     BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
     HCURSOR SetCursor(HCURSOR cursor) override;
@@ -363,17 +378,14 @@ public:
     struct Buffer;  // a buffer handed out by a network management call
 
 private:
+    // The records behind what is handed out, each defined with its area in sim_internal.h.
     struct Fault {
         DWORD code;
         int times;
         int skip;
     };
     struct Enumeration;
-    struct ScHandle {
-        Computer* computer;
-        std::string service;  // empty for a manager handle
-        DWORD access = 0;
-    };
+    struct ScHandle;
     struct RegKey;
     struct Host;
     // A process, thread or snapshot handle.
@@ -390,18 +402,45 @@ private:
     struct Socket;
     struct Memory;
 
-    // Logs the call; returns the injected failure code, or 0.
+    // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
     // The computer a wide or narrow machine argument names (empty or null: the local one).
     Computer* Target(LPCWSTR server);
     Computer* TargetA(LPCSTR machine);
-    // Registers a buffer of entries handed out by a call, its size that of its entries; `count`
-    // (overstated on request) goes to `read`.
+    // Network management (sim_netapi.cpp). Registers a buffer of entries handed out by a
+    // call, its size that of its entries; `count` (overstated on request) goes to `read`.
     template <class B>
     void Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read);
+    // Services (sim_services.cpp). The service a handle opened; null, with the error, for a
+    // manager's or an unknown handle. `computer` receives the computer it is on.
+    Service* ServiceAt(SC_HANDLE handle, Computer** computer = nullptr);
+    // The same for a handle opened with every one of `rights`; null with ERROR_ACCESS_DENIED
+    // for a handle opened without one of them (sim_services_config.cpp).
+    Service* OpenedService(SC_HANDLE handle, DWORD rights, Computer** computer = nullptr);
+    // True, with the error, when the service is set to refuse the request.
+    bool Refuses(const Service& service, const char* request);
+    // Registry and performance data (sim_registry.cpp).
     const std::vector<uint8_t>& PerfBytes(const Computer& c);
-    // The service a handle stands for when it was opened with `rights`; sets the last error when not.
-    Service* OpenedService(SC_HANDLE handle, DWORD rights);
+    // Batches of the network management calls (sim_internal.h). A batch holds the entries
+    // at positions first to first + n - 1 of a list (positions past its end come round to
+    // its start again), and the status that the call returns with it.
+    struct Batch {
+        size_t first = 0;
+        size_t n = 0;
+        NET_API_STATUS status = NERR_Success;
+    };
+    // The batch of a call with a resume handle (null: from the start): as BatchCount and
+    // EndBatch say; claims the total.
+    template <class Resume, class Size>
+    Batch ResumeBatch(size_t count, DWORD prefmax, Resume* resume, DWORD* total, Size bytesOf) const;
+    // The one batch of a call without a resume handle: as many entries from the start as fit
+    // `prefmax` (at least one), ERROR_MORE_DATA when some are left out; claims the total.
+    template <class Size>
+    Batch FirstBatch(size_t count, DWORD prefmax, DWORD* total, Size bytesOf) const;
+    // Hands out a batch as a buffer of `Entry`, `fill(buffer, position)` making each entry
+    // (its texts kept by the buffer); an empty batch hands out no buffer and succeeds.
+    template <class Entry, class Fill>
+    NET_API_STATUS HandOutBatch(const Batch& batch, LPBYTE* out, DWORD* read, Fill fill);
     // How many entries the next batch of a list of `count` holds from the resume position
     // `first`: as many as fit `prefmax` bytes (at least one), or `batchEntries`. Entry k of the
     // batch is entry (first + k) % count of the list: in the endless modes it comes round again.
@@ -424,28 +463,28 @@ private:
     bool CloseFile(HANDLE handle);
     const PortAnswer* AnswerAt(const sockaddr* address, int length);
 
-    std::vector<std::unique_ptr<Computer>> computers_;
-    std::map<std::string, std::vector<Fault>> faults_;
-    std::map<const void*, std::unique_ptr<Buffer>> buffers_;
-    std::map<HANDLE, std::unique_ptr<Enumeration>> enumerations_;
-    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> scHandles_;
-    std::map<HKEY, std::unique_ptr<RegKey>> keys_;
-    std::set<HANDLE> tokens_;
-    int libraries_ = 0;
-    int socketStarts_ = 0;
-    int perfQueries_ = 0;
-    std::vector<uint8_t> builtPerfData_;  // the block built from a computer's processes
-    DWORD lastError_ = 0;
-    std::map<std::string, std::unique_ptr<Host>> hosts_;
-    std::map<HANDLE, std::unique_ptr<KernelObject>> kernelObjects_;
-    std::set<const Management*> managementConnections_;
-    uintptr_t nextHandle_ = 0x1000;
-    std::map<PADDRINFOA, std::unique_ptr<AddressList>> addressLists_;
-    std::map<SOCKET, std::unique_ptr<Socket>> sockets_;
-    std::map<HGLOBAL, std::unique_ptr<Memory>> memory_;
-    bool clipboardOpen_ = false;
-    std::map<HANDLE, std::string> openFiles_;  // handle, path
-    DWORD dialogError_ = 0;
+    std::vector<std::unique_ptr<Computer>> m_vecComputers;
+    std::map<std::string, std::vector<Fault>> m_mapFaults;
+    std::map<const void*, std::unique_ptr<Buffer>> m_mapBuffers;
+    std::map<HANDLE, std::unique_ptr<Enumeration>> m_mapEnumerations;
+    std::map<SC_HANDLE, std::unique_ptr<ScHandle>> m_mapScHandles;
+    std::map<HKEY, std::unique_ptr<RegKey>> m_mapKeys;
+    std::set<HANDLE> m_setTokens;
+    int m_nLibraries = 0;
+    int m_nSocketStarts = 0;
+    int m_nPerfQueries = 0;
+    std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
+    DWORD m_nLastError = 0;
+    std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
+    std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
+    std::set<const Management*> m_setManagementConnections;
+    uintptr_t m_nNextHandle = 0x1000;
+    std::map<PADDRINFOA, std::unique_ptr<AddressList>> m_mapAddressLists;
+    std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;
+    std::map<HGLOBAL, std::unique_ptr<Memory>> m_mapMemory;
+    bool m_bClipboardOpen = false;
+    std::map<HANDLE, std::string> m_mapOpenFiles;  // handle, path
+    DWORD m_nDialogError = 0;
 };
 
 }  // namespace sim

@@ -115,19 +115,19 @@ std::string Describe(const platform::NamedValues& values) {
 
 class Network::Management final : public platform::ManagementService {
 public:
-    Management(Network& net, Computer& computer) : net_(net), computer_(computer) {}
+    Management(Network& net, Computer& computer) : m_rNet(net), m_rComputer(computer) {}
 
     HRESULT ExecMethod(const std::string& path, const std::string& method, const platform::NamedValues& in,
                        platform::NamedValues& out) override {
         for (platform::NamedValue& v : out) v.value = std::monostate{};
-        if (DWORD e = net_.Enter("ManagementExecMethod", computer_.name + " " + path + " " + method + Describe(in)))
+        if (DWORD e = m_rNet.Enter("ManagementExecMethod", m_rComputer.name + " " + path + " " + method + Describe(in)))
             return HRESULT_FROM_WIN32(e);
         if (path == "Win32_Process" && method == "Create") {
             const platform::ManagementValue* command = FindValue(in, "CommandLine");
             const std::string* text = command ? std::get_if<std::string>(command) : nullptr;
             if (!text || text->empty()) return Result(out, MethodResult(ERROR_INVALID_PARAMETER));
-            if (computer_.startRefusal) return Result(out, MethodResult(computer_.startRefusal));
-            int32_t id = net_.Start(computer_, *text);
+            if (m_rComputer.startRefusal) return Result(out, MethodResult(m_rComputer.startRefusal));
+            int32_t id = m_rNet.Start(m_rComputer, *text);
             for (platform::NamedValue& v : out) {
                 if (v.name == "ProcessId") v.value = static_cast<uint32_t>(id);
             }
@@ -136,27 +136,27 @@ public:
         int32_t id = ProcessIdOf(path);
         if (id < 0) return kNotFound;
         if (method != "Terminate") return kInvalidMethod;
-        if (!FindProcess(computer_, id)) return kNotFound;
-        DWORD refusal = EndRefusal(computer_, id);
+        if (!FindProcess(m_rComputer, id)) return kNotFound;
+        DWORD refusal = EndRefusal(m_rComputer, id);
         // The idle process cannot be opened locally; the service refuses it as the system.
         if (refusal == ERROR_INVALID_PARAMETER) refusal = ERROR_ACCESS_DENIED;
-        if (!refusal) EndProcess(computer_, id);
+        if (!refusal) EndProcess(m_rComputer, id);
         return Result(out, MethodResult(refusal));
     }
 
     HRESULT GetProperty(const std::string& path, const std::string& property, platform::ManagementValue& value) override {
         value = std::monostate{};
-        if (DWORD e = net_.Enter("ManagementGetProperty", computer_.name + " " + path + " " + property))
+        if (DWORD e = m_rNet.Enter("ManagementGetProperty", m_rComputer.name + " " + path + " " + property))
             return HRESULT_FROM_WIN32(e);
         int32_t id = ProcessIdOf(path);
-        perf::ProcessSample* process = id < 0 ? nullptr : FindProcess(computer_, id);
+        perf::ProcessSample* process = id < 0 ? nullptr : FindProcess(m_rComputer, id);
         if (!process || property != "Name") return kNotFound;
         value = ImageName(*process, true);
         return S_OK;
     }
 
     void Release() override {
-        net_.managementConnections_.erase(this);
+        m_rNet.m_setManagementConnections.erase(this);
         delete this;
     }
 
@@ -169,27 +169,27 @@ private:
         return S_OK;
     }
 
-    Network& net_;
-    Computer& computer_;
+    Network& m_rNet;
+    Computer& m_rComputer;
 };
 
 HANDLE Network::NewKernelObject(std::unique_ptr<KernelObject> object) {
-    HANDLE h = reinterpret_cast<HANDLE>(nextHandle_++);
-    kernelObjects_[h] = std::move(object);
+    HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
+    m_mapKernelObjects[h] = std::move(object);
     return h;
 }
 
-bool Network::CloseKernelObject(HANDLE handle) { return kernelObjects_.erase(handle) > 0; }
+bool Network::CloseKernelObject(HANDLE handle) { return m_mapKernelObjects.erase(handle) > 0; }
 
 void Network::OpenProcessResources(std::vector<std::string>& open) const {
-    for (const auto& entry : kernelObjects_) {
+    for (const auto& entry : m_mapKernelObjects) {
         switch (entry.second->kind) {
         case KernelObject::kProcess: open.push_back("process " + std::to_string(entry.second->id)); break;
         case KernelObject::kThread: open.push_back("thread of process " + std::to_string(entry.second->id)); break;
         case KernelObject::kSnapshot: open.push_back("process snapshot"); break;
         }
     }
-    for (size_t i = 0; i < managementConnections_.size(); ++i) open.push_back("management connection");
+    for (size_t i = 0; i < m_setManagementConnections.size(); ++i) open.push_back("management connection");
 }
 
 int32_t Network::Start(Computer& c, const std::string& commandLine) {
@@ -206,7 +206,7 @@ HANDLE Network::OpenProcess(DWORD access, BOOL, DWORD processId) {
     DWORD refusal = EndRefusal(c, id);
     if (!refusal && !FindProcess(c, id) && !c.openableEnded.count(id)) refusal = ERROR_INVALID_PARAMETER;
     if (refusal) {
-        lastError_ = refusal;
+        m_nLastError = refusal;
         return nullptr;
     }
     return NewKernelObject(std::make_unique<KernelObject>(KernelObject{KernelObject::kProcess, &c, id, access, {}}));
@@ -214,16 +214,16 @@ HANDLE Network::OpenProcess(DWORD access, BOOL, DWORD processId) {
 
 BOOL Network::TerminateProcess(HANDLE process, UINT exitCode) {
     if (DWORD e = Enter("TerminateProcess", std::to_string(exitCode))) return (void)e, FALSE;
-    auto it = kernelObjects_.find(process);
-    if (it == kernelObjects_.end() || it->second->kind != KernelObject::kProcess) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    auto it = m_mapKernelObjects.find(process);
+    if (it == m_mapKernelObjects.end() || it->second->kind != KernelObject::kProcess) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     KernelObject& object = *it->second;
     if (object.computer->openableEnded.count(object.id)) return TRUE;
     // Without the right, or once the process has ended, the system denies it.
     if (!(object.access & PROCESS_TERMINATE) || !FindProcess(*object.computer, object.id)) {
-        lastError_ = ERROR_ACCESS_DENIED;
+        m_nLastError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
     EndProcess(*object.computer, object.id);
@@ -241,11 +241,11 @@ BOOL Network::CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_A
         return (void)e, FALSE;
     Computer& c = Local();
     if (ProgramName(command).empty()) {
-        lastError_ = ERROR_FILE_NOT_FOUND;
+        m_nLastError = ERROR_FILE_NOT_FOUND;
         return FALSE;
     }
     if (c.startRefusal) {
-        lastError_ = c.startRefusal;
+        m_nLastError = c.startRefusal;
         return FALSE;
     }
     int32_t id = Start(c, command);
@@ -284,15 +284,15 @@ BOOL Network::Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) {
 }
 
 BOOL Network::ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first) {
-    auto it = kernelObjects_.find(snapshot);
-    if (it == kernelObjects_.end() || it->second->kind != KernelObject::kSnapshot || entry->dwSize < sizeof *entry) {
-        lastError_ = ERROR_INVALID_PARAMETER;
+    auto it = m_mapKernelObjects.find(snapshot);
+    if (it == m_mapKernelObjects.end() || it->second->kind != KernelObject::kSnapshot || entry->dwSize < sizeof *entry) {
+        m_nLastError = ERROR_INVALID_PARAMETER;
         return FALSE;
     }
     KernelObject& object = *it->second;
     if (first) object.next = 0;
     if (object.next >= object.entries.size()) {
-        lastError_ = ERROR_NO_MORE_FILES;
+        m_nLastError = ERROR_NO_MORE_FILES;
         return FALSE;
     }
     *entry = object.entries[object.next++];
@@ -309,20 +309,9 @@ HRESULT Network::ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::M
     if (!c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     if (!nameSpace || lstrcmpiA(nameSpace, kProcessNamespace) != 0) return kInvalidNamespace;
     auto* connection = new Management(*this, *c);
-    managementConnections_.insert(connection);
+    m_setManagementConnections.insert(connection);
     *service = connection;
     return S_OK;
-}
-
-BOOL Network::GetOpenFileNameA(LPOPENFILENAMEA dialog) {
-    Enter("GetOpenFileNameA", std::to_string(dialog->Flags) + " " + std::to_string(dialog->nMaxFile));
-    if (interactive) return ::GetOpenFileNameA(dialog);
-    if (openFileChoices.empty() || !dialog->lpstrFile || dialog->nMaxFile == 0) return FALSE;
-    std::string chosen = openFileChoices.front();
-    openFileChoices.pop_front();
-    if (chosen.size() >= dialog->nMaxFile) return FALSE;
-    std::memcpy(dialog->lpstrFile, chosen.c_str(), chosen.size() + 1);
-    return TRUE;
 }
 
 }  // namespace sim

@@ -1,11 +1,8 @@
 // The simulated service manager's configuration calls: each service's configuration, the
 // checks the manager makes (names in use, invalid names, a service marked for deletion, the
-// rights a handle was opened with), dependents, installing, and the system's error texts.
-// Passwords reach no log and are kept only as a fingerprint.
-#include "platform/seam/sim/sim_network.h"
-
-#include <algorithm>
-#include <cstring>
+// rights a handle was opened with), dependents and installing. Passwords reach no log and are
+// kept only as a fingerprint.
+#include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
 namespace {
@@ -56,23 +53,23 @@ DWORD CheckSettings(DWORD type, DWORD start, const char* path, const std::string
 // Writes `text` into the area from the end of a buffer downwards; the address of the copy.
 class Packer {
 public:
-    Packer(LPBYTE buffer, DWORD size) : end_(buffer + size) {}
+    Packer(LPBYTE buffer, DWORD size) : m_pEnd(buffer + size) {}
     LPSTR Put(const std::string& text) {
-        end_ -= text.size() + 1;
-        std::memcpy(end_, text.c_str(), text.size() + 1);
-        return reinterpret_cast<LPSTR>(end_);
+        m_pEnd -= text.size() + 1;
+        std::memcpy(m_pEnd, text.c_str(), text.size() + 1);
+        return reinterpret_cast<LPSTR>(m_pEnd);
     }
     LPSTR PutList(const std::vector<std::string>& names) {
         std::string list;
         for (const std::string& n : names) list += n + '\0';
-        end_ -= list.size() + 1;
-        std::memcpy(end_, list.data(), list.size());
-        end_[list.size()] = '\0';
-        return reinterpret_cast<LPSTR>(end_);
+        m_pEnd -= list.size() + 1;
+        std::memcpy(m_pEnd, list.data(), list.size());
+        m_pEnd[list.size()] = '\0';
+        return reinterpret_cast<LPSTR>(m_pEnd);
     }
 
 private:
-    LPBYTE end_;
+    LPBYTE m_pEnd;
 };
 
 DWORD ListBytes(const std::vector<std::string>& names) {
@@ -80,35 +77,6 @@ DWORD ListBytes(const std::vector<std::string>& names) {
     for (const std::string& n : names) bytes += static_cast<DWORD>(n.size() + 1);
     return bytes;
 }
-
-struct SystemText {
-    DWORD code;
-    const char* text;
-};
-constexpr SystemText kSystemTexts[] = {
-    {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified."},
-    {ERROR_PATH_NOT_FOUND, "The system cannot find the path specified."},
-    {ERROR_ACCESS_DENIED, "Access is denied."},
-    {ERROR_INVALID_HANDLE, "The handle is invalid."},
-    {ERROR_GEN_FAILURE, "A device attached to the system is not functioning."},
-    {ERROR_INVALID_PARAMETER, "The parameter is incorrect."},
-    {ERROR_CALL_NOT_IMPLEMENTED, "This function is not supported on this system."},
-    {ERROR_INSUFFICIENT_BUFFER, "The data area passed to a system call is too small."},
-    {ERROR_INVALID_NAME, "The filename, directory name, or volume label syntax is incorrect."},
-    {ERROR_INVALID_LEVEL, "The system call level is not correct."},
-    {ERROR_BAD_PATHNAME, "The specified path is invalid."},
-    {ERROR_MORE_DATA, "More data is available."},
-    {ERROR_INVALID_DATA, "The data is invalid."},
-    {ERROR_INVALID_SERVICE_ACCOUNT,
-     "The account name is invalid or does not exist, or the password is invalid for the account name specified."},
-    {ERROR_CIRCULAR_DEPENDENCY, "Circular service dependency was specified."},
-    {ERROR_SERVICE_DOES_NOT_EXIST, "The specified service does not exist as an installed service."},
-    {ERROR_SERVICE_MARKED_FOR_DELETE, "The specified service has been marked for deletion."},
-    {ERROR_SERVICE_EXISTS, "The specified service already exists."},
-    {ERROR_DUPLICATE_SERVICE_NAME, "The name is already in use as either a service name or a service display name."},
-    {ERROR_SERVICE_REQUEST_TIMEOUT, "The service did not respond to the start or control request in a timely fashion."},
-    {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
-};
 
 }  // namespace
 
@@ -119,20 +87,10 @@ uint64_t Network::PasswordPrint(const char* password) {
     return print;
 }
 
-Service* Network::OpenedService(SC_HANDLE handle, DWORD rights) {
-    auto it = scHandles_.find(handle);
-    Service* s = nullptr;
-    if (it != scHandles_.end() && !it->second->service.empty()) {
-        for (Service& candidate : it->second->computer->services) {
-            if (candidate.name == it->second->service) s = &candidate;
-        }
-    }
-    if (!s) {
-        lastError_ = ERROR_INVALID_HANDLE;
-        return nullptr;
-    }
-    if ((it->second->access & rights) != rights) {
-        lastError_ = ERROR_ACCESS_DENIED;
+Service* Network::OpenedService(SC_HANDLE handle, DWORD rights, Computer** computer) {
+    Service* s = ServiceAt(handle, computer);
+    if (s && (m_mapScHandles[handle]->access & rights) != rights) {
+        m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
     return s;
@@ -148,7 +106,7 @@ BOOL Network::QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA con
     if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
     if (!config || size < bytes) {
         *needed = bytes;
-        lastError_ = ERROR_INSUFFICIENT_BUFFER;
+        m_nLastError = ERROR_INSUFFICIENT_BUFFER;
         return FALSE;
     }
     Packer pack(reinterpret_cast<LPBYTE>(config), size);
@@ -172,24 +130,24 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
                          Text(group) + " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " +
                          Text(account) + " " + (password ? "(password)" : "(none)") + " " + Text(display);
     if (DWORD e = Enter("ChangeServiceConfigA", detail)) return (void)e, FALSE;
-    Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG);
+    Computer* computer = nullptr;
+    Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG, &computer);
     if (!s) return FALSE;
     if (s->markedForDeletion) {
-        lastError_ = ERROR_SERVICE_MARKED_FOR_DELETE;
+        m_nLastError = ERROR_SERVICE_MARKED_FOR_DELETE;
         return FALSE;
     }
     ServiceConfig& c = s->config;
     DWORD newType = type == SERVICE_NO_CHANGE ? c.type : type;
     std::string newAccount = account ? account : c.account;
     if (DWORD refusal = CheckSettings(newType, start, path ? path : c.path.c_str(), newAccount)) {
-        lastError_ = refusal;
+        m_nLastError = refusal;
         return FALSE;
     }
-    Computer* computer = scHandles_[service]->computer;
     if (display && *display) {
         for (const Service& other : computer->services) {
             if (&other != s && (SameName(other.name, display) || SameName(other.display, display))) {
-                lastError_ = ERROR_DUPLICATE_SERVICE_NAME;
+                m_nLastError = ERROR_DUPLICATE_SERVICE_NAME;
                 return FALSE;
             }
         }
@@ -197,7 +155,7 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
     std::vector<std::string> newDependencies = dependencies ? ReadList(dependencies) : c.dependencies;
     for (const std::string& d : newDependencies) {
         if (SameName(d, s->name)) {
-            lastError_ = ERROR_CIRCULAR_DEPENDENCY;
+            m_nLastError = ERROR_CIRCULAR_DEPENDENCY;
             return FALSE;
         }
     }
@@ -216,11 +174,11 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
 
 BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) {
     if (DWORD e = Enter("QueryServiceConfig2A", std::to_string(level) + " " + std::to_string(size))) return (void)e, FALSE;
-    Service* s = OpenedService(service, SERVICE_QUERY_CONFIG);
+    Computer* computer = nullptr;
+    Service* s = OpenedService(service, SERVICE_QUERY_CONFIG, &computer);
     if (!s) return FALSE;
-    Computer* computer = scHandles_[service]->computer;
     if (!computer->hasConfig2) {
-        lastError_ = ERROR_CALL_NOT_IMPLEMENTED;
+        m_nLastError = ERROR_CALL_NOT_IMPLEMENTED;
         return FALSE;
     }
     const ServiceConfig& c = s->config;
@@ -237,12 +195,12 @@ BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, D
             break;
         }
         [[fallthrough]];
-    default: lastError_ = ERROR_INVALID_LEVEL; return FALSE;
+    default: m_nLastError = ERROR_INVALID_LEVEL; return FALSE;
     }
     if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
     if (!buf || size < bytes) {
         *needed = bytes;
-        lastError_ = ERROR_INSUFFICIENT_BUFFER;
+        m_nLastError = ERROR_INSUFFICIENT_BUFFER;
         return FALSE;
     }
     Packer pack(buf, size);
@@ -285,18 +243,19 @@ BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info)
         const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
         for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) restarts = restarts || fa->lpsaActions[i].Type == SC_ACTION_RESTART;
     }
-    Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0));
+    Computer* computer = nullptr;
+    Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0), &computer);
     if (!s) return FALSE;
-    if (!scHandles_[service]->computer->hasConfig2) {
-        lastError_ = ERROR_CALL_NOT_IMPLEMENTED;
+    if (!computer->hasConfig2) {
+        m_nLastError = ERROR_CALL_NOT_IMPLEMENTED;
         return FALSE;
     }
     if (s->markedForDeletion) {
-        lastError_ = ERROR_SERVICE_MARKED_FOR_DELETE;
+        m_nLastError = ERROR_SERVICE_MARKED_FOR_DELETE;
         return FALSE;
     }
     if (!info) {
-        lastError_ = ERROR_INVALID_PARAMETER;
+        m_nLastError = ERROR_INVALID_PARAMETER;
         return FALSE;
     }
     ServiceConfig& c = s->config;
@@ -315,12 +274,12 @@ BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info)
         return TRUE;
     }
     case SERVICE_CONFIG_DELAYED_AUTO_START_INFO:
-        if (scHandles_[service]->computer->hasDelayedStart) {
+        if (computer->hasDelayedStart) {
             c.delayedStart = static_cast<SERVICE_DELAYED_AUTO_START_INFO*>(info)->fDelayedAutostart != FALSE;
             return TRUE;
         }
         [[fallthrough]];
-    default: lastError_ = ERROR_INVALID_LEVEL; return FALSE;
+    default: m_nLastError = ERROR_INVALID_LEVEL; return FALSE;
     }
 }
 
@@ -328,10 +287,11 @@ BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERV
                                      LPDWORD needed, LPDWORD returned) {
     *returned = 0;
     if (DWORD e = Enter("EnumDependentServicesA", std::to_string(state) + " " + std::to_string(size))) return (void)e, FALSE;
-    Service* s = OpenedService(service, SERVICE_ENUMERATE_DEPENDENTS);
+    Computer* computer = nullptr;
+    Service* s = OpenedService(service, SERVICE_ENUMERATE_DEPENDENTS, &computer);
     if (!s) return FALSE;
     std::vector<const Service*> dependents;
-    for (const Service& other : scHandles_[service]->computer->services) {
+    for (const Service& other : computer->services) {
         bool active = other.state != SERVICE_STOPPED;
         if ((state == SERVICE_ACTIVE && !active) || (state == SERVICE_INACTIVE && active)) continue;
         for (const std::string& d : other.config.dependencies) {
@@ -346,7 +306,7 @@ BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERV
     if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
     if (!buf || size < bytes) {
         *needed = bytes;
-        lastError_ = ERROR_MORE_DATA;
+        m_nLastError = ERROR_MORE_DATA;
         return FALSE;
     }
     Packer pack(reinterpret_cast<LPBYTE>(buf), size);
@@ -370,35 +330,35 @@ SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display
                          " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " + Text(account) + " " +
                          (password ? "(password)" : "(none)");
     if (DWORD e = Enter("CreateServiceA", detail)) return (void)e, nullptr;
-    auto it = scHandles_.find(manager);
-    if (it == scHandles_.end() || !it->second->service.empty()) {
-        lastError_ = ERROR_INVALID_HANDLE;
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end() || !it->second->service.empty()) {
+        m_nLastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
     if (!(it->second->access & SC_MANAGER_CREATE_SERVICE)) {
-        lastError_ = ERROR_ACCESS_DENIED;
+        m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
     std::string n = name ? name : "";
     if (n.empty() || n.size() > 256 || n.find_first_of("/\\") != std::string::npos) {
-        lastError_ = ERROR_INVALID_NAME;
+        m_nLastError = ERROR_INVALID_NAME;
         return nullptr;
     }
     std::string shown = display && *display ? display : n;
     Computer* computer = it->second->computer;
     for (const Service& other : computer->services) {
         if (SameName(other.name, n)) {
-            lastError_ = other.markedForDeletion ? ERROR_SERVICE_MARKED_FOR_DELETE : ERROR_SERVICE_EXISTS;
+            m_nLastError = other.markedForDeletion ? ERROR_SERVICE_MARKED_FOR_DELETE : ERROR_SERVICE_EXISTS;
             return nullptr;
         }
         if (SameName(other.display, shown) || SameName(other.name, shown)) {
-            lastError_ = ERROR_DUPLICATE_SERVICE_NAME;
+            m_nLastError = ERROR_DUPLICATE_SERVICE_NAME;
             return nullptr;
         }
     }
     std::string logon = account ? account : "LocalSystem";
     if (DWORD refusal = CheckSettings(type, start, path, logon)) {
-        lastError_ = refusal;
+        m_nLastError = refusal;
         return nullptr;
     }
     Service s;
@@ -415,29 +375,9 @@ SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display
     s.config.passwordPrint = password ? PasswordPrint(password) : 0;
     computer->services.push_back(s);
     if (tag) *tag = 0;
-    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(nextHandle_++);
-    scHandles_[h] = std::make_unique<ScHandle>(ScHandle{computer, n, access});
+    SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
+    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{computer, n, access});
     return h;
-}
-
-DWORD Network::FormatMessageA(DWORD flags, LPCVOID, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
-    if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
-    if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
-        lastError_ = ERROR_INVALID_PARAMETER;
-        return 0;
-    }
-    for (const SystemText& t : kSystemTexts) {
-        if (t.code != id) continue;
-        std::string text = std::string(t.text) + "\r\n";
-        if (size <= text.size()) {
-            lastError_ = ERROR_INSUFFICIENT_BUFFER;
-            return 0;
-        }
-        std::memcpy(buf, text.c_str(), text.size() + 1);
-        return static_cast<DWORD>(text.size());
-    }
-    lastError_ = ERROR_MR_MID_NOT_FOUND;
-    return 0;
 }
 
 }  // namespace sim

@@ -1,21 +1,15 @@
-// The simulated network's connections, clipboard, Save dialog and file system: computers that
-// accept, refuse or never answer a connection, and files whose writes can fail. In the lab
-// program the clipboard, the Save dialog and the files are the real ones (and still logged).
-#include "platform/seam/sim/sim_network.h"
-#include "platform/seam/sim/sim_system_state.h"
-
-#include <cderr.h>
+// The simulated network's system calls: shutting a computer down and the privilege that
+// needs, the local computer's name, time, host name resolution, connections (computers that
+// accept, refuse or never answer one), the clipboard and its memory, and files whose writes
+// can fail. In the lab program the clipboard and the files are the real ones (and still
+// logged).
+#include "platform/seam/sim/sim_internal.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace sim {
 namespace {
-
-std::string UpperText(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::vector<unsigned char> AddressBytes(const sockaddr* address, int length) {
     if (address && address->sa_family == AF_INET && length >= static_cast<int>(sizeof(sockaddr_in))) {
@@ -45,6 +39,127 @@ const std::vector<unsigned char> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 
 
 }  // namespace
 
+// Shutdown and privileges.
+
+BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) {
+    if (DWORD e = Enter("InitiateSystemShutdownA", std::string(machine ? machine : "") + "|" + (message ? message : "") +
+                                                     "|" + std::to_string(timeout) + "|" + std::to_string(force) + "|" +
+                                                     std::to_string(reboot)))
+        return (void)e, FALSE;
+    Computer* c = TargetA(machine);
+    if (!c) {
+        m_nLastError = ERROR_BAD_NETPATH;
+        return FALSE;
+    }
+    c->shutdownPending = true;
+    return TRUE;
+}
+
+BOOL Network::AbortSystemShutdownA(LPSTR machine) {
+    if (DWORD e = Enter("AbortSystemShutdownA", machine ? machine : "")) return (void)e, FALSE;
+    Computer* c = TargetA(machine);
+    if (!c) {
+        m_nLastError = ERROR_BAD_NETPATH;
+        return FALSE;
+    }
+    if (!c->shutdownPending) {
+        m_nLastError = ERROR_NO_SHUTDOWN_IN_PROGRESS;
+        return FALSE;
+    }
+    c->shutdownPending = false;
+    return TRUE;
+}
+
+BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
+    *token = nullptr;
+    if (DWORD e = Enter("OpenProcessToken", std::to_string(access))) return (void)e, FALSE;
+    HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
+    m_setTokens.insert(h);
+    *token = h;
+    return TRUE;
+}
+
+BOOL Network::LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) {
+    if (DWORD e = Enter("LookupPrivilegeValueA", std::string(system ? system : "(local)") + " " + (name ? name : "")))
+        return (void)e, FALSE;
+    luid->LowPart = 19;
+    luid->HighPart = 0;
+    return TRUE;
+}
+
+BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newState, DWORD, PTOKEN_PRIVILEGES previous,
+                                    PDWORD) {
+    std::string detail = newState ? std::to_string(newState->PrivilegeCount) + " " +
+                                        std::to_string(newState->Privileges[0].Attributes) + " " +
+                                        (previous ? "previous" : "no-previous")
+                                  : "";
+    if (DWORD e = Enter("AdjustTokenPrivileges", detail)) return (void)e, FALSE;
+    if (!m_setTokens.count(token)) {
+        m_nLastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    m_nLastError = privilegeNotHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
+    return TRUE;
+}
+
+BOOL Network::CloseHandle(HANDLE handle) {
+    Enter("CloseHandle");
+    return m_setTokens.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
+}
+
+// The local computer and time.
+
+BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
+    if (DWORD e = Enter("GetComputerNameA", std::to_string(*size))) return (void)e, FALSE;
+    if (*size <= localName.size()) {
+        *size = static_cast<DWORD>(localName.size() + 1);
+        m_nLastError = ERROR_BUFFER_OVERFLOW;
+        return FALSE;
+    }
+    std::memcpy(buf, localName.c_str(), localName.size() + 1);
+    *size = static_cast<DWORD>(localName.size());
+    return TRUE;
+}
+
+void Network::Sleep(DWORD milliseconds) {
+    Enter("Sleep", std::to_string(milliseconds));
+    sleptMilliseconds += milliseconds;
+}
+
+// Host name resolution.
+
+int Network::WSAStartup(WORD version, LPWSADATA data) {
+    if (DWORD e = Enter("WSAStartup", std::to_string(version))) return static_cast<int>(e);
+    if (data) *data = WSADATA{};
+    ++m_nSocketStarts;
+    return 0;
+}
+
+hostent* Network::gethostbyname(const char* name) {
+    if (Enter("gethostbyname", name ? name : "")) return nullptr;
+    Computer* c = name ? Find(*name ? name : localName) : nullptr;
+    if (!c || !c->reachable || c->addresses.empty()) return nullptr;
+    auto host = std::make_unique<Host>();
+    host->name = Upper(c->name) == Upper(localName) ? c->name : Upper(c->name) + ".office.example";
+    for (const auto& a : c->addresses) host->addresses.emplace_back(a.begin(), a.end());
+    for (auto& a : host->addresses) host->list.push_back(a.data());
+    host->list.push_back(nullptr);
+    host->entry.h_name = &host->name[0];
+    host->entry.h_addrtype = AF_INET;
+    host->entry.h_length = static_cast<short>(c->addresses[0].size());
+    host->entry.h_addr_list = host->list.data();
+    hostent* result = &host->entry;
+    m_mapHosts[c->name] = std::move(host);
+    return result;
+}
+
+int Network::WSACleanup() {
+    Enter("WSACleanup");
+    if (m_nSocketStarts == 0) return SOCKET_ERROR;
+    --m_nSocketStarts;
+    return 0;
+}
+
 // Name resolution: a computer's name (or the first label of a DNS name) gives its addresses;
 // an address given as such stands for itself; "localhost" is the local computer's loopback.
 
@@ -62,7 +177,7 @@ int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* 
     } else if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
         const auto* b = reinterpret_cast<const unsigned char*>(&v6);
         found.emplace_back(b, b + 16);
-    } else if (UpperText(name) == "LOCALHOST") {
+    } else if (Upper(name) == "LOCALHOST") {
         found = {kLoopback6, kLoopback4};
     } else {
         Computer* c = Find(name.substr(0, name.find('.')));
@@ -74,7 +189,7 @@ int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* 
                                }),
                 found.end());
     if (found.empty()) {
-        lastError_ = WSAHOST_NOT_FOUND;
+        m_nLastError = WSAHOST_NOT_FOUND;
         return WSAHOST_NOT_FOUND;
     }
     auto list = std::make_unique<AddressList>();
@@ -103,13 +218,13 @@ int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* 
     }
     list->entries[0].ai_canonname = &list->canonicalName[0];
     *result = &list->entries[0];
-    addressLists_[*result] = std::move(list);
+    m_mapAddressLists[*result] = std::move(list);
     return 0;
 }
 
 void Network::freeaddrinfo(PADDRINFOA info) {
     Enter("freeaddrinfo");
-    addressLists_.erase(info);
+    m_mapAddressLists.erase(info);
 }
 
 // The answer of the port that an address names: the computer owning the address, the local
@@ -118,7 +233,7 @@ const PortAnswer* Network::AnswerAt(const sockaddr* address, int length) {
     std::vector<unsigned char> bytes = AddressBytes(address, length);
     Computer* owner = nullptr;
     if (bytes == kLoopback4 || bytes == kLoopback6) owner = &Local();
-    for (const auto& c : computers_) {
+    for (const auto& c : m_vecComputers) {
         if (!owner && c->reachable && std::find(c->addresses.begin(), c->addresses.end(), bytes) != c->addresses.end()) {
             owner = c.get();
         }
@@ -132,16 +247,16 @@ const PortAnswer* Network::AnswerAt(const sockaddr* address, int length) {
 SOCKET Network::socket(int family, int type, int protocol) {
     if (DWORD e = Enter("socket", std::to_string(family) + " " + std::to_string(type) + " " + std::to_string(protocol)))
         return (void)e, INVALID_SOCKET;
-    SOCKET s = static_cast<SOCKET>(nextHandle_++);
-    sockets_[s] = std::make_unique<Socket>(Socket{family});
+    SOCKET s = static_cast<SOCKET>(m_nNextHandle++);
+    m_mapSockets[s] = std::make_unique<Socket>(Socket{family});
     return s;
 }
 
 int Network::ioctlsocket(SOCKET s, long command, u_long* argument) {
     if (DWORD e = Enter("ioctlsocket", std::to_string(command) + " " + std::to_string(argument ? *argument : 0)))
         return (void)e, SOCKET_ERROR;
-    auto it = sockets_.find(s);
-    if (it == sockets_.end()) return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    auto it = m_mapSockets.find(s);
+    if (it == m_mapSockets.end()) return m_nLastError = WSAENOTSOCK, SOCKET_ERROR;
     if (command == static_cast<long>(FIONBIO)) it->second->nonBlocking = *argument != 0;
     return 0;
 }
@@ -150,21 +265,21 @@ int Network::connect(SOCKET s, const sockaddr* address, int length) {
     std::vector<unsigned char> bytes = AddressBytes(address, length);
     std::string detail = bytes.empty() ? "?" : AddressText(bytes) + " " + std::to_string(PortOf(address));
     if (DWORD e = Enter("connect", detail)) return (void)e, SOCKET_ERROR;
-    auto it = sockets_.find(s);
-    if (it == sockets_.end()) return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    auto it = m_mapSockets.find(s);
+    if (it == m_mapSockets.end()) return m_nLastError = WSAENOTSOCK, SOCKET_ERROR;
     Socket& socket = *it->second;
-    if (bytes.empty()) return lastError_ = WSAEAFNOSUPPORT, SOCKET_ERROR;
+    if (bytes.empty()) return m_nLastError = WSAEAFNOSUPPORT, SOCKET_ERROR;
     const PortAnswer* answer = AnswerAt(address, length);
     socket.answer = answer ? *answer : PortAnswer::kSilent;
     if (socket.nonBlocking) {
         socket.pending = true;
         if (socket.answer == PortAnswer::kRefuses) socket.error = WSAECONNREFUSED;
-        return lastError_ = WSAEWOULDBLOCK, SOCKET_ERROR;
+        return m_nLastError = WSAEWOULDBLOCK, SOCKET_ERROR;
     }
     switch (socket.answer) {
     case PortAnswer::kAccepts: return 0;
-    case PortAnswer::kRefuses: return lastError_ = WSAECONNREFUSED, SOCKET_ERROR;
-    default: waitedMilliseconds += 21000; return lastError_ = WSAETIMEDOUT, SOCKET_ERROR;
+    case PortAnswer::kRefuses: return m_nLastError = WSAECONNREFUSED, SOCKET_ERROR;
+    default: waitedMilliseconds += 21000; return m_nLastError = WSAETIMEDOUT, SOCKET_ERROR;
     }
 }
 
@@ -178,8 +293,8 @@ int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, con
         if (!set) return true;
         u_int kept = 0;
         for (u_int i = 0; i < set->fd_count; ++i) {
-            auto it = sockets_.find(set->fd_array[i]);
-            if (it == sockets_.end()) return false;
+            auto it = m_mapSockets.find(set->fd_array[i]);
+            if (it == m_mapSockets.end()) return false;
             const Socket& socket = *it->second;
             if (socket.pending && socket.answer == wanted) set->fd_array[kept++] = set->fd_array[i];
         }
@@ -189,10 +304,10 @@ int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, con
     };
     if (readable) readable->fd_count = 0;
     if (!keep(writable, PortAnswer::kAccepts) || !keep(failed, PortAnswer::kRefuses)) {
-        return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+        return m_nLastError = WSAENOTSOCK, SOCKET_ERROR;
     }
     if (ready == 0) {
-        if (wait == INFINITE) return lastError_ = WSAEINVAL, SOCKET_ERROR;  // it would never end
+        if (wait == INFINITE) return m_nLastError = WSAEINVAL, SOCKET_ERROR;  // it would never end
         waitedMilliseconds += wait;
     }
     return ready;
@@ -200,10 +315,10 @@ int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, con
 
 int Network::getsockopt(SOCKET s, int level, int option, char* value, int* length) {
     if (DWORD e = Enter("getsockopt", std::to_string(level) + " " + std::to_string(option))) return (void)e, SOCKET_ERROR;
-    auto it = sockets_.find(s);
-    if (it == sockets_.end()) return lastError_ = WSAENOTSOCK, SOCKET_ERROR;
+    auto it = m_mapSockets.find(s);
+    if (it == m_mapSockets.end()) return m_nLastError = WSAENOTSOCK, SOCKET_ERROR;
     if (level != SOL_SOCKET || option != SO_ERROR || !length || *length < static_cast<int>(sizeof(int))) {
-        return lastError_ = WSAEINVAL, SOCKET_ERROR;
+        return m_nLastError = WSAEINVAL, SOCKET_ERROR;
     }
     std::memcpy(value, &it->second->error, sizeof(int));
     *length = sizeof(int);
@@ -212,24 +327,24 @@ int Network::getsockopt(SOCKET s, int level, int option, char* value, int* lengt
 
 int Network::closesocket(SOCKET s) {
     Enter("closesocket");
-    return sockets_.erase(s) ? 0 : (lastError_ = WSAENOTSOCK, SOCKET_ERROR);
+    return m_mapSockets.erase(s) ? 0 : (m_nLastError = WSAENOTSOCK, SOCKET_ERROR);
 }
 
-int Network::WSAGetLastError() { return static_cast<int>(lastError_); }
+int Network::WSAGetLastError() { return static_cast<int>(m_nLastError); }
 
 // The clipboard and its memory.
 
 BOOL Network::OpenClipboard(HWND owner) {
     if (DWORD e = Enter("OpenClipboard")) return (void)e, FALSE;
     if (interactive) return ::OpenClipboard(owner);
-    if (clipboardOpen_) return lastError_ = ERROR_ACCESS_DENIED, FALSE;
-    return clipboardOpen_ = true, TRUE;
+    if (m_bClipboardOpen) return m_nLastError = ERROR_ACCESS_DENIED, FALSE;
+    return m_bClipboardOpen = true, TRUE;
 }
 
 BOOL Network::EmptyClipboard() {
     if (DWORD e = Enter("EmptyClipboard")) return (void)e, FALSE;
     if (interactive) return ::EmptyClipboard();
-    if (!clipboardOpen_) return lastError_ = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
+    if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
     clipboard.clear();
     return TRUE;
 }
@@ -237,37 +352,37 @@ BOOL Network::EmptyClipboard() {
 HANDLE Network::SetClipboardData(UINT format, HANDLE data) {
     if (DWORD e = Enter("SetClipboardData", std::to_string(format))) return (void)e, nullptr;
     if (interactive) return ::SetClipboardData(format, data);
-    auto it = memory_.find(static_cast<HGLOBAL>(data));
-    if (!clipboardOpen_) return lastError_ = ERROR_CLIPBOARD_NOT_OPEN, nullptr;
-    if (it == memory_.end() || it->second->locks > 0) return lastError_ = ERROR_INVALID_HANDLE, nullptr;
+    auto it = m_mapMemory.find(static_cast<HGLOBAL>(data));
+    if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, nullptr;
+    if (it == m_mapMemory.end() || it->second->locks > 0) return m_nLastError = ERROR_INVALID_HANDLE, nullptr;
     const std::vector<char>& bytes = it->second->bytes;
     clipboard.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
-    memory_.erase(it);  // the clipboard owns it now
+    m_mapMemory.erase(it);  // the clipboard owns it now
     return data;
 }
 
 BOOL Network::CloseClipboard() {
     if (DWORD e = Enter("CloseClipboard")) return (void)e, FALSE;
     if (interactive) return ::CloseClipboard();
-    if (!clipboardOpen_) return lastError_ = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
-    clipboardOpen_ = false;
+    if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
+    m_bClipboardOpen = false;
     return TRUE;
 }
 
 HGLOBAL Network::GlobalAlloc(UINT flags, SIZE_T bytes) {
     if (DWORD e = Enter("GlobalAlloc", std::to_string(flags) + " " + std::to_string(bytes))) return (void)e, nullptr;
     if (interactive) return ::GlobalAlloc(flags, bytes);
-    HGLOBAL memory = reinterpret_cast<HGLOBAL>(nextHandle_++);
-    memory_[memory] = std::make_unique<Memory>();
-    memory_[memory]->bytes.assign(bytes, '\0');
+    HGLOBAL memory = reinterpret_cast<HGLOBAL>(m_nNextHandle++);
+    m_mapMemory[memory] = std::make_unique<Memory>();
+    m_mapMemory[memory]->bytes.assign(bytes, '\0');
     return memory;
 }
 
 LPVOID Network::GlobalLock(HGLOBAL memory) {
     if (DWORD e = Enter("GlobalLock")) return (void)e, nullptr;
     if (interactive) return ::GlobalLock(memory);
-    auto it = memory_.find(memory);
-    if (it == memory_.end()) return lastError_ = ERROR_INVALID_HANDLE, nullptr;
+    auto it = m_mapMemory.find(memory);
+    if (it == m_mapMemory.end()) return m_nLastError = ERROR_INVALID_HANDLE, nullptr;
     ++it->second->locks;
     return it->second->bytes.data();
 }
@@ -275,43 +390,17 @@ LPVOID Network::GlobalLock(HGLOBAL memory) {
 BOOL Network::GlobalUnlock(HGLOBAL memory) {
     if (DWORD e = Enter("GlobalUnlock")) return (void)e, FALSE;
     if (interactive) return ::GlobalUnlock(memory);
-    auto it = memory_.find(memory);
-    if (it == memory_.end() || it->second->locks == 0) return lastError_ = ERROR_NOT_LOCKED, FALSE;
-    lastError_ = NO_ERROR;
+    auto it = m_mapMemory.find(memory);
+    if (it == m_mapMemory.end() || it->second->locks == 0) return m_nLastError = ERROR_NOT_LOCKED, FALSE;
+    m_nLastError = NO_ERROR;
     return --it->second->locks > 0;
 }
 
 HGLOBAL Network::GlobalFree(HGLOBAL memory) {
     Enter("GlobalFree");
     if (interactive) return ::GlobalFree(memory);
-    return memory_.erase(memory) ? nullptr : (lastError_ = ERROR_INVALID_HANDLE, memory);
+    return m_mapMemory.erase(memory) ? nullptr : (m_nLastError = ERROR_INVALID_HANDLE, memory);
 }
-
-// The Save dialog.
-
-BOOL Network::GetSaveFileNameA(LPOPENFILENAMEA dialog) {
-    std::string filter = dialog->lpstrFilter ? dialog->lpstrFilter : "";
-    if (DWORD e = Enter("GetSaveFileNameA", filter + "|" + (dialog->lpstrDefExt ? dialog->lpstrDefExt : "") + "|" +
-                                                (dialog->lpstrFile ? dialog->lpstrFile : "") + "|" +
-                                                std::to_string(dialog->Flags))) {
-        dialogError_ = e;
-        return FALSE;
-    }
-    dialogError_ = 0;
-    if (interactive) {
-        BOOL chosen = ::GetSaveFileNameA(dialog);
-        dialogError_ = chosen ? 0 : ::CommDlgExtendedError();
-        return chosen;
-    }
-    if (saveNames.empty()) return FALSE;
-    std::string name = saveNames.front();
-    saveNames.pop_front();
-    if (name.size() + 1 > dialog->nMaxFile) return dialogError_ = FNERR_BUFFERTOOSMALL, FALSE;
-    std::memcpy(dialog->lpstrFile, name.c_str(), name.size() + 1);
-    return TRUE;
-}
-
-DWORD Network::CommDlgExtendedError() { return dialogError_; }
 
 // Files.
 
@@ -323,40 +412,40 @@ HANDLE Network::CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_A
     HANDLE file;
     if (interactive) {
         file = ::CreateFileA(name, access, share, security, disposition, flags, templateFile);
-        if (file == INVALID_HANDLE_VALUE) return lastError_ = ::GetLastError(), file;
+        if (file == INVALID_HANDLE_VALUE) return m_nLastError = ::GetLastError(), file;
     } else {
         bool exists = files.count(path) > 0;
-        if (disposition == CREATE_NEW && exists) return lastError_ = ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE;
-        if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS) return lastError_ = ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE;
+        if (disposition == CREATE_NEW && exists) return m_nLastError = ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE;
+        if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS) return m_nLastError = ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE;
         files[path].clear();
-        file = reinterpret_cast<HANDLE>(nextHandle_++);
+        file = reinterpret_cast<HANDLE>(m_nNextHandle++);
     }
-    openFiles_[file] = path;
+    m_mapOpenFiles[file] = path;
     return file;
 }
 
 BOOL Network::WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) {
     if (written) *written = 0;
     if (DWORD e = Enter("WriteFile", std::to_string(bytes))) return (void)e, FALSE;
-    auto it = openFiles_.find(file);
-    if (it == openFiles_.end()) return lastError_ = ERROR_INVALID_HANDLE, FALSE;
+    auto it = m_mapOpenFiles.find(file);
+    if (it == m_mapOpenFiles.end()) return m_nLastError = ERROR_INVALID_HANDLE, FALSE;
     if (interactive) {
         BOOL done = ::WriteFile(file, data, bytes, written, overlapped);
-        if (!done) lastError_ = ::GetLastError();
+        if (!done) m_nLastError = ::GetLastError();
         return done;
     }
     DWORD fits = diskFree < 0 ? bytes : static_cast<DWORD>(std::min<long long>(bytes, diskFree));
     files[it->second].append(static_cast<const char*>(data), fits);
     if (diskFree >= 0) diskFree -= fits;
     if (written) *written = fits;
-    return fits == bytes ? TRUE : (lastError_ = ERROR_DISK_FULL, FALSE);
+    return fits == bytes ? TRUE : (m_nLastError = ERROR_DISK_FULL, FALSE);
 }
 
 bool Network::CloseFile(HANDLE handle) {
-    auto it = openFiles_.find(handle);
-    if (it == openFiles_.end()) return false;
+    auto it = m_mapOpenFiles.find(handle);
+    if (it == m_mapOpenFiles.end()) return false;
     if (interactive) ::CloseHandle(handle);
-    openFiles_.erase(it);
+    m_mapOpenFiles.erase(it);
     return true;
 }
 
@@ -365,15 +454,15 @@ BOOL Network::MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     if (DWORD e = Enter("MoveFileExA", source + "|" + target + "|" + std::to_string(flags))) return (void)e, FALSE;
     if (interactive) {
         BOOL moved = ::MoveFileExA(from, to, flags);
-        if (!moved) lastError_ = ::GetLastError();
+        if (!moved) m_nLastError = ::GetLastError();
         return moved;
     }
     auto open = [&](const std::string& path) {
-        return std::any_of(openFiles_.begin(), openFiles_.end(), [&](const auto& f) { return f.second == path; });
+        return std::any_of(m_mapOpenFiles.begin(), m_mapOpenFiles.end(), [&](const auto& f) { return f.second == path; });
     };
-    if (!files.count(source)) return lastError_ = ERROR_FILE_NOT_FOUND, FALSE;
-    if (open(source) || open(target)) return lastError_ = ERROR_SHARING_VIOLATION, FALSE;
-    if (files.count(target) && !(flags & MOVEFILE_REPLACE_EXISTING)) return lastError_ = ERROR_ALREADY_EXISTS, FALSE;
+    if (!files.count(source)) return m_nLastError = ERROR_FILE_NOT_FOUND, FALSE;
+    if (open(source) || open(target)) return m_nLastError = ERROR_SHARING_VIOLATION, FALSE;
+    if (files.count(target) && !(flags & MOVEFILE_REPLACE_EXISTING)) return m_nLastError = ERROR_ALREADY_EXISTS, FALSE;
     files[target] = std::move(files[source]);
     files.erase(source);
     return TRUE;
@@ -384,20 +473,20 @@ BOOL Network::DeleteFileA(LPCSTR name) {
     if (DWORD e = Enter("DeleteFileA", path)) return (void)e, FALSE;
     if (interactive) {
         BOOL deleted = ::DeleteFileA(name);
-        if (!deleted) lastError_ = ::GetLastError();
+        if (!deleted) m_nLastError = ::GetLastError();
         return deleted;
     }
-    bool open = std::any_of(openFiles_.begin(), openFiles_.end(), [&](const auto& f) { return f.second == path; });
-    if (open) return lastError_ = ERROR_SHARING_VIOLATION, FALSE;
-    return files.erase(path) ? TRUE : (lastError_ = ERROR_FILE_NOT_FOUND, FALSE);
+    bool open = std::any_of(m_mapOpenFiles.begin(), m_mapOpenFiles.end(), [&](const auto& f) { return f.second == path; });
+    if (open) return m_nLastError = ERROR_SHARING_VIOLATION, FALSE;
+    return files.erase(path) ? TRUE : (m_nLastError = ERROR_FILE_NOT_FOUND, FALSE);
 }
 
 void Network::OpenSystemResources(std::vector<std::string>& open) const {
-    for (size_t i = 0; i < addressLists_.size(); ++i) open.push_back("address list");
-    for (size_t i = 0; i < sockets_.size(); ++i) open.push_back("socket");
-    for (const auto& entry : memory_) open.push_back(entry.second->locks ? "locked global memory" : "global memory");
-    if (clipboardOpen_) open.push_back("clipboard");
-    for (const auto& entry : openFiles_) open.push_back("file " + entry.second);
+    for (size_t i = 0; i < m_mapAddressLists.size(); ++i) open.push_back("address list");
+    for (size_t i = 0; i < m_mapSockets.size(); ++i) open.push_back("socket");
+    for (const auto& entry : m_mapMemory) open.push_back(entry.second->locks ? "locked global memory" : "global memory");
+    if (m_bClipboardOpen) open.push_back("clipboard");
+    for (const auto& entry : m_mapOpenFiles) open.push_back("file " + entry.second);
 }
 
 }  // namespace sim

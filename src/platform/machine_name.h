@@ -1,0 +1,21 @@
+// The machine name in its two forms: "\\NAME" as the calls take it, NAME as the user reads it.
+#pragma once
+#include "platform/seam/platform.h"
+
+#include <string>
+
+namespace netapi {
+
+// NAME of "\\NAME"; the empty text for the empty name, which stands for the local computer.
+inline std::string ComputerName(const std::string& machine) {
+    return machine.size() > 2 ? machine.substr(2) : std::string();
+}
+
+// The local computer's name; the empty text when it cannot be read.
+inline std::string LocalComputerName() {
+    char name[260] = {};
+    DWORD size = sizeof name;
+    return sys().GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+}  // namespace netapi
