@@ -2,6 +2,9 @@
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
+#include <set>
+#include <vector>
+
 namespace {
 
 class PageHostTest : public AppTest {
@@ -126,6 +129,46 @@ TEST_F(PageHostTest, TheWaitCursorShowsWhileALoadReadsTheMachine) {
         }
         EXPECT_GT(seen, 0) << c.what;
         EXPECT_FALSE(net.waitCursorShown) << c.what;
+    }
+}
+
+// The tab strip as it shows on the screen, or with what the control draws itself laid over
+// it (where the control draws nothing, the parent's background shows through). The control
+// reaches a pixel beyond its parent on the right: only the part within the parent is compared.
+std::vector<COLORREF> StripPixels(HWND tabs, bool redrawn) {
+    RECT rc{};
+    ::GetClientRect(::GetParent(tabs), &rc);
+    POINT origin{0, 0};
+    ::ClientToScreen(tabs, &origin);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rc.right, CPageTabCtrl::kTabStrip);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, rc.right, CPageTabCtrl::kTabStrip, screen, origin.x, origin.y, SRCCOPY);
+    if (redrawn) ::SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < CPageTabCtrl::kTabStrip; ++y) {
+        for (int x = 0; x < rc.right; ++x) pixels.push_back(::GetPixel(memory, x, y));
+    }
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The control draws only around the page on show: the tab strip shows all that the control
+// draws, on the first page and after switching.
+TEST_F(PageHostTest, TheTabStripShowsWhatTheControlDraws) {
+    for (UINT page : {ID_PAGE_INFO, ID_PAGE_SERVICES}) {
+        Command(page);
+        ::RedrawWindow(Frame().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+        std::vector<COLORREF> shown = StripPixels(Host().Handle(), false);
+        std::vector<COLORREF> drawn = StripPixels(Host().Handle(), true);
+        std::set<COLORREF> colours(shown.begin(), shown.end());
+        EXPECT_GT(colours.size(), 3u) << page;  // captions, icons and edges, not a blank strip
+        EXPECT_EQ(drawn, shown) << page;
     }
 }
 

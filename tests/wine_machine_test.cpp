@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cderr.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -282,6 +283,19 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
     ASSERT_NE(nullptr, id);
     EXPECT_GT(*id, 0u);
     EndOutside(*id);
+}
+
+// The shell and the file dialogs are bound at their first call: the calls reach the system's
+// libraries, which answer as they do for a file that does not exist and a malformed request.
+TEST(WineMachine, TheCallsBoundAtFirstUseReachTheSystem) {
+    EXPECT_EQ(0u, sys().CommDlgExtendedError());
+    EXPECT_EQ(reinterpret_cast<HINSTANCE>(SE_ERR_FNF),
+              sys().ShellExecuteA(nullptr, "open", "Z:\\no-such-folder\\no-such-file.txt", nullptr, nullptr, SW_SHOW));
+    OPENFILENAMEA malformed{};  // no structure size
+    EXPECT_FALSE(sys().GetOpenFileNameA(&malformed));
+    EXPECT_EQ(static_cast<DWORD>(CDERR_STRUCTSIZE), sys().CommDlgExtendedError());
+    EXPECT_FALSE(sys().GetSaveFileNameA(&malformed));
+    EXPECT_EQ(static_cast<DWORD>(CDERR_STRUCTSIZE), sys().CommDlgExtendedError());
 }
 
 }  // namespace

@@ -72,8 +72,7 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
     if (total == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
 }
 
-LRESULT CCompView::OnItemExpanding(const NMHDR& nm) {
-    const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
+LRESULT CCompView::OnItemExpanding(const NMTREEVIEWA& tv) {
     CNetItem* record = fw::RecordOf<CNetItem>(tv.itemNew.lParam);
     if (!record) record = Record(tv.itemNew.hItem);
     if (record && !record->m_bExpanded && (tv.action & TVE_EXPAND)) {
@@ -94,14 +93,12 @@ LRESULT CCompView::OnItemExpanding(const NMHDR& nm) {
     return FALSE;
 }
 
-LRESULT CCompView::OnSelChanging(const NMHDR& nm) {
-    const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
+LRESULT CCompView::OnSelChanging(const NMTREEVIEWA& tv) {
     Select(tv.itemNew.hItem, TVGN_DROPHILITE);
     return FALSE;
 }
 
-LRESULT CCompView::OnSelChanged(const NMHDR& nm) {
-    const auto& tv = reinterpret_cast<const NMTREEVIEWA&>(nm);
+LRESULT CCompView::OnSelChanged(const NMTREEVIEWA& tv) {
     CNetItem* record = tv.itemNew.hItem ? Record(tv.itemNew.hItem) : nullptr;
     if (!record || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK ||
         record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
@@ -177,11 +174,11 @@ void CCompView::DeleteAllNetItems() {
     Send(WM_SETREDRAW, TRUE);
 }
 
-bool CCompView::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CCompView> table[] = {
-        fw::OnNotify<CCompView, &CCompView::OnItemExpanding>(TVN_ITEMEXPANDINGA),
-        fw::OnNotify<CCompView, &CCompView::OnSelChanging>(TVN_SELCHANGINGA),
-        fw::OnNotify<CCompView, &CCompView::OnSelChanged>(TVN_SELCHANGEDA),
+fw::HandlerTable<CCompView> CCompView::Handlers() {
+    static constexpr fw::Handler<CCompView> rows[] = {
+        fw::OnNotify<TVN_ITEMEXPANDINGA, &CCompView::OnItemExpanding>(),
+        fw::OnNotify<TVN_SELCHANGINGA, &CCompView::OnSelChanging>(),
+        fw::OnNotify<TVN_SELCHANGEDA, &CCompView::OnSelChanged>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::RecordTree::HandleMessage(m, result);
+    return rows;
 }

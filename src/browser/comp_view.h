@@ -14,7 +14,7 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
     DWORD m_dwDisplayType = 0;
 };
 
-class CCompView : public fw::RecordTree, public fw::View {
+class CCompView : public fw::WithHandlers<CCompView, fw::RecordTree>, public fw::View {
 public:
     // Told of a computer the user chose that is not the current machine.
     using ComputerChosen = std::function<void(const std::string& machine)>;
@@ -35,15 +35,14 @@ public:
     // The selection path: each text from the top item down, followed by the byte 0xFF.
     std::string SelectionPath() const;
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CCompView> Handlers();
 
 private:
     CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
-    LRESULT OnItemExpanding(const NMHDR& nm);
-    LRESULT OnSelChanging(const NMHDR& nm);
-    LRESULT OnSelChanged(const NMHDR& nm);
+    LRESULT OnItemExpanding(const NMTREEVIEWA& tv);
+    LRESULT OnSelChanging(const NMTREEVIEWA& tv);
+    LRESULT OnSelChanged(const NMTREEVIEWA& tv);
 
     const std::string& m_rCurrentMachine;
     HIMAGELIST m_imlNet;

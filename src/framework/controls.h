@@ -1,7 +1,7 @@
 // Wrappers of the common controls. Each is a Window bound to the control it created or
 // subclassed; pages derive from them. Methods stand for the control's messages.
 #pragma once
-#include "framework/window.h"
+#include "framework/handler_table.h"
 
 #include <string>
 

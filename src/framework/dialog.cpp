@@ -40,22 +40,25 @@ void Dialog::Bind(HWND hwnd) {
     AttachDialog(hwnd);
 }
 
-bool Dialog::HandleMessage(const Message& m, LRESULT& result) {
-    if (m.id == WM_COMMAND && m.lp != 0 && HIWORD(m.wp) == BN_CLICKED) {
-        if (LOWORD(m.wp) == IDOK) {
-            OnOK();
-            return true;
-        }
-        if (LOWORD(m.wp) == IDCANCEL) {
-            OnCancel();
-            return true;
-        }
+bool Dialog::OnDialogCommand(UINT id, UINT code, HWND from) {
+    if (from ? code != BN_CLICKED : id != IDCANCEL) return false;
+    if (id == IDOK) {
+        OnOK();
+        return true;
     }
-    if (m.id == WM_COMMAND && m.lp == 0 && LOWORD(m.wp) == IDCANCEL) {
+    if (id == IDCANCEL) {
         OnCancel();
         return true;
     }
-    return ReflectToChild(m, result);
+    return false;
+}
+
+// Dialog messages: the result goes into DWLP_MSGRESULT.
+HandlerTable<Dialog> Dialog::Handlers() {
+    static constexpr Handler<Dialog> rows[] = {
+        fw::OnCommand<&Dialog::OnDialogCommand>(),
+    };
+    return rows;
 }
 
 INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -72,7 +75,7 @@ INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
             return FALSE;
         }
         LRESULT result = 0;
-        if (!self->HandleMessage({msg, wp, lp}, result)) return FALSE;
+        if (!self->Offer({msg, wp, lp}, result)) return FALSE;
         ::SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
         return TRUE;
     } catch (...) {

@@ -1,7 +1,7 @@
 // Dialogs on resource templates: modal dialogs and child forms with data exchange, and
 // property sheets with their pages (the platform's PropertySheet).
 #pragma once
-#include "framework/window.h"
+#include "framework/handler_table.h"
 
 #include <optional>
 #include <string>
@@ -25,9 +25,11 @@ private:
     bool m_bSave;
 };
 
-class Dialog : public Window {
+class Dialog : public WithHandlers<Dialog, Window> {
 public:
     explicit Dialog(UINT templateId) : m_nTemplateId(templateId) {}
+
+    static HandlerTable<Dialog> Handlers();
 
     // Runs the dialog modally; returns what EndDialog was given.
     INT_PTR DoModal(HWND parent);
@@ -56,10 +58,10 @@ protected:
         if (UpdateData(true)) EndDialog(IDOK);
     }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
-    // Dialog messages: the result goes into DWLP_MSGRESULT.
-    bool HandleMessage(const Message& m, LRESULT& result) override;
 
 private:
+    // OK and Cancel clicked, and Cancel from the keyboard (Esc) or a menu.
+    bool OnDialogCommand(UINT id, UINT code, HWND from);
     void Bind(HWND hwnd);
 
     UINT m_nTemplateId;

@@ -67,7 +67,8 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
 
 void FrameWindow::SetFrameMenu(HMENU menu) const {
     ::SetMenu(Handle(), menu);
-    ::DrawMenuBar(Handle());
+    // SetMenu lays the frame out again; only a menu bar on show needs drawing.
+    if (::IsWindowVisible(Handle())) ::DrawMenuBar(Handle());
 }
 
 void FrameWindow::SetTitleFor(const std::string& name) const {
@@ -142,23 +143,18 @@ void FrameWindow::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
     }
 }
 
-bool FrameWindow::OnFrameNotify(const NMHDR& nm, LRESULT& result) {
-    if (nm.code == TTN_GETDISPINFOA) {
-        auto& info = const_cast<NMTTDISPINFOA&>(reinterpret_cast<const NMTTDISPINFOA&>(nm));
-        m_strTooltip = TooltipOf(static_cast<UINT>(nm.idFrom));
-        info.lpszText = const_cast<char*>(m_strTooltip.c_str());
-        result = 0;
-        return true;
+LRESULT FrameWindow::OnToolTipText(NMTTDISPINFOA& info) {
+    m_strTooltip = TooltipOf(static_cast<UINT>(info.hdr.idFrom));
+    info.lpszText = const_cast<char*>(m_strTooltip.c_str());
+    return 0;
+}
+
+bool FrameWindow::OnHotItemChange(const NMTBHOTITEM& hot) {
+    if (hot.hdr.hwndFrom != m_wndToolBar.Handle()) return false;
+    if (m_wndStatusBar.Handle()) {
+        m_wndStatusBar.SetText((hot.dwFlags & HICF_LEAVING) ? LoadString(IDS_READY) : PromptOf(static_cast<UINT>(hot.idNew)));
     }
-    if (nm.code == TBN_HOTITEMCHANGE && nm.hwndFrom == m_wndToolBar.Handle()) {
-        const auto& hot = reinterpret_cast<const NMTBHOTITEM&>(nm);
-        if (m_wndStatusBar.Handle()) {
-            m_wndStatusBar.SetText((hot.dwFlags & HICF_LEAVING) ? LoadString(IDS_READY) : PromptOf(static_cast<UINT>(hot.idNew)));
-        }
-        result = 0;
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool FrameWindow::OnActivate(UINT state, bool minimized) {
@@ -182,51 +178,38 @@ bool FrameWindow::RestoreFocus() {
 
 int FrameWindow::OnCreate() { return 0; }
 
-bool FrameWindow::HandleMessage(const Message& m, LRESULT& result) {
-    static constexpr Handler<FrameWindow> table[] = {
-        fw::OnSize<FrameWindow, &FrameWindow::OnSize>(),
-        fw::OnMessage<FrameWindow, &FrameWindow::OnClose>(WM_CLOSE),
-    };
-    if (Dispatch(*this, table, m, result)) return true;
-    switch (m.id) {
-    case WM_CREATE:
-        result = OnCreate();
-        return true;
-    case WM_DESTROY:
-        // Menus belong to their owners, not to the window: keep the system from destroying them.
-        ::SetMenu(Handle(), nullptr);
-        OnDestroyFrame();
-        result = 0;
-        return true;
-    case WM_COMMAND:
-        if (ReflectToChild(m, result)) return true;
-        if (m.lp == 0 || reinterpret_cast<HWND>(m.lp) == m_wndToolBar.Handle()) {
-            Execute(LOWORD(m.wp));
-            result = 0;
-            return true;
-        }
-        return false;
-    case WM_NOTIFY:
-        if (OnFrameNotify(*reinterpret_cast<const NMHDR*>(m.lp), result)) return true;
-        return ReflectToChild(m, result);
-    case WM_ACTIVATE:
+void FrameWindow::OnDestroy() {
+    // Menus belong to their owners, not to the window: keep the system from destroying them.
+    ::SetMenu(Handle(), nullptr);
+    OnDestroyFrame();
+}
+
+bool FrameWindow::OnFrameCommand(UINT id, UINT, HWND from) {
+    if (from && from != m_wndToolBar.Handle()) return false;
+    Execute(id);
+    return true;
+}
+
+void FrameWindow::OnInitMenuPopup(HMENU popup, UINT, bool windowMenu) {
+    if (!windowMenu) UpdateMenu(popup);
+}
+
+HandlerTable<FrameWindow> FrameWindow::Handlers() {
+    static constexpr Handler<FrameWindow> rows[] = {
+        fw::OnSize<&FrameWindow::OnSize>(),
+        fw::OnMessage<&FrameWindow::OnClose>(WM_CLOSE),
+        fw::OnMessage<&FrameWindow::OnCreate>(WM_CREATE),
+        fw::OnMessage<&FrameWindow::OnDestroy>(WM_DESTROY),
+        fw::OnCommand<&FrameWindow::OnFrameCommand>(),
+        fw::OnChildNotify<TTN_GETDISPINFOA, &FrameWindow::OnToolTipText>(),
+        fw::OnChildNotify<TBN_HOTITEMCHANGE, &FrameWindow::OnHotItemChange>(),
         // The default would put the focus on the frame itself.
-        result = 0;
-        return OnActivate(LOWORD(m.wp), HIWORD(m.wp) != 0);
-    case WM_SETFOCUS:
-        result = 0;
-        return RestoreFocus();
-    case WM_INITMENUPOPUP:
-        if (!HIWORD(m.lp)) UpdateMenu(reinterpret_cast<HMENU>(m.wp));
-        result = 0;
-        return true;
-    case WM_MENUSELECT:
-        OnMenuSelect(LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp));
-        result = 0;
-        return true;
-    default:
-        return Window::HandleMessage(m, result);
-    }
+        fw::OnActivate<&FrameWindow::OnActivate>(),
+        fw::OnMessage<&FrameWindow::RestoreFocus>(WM_SETFOCUS),
+        fw::OnInitMenuPopup<&FrameWindow::OnInitMenuPopup>(),
+        fw::OnMenuSelect<&FrameWindow::OnMenuSelect>(),
+    };
+    return rows;
 }
 
 }  // namespace fw

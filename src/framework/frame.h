@@ -4,7 +4,7 @@
 #include "framework/bars.h"
 #include "framework/command.h"
 #include "framework/handle.h"
-#include "framework/window.h"
+#include "framework/handler_table.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class CommandWindow : public Window, public CommandTarget {};
 // Frame style: the title is the base title, " - " and the name of what is on show.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
-class FrameWindow : public WithCommands<FrameWindow, CommandWindow> {
+class FrameWindow : public WithCommands<FrameWindow, WithHandlers<FrameWindow, CommandWindow>> {
 public:
     static constexpr char kClassName[] = "ZorbelFrame";
 
@@ -48,6 +48,7 @@ public:
     void SetClient(HWND client) { m_hWndClient = client; }
 
     static CommandTable<FrameWindow> Commands();
+    static HandlerTable<FrameWindow> Handlers();
 
 protected:
     // Window creation in order: toolbar, client area, status bar. Returns 0 or -1.
@@ -57,15 +58,20 @@ protected:
     // The child that takes the keyboard focus when the frame has none to give back; none
     // leaves the focus on the frame.
     virtual HWND DefaultFocus() const { return nullptr; }
-    bool HandleMessage(const Message& m, LRESULT& result) override;
 
     ToolBar m_wndToolBar;
     StatusBar m_wndStatusBar;
 
 private:
     void OnSize(UINT, int, int) { RecalcLayout(); }
+    void OnDestroy();
+    // Menus, accelerators and the toolbar's buttons run commands; other children's commands
+    // are left to the default processing.
+    bool OnFrameCommand(UINT id, UINT code, HWND from);
+    void OnInitMenuPopup(HMENU popup, UINT index, bool windowMenu);
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
-    bool OnFrameNotify(const NMHDR& nm, LRESULT& result);
+    LRESULT OnToolTipText(NMTTDISPINFOA& info);
+    bool OnHotItemChange(const NMTBHOTITEM& hot);
     void OnExit(UINT id);
     void ToggleBar(UINT id);
     void UpdateBar(CommandUI& ui);

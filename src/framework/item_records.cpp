@@ -9,18 +9,18 @@ HTREEITEM RecordTree::InsertRecord(const std::string& text, int image, HTREEITEM
     return item;
 }
 
-LRESULT RecordTree::OnDeleteItem(const NMHDR& nm) {
-    // The item's data is in the same place in the ANSI and the Unicode form.
-    delete RecordOf<ItemRecord>(reinterpret_cast<const NMTREEVIEWA&>(nm).itemOld.lParam);
+template <class Notify>
+LRESULT RecordTree::OnDeleteItem(const Notify& tv) {
+    delete RecordOf<ItemRecord>(tv.itemOld.lParam);
     return 0;
 }
 
-bool RecordTree::HandleMessage(const Message& m, LRESULT& result) {
-    static constexpr Handler<RecordTree> table[] = {
-        OnNotify<RecordTree, &RecordTree::OnDeleteItem>(TVN_DELETEITEMA),
-        OnNotify<RecordTree, &RecordTree::OnDeleteItem>(TVN_DELETEITEMW),
+HandlerTable<RecordTree> RecordTree::Handlers() {
+    static constexpr Handler<RecordTree> rows[] = {
+        OnNotify<TVN_DELETEITEMA, &RecordTree::OnDeleteItem<NMTREEVIEWA>>(),
+        OnNotify<TVN_DELETEITEMW, &RecordTree::OnDeleteItem<NMTREEVIEWW>>(),
     };
-    return Dispatch(*this, table, m, result) || TreeCtrl::HandleMessage(m, result);
+    return rows;
 }
 
 int RecordList::AppendRecord(const std::string& text, int image, std::unique_ptr<ItemRecord> record) const {
@@ -29,20 +29,20 @@ int RecordList::AppendRecord(const std::string& text, int image, std::unique_ptr
     return row;
 }
 
-LRESULT RecordList::OnDeleteItem(const NMHDR& nm) {
-    delete RecordOf<ItemRecord>(reinterpret_cast<const NMLISTVIEW&>(nm).lParam);
+LRESULT RecordList::OnDeleteItem(const NMLISTVIEW& lv) {
+    delete RecordOf<ItemRecord>(lv.lParam);
     return 0;
 }
 
 // FALSE, whatever the parent would answer: every row's LVN_DELETEITEM is to follow.
-LRESULT RecordList::OnDeleteAllItems(const NMHDR&) { return FALSE; }
+LRESULT RecordList::OnDeleteAllItems(const NMLISTVIEW&) { return FALSE; }
 
-bool RecordList::HandleMessage(const Message& m, LRESULT& result) {
-    static constexpr Handler<RecordList> table[] = {
-        OnNotify<RecordList, &RecordList::OnDeleteItem>(LVN_DELETEITEM),
-        OnNotify<RecordList, &RecordList::OnDeleteAllItems>(LVN_DELETEALLITEMS),
+HandlerTable<RecordList> RecordList::Handlers() {
+    static constexpr Handler<RecordList> rows[] = {
+        OnNotify<LVN_DELETEITEM, &RecordList::OnDeleteItem>(),
+        OnNotify<LVN_DELETEALLITEMS, &RecordList::OnDeleteAllItems>(),
     };
-    return Dispatch(*this, table, m, result) || ListCtrl::HandleMessage(m, result);
+    return rows;
 }
 
 }  // namespace fw

@@ -48,7 +48,7 @@ T* RecordOf(LPARAM data) {
 }
 
 // A tree control whose items own their records.
-class RecordTree : public TreeCtrl {
+class RecordTree : public WithHandlers<RecordTree, TreeCtrl> {
 public:
     // Inserts an item that owns `record`; when the tree refuses the item the record goes at once.
     HTREEITEM InsertRecord(const std::string& text, int image, HTREEITEM parent, HTREEITEM after,
@@ -58,15 +58,16 @@ public:
         return RecordOf<T>(Data(item));
     }
 
-protected:
-    bool HandleMessage(const Message& m, LRESULT& result) override;
+    static HandlerTable<RecordTree> Handlers();
 
 private:
-    LRESULT OnDeleteItem(const NMHDR& nm);
+    // NMTREEVIEWA or NMTREEVIEWW: the item's data is in the same place in both.
+    template <class Notify>
+    LRESULT OnDeleteItem(const Notify& tv);
 };
 
 // A list control whose rows own their records.
-class RecordList : public ListCtrl {
+class RecordList : public WithHandlers<RecordList, ListCtrl> {
 public:
     // Adds a row after the last one that owns `record`; -1, with the record gone, on refusal.
     int AppendRecord(const std::string& text, int image, std::unique_ptr<ItemRecord> record) const;
@@ -75,12 +76,11 @@ public:
         return RecordOf<T>(Data(row));
     }
 
-protected:
-    bool HandleMessage(const Message& m, LRESULT& result) override;
+    static HandlerTable<RecordList> Handlers();
 
 private:
-    LRESULT OnDeleteItem(const NMHDR& nm);
-    LRESULT OnDeleteAllItems(const NMHDR& nm);
+    LRESULT OnDeleteItem(const NMLISTVIEW& lv);
+    LRESULT OnDeleteAllItems(const NMLISTVIEW& lv);
 };
 
 }  // namespace fw

@@ -91,38 +91,46 @@ void Splitter::EndTracking(bool keep) {
     if (m_pActive) ::SetFocus(m_pActive->ViewHandle());
 }
 
-bool Splitter::HandleMessage(const Message& m, LRESULT& result) {
-    static constexpr Handler<Splitter> table[] = {
-        fw::OnSize<Splitter, &Splitter::OnSize>(),
+void Splitter::OnLButtonDown(UINT, POINT) {
+    m_bTracking = true;
+    m_bKeyboard = false;
+    m_nTrackStart = m_nLeft;
+    ::SetCapture(Handle());
+}
+
+void Splitter::OnMouseMove(UINT, POINT at) {
+    if (m_bTracking) MoveBar(at.x - kBarWidth / 2);
+}
+
+void Splitter::OnLButtonUp(UINT, POINT) {
+    if (m_bTracking) EndTracking(true);
+}
+
+bool Splitter::OnCaptureChanged(HWND gaining) {
+    if (m_bTracking && gaining != Handle()) EndTracking(true);
+    return false;
+}
+
+bool Splitter::OnKeyDown(UINT key) {
+    if (!m_bKeyboard) return false;
+    if (key == VK_LEFT) MoveBar(m_nLeft - kKeyboardStep);
+    else if (key == VK_RIGHT) MoveBar(m_nLeft + kKeyboardStep);
+    else if (key == VK_RETURN) EndTracking(true);
+    else if (key == VK_ESCAPE) EndTracking(false);
+    return true;
+}
+
+HandlerTable<Splitter> Splitter::Handlers() {
+    static constexpr Handler<Splitter> rows[] = {
+        fw::OnSize<&Splitter::OnSize>(),
+        fw::OnMouse<&Splitter::OnLButtonDown>(WM_LBUTTONDOWN),
+        fw::OnMouse<&Splitter::OnMouseMove>(WM_MOUSEMOVE),
+        fw::OnMouse<&Splitter::OnLButtonUp>(WM_LBUTTONUP),
+        fw::OnMessage<&Splitter::OnCancelMode>(WM_CANCELMODE),
+        fw::OnCaptureChanged<&Splitter::OnCaptureChanged>(),
+        fw::OnKeyDown<&Splitter::OnKeyDown>(),
     };
-    if (Dispatch(*this, table, m, result)) return true;
-    switch (m.id) {
-    case WM_LBUTTONDOWN:
-        m_bTracking = true;
-        m_bKeyboard = false;
-        m_nTrackStart = m_nLeft;
-        ::SetCapture(Handle());
-        return true;
-    case WM_MOUSEMOVE:
-        if (m_bTracking) MoveBar(static_cast<short>(LOWORD(m.lp)) - kBarWidth / 2);
-        return true;
-    case WM_LBUTTONUP:
-        if (m_bTracking) EndTracking(true);
-        return true;
-    case WM_CANCELMODE:
-    case WM_CAPTURECHANGED:
-        if (m_bTracking && reinterpret_cast<HWND>(m.lp) != Handle()) EndTracking(true);
-        return false;
-    case WM_KEYDOWN:
-        if (!m_bKeyboard) return false;
-        if (m.wp == VK_LEFT) MoveBar(m_nLeft - kKeyboardStep);
-        else if (m.wp == VK_RIGHT) MoveBar(m_nLeft + kKeyboardStep);
-        else if (m.wp == VK_RETURN) EndTracking(true);
-        else if (m.wp == VK_ESCAPE) EndTracking(false);
-        return true;
-    default:
-        return Window::HandleMessage(m, result);
-    }
+    return rows;
 }
 
 // The pane commands live with the splitter they act on.

@@ -1,13 +1,13 @@
 // A static splitter of one row and two columns with a draggable bar, a keyboard split
 // mode, and the active pane (the one last clicked in, or chosen with F6/Shift+F6).
 #pragma once
-#include "framework/window.h"
+#include "framework/handler_table.h"
 
 namespace fw {
 
 class View;
 
-class Splitter : public Window {
+class Splitter : public WithHandlers<Splitter, Window> {
 public:
     static constexpr int kBarWidth = 6;
 
@@ -27,11 +27,19 @@ public:
     int BarPosition() const { return m_nLeft; }
     void Layout() const;
 
-protected:
-    bool HandleMessage(const Message& m, LRESULT& result) override;
+    static HandlerTable<Splitter> Handlers();
 
 private:
     void OnSize(UINT, int, int) { Layout(); }
+    // The mouse drags the bar; each takes the message.
+    void OnLButtonDown(UINT keys, POINT at);
+    void OnMouseMove(UINT keys, POINT at);
+    void OnLButtonUp(UINT keys, POINT at);
+    // A drag ends where the bar is when the capture goes; the default processing follows.
+    bool OnCancelMode() { return OnCaptureChanged(nullptr); }
+    bool OnCaptureChanged(HWND gaining);
+    // Keyboard split mode: false when the mode is off.
+    bool OnKeyDown(UINT key);
     void MoveBar(int x);
     void EndTracking(bool keep);
     RECT BarRect() const;

@@ -71,10 +71,16 @@ void Window::Unbind() {
     m_fnPreviousProc = nullptr;
 }
 
-bool Window::HandleMessage(const Message& m, LRESULT& result) {
-    if (m.id == WM_NOTIFY || m.id == WM_COMMAND) return ReflectToChild(m, result);
-    return false;
+LRESULT Window::Send(UINT msg, WPARAM wp, LPARAM lp) const {
+    if (!m_fnPreviousProc) return ::SendMessageA(m_hWnd, msg, wp, lp);
+    auto current = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC));
+    // Nothing over our own procedure: it would call this object, so the call is made here
+    // (list fills send tens of thousands of messages).
+    if (current == &SubclassProc) return const_cast<Window*>(this)->Process({msg, wp, lp});
+    return ::CallWindowProcA(current, m_hWnd, msg, wp, lp);
 }
+
+bool Window::Offer(const Message& m, LRESULT& result) { return ReflectToChild(m, result) || HandleMessage(m, result); }
 
 LRESULT Window::Default(const Message& m) {
     if (m_fnPreviousProc) return ::CallWindowProcA(m_fnPreviousProc, m_hWnd, m.id, m.wp, m.lp);
@@ -85,7 +91,7 @@ LRESULT Window::Process(const Message& m) {
     LRESULT result = 0;
     bool handled = false;
     try {
-        handled = HandleMessage(m, result);
+        handled = Offer(m, result);
     } catch (...) {
         // Nothing may unwind into the system; the message gets its default processing.
         handled = false;

@@ -9,10 +9,10 @@ bool CPageComboBox::OnChar(UINT ch) {
     return true;
 }
 
-bool CPageComboBox::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CPageComboBox> table[] = {
-        fw::OnReflectedCommand<CPageComboBox, &CPageComboBox::OnSelChange>(CBN_SELCHANGE),
-        fw::OnChar<CPageComboBox, &CPageComboBox::OnChar>(),
+fw::HandlerTable<CPageComboBox> CPageComboBox::Handlers() {
+    static constexpr fw::Handler<CPageComboBox> rows[] = {
+        fw::OnReflectedCommand<&CPageComboBox::OnSelChange>(CBN_SELCHANGE),
+        fw::OnChar<&CPageComboBox::OnChar>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::ComboBox::HandleMessage(m, result);
+    return rows;
 }

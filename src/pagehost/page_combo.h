@@ -6,14 +6,13 @@
 #include <functional>
 #include <utility>
 
-class CPageComboBox : public fw::ComboBox {
+class CPageComboBox : public fw::WithHandlers<CPageComboBox, fw::ComboBox> {
 public:
     // `select` shows the page chosen; Tab moves the focus to the splitter's first pane.
     CPageComboBox(std::function<void(int)> select, const fw::Splitter& splitter)
         : m_fnSelect(std::move(select)), m_pSplitter(splitter) {}
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CPageComboBox> Handlers();
 
 private:
     void OnSelChange();

@@ -170,6 +170,24 @@ void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
     }
 }
 
+// The page on show covers the control below the tabs: the control draws only what shows
+// around it, sparing the themed pane drawn under the page (the costliest part of the first paint).
+bool CPageTabCtrl::OnPaint(HDC given) {
+    if (given) return false;  // a paint into a device context of the sender's: the control's own
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(Handle(), &ps);
+    for (fw::Window* page : m_pPages) {
+        if (!page || !page->Handle() || !::IsWindowVisible(page->Handle())) continue;
+        RECT rc{};
+        ::GetWindowRect(page->Handle(), &rc);
+        ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rc), 2);
+        ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    }
+    Default({WM_PAINT, reinterpret_cast<WPARAM>(dc), 0});
+    ::EndPaint(Handle(), &ps);
+    return true;
+}
+
 LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
     HidePage(CurSel());
     return FALSE;
@@ -198,16 +216,13 @@ bool CPageTabCtrl::DestroyWindow() {
     return fw::TabCtrl::DestroyWindow();
 }
 
-bool CPageTabCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CPageTabCtrl> table[] = {
-        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChanging>(TCN_SELCHANGING),
-        fw::OnNotify<CPageTabCtrl, &CPageTabCtrl::OnSelChange>(TCN_SELCHANGE),
+fw::HandlerTable<CPageTabCtrl> CPageTabCtrl::Handlers() {
+    static constexpr fw::Handler<CPageTabCtrl> rows[] = {
+        fw::OnNotify<TCN_SELCHANGING, &CPageTabCtrl::OnSelChanging>(),
+        fw::OnNotify<TCN_SELCHANGE, &CPageTabCtrl::OnSelChange>(),
+        // The tab control sizes itself first; the pages follow.
+        fw::AfterDefault(fw::OnSize<&CPageTabCtrl::OnSize>()),
+        fw::OnPaint<&CPageTabCtrl::OnPaint>(),
     };
-    if (fw::Dispatch(*this, table, m, result)) return true;
-    if (m.id == WM_SIZE) {
-        result = Default(m);
-        OnSize(static_cast<UINT>(m.wp), LOWORD(m.lp), HIWORD(m.lp));
-        return true;
-    }
-    return fw::TabCtrl::HandleMessage(m, result);
+    return rows;
 }

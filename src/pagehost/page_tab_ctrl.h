@@ -25,7 +25,7 @@ struct HostContext {
     HIMAGELIST imlNet;             // the application's image list, shown by the Users page
 };
 
-class CPageTabCtrl : public fw::TabCtrl {
+class CPageTabCtrl : public fw::WithHandlers<CPageTabCtrl, fw::TabCtrl> {
 public:
     static constexpr int kPageCount = 5;
     static constexpr int kTabStrip = 28;  // room left for the tabs above the pages
@@ -59,8 +59,7 @@ public:
     fw::UniqueImageList m_imlSmall;
     fw::UniqueImageList m_imlLarge;
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CPageTabCtrl> Handlers();
 
 private:
     bool CreatePages(const RECT& rect);
@@ -68,6 +67,7 @@ private:
     // The page's window, menu and frame state, without loading it.
     void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
+    bool OnPaint(HDC given);
     LRESULT OnSelChanging(const NMHDR&);
     LRESULT OnSelChange(const NMHDR&);
 

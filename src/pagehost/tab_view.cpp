@@ -10,7 +10,7 @@
 #include "shares/share_ctrl.h"
 #include "shares/share_sheet.h"
 
-CTabView::CTabView(const HostContext& context) : fw::Dialog(IDD_TABVIEW), m_wndTabCtrl(context), m_ctxHost(context) {}
+CTabView::CTabView(const HostContext& context) : WithHandlers(IDD_TABVIEW), m_wndTabCtrl(context), m_ctxHost(context) {}
 
 fw::CommandTable<CTabView> CTabView::Commands() {
     static const fw::Command<CTabView> rows[] = {
@@ -104,9 +104,9 @@ void CTabView::OnExportList(UINT) {
     ExportPage(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel(), m_ctxHost.state.m_strMachine);
 }
 
-bool CTabView::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CTabView> table[] = {
-        fw::OnSize<CTabView, &CTabView::OnSize>(),
+fw::HandlerTable<CTabView> CTabView::Handlers() {
+    static constexpr fw::Handler<CTabView> rows[] = {
+        fw::OnSize<&CTabView::OnSize>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::Dialog::HandleMessage(m, result);
+    return rows;
 }

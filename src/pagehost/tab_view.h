@@ -5,7 +5,7 @@
 #include "framework/view.h"
 #include "pagehost/page_tab_ctrl.h"
 
-class CTabView : public fw::Dialog, public fw::WithCommands<CTabView, fw::View> {
+class CTabView : public fw::WithHandlers<CTabView, fw::Dialog>, public fw::WithCommands<CTabView, fw::View> {
 public:
     explicit CTabView(const HostContext& context);
     bool CreateView(HWND splitter, UINT id);
@@ -16,8 +16,9 @@ public:
 
     static fw::CommandTable<CTabView> Commands();
 
+    static fw::HandlerTable<CTabView> Handlers();
+
 protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
     // A child form: Enter and Esc do not close it.
     void OnOK() override {}
     void OnCancel() override {}

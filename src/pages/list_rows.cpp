@@ -37,16 +37,15 @@ void CRowBatch::AddTo(fw::RecordList& list) {
     m_vecRows.clear();
 }
 
-LRESULT CListPage::OnColumnClick(const NMHDR& nm) {
-    const auto& lv = reinterpret_cast<const NMLISTVIEW&>(nm);
+LRESULT CListPage::OnColumnClick(const NMLISTVIEW& lv) {
     m_nSortState = NextSortState(m_nSortState, lv.iSubItem);
     SortItems(CompareRows, m_nSortState);
     return 0;
 }
 
-bool CListPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CListPage> table[] = {
-        fw::OnNotify<CListPage, &CListPage::OnColumnClick>(LVN_COLUMNCLICK),
+fw::HandlerTable<CListPage> CListPage::Handlers() {
+    static constexpr fw::Handler<CListPage> rows[] = {
+        fw::OnNotify<LVN_COLUMNCLICK, &CListPage::OnColumnClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::RecordList::HandleMessage(m, result);
+    return rows;
 }

@@ -57,9 +57,11 @@ constexpr PFNLVCOMPARE CompareProcesses = &CompareRows;
 
 // What the three list pages share: rows that own their records, and the sort state that
 // column clicks change.
-class CListPage : public fw::RecordList {
+class CListPage : public fw::WithHandlers<CListPage, fw::RecordList> {
 public:
     int m_nSortState = 0;  // starts at column 0 ascending and lives as long as the page
+
+    static fw::HandlerTable<CListPage> Handlers();
 
 protected:
     // Creates the list window and inserts its columns: {header, width, format}.
@@ -75,8 +77,7 @@ protected:
         for (std::size_t i = 0; i < N; ++i) InsertColumn(static_cast<int>(i), columns[i].header, columns[i].width, columns[i].format);
         return true;
     }
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
-    LRESULT OnColumnClick(const NMHDR& nm);
+    LRESULT OnColumnClick(const NMLISTVIEW& lv);
 };

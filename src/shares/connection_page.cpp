@@ -54,7 +54,7 @@ std::string ActiveText(DWORD currentUses) {
     return std::to_string(currentUses) + (currentUses > 1 ? " users" : " user");
 }
 
-CShareConnectionPage::CShareConnectionPage() : fw::PropertyPage(IDD_SHARE_CONNECTIONS) {}
+CShareConnectionPage::CShareConnectionPage() : WithHandlers(IDD_SHARE_CONNECTIONS) {}
 
 CShareConnectionPage::~CShareConnectionPage() = default;
 
@@ -160,10 +160,10 @@ void CShareConnectionPage::OnDisconnect() {
     OnRefresh();
 }
 
-bool CShareConnectionPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CShareConnectionPage> table[] = {
-        fw::OnControl<CShareConnectionPage, &CShareConnectionPage::OnRefresh>(IDC_REFRESH),
-        fw::OnControl<CShareConnectionPage, &CShareConnectionPage::OnDisconnect>(IDC_DISCONNECT),
+fw::HandlerTable<CShareConnectionPage> CShareConnectionPage::Handlers() {
+    static constexpr fw::Handler<CShareConnectionPage> rows[] = {
+        fw::OnControl<&CShareConnectionPage::OnRefresh>(IDC_REFRESH),
+        fw::OnControl<&CShareConnectionPage::OnDisconnect>(IDC_DISCONNECT),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::PropertyPage::HandleMessage(m, result);
+    return rows;
 }

@@ -90,9 +90,9 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
-bool CShareCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CShareCtrl> table[] = {
-        fw::OnNotify<CShareCtrl, &CShareCtrl::OnRClick>(NM_RCLICK),
+fw::HandlerTable<CShareCtrl> CShareCtrl::Handlers() {
+    static constexpr fw::Handler<CShareCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CShareCtrl::OnRClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
+    return rows;
 }

@@ -19,7 +19,7 @@ const char* ShareTypeText(DWORD type);
 // A hidden share's name ends in "$".
 bool IsHiddenShare(const std::string& name);
 
-class CShareCtrl : public CListPage {
+class CShareCtrl : public fw::WithHandlers<CShareCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 10000;
     static constexpr int kTextBuffer = 200;
@@ -32,8 +32,7 @@ public:
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CShareCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);

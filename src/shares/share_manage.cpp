@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kTextBuffer = 260;
 
-class ShareManageDialog : public fw::Dialog {
+class ShareManageDialog : public fw::WithHandlers<ShareManageDialog, fw::Dialog> {
 public:
-    explicit ShareManageDialog(LPCWSTR machine) : fw::Dialog(IDD_SHARE_MANAGE) { m_wszMachine[0] = L'\0'; if (machine) wcsncat(m_wszMachine, machine, 259); }
+    explicit ShareManageDialog(LPCWSTR machine) : WithHandlers(IDD_SHARE_MANAGE) { m_wszMachine[0] = L'\0'; if (machine) wcsncat(m_wszMachine, machine, 259); }
 
 protected:
     bool OnInitDialog() override {
@@ -28,22 +28,20 @@ protected:
         return true;
     }
 
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override {
-        if (m.id == WM_COMMAND) {
-            switch (LOWORD(m.wp)) {
-            case IDC_SM_LIST:
-                if (HIWORD(m.wp) == LBN_SELCHANGE) ShowSelected();
-                return true;
-            case IDC_SM_CREATE: Create(); return true;
-            case IDC_SM_APPLY: Apply(); return true;
-            case IDC_SM_UNLIMITED: ::EnableWindow(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); return true;
-            default: break;
-            }
-        }
-        return fw::Dialog::HandleMessage(m, result);
+public:
+    static fw::HandlerTable<ShareManageDialog> Handlers() {
+        static constexpr fw::Handler<ShareManageDialog> rows[] = {
+            fw::OnControl<&ShareManageDialog::ShowSelected>(IDC_SM_LIST, LBN_SELCHANGE),
+            fw::OnControl<&ShareManageDialog::Create>(IDC_SM_CREATE),
+            fw::OnControl<&ShareManageDialog::Apply>(IDC_SM_APPLY),
+            fw::OnControl<&ShareManageDialog::OnUnlimited>(IDC_SM_UNLIMITED),
+        };
+        return rows;
     }
 
 private:
+    void OnUnlimited() { ::EnableWindow(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
+
     void FillList() {
         ::SendDlgItemMessageA(Handle(), IDC_SM_LIST, LB_RESETCONTENT, 0, 0);
         netapi::EnumerateBatches<SHARE_INFO_1>(

@@ -39,7 +39,7 @@ void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent,
     else sys().MessageBeep(MB_OK);
 }
 
-CSharePropPage::CSharePropPage() : fw::PropertyPage(IDD_SHARE_PROPERTIES) {}
+CSharePropPage::CSharePropPage() : WithHandlers(IDD_SHARE_PROPERTIES) {}
 
 CSharePropSheet& CSharePropPage::Owner() const { return *static_cast<CSharePropSheet*>(Sheet()); }
 
@@ -78,9 +78,9 @@ void CSharePropPage::OnRemoveShare() {
     sheet.EndDialog(1);
 }
 
-bool CSharePropPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CSharePropPage> table[] = {
-        fw::OnControl<CSharePropPage, &CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
+fw::HandlerTable<CSharePropPage> CSharePropPage::Handlers() {
+    static constexpr fw::Handler<CSharePropPage> rows[] = {
+        fw::OnControl<&CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::PropertyPage::HandleMessage(m, result);
+    return rows;
 }

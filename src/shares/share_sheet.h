@@ -25,7 +25,7 @@ struct COpenFileItem : fw::CountedRecord<COpenFileItem> {
     DWORD m_nFileId = 0;
 };
 
-class CShareConnectionPage : public fw::PropertyPage {
+class CShareConnectionPage : public fw::WithHandlers<CShareConnectionPage, fw::PropertyPage> {
 public:
     CShareConnectionPage();
     ~CShareConnectionPage() override;
@@ -37,16 +37,17 @@ public:
     void OnRefresh();
     void OnDisconnect();
 
+    static fw::HandlerTable<CShareConnectionPage> Handlers();
+
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(fw::DataExchange& dx) override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     CSharePropSheet& Owner() const;
 };
 
-class CSharePropPage : public fw::PropertyPage {
+class CSharePropPage : public fw::WithHandlers<CSharePropPage, fw::PropertyPage> {
 public:
     CSharePropPage();
 
@@ -57,10 +58,11 @@ public:
 
     void OnRemoveShare();
 
+    static fw::HandlerTable<CSharePropPage> Handlers();
+
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(fw::DataExchange& dx) override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     CSharePropSheet& Owner() const;

@@ -144,9 +144,9 @@ LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
-bool CInfoCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CInfoCtrl> table[] = {
-        fw::OnNotify<CInfoCtrl, &CInfoCtrl::OnRClick>(NM_RCLICK),
+fw::HandlerTable<CInfoCtrl> CInfoCtrl::Handlers() {
+    static constexpr fw::Handler<CInfoCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CInfoCtrl::OnRClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+    return rows;
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class CInfoCtrl : public fw::TreeCtrl {
+class CInfoCtrl : public fw::WithHandlers<CInfoCtrl, fw::TreeCtrl> {
 public:
     explicit CInfoCtrl(const PageContext& context) : m_ctxPage(context) {}
 
@@ -19,8 +19,7 @@ public:
     bool InsertLoggedOnUsers(const std::string& machine, HTREEITEM root);
     bool InsertDrives(const std::string& machine, HTREEITEM root);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CInfoCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);

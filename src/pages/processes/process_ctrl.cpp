@@ -63,17 +63,17 @@ LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
 }
 
 // The Delete key asks to end the selected process, as the Kill command does.
-LRESULT CProcessCtrl::OnKeyDown(const NMHDR& nm) {
-    if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_DELETE) {
-        ::SendMessageA(::GetAncestor(Handle(), GA_ROOT), WM_COMMAND, MAKEWPARAM(ID_PROCESS_KILL, 0), 0);
+LRESULT CProcessCtrl::OnKeyDown(const NMLVKEYDOWN& key) {
+    if (key.wVKey == VK_DELETE) {
+        fw::SendCommand(::GetAncestor(Handle(), GA_ROOT), ID_PROCESS_KILL);
     }
     return 0;
 }
 
-bool CProcessCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CProcessCtrl> table[] = {
-        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnRClick>(NM_RCLICK),
-        fw::OnNotify<CProcessCtrl, &CProcessCtrl::OnKeyDown>(LVN_KEYDOWN),
+fw::HandlerTable<CProcessCtrl> CProcessCtrl::Handlers() {
+    static constexpr fw::Handler<CProcessCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CProcessCtrl::OnRClick>(),
+        fw::OnNotify<LVN_KEYDOWN, &CProcessCtrl::OnKeyDown>(),
     };
-    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
+    return rows;
 }

@@ -13,18 +13,17 @@ public:
     const std::string* Column(int index) const override;
 };
 
-class CProcessCtrl : public CListPage {
+class CProcessCtrl : public fw::WithHandlers<CProcessCtrl, CListPage> {
 public:
     explicit CProcessCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CProcessCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
-    LRESULT OnKeyDown(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMLVKEYDOWN& key);
     PageContext m_ctxPage;
 };

@@ -37,7 +37,7 @@ void CentreOnOwner(HWND dialog) {
 }  // namespace
 
 CSpawnDlg::CSpawnDlg(std::string machine)
-    : fw::Dialog(IDD_SPAWN_PROCESS), m_strMachine(std::move(machine)), m_strComputer(ComputerDisplayName(m_strMachine)) {}
+    : WithHandlers(IDD_SPAWN_PROCESS), m_strMachine(std::move(machine)), m_strComputer(ComputerDisplayName(m_strMachine)) {}
 
 bool CSpawnDlg::OnInitDialog() {
     std::string title = "Spawn New Process on " + m_strComputer;
@@ -83,10 +83,9 @@ void CSpawnDlg::OnBrowse() {
     ::SetFocus(Item(IDC_SPAWN_COMMAND));
 }
 
-bool CSpawnDlg::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (m.id == WM_COMMAND && LOWORD(m.wp) == IDC_SPAWN_BROWSE && HIWORD(m.wp) == BN_CLICKED) {
-        OnBrowse();
-        return true;
-    }
-    return fw::Dialog::HandleMessage(m, result);
+fw::HandlerTable<CSpawnDlg> CSpawnDlg::Handlers() {
+    static constexpr fw::Handler<CSpawnDlg> rows[] = {
+        fw::OnControl<&CSpawnDlg::OnBrowse>(IDC_SPAWN_BROWSE),
+    };
+    return rows;
 }

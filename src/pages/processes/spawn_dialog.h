@@ -6,16 +6,17 @@
 
 #include <string>
 
-class CSpawnDlg : public fw::Dialog {
+class CSpawnDlg : public fw::WithHandlers<CSpawnDlg, fw::Dialog> {
 public:
     explicit CSpawnDlg(std::string machine);
     // The id of the process that was started (after IDOK).
     DWORD ProcessId() const { return m_nProcessId; }
 
+    static fw::HandlerTable<CSpawnDlg> Handlers();
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
     void OnBrowse();

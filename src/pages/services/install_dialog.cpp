@@ -40,7 +40,7 @@ int FieldOf(DWORD error) {
 }  // namespace
 
 CInstallServiceDlg::CInstallServiceDlg(const std::string& machine, std::vector<std::string> services)
-    : fw::Dialog(IDD_SERVICE_INSTALL), m_strMachine(machine), m_services(std::move(services)) {}
+    : WithHandlers(IDD_SERVICE_INSTALL), m_strMachine(machine), m_vecServices(std::move(services)) {}
 
 bool CInstallServiceDlg::IsLocalMachine() const {
     std::string name = netapi::ComputerName(m_strMachine);
@@ -57,7 +57,7 @@ bool CInstallServiceDlg::OnInitDialog() {
     FillStartTypes(Item(IDC_SVC_STARTTYPE), SERVICE_DEMAND_START, false, false);
     account_fields::Choose(Handle(), true);
     HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (const std::string& name : m_services) ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    for (const std::string& name : m_vecServices) ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     // The file browser shows this computer's files: no use for another machine's path.
     ::EnableWindow(Item(IDC_INS_BROWSE), IsLocalMachine());
     for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY, IDC_SVC_PATH, IDC_SVC_ACCOUNT, IDC_SVC_DESCRIPTION}) {
@@ -161,16 +161,15 @@ void CInstallServiceDlg::OnBrowse() {
     SetItemText(IDC_SVC_PATH, path);
 }
 
-bool CInstallServiceDlg::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (m.id == WM_COMMAND && m.lp != 0 && HIWORD(m.wp) == BN_CLICKED) {
-        switch (LOWORD(m.wp)) {
-        case IDC_INS_BROWSE: OnBrowse(); return true;
-        case IDC_SVC_LOCALSYSTEM:
-        case IDC_SVC_THISACCOUNT: account_fields::EnableFor(Handle()); return true;
-        default: break;
-        }
-    }
-    return fw::Dialog::HandleMessage(m, result);
+void CInstallServiceDlg::OnAccountChoice() { account_fields::EnableFor(Handle()); }
+
+fw::HandlerTable<CInstallServiceDlg> CInstallServiceDlg::Handlers() {
+    static constexpr fw::Handler<CInstallServiceDlg> rows[] = {
+        fw::OnControl<&CInstallServiceDlg::OnBrowse>(IDC_INS_BROWSE),
+        fw::OnControl<&CInstallServiceDlg::OnAccountChoice>(IDC_SVC_LOCALSYSTEM),
+        fw::OnControl<&CInstallServiceDlg::OnAccountChoice>(IDC_SVC_THISACCOUNT),
+    };
+    return rows;
 }
 
 void InstallService(CServiceCtrl& services, const std::string& machine, HWND owner) {

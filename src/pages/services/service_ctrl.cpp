@@ -135,24 +135,21 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
 }
 
 LRESULT CServiceCtrl::OnDblClick(const NMHDR& nm) {
-    if (reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem >= 0) {
-        ::SendMessageA(m_ctxPage.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
-    }
+    // A list's double-click comes with the item it hit.
+    if (reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem >= 0) fw::SendCommand(m_ctxPage.owner.Handle(), ID_SERVICE_PROPERTIES);
     return 0;
 }
 
-LRESULT CServiceCtrl::OnKeyDown(const NMHDR& nm) {
-    if (reinterpret_cast<const NMLVKEYDOWN&>(nm).wVKey == VK_RETURN && Selected() >= 0) {
-        ::SendMessageA(m_ctxPage.owner.Handle(), WM_COMMAND, MAKEWPARAM(ID_SERVICE_PROPERTIES, 0), 0);
-    }
+LRESULT CServiceCtrl::OnKeyDown(const NMLVKEYDOWN& key) {
+    if (key.wVKey == VK_RETURN && Selected() >= 0) fw::SendCommand(m_ctxPage.owner.Handle(), ID_SERVICE_PROPERTIES);
     return 0;
 }
 
-bool CServiceCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CServiceCtrl> table[] = {
-        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnRClick>(NM_RCLICK),
-        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnDblClick>(NM_DBLCLK),
-        fw::OnNotify<CServiceCtrl, &CServiceCtrl::OnKeyDown>(LVN_KEYDOWN),
+fw::HandlerTable<CServiceCtrl> CServiceCtrl::Handlers() {
+    static constexpr fw::Handler<CServiceCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CServiceCtrl::OnRClick>(),
+        fw::OnNotify<NM_DBLCLK, &CServiceCtrl::OnDblClick>(),
+        fw::OnNotify<LVN_KEYDOWN, &CServiceCtrl::OnKeyDown>(),
     };
-    return fw::Dispatch(*this, table, m, result) || CListPage::HandleMessage(m, result);
+    return rows;
 }

@@ -19,7 +19,7 @@ public:
 // The text shown for a service state ("" for a value outside 1 to 7).
 const char* ServiceStateText(DWORD state);
 
-class CServiceCtrl : public CListPage {
+class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 360;
     // The removal waits at most this long for a stop to end (300 steps of 100 ms).
@@ -40,14 +40,13 @@ public:
     // Makes the row of the service `name` the one selected row; false when it is not listed.
     bool SelectService(const std::string& name);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CServiceCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
     // A double-click on a row, or Enter: the service's properties (command 32831).
     LRESULT OnDblClick(const NMHDR& nm);
-    LRESULT OnKeyDown(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMLVKEYDOWN& key);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
     PageContext m_ctxPage;

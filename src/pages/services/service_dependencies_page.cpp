@@ -20,19 +20,20 @@ std::string Caption(const std::string& name, const std::string& display) {
 
 }  // namespace
 
-CServiceDependenciesPage::CServiceDependenciesPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_DEPENDENCIES, owner) {}
+CServiceDependenciesPage::CServiceDependenciesPage(CServiceSheetHost& owner)
+    : WithHandlers(IDD_SERVICE_DEPENDENCIES, owner) {}
 
 void CServiceDependenciesPage::DoDataExchange(fw::DataExchange& dx) {
-    dx.Control(IDC_SVC_DEPENDS_ON, m_dependsOn);
-    dx.Control(IDC_SVC_DEPENDENTS, m_dependents);
+    dx.Control(IDC_SVC_DEPENDS_ON, m_wndDependsOn);
+    dx.Control(IDC_SVC_DEPENDENTS, m_wndDependents);
 }
 
 void CServiceDependenciesPage::Fill() {
     CServiceSheetHost& sheet = Owner();
-    m_dependsOn.DeleteAll();  // the items' records go with them
-    m_dependents.DeleteAll();
-    AddDependencies(m_dependsOn, TVI_ROOT, sheet.m_settings.m_config.dependencies);
-    AddDependents(m_dependents, TVI_ROOT, sheet.m_strService);
+    m_wndDependsOn.DeleteAll();  // the items' records go with them
+    m_wndDependents.DeleteAll();
+    AddDependencies(m_wndDependsOn, TVI_ROOT, sheet.m_settings.m_config.dependencies);
+    AddDependents(m_wndDependents, TVI_ROOT, sheet.m_strService);
     m_bChanged = false;
 }
 
@@ -78,7 +79,7 @@ void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM
     auto* record = tree.Record<CDependencyItem>(item);
     if (!record || record->m_bLoaded || record->m_bGroup) return;
     record->m_bLoaded = true;
-    if (&tree == &m_dependents) {
+    if (&tree == &m_wndDependents) {
         AddDependents(tree, item, record->m_strName);
         return;
     }
@@ -89,14 +90,15 @@ void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM
     else AddDependencies(tree, item, config.dependencies);
 }
 
-bool CServiceDependenciesPage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (m.id == WM_NOTIFY) {
-        const auto& nm = *reinterpret_cast<const NMTREEVIEWA*>(m.lp);
-        if (nm.hdr.code == TVN_ITEMEXPANDINGA && (nm.action & TVE_EXPAND)) {
-            OnExpanding(nm.hdr.hwndFrom == m_dependents.Handle() ? m_dependents : m_dependsOn, nm.itemNew.hItem);
-            result = FALSE;
-            return true;
-        }
+void CServiceDependenciesPage::OnItemExpanding(const NMTREEVIEWA& nm) {
+    if (nm.action & TVE_EXPAND) {
+        OnExpanding(nm.hdr.hwndFrom == m_wndDependents.Handle() ? m_wndDependents : m_wndDependsOn, nm.itemNew.hItem);
     }
-    return CServicePage::HandleMessage(m, result);
+}
+
+fw::HandlerTable<CServiceDependenciesPage> CServiceDependenciesPage::Handlers() {
+    static constexpr fw::Handler<CServiceDependenciesPage> rows[] = {
+        fw::OnChildNotify<TVN_ITEMEXPANDINGA, &CServiceDependenciesPage::OnItemExpanding>(),
+    };
+    return rows;
 }

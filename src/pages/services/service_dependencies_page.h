@@ -15,22 +15,25 @@ struct CDependencyItem : fw::CountedRecord<CDependencyItem> {
     bool m_bLoaded = false;  // its own level has been read
 };
 
-class CServiceDependenciesPage : public CServicePage {
+class CServiceDependenciesPage : public fw::WithHandlers<CServiceDependenciesPage, CServicePage> {
 public:
     explicit CServiceDependenciesPage(CServiceSheetHost& owner);
     void Fill() override;
 
+    static fw::HandlerTable<CServiceDependenciesPage> Handlers();
+
 protected:
     void DoDataExchange(fw::DataExchange& dx) override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
 
 private:
+    // A service's item opens: its own level is read the first time.
+    void OnItemExpanding(const NMTREEVIEWA& nm);
     // Adds the services `names` depends on under `parent`.
     void AddDependencies(const fw::RecordTree& tree, HTREEITEM parent, const std::vector<std::string>& names);
     // Adds the services that depend on `name` under `parent`.
     void AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::string& name);
     void OnExpanding(const fw::RecordTree& tree, HTREEITEM item);
 
-    fw::RecordTree m_dependsOn;
-    fw::RecordTree m_dependents;
+    fw::RecordTree m_wndDependsOn;
+    fw::RecordTree m_wndDependents;
 };

@@ -20,21 +20,34 @@ void CServicePage::OnControl(int, int code) {
 
 void CServicePage::Refuse(int id, const char* message) const { RefuseField(Handle(), id, message); }
 
-bool CServicePage::HandleMessage(const fw::Message& m, LRESULT& result) {
-    if (m.id == WM_NOTIFY && reinterpret_cast<const NMHDR*>(m.lp)->code == static_cast<UINT>(PSN_APPLY)) {
-        bool saved = !m_bChanged || Save();
-        if (saved && m_bChanged) {
-            // Shows what the machine reports now.
-            Fill();
-            ::SendMessageA(SheetHandle(), PSM_UNCHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
-        }
-        result = saved ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
-        return true;
+LRESULT CServicePage::OnApply(const PSHNOTIFY&) {
+    bool saved = !m_bChanged || Save();
+    if (saved && m_bChanged) {
+        // Shows what the machine reports now.
+        Fill();
+        ::SendMessageA(SheetHandle(), PSM_UNCHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
     }
-    if (m.id == WM_COMMAND && m.lp != 0) {
-        OnControl(LOWORD(m.wp), HIWORD(m.wp));
-        return true;
-    }
-    if (m.id == WM_DESTROY) OnDestroyPage();
-    return fw::PropertyPage::HandleMessage(m, result);
+    return saved ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+}
+
+// Every command of a control goes to the page's OnControl; the rest to the dialog.
+bool CServicePage::OnCommand(UINT id, UINT code, HWND from) {
+    if (!from) return false;
+    OnControl(static_cast<int>(id), static_cast<int>(code));
+    return true;
+}
+
+// The window goes on to its default processing.
+bool CServicePage::OnDestroy() {
+    OnDestroyPage();
+    return false;
+}
+
+fw::HandlerTable<CServicePage> CServicePage::Handlers() {
+    static constexpr fw::Handler<CServicePage> rows[] = {
+        fw::OnChildNotify<static_cast<UINT>(PSN_APPLY), &CServicePage::OnApply>(),
+        fw::OnCommand<&CServicePage::OnCommand>(),
+        fw::OnMessage<&CServicePage::OnDestroy>(WM_DESTROY),
+    };
+    return rows;
 }

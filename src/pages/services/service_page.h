@@ -2,6 +2,7 @@
 // the sheet's Apply button, and the write on Apply and OK.
 #pragma once
 #include "framework/dialog.h"
+#include "framework/handler_table.h"
 #include "pages/services/service_config.h"
 
 #include <functional>
@@ -41,15 +42,17 @@ protected:
     ~CServiceSheetHost() = default;
 };
 
-class CServicePage : public fw::PropertyPage {
+class CServicePage : public fw::WithHandlers<CServicePage, fw::PropertyPage> {
 public:
-    CServicePage(UINT templateId, CServiceSheetHost& owner) : fw::PropertyPage(templateId), m_owner(owner) {}
+    CServicePage(UINT templateId, CServiceSheetHost& owner) : WithHandlers(templateId), m_rOwner(owner) {}
     // Shows what the sheet read; clears the change flag.
     virtual void Fill() = 0;
     bool Changed() const { return m_bChanged; }
 
+    static fw::HandlerTable<CServicePage> Handlers();
+
 protected:
-    CServiceSheetHost& Owner() const { return m_owner; }
+    CServiceSheetHost& Owner() const { return m_rOwner; }
     // Writes what the user changed; false keeps the sheet open with everything as typed.
     virtual bool Save() { return true; }
     // A control the user changed (an edit, a list, a button).
@@ -57,7 +60,6 @@ protected:
     // The page's window goes.
     virtual void OnDestroyPage() {}
     bool OnInitDialog() override;
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
     void SetChanged();
     // Says what is wrong with a field before any call, and puts the focus on it.
     void Refuse(int id, const char* message) const;
@@ -66,5 +68,10 @@ protected:
     bool m_bChanged = false;
 
 private:
-    CServiceSheetHost& m_owner;
+    // Apply or OK: the page writes what changed, or refuses and keeps the sheet open.
+    LRESULT OnApply(const PSHNOTIFY&);
+    bool OnCommand(UINT id, UINT code, HWND from);
+    bool OnDestroy();
+
+    CServiceSheetHost& m_rOwner;
 };

@@ -41,9 +41,9 @@ bool ReadNumber(const std::string& text, unsigned long most, unsigned long& out)
 }  // namespace
 
 bool CRecoveryChoice::operator==(const CRecoveryChoice& other) const {
-    if (m_actions.size() != other.m_actions.size()) return false;
-    for (size_t i = 0; i < m_actions.size(); ++i) {
-        if (m_actions[i].type != other.m_actions[i].type) return false;
+    if (m_vecActions.size() != other.m_vecActions.size()) return false;
+    for (size_t i = 0; i < m_vecActions.size(); ++i) {
+        if (m_vecActions[i].type != other.m_vecActions[i].type) return false;
     }
     return m_nResetDays == other.m_nResetDays && m_nDelayMinutes == other.m_nDelayMinutes && m_strCommand == other.m_strCommand;
 }
@@ -55,10 +55,10 @@ CRecoveryChoice RecoveryOf(const svcconfig::FailureActions& actions) {
         svcconfig::RawAction a{SC_ACTION_NONE, 0};
         if (i < actions.actions.size()) a = actions.actions[i];
         else if (i == 2 && actions.actions.size() > 2) a = actions.actions.back();
-        choice.m_actions.push_back(a);
+        choice.m_vecActions.push_back(a);
     }
     choice.m_nResetDays = actions.resetPeriod == INFINITE ? 0 : actions.resetPeriod / kSecondsADay;
-    for (const svcconfig::RawAction& a : choice.m_actions) {
+    for (const svcconfig::RawAction& a : choice.m_vecActions) {
         if (a.type != SC_ACTION_NONE) {
             choice.m_nDelayMinutes = a.delay / 60000;
             break;
@@ -84,7 +84,7 @@ void CServiceRecoveryPage::Fill() {
         for (const ActionText& a : kActions) {
             LRESULT index = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.text));
             ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), a.type);
-            if (a.type == choice.m_actions[i].type) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            if (a.type == choice.m_vecActions[i].type) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         }
     }
     SetItemText(IDC_SVC_RESET_DAYS, std::to_string(choice.m_nResetDays));
@@ -119,7 +119,7 @@ bool CServiceRecoveryPage::Save() {
         int type = ChosenAction(Item(id));
         runs = runs || type == SC_ACTION_RUN_COMMAND;
         restarts = restarts || type == SC_ACTION_RESTART;
-        choice.m_actions.push_back({type, 0});
+        choice.m_vecActions.push_back({type, 0});
     }
     if (!ReadNumber(ControlText(Handle(), IDC_SVC_RESET_DAYS), kMostDays, choice.m_nResetDays)) {
         Refuse(IDC_SVC_RESET_DAYS, "Reset fail count after: enter a number of days from 0 to 49710.");
@@ -140,8 +140,8 @@ bool CServiceRecoveryPage::Save() {
     if (choice == loaded) return true;
     SC_ACTION actions[3];
     for (int i = 0; i < 3; ++i) {
-        actions[i].Type = static_cast<SC_ACTION_TYPE>(choice.m_actions[i].type);
-        actions[i].Delay = choice.m_actions[i].type == SC_ACTION_NONE ? 0 : choice.m_nDelayMinutes * 60000;
+        actions[i].Type = static_cast<SC_ACTION_TYPE>(choice.m_vecActions[i].type);
+        actions[i].Delay = choice.m_vecActions[i].type == SC_ACTION_NONE ? 0 : choice.m_nDelayMinutes * 60000;
     }
     SERVICE_FAILURE_ACTIONSA info{};
     info.dwResetPeriod = choice.m_nResetDays * kSecondsADay;

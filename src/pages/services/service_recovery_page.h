@@ -8,7 +8,7 @@
 
 // The recovery settings as the page shows them.
 struct CRecoveryChoice {
-    std::vector<svcconfig::RawAction> m_actions;  // first, second, subsequent
+    std::vector<svcconfig::RawAction> m_vecActions;  // first, second, subsequent
     unsigned long m_nResetDays = 0;
     unsigned long m_nDelayMinutes = 1;
     std::string m_strCommand;

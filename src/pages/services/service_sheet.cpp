@@ -9,7 +9,7 @@
 
 CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service,
                                      HWND owner)
-    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_hOwner(owner), m_pageGeneral(*this),
+    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_hWndOwner(owner), m_pageGeneral(*this),
       m_pageLogOn(*this), m_pageDependencies(*this), m_pageRecovery(*this) {
     m_strMachine = machine;
     m_strService = service;
@@ -85,7 +85,7 @@ void CServicePropSheet::RunOperation(UINT command) {
     RefreshState();
 }
 
-void CServicePropSheet::CenterOnOwner() const { fw::CenterOnOwner(Handle(), m_hOwner); }
+void CServicePropSheet::CenterOnOwner() const { fw::CenterOnOwner(Handle(), m_hWndOwner); }
 
 void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, HWND owner) {
     std::string name;

@@ -30,7 +30,7 @@ public:
     void CenterOnOwner() const override;
 
     CServiceCtrl* m_pServices;
-    HWND m_hOwner;
+    HWND m_hWndOwner;
     CServiceGeneralPage m_pageGeneral;
     CServiceLogOnPage m_pageLogOn;
     CServiceDependenciesPage m_pageDependencies;

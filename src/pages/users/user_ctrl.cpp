@@ -135,9 +135,9 @@ LRESULT CUserCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
-bool CUserCtrl::HandleMessage(const fw::Message& m, LRESULT& result) {
-    static constexpr fw::Handler<CUserCtrl> table[] = {
-        fw::OnNotify<CUserCtrl, &CUserCtrl::OnRClick>(NM_RCLICK),
+fw::HandlerTable<CUserCtrl> CUserCtrl::Handlers() {
+    static constexpr fw::Handler<CUserCtrl> rows[] = {
+        fw::OnNotify<NM_RCLICK, &CUserCtrl::OnRClick>(),
     };
-    return fw::Dispatch(*this, table, m, result) || fw::TreeCtrl::HandleMessage(m, result);
+    return rows;
 }

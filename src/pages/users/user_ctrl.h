@@ -5,7 +5,7 @@
 
 #include <string>
 
-class CUserCtrl : public fw::TreeCtrl {
+class CUserCtrl : public fw::WithHandlers<CUserCtrl, fw::TreeCtrl> {
 public:
     static constexpr int kMaxGroups = 100;
     static constexpr int kNameLength = 100;  // wide characters with the terminator
@@ -20,8 +20,7 @@ public:
     bool InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
     bool InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
 
-protected:
-    bool HandleMessage(const fw::Message& m, LRESULT& result) override;
+    static fw::HandlerTable<CUserCtrl> Handlers();
 
 private:
     LRESULT OnRClick(const NMHDR& nm);

@@ -1,6 +1,9 @@
 // The default platform: every seam function calls the Win32 function of the same name.
 #include "platform/seam/platform.h"
 
+#include "platform/seam/late_bound.h"
+
+#include <cderr.h>
 #include <cstring>
 #include <deque>
 
@@ -181,8 +184,15 @@ public:
     BOOL GlobalUnlock(HGLOBAL m) override { return ::GlobalUnlock(m); }
     HGLOBAL GlobalFree(HGLOBAL m) override { return ::GlobalFree(m); }
 
-    BOOL GetSaveFileNameA(LPOPENFILENAMEA d) override { return ::GetSaveFileNameA(d); }
-    DWORD CommDlgExtendedError() override { return ::CommDlgExtendedError(); }
+    BOOL GetSaveFileNameA(LPOPENFILENAMEA d) override {
+        static auto* const call = LateBound<decltype(::GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+        return call ? call(d) : FALSE;
+    }
+    // Without the library the dialogs failed to start, which is what the code says.
+    DWORD CommDlgExtendedError() override {
+        static auto* const call = LateBound<decltype(::CommDlgExtendedError)>("comdlg32.dll", "CommDlgExtendedError");
+        return call ? call() : CDERR_INITIALIZATION;
+    }
     HANDLE CreateFileA(LPCSTR n, DWORD a, DWORD s, LPSECURITY_ATTRIBUTES sa, DWORD d, DWORD f, HANDLE t) override {
         return ::CreateFileA(n, a, s, sa, d, f, t);
     }
@@ -191,10 +201,14 @@ public:
     BOOL DeleteFileA(LPCSTR n) override { return ::DeleteFileA(n); }
 
     HINSTANCE ShellExecuteA(HWND o, LPCSTR v, LPCSTR f, LPCSTR p, LPCSTR d, INT s) override {
-        return ::ShellExecuteA(o, v, f, p, d, s);
+        static auto* const call = LateBound<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA");
+        return call ? call(o, v, f, p, d, s) : reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
     }
     BOOL MessageBeep(UINT t) override { return ::MessageBeep(t); }
-    BOOL GetOpenFileNameA(LPOPENFILENAMEA d) override { return ::GetOpenFileNameA(d); }
+    BOOL GetOpenFileNameA(LPOPENFILENAMEA d) override {
+        static auto* const call = LateBound<decltype(::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+        return call ? call(d) : FALSE;
+    }
     int MessageBoxA(HWND o, LPCSTR t, LPCSTR c, UINT f) override { return ::MessageBoxA(o, t, c, f); }
     BOOL TrackPopupMenu(HMENU m, UINT f, int x, int y, int r, HWND o, const RECT* rc) override {
         return ::TrackPopupMenu(m, f, x, y, r, o, rc);

@@ -3,12 +3,40 @@
 // released on every path.
 #include "platform/seam/management.h"
 
+#include "platform/seam/late_bound.h"
+
 #include <wbemidl.h>
 
 #include <new>
 
 namespace platform {
 namespace {
+
+// COM and its automation types, bound at the first connection: no string, variant or
+// interface exists before a connection has found them all.
+struct OleCalls {
+    decltype(::CoInitializeEx)* initialize = LateBound<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx");
+    decltype(::CoUninitialize)* uninitialize = LateBound<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize");
+    decltype(::CoCreateInstance)* createInstance = LateBound<decltype(::CoCreateInstance)>("ole32.dll", "CoCreateInstance");
+    decltype(::CoSetProxyBlanket)* setProxyBlanket =
+        LateBound<decltype(::CoSetProxyBlanket)>("ole32.dll", "CoSetProxyBlanket");
+    decltype(::SysAllocString)* allocString = LateBound<decltype(::SysAllocString)>("oleaut32.dll", "SysAllocString");
+    decltype(::SysAllocStringLen)* allocStringLen =
+        LateBound<decltype(::SysAllocStringLen)>("oleaut32.dll", "SysAllocStringLen");
+    decltype(::SysFreeString)* freeString = LateBound<decltype(::SysFreeString)>("oleaut32.dll", "SysFreeString");
+    decltype(::VariantInit)* variantInit = LateBound<decltype(::VariantInit)>("oleaut32.dll", "VariantInit");
+    decltype(::VariantClear)* variantClear = LateBound<decltype(::VariantClear)>("oleaut32.dll", "VariantClear");
+
+    bool Complete() const {
+        return initialize && uninitialize && createInstance && setProxyBlanket && allocString && allocStringLen &&
+               freeString && variantInit && variantClear;
+    }
+};
+
+const OleCalls& Ole() {
+    static const OleCalls calls;
+    return calls;
+}
 
 // An owned COM interface pointer.
 template <class T>
@@ -35,13 +63,13 @@ public:
     explicit Bstr(const std::string& text) {
         int n = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
         if (n > 0) {
-            m_bstrValue = ::SysAllocStringLen(nullptr, static_cast<UINT>(n - 1));
+            m_bstrValue = Ole().allocStringLen(nullptr, static_cast<UINT>(n - 1));
             if (m_bstrValue) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, m_bstrValue, n);
         }
     }
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
-    ~Bstr() { ::SysFreeString(m_bstrValue); }
+    ~Bstr() { Ole().freeString(m_bstrValue); }
     BSTR get() const { return m_bstrValue; }
     explicit operator bool() const { return m_bstrValue != nullptr; }
 
@@ -52,10 +80,10 @@ private:
 // An owned VARIANT.
 class Variant {
 public:
-    Variant() { ::VariantInit(&m_varValue); }
+    Variant() { Ole().variantInit(&m_varValue); }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
-    ~Variant() { ::VariantClear(&m_varValue); }
+    ~Variant() { Ole().variantClear(&m_varValue); }
     VARIANT* get() { return &m_varValue; }
 
 private:
@@ -78,7 +106,7 @@ bool ToVariant(const ManagementValue& value, VARIANT* out) {
         Bstr wide(*text);
         if (!wide) return false;
         out->vt = VT_BSTR;
-        out->bstrVal = ::SysAllocString(wide.get());
+        out->bstrVal = Ole().allocString(wide.get());
         return out->bstrVal != nullptr;
     }
     if (const auto* number = std::get_if<uint32_t>(&value)) {
@@ -156,7 +184,7 @@ public:
 
     void Release() override {
         m_pServices->Release();
-        if (m_bUninitialize) ::CoUninitialize();
+        if (m_bUninitialize) Ole().uninitialize();
         delete this;
     }
 
@@ -170,13 +198,14 @@ private:
 
 HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) {
     *service = nullptr;
+    if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
     // COM for this thread for the life of the connection; a thread already in another
     // apartment keeps its own.
-    HRESULT init = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HRESULT init = Ole().initialize(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(init) && init != RPC_E_CHANGED_MODE) return init;
     bool uninitialize = SUCCEEDED(init);
     auto fail = [&](HRESULT hr) {
-        if (uninitialize) ::CoUninitialize();
+        if (uninitialize) Ole().uninitialize();
         return hr;
     };
     std::string resource = std::string(machine ? machine : "") + "\\" + (nameSpace ? nameSpace : "");
@@ -185,16 +214,16 @@ HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service
     IWbemServices* services = nullptr;
     {
         Com<IWbemLocator> locator;
-        HRESULT hr = ::CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                        locator.put_void());
+        HRESULT hr = Ole().createInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                          locator.put_void());
         if (FAILED(hr)) return fail(hr);
         hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services);
         if (FAILED(hr)) return fail(hr);
     }
     // Calls on the machine impersonate the user. An in-process service (no proxy) has no
     // blanket to set; the calls still run.
-    ::CoSetProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    Ole().setProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                          RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
     *service = new (std::nothrow) WmiService(services, uninitialize);
     if (*service) return S_OK;
     services->Release();
