@@ -467,6 +467,7 @@ TEST_F(FrameTest, AcceleratorsRefreshTreeAndPage) {
 
 TEST_F(FrameTest, NextPaneMovesBetweenTheTwoPanes) {
     Frame().m_wndSplitter.SetActivePane(&Tree());
+    ::SetFocus(Tree().Handle());
     PressKey(VK_F6);
     EXPECT_EQ(&Frame().TabView(), static_cast<fw::View*>(Frame().m_wndSplitter.ActivePane()));
     PressKey(VK_F6, false, true);
@@ -551,6 +552,79 @@ TEST(PropertySheetEnd, DoModalReturnsWhatEndDialogWasGiven) {
         sheet.AddPage(page);
         EXPECT_EQ(result, sheet.DoModal());
         EXPECT_EQ(nullptr, sheet.Handle());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A view-style change shows the new layout at once: what the list draws right after the
+// change is what it draws when painted afresh.
+TEST_F(ViewStyleTest, EveryChangeIsDrawnAtOnce) {
+    const UINT styles[] = {ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_LARGEICON, ID_VIEW_DETAILS,
+                           ID_VIEW_SMALLICON};
+    const UINT pages[] = {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES};
+    for (int i = 0; i < 3; ++i) {
+        Command(pages[i]);
+        HWND list = List(i == 0 ? 1 : i == 1 ? 3 : 4);
+        Repainted(list);
+        for (UINT style : styles) {
+            Command(style);
+            std::vector<COLORREF> drawn = Drawn(list);
+            EXPECT_TRUE(drawn == Repainted(list)) << "page " << pages[i] << ", style " << style;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The status bar (and the toolbar) are drawn after every resize of the frame, larger and smaller.
+TEST_F(FrameTest, TheStatusBarIsDrawnAfterEveryResize) {
+    HWND bar = Frame().Status().Handle();
+    struct Size {
+        int x, y, w, h;
+    };
+    const Size sizes[] = {{0, 0, 600, 400}, {0, 0, 900, 650}, {0, 0, 950, 700}, {40, 30, 700, 500}, {0, 0, 1000, 700}};
+    for (const Size& s : sizes) {
+        ::SetWindowPos(Frame().Handle(), nullptr, s.x, s.y, s.w, s.h, SWP_NOZORDER);
+        std::vector<COLORREF> drawn = Drawn(bar);
+        EXPECT_TRUE(drawn == Repainted(bar)) << s.w << "x" << s.h;
+        drawn = Drawn(Bar().Handle());
+        EXPECT_TRUE(drawn == Repainted(Bar().Handle())) << "toolbar at " << s.w << "x" << s.h;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The first window covers most of the work area, wholly on it, and the list pages show every
+// column in the details view without scrolling.
+TEST_F(FrameTest, TheFirstWindowFillsMostOfTheWorkArea) {
+    RECT work{}, frame{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ::GetWindowRect(Frame().Handle(), &frame);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
+    EXPECT_GE(frame.right - frame.left, (work.right - work.left) * 3 / 4);
+    EXPECT_GE(frame.bottom - frame.top, (work.bottom - work.top) * 3 / 4);
+    Command(ID_VIEW_DETAILS);
+    for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) {
+        Command(page);
+        HWND list = Host().m_pPages[Frame().m_nCurPage]->Handle();
+        HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+        int columns = 0;
+        for (int i = 0, n = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
+            columns += static_cast<int>(::SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0));
+        }
+        RECT client{};
+        ::GetClientRect(list, &client);
+        EXPECT_LE(columns, client.right) << page;
     }
 }
 

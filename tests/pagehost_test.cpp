@@ -183,4 +183,58 @@ TEST_F(PageHostTest, ResizingKeepsThePagesBelowTheTabStrip) {
     EXPECT_EQ(view.right + 1, page.right - page.left);
 }
 
+// Under Wine the tab strip's arrow keys move the selection without taking the pressed mark
+// off the tab that had it, and a click then only takes the mark away: the same page again.
+TEST_F(PageHostTest, AClickOnATabShowsItsPageAfterAnyMixOfKeysClicksMenuAndComboBox) {
+    auto clickTab = [&](int tab) {
+        RECT rc{};
+        Host().Send(TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&rc));
+        LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        MSG down{Host().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at, ::GetTickCount(), {}};
+        app->DispatchOne(down);
+        MSG up{Host().Handle(), WM_LBUTTONUP, 0, at, ::GetTickCount(), {}};
+        app->DispatchOne(up);
+        Pump();
+    };
+    auto arrow = [&](UINT vk) {
+        ::SetFocus(Host().Handle());
+        PressKey(vk);
+    };
+    auto combo = [&](int page) {
+        Host().m_wndPageCombo.SetCurSel(page);
+        ::SendMessageA(Frame().Bar().Handle(), WM_COMMAND, MAKEWPARAM(IDC_PAGE_COMBO, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(Host().m_wndPageCombo.Handle()));
+        Pump();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int page;  // the page on show afterwards
+    };
+    const Step steps[] = {
+        {"right arrow", [&] { arrow(VK_RIGHT); }, 1},
+        {"right arrow", [&] { arrow(VK_RIGHT); }, 2},
+        {"click on Information", [&] { clickTab(0); }, 0},
+        {"click on Processes", [&] { clickTab(4); }, 4},
+        {"left arrow", [&] { arrow(VK_LEFT); }, 3},
+        {"click on Shares", [&] { clickTab(1); }, 1},
+        {"menu: Users", [&] { Command(ID_PAGE_USERS); }, 2},
+        {"left arrow", [&] { arrow(VK_LEFT); }, 1},
+        {"click on Services", [&] { clickTab(3); }, 3},
+        {"combo box: Information", [&] { combo(0); }, 0},
+        {"right arrow", [&] { arrow(VK_RIGHT); }, 1},
+        {"click on Users", [&] { clickTab(2); }, 2},
+        {"click on Information", [&] { clickTab(0); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(step.page, Frame().m_nCurPage) << step.what;
+        EXPECT_EQ(step.page, TabSel()) << step.what;
+        EXPECT_EQ(step.page, ComboSel()) << step.what;
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(i == step.page, ::IsWindowVisible(Host().m_pPages[i]->Handle()) != FALSE) << step.what << ", page " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr SIZE kFrameSize{760, 520};
+// The first window over most of the work area, so that the list pages show their columns.
+constexpr int kFrameEighthsOfWorkArea = 7;
 
 }  // namespace
 
@@ -35,7 +36,7 @@ BOOL CAdminApp::InitInstance() {
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_imlNet.get());
     SetMainWindow(m_pFrame.get());
-    if (!m_pFrame->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameSize)) {
+    if (!m_pFrame->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameEighthsOfWorkArea)) {
         SetMainWindow(nullptr);
         m_pFrame.reset();
         return FALSE;

@@ -22,24 +22,6 @@ bool IsIpv6Text(const std::string& name) {
     return name.find(':') != std::string::npos && std::all_of(name.begin(), name.end(), inAddress);
 }
 
-// Puts the dialog in the middle of its owner, kept on the owner's screen.
-void CenterOnOwner(HWND dialog) {
-    HWND owner = ::GetWindow(dialog, GW_OWNER);
-    if (!owner) return;
-    RECT outer{}, inner{};
-    ::GetWindowRect(owner, &outer);
-    ::GetWindowRect(dialog, &inner);
-    int width = inner.right - inner.left, height = inner.bottom - inner.top;
-    int x = (outer.left + outer.right - width) / 2, y = (outer.top + outer.bottom - height) / 2;
-    MONITORINFO monitor{sizeof monitor};
-    if (::GetMonitorInfoA(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        x = std::max<int>(work.left, std::min<int>(x, work.right - width));
-        y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
-    }
-    ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 void ComputerNames::Add(const std::string& name) {
@@ -80,7 +62,6 @@ bool CConnectDlg::OnInitDialog() {
     HWND combo = Item(IDC_CONNECT_NAME);
     ::SendMessageA(combo, CB_LIMITTEXT, kTypedLimit, 0);
     for (const std::string& name : m_rOffered) ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    CenterOnOwner(Handle());
     return true;  // the focus goes to the name, the first control that takes it
 }
 

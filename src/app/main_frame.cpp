@@ -95,6 +95,9 @@ BOOL CMainFrame::OnCreateClient() {
     }
     m_wndSplitter.SetPane(0, m_pCompView.get(), 200);
     m_wndSplitter.SetPane(1, m_pTabView.get(), 100);
+    // The page host's pane is active from the start, so that the keys work at once; the
+    // network tree keeps no selection until the user makes one.
+    m_wndSplitter.SetActivePane(m_pTabView.get());
     m_pCompView->OnInitialUpdate();
     m_pTabView->OnInitialUpdate();
     m_pCompView->RefreshTree();
@@ -112,11 +115,17 @@ void CMainFrame::OnClose() {
     DestroyWindow();
 }
 
-// The active pane's view. Until the user makes a pane active the frame keeps the focus: a
-// focused tree would select its first item, and at start nothing is selected.
+// The active pane's control: at start the page on show.
 HWND CMainFrame::DefaultFocus() const {
     fw::View* active = m_wndSplitter.ActivePane();
-    return active ? active->ViewHandle() : nullptr;
+    return active ? active->FocusTarget() : nullptr;
+}
+
+bool CMainFrame::PreTranslateKey(const MSG& msg) {
+    bool plainTab = msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
+                    ::GetKeyState(VK_MENU) >= 0;
+    if (plainTab && m_wndSplitter.MoveFocusWithinPane(::GetKeyState(VK_SHIFT) < 0)) return true;
+    return fw::FrameWindow::PreTranslateKey(msg);
 }
 
 void CMainFrame::OnRefreshTree(UINT) { m_pCompView->RefreshTree(); }

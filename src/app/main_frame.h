@@ -28,6 +28,8 @@ public:
     void SetTitleForMachine(const std::string& machine) const;
 
     Route CommandRoute() override;
+    // Tab and Shift+Tab move among the controls of the pane that holds the focus.
+    bool PreTranslateKey(const MSG& msg) override;
     static fw::CommandTable<CMainFrame> Commands();
 
 protected:

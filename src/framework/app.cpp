@@ -29,6 +29,7 @@ void Application::LoadAccelerators(UINT id) {
 void Application::DispatchOne(MSG& msg) {
     PreTranslate(msg);
     HWND frame = m_pMainWindow ? m_pMainWindow->Handle() : nullptr;
+    if (frame && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) && m_pMainWindow->PreTranslateKey(msg)) return;
     if (frame && m_hAccelerators && (msg.hwnd == frame || ::IsChild(frame, msg.hwnd)) &&
         ::TranslateAcceleratorA(frame, m_hAccelerators, &msg)) {
         return;

@@ -172,4 +172,15 @@ void TabCtrl::InsertTab(int index, const char* caption, int image) const {
     Send(TCM_INSERTITEMA, index, reinterpret_cast<LPARAM>(&item));
 }
 
+void TabCtrl::UnmarkUnselectedTabs() const {
+    int selected = CurSel();
+    for (int i = 0, n = static_cast<int>(Send(TCM_GETITEMCOUNT)); i < n; ++i) {
+        if (i == selected) continue;
+        TCITEMA item{};
+        item.mask = TCIF_STATE;
+        item.dwStateMask = TCIS_BUTTONPRESSED;
+        Send(TCM_SETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    }
+}
+
 }  // namespace fw

@@ -91,6 +91,10 @@ public:
     void InsertTab(int index, const char* caption, int image) const;
     int CurSel() const { return static_cast<int>(Send(TCM_GETCURSEL)); }
     void SetCurSel(int index) const { Send(TCM_SETCURSEL, index); }
+    // Takes the pressed mark off every tab but the selected one. Wine's strip moves the
+    // selection on an arrow key without moving the mark, and ignores a click while a tab
+    // other than the selected one carries it.
+    void UnmarkUnselectedTabs() const;
 };
 
 // ComboBox.

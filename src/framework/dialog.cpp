@@ -1,5 +1,7 @@
 #include "framework/dialog.h"
 
+#include "framework/dialog_placement.h"
+
 #include <vector>
 
 namespace fw {
@@ -66,7 +68,10 @@ INT_PTR Dialog::Process(Dialog* self, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         if (msg == WM_INITDIALOG) {
             if (!self) return FALSE;
             self->Bind(hwnd);
-            return self->OnInitDialog() ? TRUE : FALSE;
+            BOOL focusDefault = self->OnInitDialog() ? TRUE : FALSE;
+            // Every modal dialog opens over its owner; forms and sheet pages are children.
+            if (!(::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD)) PlaceOnOwner(hwnd);
+            return focusDefault;
         }
         if (!self) return FALSE;
         if (msg == WM_NCDESTROY) {
@@ -96,7 +101,13 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
                              ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam)
                              : reinterpret_cast<PropertyPage*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
     if (msg == WM_INITDIALOG && self && self->m_pSheet) self->m_pSheet->m_hWnd = ::GetParent(hwnd);
-    return Process(self, hwnd, msg, wp, lp);
+    INT_PTR result = Process(self, hwnd, msg, wp, lp);
+    // The first page is made once the sheet has its size: the sheet opens over its owner.
+    if (msg == WM_INITDIALOG && self && self->m_pSheet && !self->m_pSheet->m_bPlaced) {
+        self->m_pSheet->m_bPlaced = true;
+        PlaceOnOwner(::GetParent(hwnd));
+    }
+    return result;
 }
 
 void PropertySheet::AddPage(PropertyPage& page) {
@@ -124,6 +135,7 @@ INT_PTR PropertySheet::DoModal() {
     header.nStartPage = m_nStartPage;
     header.ppsp = pages.data();
     m_nEndResult.reset();
+    m_bPlaced = false;
     INT_PTR result = ::PropertySheetA(&header);
     m_hWnd = nullptr;
     return m_nEndResult ? *m_nEndResult : result;

@@ -108,6 +108,7 @@ private:
     std::vector<PropertyPage*> m_vecPages;
     mutable HWND m_hWnd = nullptr;
     mutable std::optional<int> m_nEndResult;  // what EndDialog was given while the sheet ran
+    bool m_bPlaced = false;  // the sheet was put over its owner
 };
 
 }  // namespace fw

@@ -1,9 +1,30 @@
 #include "framework/frame.h"
 
 #include "framework/standard_ids.h"
+#include "framework/keyboard.h"
 #include "framework/strings.h"
 
+#include <algorithm>
+
 namespace fw {
+namespace {
+
+RECT WorkArea() {
+    RECT work{0, 0, 800, 600};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+// Moves the window by as little as needed to show it whole in `work`.
+void KeepInside(HWND hwnd, const RECT& work) {
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    LONG x = std::max(work.left, std::min(rc.left, work.right - (rc.right - rc.left)));
+    LONG y = std::max(work.top, std::min(rc.top, work.bottom - (rc.bottom - rc.top)));
+    if (x != rc.left || y != rc.top) ::SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
 
 CommandTable<FrameWindow> FrameWindow::Commands() {
     static const Command<FrameWindow> rows[] = {
@@ -46,7 +67,7 @@ bool FrameWindow::QueryState(CommandUI& ui) {
     return false;
 }
 
-bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
+bool FrameWindow::CreateFrame(UINT id, DWORD style, int workAreaEighths) {
     static bool registered = false;
     if (!registered) {
         RegisterClass(kClassName, CS_DBLCLKS, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
@@ -57,11 +78,15 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, SIZE size) {
     m_strBaseTitle = PromptOf(id);
     m_bAddToTitle = (style & FWS_ADDTOTITLE) != 0;
     style &= ~FWS_ADDTOTITLE;
-    RECT rc{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    // At the system's default position, over most of the work area, so that the list pages
+    // show their columns without scrolling.
+    const RECT work = WorkArea();
+    int width = (work.right - work.left) * workAreaEighths / 8, height = (work.bottom - work.top) * workAreaEighths / 8;
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, m_strBaseTitle.c_str(), style, rc.left, rc.top, size.cx, size.cy, nullptr,
-                                  menu, ::GetModuleHandleA(nullptr), this);
+    HWND hwnd = ::CreateWindowExA(0, kClassName, m_strBaseTitle.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+                                  nullptr, menu, ::GetModuleHandleA(nullptr), this);
     m_menuCreated.reset(menu);
+    if (hwnd) KeepInside(hwnd, work);
     return hwnd != nullptr;
 }
 
@@ -86,6 +111,9 @@ void FrameWindow::RecalcLayout() const {
     }
     if (m_wndStatusBar.Handle() && ::IsWindowVisible(m_wndStatusBar.Handle())) {
         m_wndStatusBar.Send(WM_SIZE);
+        // The frame does not clip its children: its own painting of the area the window
+        // gained covers the bar where it moved to, so the bar paints itself after it.
+        ::InvalidateRect(m_wndStatusBar.Handle(), nullptr, TRUE);
         RECT sb{};
         ::GetWindowRect(m_wndStatusBar.Handle(), &sb);
         bottom -= sb.bottom - sb.top;
@@ -194,6 +222,8 @@ void FrameWindow::OnInitMenuPopup(HMENU popup, UINT, bool windowMenu) {
     if (!windowMenu) UpdateMenu(popup);
 }
 
+bool FrameWindow::PreTranslateKey(const MSG& msg) { return TranslateContextMenuKey(msg); }
+
 HandlerTable<FrameWindow> FrameWindow::Handlers() {
     static constexpr Handler<FrameWindow> rows[] = {
         fw::OnSize<&FrameWindow::OnSize>(),
@@ -208,6 +238,8 @@ HandlerTable<FrameWindow> FrameWindow::Handlers() {
         fw::OnMessage<&FrameWindow::RestoreFocus>(WM_SETFOCUS),
         fw::OnInitMenuPopup<&FrameWindow::OnInitMenuPopup>(),
         fw::OnMenuSelect<&FrameWindow::OnMenuSelect>(),
+        // A keyboard menu that no window under the focus had: nothing, rather than the system menu.
+        fw::OnKeyboardContextMenu<&FrameWindow::OnUnclaimedKeyboardMenu>(),
     };
     return rows;
 }

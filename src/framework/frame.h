@@ -18,9 +18,9 @@ constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 class FrameWindow : public WithCommands<FrameWindow, WithHandlers<FrameWindow, CommandWindow>> {
 public:
     static constexpr char kClassName[] = "ZorbelFrame";
-
-    // Creates the frame from resource `id` (menu, icon, title string) with `style`, of `size`.
-    bool CreateFrame(UINT id, DWORD style, SIZE size);
+    // Creates the frame from resource `id` (menu, icon, title string) with `style`, at the
+    // system's default position, `workAreaEighths` of the work area wide and high, kept inside it.
+    bool CreateFrame(UINT id, DWORD style, int workAreaEighths);
 
     // The targets that a command is offered to, in order.
     struct Route {
@@ -33,6 +33,10 @@ public:
     bool Execute(UINT id);
     // Asks the route for a command's state; false when the command has no handler at all.
     bool QueryState(CommandUI& ui);
+
+    // Keys the frame takes before the accelerators and the focused window: true when taken.
+    // Here Shift+F10 and the context-menu key, which open the focused window's context menu.
+    virtual bool PreTranslateKey(const MSG& msg);
 
     // The idle pass: toolbar buttons follow their update handlers.
     void OnIdle();
@@ -69,6 +73,7 @@ private:
     // are left to the default processing.
     bool OnFrameCommand(UINT id, UINT code, HWND from);
     void OnInitMenuPopup(HMENU popup, UINT index, bool windowMenu);
+    void OnUnclaimedKeyboardMenu() {}
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     LRESULT OnToolTipText(NMTTDISPINFOA& info);
     bool OnHotItemChange(const NMTBHOTITEM& hot);

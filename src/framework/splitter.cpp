@@ -1,6 +1,7 @@
 #include "framework/splitter.h"
 
 #include "framework/standard_ids.h"
+#include "framework/keyboard.h"
 #include "framework/view.h"
 
 #include <algorithm>
@@ -44,13 +45,36 @@ void Splitter::ActivateFrom(HWND hwnd) {
     }
 }
 
-void Splitter::ActivateNext(bool /*previous*/) {
-    // With two panes, the next and the previous pane are the same: the other one.
+void Splitter::ActivateNext(bool previous) {
     if (!m_pActive) return;
-    View* other = m_pActive == m_pPanes[0] ? m_pPanes[1] : m_pPanes[0];
-    if (!other) return;
-    m_pActive = other;
-    ::SetFocus(other->ViewHandle());
+    std::vector<HWND> stops;
+    std::vector<View*> owners;
+    int from = 0;
+    for (View* pane : m_pPanes) {
+        if (!pane) continue;
+        if (pane == m_pActive) from = static_cast<int>(stops.size());
+        for (HWND stop : pane->CycleStops()) {
+            stops.push_back(stop);
+            owners.push_back(pane);
+        }
+    }
+    int next = NextFocusStop(stops, ::GetFocus(), from, previous);
+    if (next < 0) return;
+    m_pActive = owners[next];
+    ::SetFocus(stops[next]);
+}
+
+bool Splitter::MoveFocusWithinPane(bool previous) {
+    HWND focus = ::GetFocus();
+    for (View* pane : m_pPanes) {
+        if (!pane || !focus || (focus != pane->ViewHandle() && !::IsChild(pane->ViewHandle(), focus))) continue;
+        m_pActive = pane;
+        std::vector<HWND> stops = pane->TabStops();
+        int next = NextFocusStop(stops, focus, 0, previous);
+        if (next >= 0 && stops[next] != focus) ::SetFocus(stops[next]);
+        return true;
+    }
+    return false;
 }
 
 RECT Splitter::BarRect() const {
@@ -88,7 +112,7 @@ void Splitter::EndTracking(bool keep) {
     m_bKeyboard = false;
     if (::GetCapture() == Handle()) ::ReleaseCapture();
     if (!keep) MoveBar(m_nTrackStart);
-    if (m_pActive) ::SetFocus(m_pActive->ViewHandle());
+    if (m_pActive) ::SetFocus(m_pActive->FocusTarget());
 }
 
 void Splitter::OnLButtonDown(UINT, POINT) {

@@ -21,7 +21,11 @@ public:
     void SetActivePane(View* view);
     // Makes the pane that holds `hwnd` (or one of its ancestors) the active one.
     void ActivateFrom(HWND hwnd);
+    // F6 and Shift+F6: the next or previous focus stop of the two panes, going round.
     void ActivateNext(bool previous);
+    // Tab and Shift+Tab: the next or previous tab stop of the pane that holds the focus; false
+    // when the focus is in neither pane.
+    bool MoveFocusWithinPane(bool previous);
     // Keyboard split mode: arrows move the bar, Enter keeps it, Esc puts it back.
     void StartKeyboardTracking();
     int BarPosition() const { return m_nLeft; }

@@ -2,6 +2,8 @@
 #pragma once
 #include "framework/command.h"
 
+#include <vector>
+
 namespace fw {
 
 class Splitter;
@@ -9,6 +11,12 @@ class Splitter;
 class View : public CommandTarget {
 public:
     virtual HWND ViewHandle() const = 0;
+    // The controls of the pane that F6 and Shift+F6 stop at, and those that Tab moves among,
+    // in order; where the focus goes when the pane becomes active. The view itself unless a
+    // view says otherwise.
+    virtual std::vector<HWND> CycleStops() const { return {ViewHandle()}; }
+    virtual std::vector<HWND> TabStops() const { return {ViewHandle()}; }
+    virtual HWND FocusTarget() const { return ViewHandle(); }
     // Called once by the frame after the client area exists.
     virtual void OnInitialUpdate() {}
 

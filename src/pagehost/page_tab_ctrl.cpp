@@ -3,6 +3,7 @@
 #include "framework/ui.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
+#include "pages/selection_keeper.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
 #include "res/resource.h"
@@ -126,6 +127,16 @@ void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
     }
 }
 
+void CPageTabCtrl::ReloadPage(int index, const std::string& machine) {
+    switch (index) {
+    case 0: ReloadKeepingPlace(*m_pInfo, machine); break;
+    case 1: ReloadKeepingPlace(*m_pShares, machine); break;
+    case 2: ReloadKeepingPlace(*m_pUsers, machine); break;
+    case 3: ReloadKeepingPlace(*m_pServices, machine); break;
+    default: ReloadKeepingPlace(*m_pProcesses, machine); break;
+    }
+}
+
 void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
     for (bool& loaded : m_bLoaded) loaded = false;
     int index = CurSel();
@@ -162,6 +173,11 @@ void CPageTabCtrl::SetViewStyle(int style) {
     fw::Window* lists[] = {m_pShares.get(), m_pServices.get(), m_pProcesses.get()};
     for (fw::Window* list : lists) list->SetStyle((list->Style() & ~LVS_TYPEMASK) | type);
     for (fw::Window* list : lists) list->Send(LVM_ARRANGE, LVA_DEFAULT);
+    // The control redraws only what it moved: the old layout would stay under the new one,
+    // the details header included.
+    for (fw::Window* list : lists) {
+        ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
 }
 
 void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
@@ -194,6 +210,7 @@ LRESULT CPageTabCtrl::OnSelChanging(const NMHDR&) {
 }
 
 LRESULT CPageTabCtrl::OnSelChange(const NMHDR&) {
+    UnmarkUnselectedTabs();
     int index = CurSel();
     ShowPage(index);
     m_wndPageCombo.SetCurSel(index);

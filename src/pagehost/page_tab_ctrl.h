@@ -43,6 +43,8 @@ public:
     void SelectPage(int index);
     void SetViewStyle(int style);
     void LoadPage(int index, const std::string& machine);
+    // Loads the page again, keeping the selected row or node where it still exists.
+    void ReloadPage(int index, const std::string& machine);
 
     CInfoCtrl& Info() const { return *m_pInfo; }
     CShareCtrl& Shares() const { return *m_pShares; }

@@ -1,6 +1,7 @@
 #include "pagehost/tab_view.h"
 
 #include "pages/processes/process_commands.h"
+#include "pages/selection_keeper.h"
 #include "pagehost/page_export.h"
 #include "pages/services/install_dialog.h"
 #include "pages/services/service_ctrl.h"
@@ -42,6 +43,16 @@ bool CTabView::CreateView(HWND splitter, UINT id) {
     return true;
 }
 
+std::vector<HWND> CTabView::CycleStops() const { return {m_wndTabCtrl.m_wndPageCombo.Handle(), FocusTarget()}; }
+
+std::vector<HWND> CTabView::TabStops() const { return {m_wndTabCtrl.Handle(), FocusTarget()}; }
+
+HWND CTabView::FocusTarget() const {
+    int index = m_wndTabCtrl.Handle() ? m_wndTabCtrl.CurSel() : -1;
+    fw::Window* page = index >= 0 && index < CPageTabCtrl::kPageCount ? m_wndTabCtrl.m_pPages[index] : nullptr;
+    return page ? page->Handle() : Handle();
+}
+
 bool CTabView::DestroyWindow() {
     m_wndTabCtrl.DestroyWindow();
     return fw::Dialog::DestroyWindow();
@@ -53,12 +64,12 @@ void CTabView::OnSize(UINT, int cx, int cy) {
 
 void CTabView::OnPageRefresh(UINT) {
     std::string machine = m_ctxHost.state.m_strMachine;
-    m_wndTabCtrl.LoadPage(m_wndTabCtrl.CurSel(), machine);
+    m_wndTabCtrl.ReloadPage(m_wndTabCtrl.CurSel(), machine);
 }
 
 void CTabView::OnStopSharing(UINT) {
     if (StopSharing(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine)) {
-        m_wndTabCtrl.Shares().LoadForMachine(m_ctxHost.state.m_strMachine);
+        ReloadKeepingPlace(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine);
     }
 }
 

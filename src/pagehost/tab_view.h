@@ -11,6 +11,11 @@ public:
     bool CreateView(HWND splitter, UINT id);
     bool DestroyWindow() override;
     HWND ViewHandle() const override { return Handle(); }
+    // F6 stops at the page selector and the page on show; Tab moves between the tab strip and
+    // the page; the page takes the focus.
+    std::vector<HWND> CycleStops() const override;
+    std::vector<HWND> TabStops() const override;
+    HWND FocusTarget() const override;
 
     CPageTabCtrl m_wndTabCtrl;
 

@@ -11,3 +11,10 @@ void ShowViewStyleMenu(HWND owner, POINT screen, const char* refreshText);
 int RowUnderMessagePos(const fw::ListCtrl& list, POINT& screen);
 // On a right click in a tree page: the one refresh item, unless an item lies under the click.
 void ShowTreeRefreshMenu(HWND owner, const fw::TreeCtrl& tree, const char* refreshText);
+// The one refresh item at a screen point.
+void ShowRefreshMenu(HWND owner, POINT screen, const char* refreshText);
+
+// Where a menu opened from the keyboard stands: at the row or node, scrolled into view, or at
+// the top left corner of the page without one.
+POINT KeyboardMenuPoint(const fw::ListCtrl& list, int row);
+POINT KeyboardMenuPoint(const fw::TreeCtrl& tree, HTREEITEM item);

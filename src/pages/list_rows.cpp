@@ -1,6 +1,8 @@
 #include "pages/list_rows.h"
 
+#include "framework/keyboard.h"
 #include "framework/strings.h"
+#include "pages/context_menu.h"
 
 #include <algorithm>
 #include <utility>
@@ -43,9 +45,15 @@ LRESULT CListPage::OnColumnClick(const NMLISTVIEW& lv) {
     return 0;
 }
 
+void CListPage::OnContextKey() {
+    int row = Selected();
+    ShowContextMenu(row, KeyboardMenuPoint(*this, row));
+}
+
 fw::HandlerTable<CListPage> CListPage::Handlers() {
     static constexpr fw::Handler<CListPage> rows[] = {
         fw::OnNotify<LVN_COLUMNCLICK, &CListPage::OnColumnClick>(),
+        fw::OnKeyboardContextMenu<&CListPage::OnContextKey>(),
     };
     return rows;
 }

@@ -62,6 +62,8 @@ public:
     int m_nSortState = 0;  // starts at column 0 ascending and lives as long as the page
 
     static fw::HandlerTable<CListPage> Handlers();
+    // How many of the first columns name a row, so that a reload finds it again.
+    virtual int IdentityColumns() const { return 1; }
 
 protected:
     // Creates the list window and inserts its columns: {header, width, format}.
@@ -77,7 +79,11 @@ protected:
         for (std::size_t i = 0; i < N; ++i) InsertColumn(static_cast<int>(i), columns[i].header, columns[i].width, columns[i].format);
         return true;
     }
+    // The page's context menu for `row` (-1 for none) at a screen point: for a right click at
+    // the row under it, for Shift+F10 and the context-menu key at the selected row.
+    virtual void ShowContextMenu(int, POINT) {}
 
 private:
     LRESULT OnColumnClick(const NMLISTVIEW& lv);
+    void OnContextKey();
 };

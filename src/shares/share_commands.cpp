@@ -3,6 +3,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/machine_name.h"
+#include "pages/selection_keeper.h"
 #include "platform/netapi.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
@@ -52,7 +53,7 @@ void ManageShares(HWND window, CShareCtrl& shares, const std::string& machine) {
     }
     entry(window, server.c_str());
     std::string copy = machine;
-    shares.LoadForMachine(copy);
+    ReloadKeepingPlace(shares, copy);
 }
 
 void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource) {

@@ -1,5 +1,6 @@
 #include "shares/share_ctrl.h"
 
+#include "framework/keyboard.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
@@ -73,9 +74,14 @@ const CShareItem* CShareCtrl::SelectedShare() const {
 LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
+    ShowContextMenu(row, screen);
+    return 0;
+}
+
+void CShareCtrl::ShowContextMenu(int row, POINT screen) {
     if (row < 0) {
         ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Shares\tCtrl+F5");
-        return 0;
+        return;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
     const auto* record = Record<const CShareItem>(row);
@@ -87,12 +93,18 @@ LRESULT CShareCtrl::OnRClick(const NMHDR&) {
     ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_STOP_SHARING, "S&top Sharing");
     fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
-    return 0;
+}
+
+// Alt+Enter on a row: its property sheet, as "P&roperties..." opens it.
+void CShareCtrl::OnAltEnter() {
+    if (Selected() >= 0) fw::SendCommand(m_ctxPage.owner.Handle(), ID_SHARE_PROPERTIES);
 }
 
 fw::HandlerTable<CShareCtrl> CShareCtrl::Handlers() {
     static constexpr fw::Handler<CShareCtrl> rows[] = {
         fw::OnNotify<NM_RCLICK, &CShareCtrl::OnRClick>(),
+        fw::OnAltKey<VK_RETURN, &CShareCtrl::OnAltEnter>(),
+        fw::SwallowAltChar<CShareCtrl, '\r'>(),
     };
     return rows;
 }

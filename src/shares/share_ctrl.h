@@ -34,7 +34,11 @@ public:
 
     static fw::HandlerTable<CShareCtrl> Handlers();
 
+protected:
+    void ShowContextMenu(int row, POINT screen) override;
+
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    void OnAltEnter();
     PageContext m_ctxPage;
 };

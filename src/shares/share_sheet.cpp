@@ -3,6 +3,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/machine_name.h"
+#include "pages/selection_keeper.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -74,7 +75,7 @@ bool CSharePropPage::OnInitDialog() {
 void CSharePropPage::OnRemoveShare() {
     CSharePropSheet& sheet = Owner();
     if (!StopSharing(sheet.m_wndShares, sheet.m_strMachine)) return;
-    sheet.m_wndShares.LoadForMachine(sheet.m_strMachine);
+    ReloadKeepingPlace(sheet.m_wndShares, sheet.m_strMachine);
     sheet.EndDialog(1);
 }
 

@@ -192,6 +192,67 @@ void Click(HWND dialog, int id) {
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+
+// The window with the keyboard focus in the frame's thread, and its class and control id.
+HWND FocusOf(HWND frame) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetWindowThreadProcessId(frame, nullptr), &info);
+    return info.hwndFocus;
+}
+
+std::string ClassOf(HWND hwnd) {
+    char cls[64] = {};
+    ::GetClassNameA(hwnd, cls, sizeof cls);
+    return cls;
+}
+
+// The window's pixels on the screen now.
+std::vector<COLORREF> ScreenPixels(HWND hwnd) {
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    std::vector<COLORREF> pixels(static_cast<size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0));
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO bmi{};
+    bmi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    if (bits && !pixels.empty()) std::memcpy(pixels.data(), bits, pixels.size() * sizeof(COLORREF));
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+BOOL CALLBACK FindById(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<std::pair<int, HWND>*>(param);
+    if (::GetDlgCtrlID(hwnd) == search->first && ::IsWindowVisible(hwnd)) {
+        search->second = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND ChildById(HWND frame, int id) {
+    std::pair<int, HWND> search{id, nullptr};
+    ::EnumChildWindows(frame, &FindById, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+BOOL CALLBACK FindPopupMenu(HWND hwnd, LPARAM param) {
+    if (ClassOf(hwnd) == "#32768" && ::IsWindowVisible(hwnd)) {
+        *reinterpret_cast<HWND*>(param) = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 int Fail(const char* what) {
     std::printf("FAILED: %s\n", what);
     return 1;
@@ -263,6 +324,15 @@ int PrintServiceConfig(const char* name) {
 // probe end ID                ends process ID itself, as if it ended on its own
 // probe connect NAME          Connect to Computer with NAME: prints the message shown, if any
 //                             (then cancels the dialog), and the title afterwards
+// probe focus                 prints the class and control id of the focused window
+// probe selected ID           prints the selected row of the list with control id ID
+// probe drawn ID              checks that the control with id ID shows what it paints afresh
+// probe centred CAPTION       waits for the dialog CAPTION (- for any), checks it stands over the middle
+//                             of the frame and on the screen; prints both rectangles
+// probe tab N                 prints the screen point in the middle of tab N
+// probe popup                 waits for a popup menu; prints its screen rectangle
+// probe placement             prints the frame's rectangle and the work area; checks the
+//                             frame lies on it and covers most of it
 int main(int argc, char** argv) {
     if (argc < 2) return Fail("usage");
     std::string verb = argv[1];
@@ -357,6 +427,90 @@ int main(int argc, char** argv) {
         }
         if (!Answers(frame)) return Fail("no answer: hung?");
         std::printf("title: %s\n", Text(frame).c_str());
+        return 0;
+    }
+    if (verb == "focus") {
+        if (!Answers(frame)) return Fail("no answer: hung?");
+        HWND focus = FocusOf(frame);
+        std::printf("%s %d\n", ClassOf(focus).c_str(), ::GetDlgCtrlID(focus));
+        return 0;
+    }
+    if (verb == "selected" && argc > 2) {
+        HWND control = ChildById(frame, std::atoi(argv[2]));
+        if (!control) return Fail("no such list on show");
+        int row = static_cast<int>(::SendMessageA(control, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        auto rows = ProcessRows(control);
+        if (row < 0 || row >= static_cast<int>(rows.size())) return Fail("no row selected");
+        std::printf("%s\n", rows[row].first.c_str());
+        return 0;
+    }
+    if (verb == "drawn" && argc > 2) {
+        HWND control = ChildById(frame, std::atoi(argv[2]));
+        if (!control) return Fail("no such control on show");
+        if (!WaitFor([&] { return Answers(frame) && Painted(frame); }, 10)) return Fail("not painted");
+        std::vector<COLORREF> drawn = ScreenPixels(control);
+        ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        if (!WaitFor([&] { return Answers(frame) && Painted(frame); }, 10)) return Fail("not painted afresh");
+        ::Sleep(200);
+        if (drawn != ScreenPixels(control)) return Fail("what is drawn differs from a fresh painting");
+        std::printf("drawn as painted afresh\n");
+        return 0;
+    }
+    if (verb == "centred" && argc > 2) {
+        HWND dialog = nullptr;
+        const char* caption = std::strcmp(argv[2], "-") == 0 ? nullptr : argv[2];
+        if (!WaitFor([&] { return (dialog = FindDialogOf(frame, caption)) != nullptr; }, 20)) return Fail("no such dialog");
+        std::printf("%s: ", Text(dialog).c_str());
+        RECT outer{}, inner{}, work{};
+        ::GetWindowRect(frame, &outer);
+        ::GetWindowRect(dialog, &inner);
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        std::printf("frame %ld,%ld-%ld,%ld dialog %ld,%ld-%ld,%ld\n", outer.left, outer.top, outer.right, outer.bottom,
+                    inner.left, inner.top, inner.right, inner.bottom);
+        if (inner.left < work.left || inner.top < work.top || inner.right > work.right || inner.bottom > work.bottom) {
+            return Fail("the dialog leaves the screen");
+        }
+        bool fits = outer.left >= work.left && outer.top >= work.top && outer.right <= work.right && outer.bottom <= work.bottom;
+        long dx = (outer.left + outer.right) / 2 - (inner.left + inner.right) / 2;
+        long dy = (outer.top + outer.bottom) / 2 - (inner.top + inner.bottom) / 2;
+        if (fits && (dx < -1 || dx > 1 || dy < -1 || dy > 1)) return Fail("the dialog is not over the middle of the frame");
+        return 0;
+    }
+    if (verb == "tab" && argc > 2) {
+        HWND host = nullptr;
+        ::EnumChildWindows(frame, &FindPageHost, reinterpret_cast<LPARAM>(&host));
+        if (!host) return Fail("no page host");
+        RemoteMemory memory(host, sizeof(RECT));
+        ::SendMessageA(host, TCM_GETITEMRECT, std::atoi(argv[2]), reinterpret_cast<LPARAM>(memory.At(0)));
+        RECT rc{};
+        memory.Read(0, &rc, sizeof rc);
+        POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        ::ClientToScreen(host, &p);
+        std::printf("%ld %ld\n", p.x, p.y);
+        return 0;
+    }
+    if (verb == "popup") {
+        HWND popup = nullptr;
+        if (!WaitFor([&] { ::EnumWindows(&FindPopupMenu, reinterpret_cast<LPARAM>(&popup)); return popup != nullptr; }, 10)) {
+            return Fail("no popup menu");
+        }
+        RECT rc{};
+        ::GetWindowRect(popup, &rc);
+        std::printf("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+        return 0;
+    }
+    if (verb == "placement") {
+        RECT rc{}, work{};
+        ::GetWindowRect(frame, &rc);
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        std::printf("frame %ld,%ld-%ld,%ld work %ld,%ld-%ld,%ld\n", rc.left, rc.top, rc.right, rc.bottom, work.left,
+                    work.top, work.right, work.bottom);
+        if (rc.left < work.left || rc.top < work.top || rc.right > work.right || rc.bottom > work.bottom) {
+            return Fail("the frame leaves the work area");
+        }
+        if ((rc.right - rc.left) * 4 < (work.right - work.left) * 3 || (rc.bottom - rc.top) * 4 < (work.bottom - work.top) * 3) {
+            return Fail("the frame covers less than three quarters of the work area");
+        }
         return 0;
     }
     if (verb == "close-yes" || verb == "close-no") {

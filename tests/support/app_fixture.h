@@ -47,6 +47,10 @@ protected:
     // Selects the list row whose item text is `name`, as a click would; or no row at all.
     static void SelectRow(HWND list, const std::string& name);
     static bool TrySelectRow(HWND list, const std::string& name);
+    // What the window shows on the screen now, pixel by pixel, after the queued paints ran.
+    std::vector<COLORREF> Drawn(HWND hwnd);
+    // What the window shows once it has been painted afresh, whole.
+    std::vector<COLORREF> Repainted(HWND hwnd);
     static void ClearSelection(HWND list);
     // Selects a tree item by its path of texts ("Net/Domain/Computer").
     HTREEITEM SelectTreePath(const std::string& path);

@@ -1,5 +1,6 @@
 #include "pages/info/info_ctrl.h"
 
+#include "framework/keyboard.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/machine_name.h"
@@ -144,9 +145,15 @@ LRESULT CInfoCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+// The page has no node menu: the keyboard opens the refresh item at the selected node.
+void CInfoCtrl::OnContextKey() {
+    ShowRefreshMenu(m_ctxPage.owner.Handle(), KeyboardMenuPoint(*this, Selection()), "Refresh Information\tCtrl+F5");
+}
+
 fw::HandlerTable<CInfoCtrl> CInfoCtrl::Handlers() {
     static constexpr fw::Handler<CInfoCtrl> rows[] = {
         fw::OnNotify<NM_RCLICK, &CInfoCtrl::OnRClick>(),
+        fw::OnKeyboardContextMenu<&CInfoCtrl::OnContextKey>(),
     };
     return rows;
 }

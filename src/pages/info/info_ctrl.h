@@ -23,6 +23,7 @@ public:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    void OnContextKey();
 
     fw::UniqueImageList m_imlInfo;  // bitmap IDB_INFO
     PageContext m_ctxPage;

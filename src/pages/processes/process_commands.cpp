@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
 #include "pages/processes/spawn_dialog.h"
+#include "pages/selection_keeper.h"
 
 #include <cstdlib>
 
@@ -49,7 +50,7 @@ void KillSelectedProcess(CProcessCtrl& page, const std::string& machine) {
     }
     ProcessOutcome outcome = EndProcess(machine, id, name);
     switch (outcome.kind) {
-    case ProcessOutcome::kDone: page.LoadForMachine(machine); break;
+    case ProcessOutcome::kDone: ReloadKeepingPlace(page, machine); break;
     case ProcessOutcome::kFailed:
         fw::AppMessageBox("Unable to end process " + process + " on " + computer + ":\n" +
                               fw::SystemErrorText(outcome.error),

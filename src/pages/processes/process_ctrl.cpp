@@ -56,10 +56,13 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {
     POINT screen;
-    if (RowUnderMessagePos(*this, screen) < 0) {
-        ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
-    }
+    if (RowUnderMessagePos(*this, screen) < 0) ShowContextMenu(-1, screen);
     return 0;
+}
+
+// The page has no row menu: the keyboard opens the page's one menu at the selected row too.
+void CProcessCtrl::ShowContextMenu(int, POINT screen) {
+    ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Processes\tCtrl+F5");
 }
 
 // The Delete key asks to end the selected process, as the Kill command does.

@@ -19,8 +19,13 @@ public:
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     void LoadForMachine(const std::string& machine);
+    // Several processes share a name: the id tells them apart.
+    int IdentityColumns() const override { return 2; }
 
     static fw::HandlerTable<CProcessCtrl> Handlers();
+
+protected:
+    void ShowContextMenu(int row, POINT screen) override;
 
 private:
     LRESULT OnRClick(const NMHDR& nm);

@@ -5,7 +5,6 @@
 #include "pages/processes/process_ops.h"
 #include "res/resource.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -14,25 +13,6 @@ constexpr char kEmptyCommand[] = "The Command line field is empty: type the prog
 constexpr char kProgramFilter[] = "Programs\0*.exe;*.com;*.bat;*.cmd\0All files\0*.*\0";
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
-// Places the dialog over the middle of its owner, inside the owner's monitor.
-void CentreOnOwner(HWND dialog) {
-    HWND owner = ::GetWindow(dialog, GW_OWNER);
-    if (!owner) return;
-    RECT outer{}, self{};
-    ::GetWindowRect(owner, &outer);
-    ::GetWindowRect(dialog, &self);
-    LONG w = self.right - self.left, h = self.bottom - self.top;
-    LONG x = (outer.left + outer.right - w) / 2, y = (outer.top + outer.bottom - h) / 2;
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoA(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const RECT& work = monitor.rcWork;
-        x = std::max(work.left, std::min(x, work.right - w));
-        y = std::max(work.top, std::min(y, work.bottom - h));
-    }
-    ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 }  // namespace
 
@@ -44,7 +24,6 @@ bool CSpawnDlg::OnInitDialog() {
     ::SetWindowTextA(Handle(), title.c_str());
     // The file dialog browses this computer's files only.
     ::EnableWindow(Item(IDC_SPAWN_BROWSE), IsLocalComputer(m_strMachine));
-    CentreOnOwner(Handle());
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "pages/services/install_dialog.h"
 
-#include "framework/placement.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_config.h"
@@ -65,7 +64,6 @@ bool CInstallServiceDlg::OnInitDialog() {
     }
     ::SendDlgItemMessageA(Handle(), IDC_SVC_PASSWORD, EM_LIMITTEXT, CSecretText::kCapacity - 1, 0);
     ::SendDlgItemMessageA(Handle(), IDC_SVC_CONFIRM, EM_LIMITTEXT, CSecretText::kCapacity - 1, 0);
-    fw::CenterOnOwner(Handle(), ::GetWindow(Handle(), GW_OWNER));
     return true;
 }
 

@@ -107,12 +107,33 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
+bool CServiceCtrl::SelectService(const std::string& name) {
+    LVFINDINFOA find{};
+    find.flags = LVFI_STRING;
+    find.psz = name.c_str();
+    int row = static_cast<int>(Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (row < 0) return false;
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    return true;
+}
+
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
+    ShowContextMenu(row, screen);
+    return 0;
+}
+
+void CServiceCtrl::ShowContextMenu(int row, POINT screen) {
     if (row < 0) {
         ShowViewStyleMenu(m_ctxPage.owner.Handle(), screen, "Refresh Services\tCtrl+F5");
-        return 0;
+        return;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
     std::string state = Text(row, 2);
@@ -131,7 +152,6 @@ LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     if (matched) ::AppendMenuA(popup.get(), MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_REMOVE, "&Remove Service");
     fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
-    return 0;
 }
 
 LRESULT CServiceCtrl::OnDblClick(const NMHDR& nm) {

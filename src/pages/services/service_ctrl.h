@@ -42,6 +42,9 @@ public:
 
     static fw::HandlerTable<CServiceCtrl> Handlers();
 
+protected:
+    void ShowContextMenu(int row, POINT screen) override;
+
 private:
     LRESULT OnRClick(const NMHDR& nm);
     // A double-click on a row, or Enter: the service's properties (command 32831).

@@ -57,10 +57,6 @@ void CServiceGeneralPage::Fill() {
     ShowState(s.m_bHasState, s.m_nState);
     m_bFilling = false;
     m_bChanged = false;
-    if (!m_bPlaced) {
-        sheet.CenterOnOwner();
-        m_bPlaced = true;
-    }
 }
 
 void CServiceGeneralPage::ShowState(bool known, DWORD state) {

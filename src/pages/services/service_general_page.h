@@ -17,9 +17,6 @@ public:
 protected:
     bool Save() override;
     void OnControl(int id, int code) override;
-
-private:
-    bool m_bPlaced = false;  // the sheet has been centred on its owner
 };
 
 // Fills a start-type list: Automatic, Automatic (Delayed Start) when `delayedKnown`, Manual and

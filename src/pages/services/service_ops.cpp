@@ -3,6 +3,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/selection_keeper.h"
 #include "res/resource.h"
 
 namespace {
@@ -118,7 +119,7 @@ void RunOperation(CServiceCtrl& page, const std::string machine, const Operation
         reload = refusal.reload;
     }
     CloseServiceHandles(handles);
-    if (reload) page.LoadForMachine(machine);
+    if (reload) ReloadKeepingPlace(page, machine);
 }
 
 }  // namespace
@@ -168,5 +169,5 @@ void CServiceCtrl::OnRemoveService() {
         ShowMessage(IDS_CONTROL_FAILED, MB_ICONSTOP);
     }
     CloseServiceHandles(handles);
-    if (reload) LoadForMachine(machine);
+    if (reload) ReloadKeepingPlace(*this, machine);
 }

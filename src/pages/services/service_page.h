@@ -36,7 +36,6 @@ public:
     // A state button: runs the Services page's operation `command` (start, stop, pause,
     // continue) on this service.
     virtual void RunOperation(UINT command) = 0;
-    virtual void CenterOnOwner() const = 0;
 
 protected:
     ~CServiceSheetHost() = default;

@@ -1,6 +1,5 @@
 #include "pages/services/service_sheet.h"
 
-#include "framework/placement.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
@@ -9,7 +8,7 @@
 
 CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service,
                                      HWND owner)
-    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_hWndOwner(owner), m_pageGeneral(*this),
+    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_pageGeneral(*this),
       m_pageLogOn(*this), m_pageDependencies(*this), m_pageRecovery(*this) {
     m_strMachine = machine;
     m_strService = service;
@@ -85,8 +84,6 @@ void CServicePropSheet::RunOperation(UINT command) {
     RefreshState();
 }
 
-void CServicePropSheet::CenterOnOwner() const { fw::CenterOnOwner(Handle(), m_hWndOwner); }
-
 void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, HWND owner) {
     std::string name;
     if (!services.GetSelectedService(name)) {
@@ -99,20 +96,4 @@ void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, H
         return;
     }
     sheet.DoModal();
-}
-
-bool CServiceCtrl::SelectService(const std::string& name) {
-    LVFINDINFOA find{};
-    find.flags = LVFI_STRING;
-    find.psz = name.c_str();
-    int row = static_cast<int>(Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-    if (row < 0) return false;
-    LVITEMA none{};
-    none.stateMask = LVIS_SELECTED;
-    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    LVITEMA state{};
-    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
-    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
-    return true;
 }

@@ -27,10 +27,8 @@ public:
     // Runs the Services page's operation on this service with its messages, keeps the service
     // the page's selected row and shows the state it has now.
     void RunOperation(UINT command) override;
-    void CenterOnOwner() const override;
 
     CServiceCtrl* m_pServices;
-    HWND m_hWndOwner;
     CServiceGeneralPage m_pageGeneral;
     CServiceLogOnPage m_pageLogOn;
     CServiceDependenciesPage m_pageDependencies;

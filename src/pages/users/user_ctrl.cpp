@@ -1,5 +1,6 @@
 #include "pages/users/user_ctrl.h"
 
+#include "framework/keyboard.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
 
@@ -135,9 +136,15 @@ LRESULT CUserCtrl::OnRClick(const NMHDR&) {
     return 0;
 }
 
+// The page has no node menu: the keyboard opens the refresh item at the selected node.
+void CUserCtrl::OnContextKey() {
+    ShowRefreshMenu(m_ctxPage.owner.Handle(), KeyboardMenuPoint(*this, Selection()), "Refresh Users\tCtrl+F5");
+}
+
 fw::HandlerTable<CUserCtrl> CUserCtrl::Handlers() {
     static constexpr fw::Handler<CUserCtrl> rows[] = {
         fw::OnNotify<NM_RCLICK, &CUserCtrl::OnRClick>(),
+        fw::OnKeyboardContextMenu<&CUserCtrl::OnContextKey>(),
     };
     return rows;
 }

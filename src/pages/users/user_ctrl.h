@@ -25,4 +25,5 @@ public:
 private:
     LRESULT OnRClick(const NMHDR& nm);
     PageContext m_ctxPage;
+    void OnContextKey();
 };

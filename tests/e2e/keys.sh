@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# End to end with real key presses and mouse clicks (xdotool on the X display): the focus at
+# start and the F6 round, tab clicks after the arrow keys, view-style changes drawn at once,
+# the selection kept by a refresh, the context-menu key, dialogs over the main window, Alt+Enter
+# on a share, the status bar after the window grew, and the first window's size. A screenshot
+# of each state goes to the artifacts.
+# usage: keys.sh PROGRAM.exe PROBE.exe ARTIFACTS-DIR NAME
+set -uo pipefail
+program=$1 probe=$2 artifacts=$3 name=$4
+mkdir -p "$artifacts"
+command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
+wine "$program" >"$artifacts/$name-keys.log" 2>&1 &
+pid=$!
+fail() { echo "FAILED: $*"; kill $pid 2>/dev/null; exit 1; }
+probe() { wine "$probe" "$@" | tr -d '\r'; }
+shot() { sleep 0.3; import -window root "$artifacts/$name-$1.png" 2>/dev/null || true; }
+key() { xdotool key --delay 120 "$@"; sleep 0.3; }
+expect_focus() {
+  local got; got=$(probe focus) || fail "focus"
+  [ "$got" = "$1" ] || fail "after $2 the focus is on '$got', not '$1'"
+  echo "$2: $got"
+}
+idle() { probe command 0 >/dev/null || fail "no answer"; }
+
+probe title >/dev/null || fail "no main window"
+# The X pointer over the desktop, so that the keys go to it.
+xdotool mousemove 600 500
+idle
+out=$(probe placement) || fail "first window: $out"
+echo "$out"
+shot first-window
+
+expect_focus "SysTreeView32 2051" "start"
+key F6;       expect_focus "SysTreeView32 59648" "F6"
+key F6;       expect_focus "ComboBox 1005" "F6 F6"
+key F6;       expect_focus "SysTreeView32 2051" "F6 F6 F6"
+key shift+F6; expect_focus "ComboBox 1005" "Shift+F6"
+key Tab;      expect_focus "SysTreeView32 59648" "Tab in the page selector"
+key shift+F6; expect_focus "SysTreeView32 2051" "Shift+F6 from the tree"
+key Tab;      expect_focus "SysTabControl32 2000" "Tab in the page"
+shot keyboard-focus
+
+# Tab clicks after the arrow keys.
+key Right Right
+probe page 2053 || fail "the arrow keys did not show the Users page"
+for entry in 0:2051 3:2054 1:2052 3:2054; do
+  IFS=: read -r tab control <<<"$entry"
+  point=$(probe tab "$tab") || fail "tab $tab"
+  xdotool mousemove $point click 1
+  probe page "$control" || fail "a click on tab $tab after the arrow keys did not show its page"
+done
+echo "tab clicks after the arrow keys: each showed its page"
+shot tab-click
+
+# View styles from the View menu, each drawn at once (Details, List, Large Icons).
+for letter in d t l d; do
+  key alt+v "$letter"
+  out=$(probe drawn 2054) || fail "view style $letter: $out"
+done
+echo "view styles: $out"
+shot view-details
+
+# The selection kept by a refresh: the last row, then Ctrl+F5.
+key Tab; expect_focus "SysListView32 2054" "Tab to the Services page"
+key End
+before=$(probe selected 2054) || fail "no row selected"
+key ctrl+F5
+after=$(probe selected 2054) || fail "no row selected after the refresh"
+[ "$before" = "$after" ] || fail "the refresh selected '$after', not '$before'"
+echo "refresh kept the selection: $after"
+shot selection-kept
+
+# The context-menu key: the row's menu at the selected row.
+key Menu
+out=$(probe popup) || fail "no menu from the context-menu key"
+echo "context menu at: $out"
+shot context-menu
+key Escape
+key shift+F10
+probe popup >/dev/null || fail "no menu from Shift+F10"
+key Escape
+
+# Dialogs over the middle of the main window.
+key alt+h a
+out=$(probe centred "About Zorbel") || fail "About: $out"
+echo "$out"
+shot about-centred
+key Escape
+key ctrl+k
+out=$(probe centred "Connect to Computer") || fail "Connect: $out"
+echo "$out"
+key Escape
+
+# Alt+Enter on a share row: its property sheet (the lab's machine has shares; Wine's has none).
+if [ "$name" = zorbel-lab ]; then
+  point=$(probe tab 1) || fail "tab 1"
+  xdotool mousemove $point click 1
+  probe page 2052 || fail "Shares page"
+  key Tab Home
+  key alt+Return
+  out=$(probe centred -) || fail "no share sheet from Alt+Enter: $out"
+  echo "Alt+Enter: $out"
+  shot share-sheet
+  key Escape
+fi
+
+# The status bar after the window grew: maximized from the system menu, then made larger by
+# keyboard sizing after a restore.
+key alt+space x
+out=$(probe drawn 59393) || fail "status bar after maximizing: $out"
+echo "status bar after maximizing: $out"
+shot status-bar-maximized
+key alt+space r
+key alt+space s Right Right Right Right Down Down Down Down Return
+out=$(probe drawn 59393) || fail "status bar after sizing: $out"
+echo "status bar after sizing: $out"
+shot status-bar-sized
+
+probe close-yes >/dev/null || fail "close"
+for _ in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+kill -0 $pid 2>/dev/null && fail "the process did not end"
+echo "keys end to end: $name passed"
