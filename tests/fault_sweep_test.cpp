@@ -33,6 +33,10 @@ const char* const kKnownTexts[] = {
     "Process ID ", "The Command line field is empty", "REFUSER does not answer: ", "HIDDEN1 does not answer: ",
     "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
     "The Save dialog could not be shown",
+    // The service sheet and Install Service: the system's texts, or the number of an error without one.
+    "A device attached to the system is not functioning.", "The specified service already exists.",
+    "The data area passed to a system call is too small.", "Error ",
+    "The service is installed, but its description could not be set:",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -50,6 +54,7 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "TerminateProcess",
                                                "CreateProcessA", "ManagementExecMethod",
+                                               "ChangeServiceConfigA", "ChangeServiceConfig2A", "CreateServiceA",
                                                // a computer that answered becomes the current machine
                                                "connect"};
 
@@ -58,6 +63,39 @@ bool Known(const std::string& text) {
         if (text.rfind(known, 0) == 0) return true;
     }
     return false;
+}
+
+void Click(HWND dialog, int id) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void Pick(HWND page, int id, const char* item) {
+    HWND combo = ::GetDlgItem(page, id);
+    ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+// Changes something on each page of a service's sheet, as typing would.
+void ChangeEveryServicePage(HWND sheet) {
+    auto page = [&](int index) {
+        ::SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+        return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    };
+    HWND general = page(0);
+    HWND description = ::GetDlgItem(general, IDC_SVC_DESCRIPTION);
+    ::SendMessageA(description, EM_SETSEL, 0, -1);
+    ::SendMessageA(description, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("Changed by the sweep"));
+    Pick(general, IDC_SVC_STARTTYPE, "Disabled");
+    HWND logOn = page(1);
+    ::SendMessageA(::GetDlgItem(logOn, IDC_SVC_THISACCOUNT), BM_CLICK, 0, 0);
+    ::SetDlgItemTextA(logOn, IDC_SVC_ACCOUNT, "OFFICE\\svc");
+    ::SetDlgItemTextA(logOn, IDC_SVC_PASSWORD, "pw");
+    ::SetDlgItemTextA(logOn, IDC_SVC_CONFIRM, "pw");
+    HWND dependencies = page(2);
+    HWND tree = ::GetDlgItem(dependencies, IDC_SVC_DEPENDS_ON);
+    HTREEITEM first = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(first));
+    Pick(page(3), IDC_SVC_LATER, "Restart the Computer");
 }
 
 // Closes whatever dialog the session opens, the way the session means to.
@@ -97,6 +135,20 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
             ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_REFRESH)));
         }
         if (::IsWindow(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t.rfind("Service - ", 0) == 0) {
+        ChangeEveryServicePage(dialog);
+        ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+        ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t.rfind("Install Service on ", 0) == 0) {
+        // First a name in use, then a new one; whatever is still open is cancelled.
+        for (const char* name : {"Alerter", "NewSvc"}) {
+            if (!::IsWindowVisible(dialog)) break;
+            ::SetDlgItemTextA(dialog, IDC_SVC_NAME, name);
+            ::SetDlgItemTextA(dialog, IDC_SVC_PATH, "C:\\svc.exe");
+            ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "Installed by the sweep");
+            Click(dialog, IDOK);
+        }
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
     } else {
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
     }
@@ -121,6 +173,10 @@ protected:
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
             c.services[2].stopPendingQueries = 2;
+            c.services[1].config.dependencies = {"Alerter", "+NetGroup"};
+            c.services[1].config.description = "Sends messages";
+            c.services[1].config.actions = {{SC_ACTION_RESTART, 60000}};
+            c.services[0].config.group = "NetGroup";
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
         }
         // The local computer's performance data has no processes: the page takes a snapshot.
@@ -211,6 +267,11 @@ protected:
                 Command(command);
             });
         }
+        Do("service properties", [&] {
+            Row(Host().Services(), "Messenger");
+            Command(ID_SERVICE_PROPERTIES);
+        });
+        Do("install service", [&] { Command(ID_SERVICE_INSTALL); });
         Command(ID_PAGE_PROCESSES);
         ClickColumn(Host().Processes().Handle(), 1);
         RightClick(Host().Processes().Handle(), false);
@@ -260,7 +321,7 @@ protected:
         new (&net) sim::Network();
         Build();
         fault(net);
-        for (int i = 0; i < 40; ++i) net.answers.push_back(IDYES);
+        for (int i = 0; i < 60; ++i) net.answers.push_back(IDYES);
         Session();
         std::vector<std::string> problems;
         for (const sim::MessageBoxCall& box : net.messageBoxes) {
@@ -318,6 +379,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {"RegQueryValueExA", {ERROR_MORE_DATA}},
         {"InitiateSystemShutdownA", {ERROR_ACCESS_DENIED}},
         {"AbortSystemShutdownA", {ERROR_ACCESS_DENIED, ERROR_NO_SHUTDOWN_IN_PROGRESS}},
+        {"QueryServiceConfigA", {ERROR_INSUFFICIENT_BUFFER}},
+        {"QueryServiceConfig2A", {ERROR_INSUFFICIENT_BUFFER}},
+        {"EnumDependentServicesA", {ERROR_MORE_DATA}},
     };
     // What each failure adds to what the clean session shows: the messages and beeps of its
     // handling, and those of the session's next steps, which then find less to act on (no
@@ -327,6 +391,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kNotPending = Stop("Unable to abort the system shutdown because no shutdown was in progress");
     const std::string kDenied = Stop("You dont have enough permissions to do so.\nAccess is denied");
     const std::string kUnknownTask = Stop("Task could not be completed successfully due to unknown error");
+    const std::string kDevice = Stop("A device attached to the system is not functioning.");
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
@@ -373,10 +438,20 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"StartServiceA", ERROR_GEN_FAILURE}, {kUnknownControl}},
         {{"DeleteService", ERROR_GEN_FAILURE}, {kUnknownControl}},
         {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
-        {{"OpenServiceA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        // The sheet does not open; the install's description refused says the service is in.
+        {{"OpenServiceA", ERROR_GEN_FAILURE}, {Beep(MB_OK), kDevice}},
+        {{"QueryServiceConfigA", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"QueryServiceConfigA", ERROR_INSUFFICIENT_BUFFER}, {Stop("The data area passed to a system call is too small.")}},
+        {{"ChangeServiceConfigA", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"ChangeServiceConfig2A", ERROR_GEN_FAILURE},
+         {kDevice, Exclamation("The service is installed, but its description could not be set:\n"
+                               "A device attached to the system is not functioning.")}},
+        {{"CreateServiceA", ERROR_GEN_FAILURE}, {kDevice}},
+        // No system text: the number of the error the install was refused with.
+        {{"FormatMessageA", ERROR_GEN_FAILURE}, {Stop("Error 1073")}},
         {{"QueryServiceStatus", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         // No service list: the load beeps or stays empty, and every operation finds no row.
-        {{"OpenSCManagerA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
+        {{"OpenSCManagerA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK), kDevice}},
         {{"EnumServicesStatusA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
         {{"EnumServicesStatusA", ERROR_MORE_DATA}, {kNoSelection, Beep(MB_OK)}},
         // The shutdown refused; the abort that follows finds none pending.

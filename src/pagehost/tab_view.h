@@ -37,6 +37,8 @@ private:
     void OnDisconnectDrive(UINT);
     void OnShareSheet(UINT id);
     void OnServiceCommand(UINT id);
+    void OnServiceProperties(UINT);
+    void OnInstallService(UINT);
     void OnProcessCommand(UINT id);
     void OnNotSpecified(UINT) {}
     void OnCopy(UINT);
