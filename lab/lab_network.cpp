@@ -3,40 +3,97 @@
 #include "shares/share_manage.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
 std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
-void AddServices(sim::Computer& c, int extra) {
-    struct Known { const char* name; const char* display; DWORD state; };
-    static const Known kKnown[] = {
-        {"Alerter", "Alerter", SERVICE_RUNNING},
-        {"Browser", "Computer Browser", SERVICE_RUNNING},
-        {"ClipSrv", "ClipBook Server", SERVICE_STOPPED},
-        {"DHCP", "DHCP Client", SERVICE_RUNNING},
-        {"EventLog", "EventLog", SERVICE_RUNNING},
-        {"LanmanServer", "Server", SERVICE_RUNNING},
-        {"LanmanWorkstation", "Workstation", SERVICE_RUNNING},
-        {"Messenger", "Messenger", SERVICE_PAUSED},
-        {"NetDDE", "Network DDE", SERVICE_STOPPED},
-        {"Netlogon", "Net Logon", SERVICE_STOPPED},
-        {"PlugPlay", "Plug and Play", SERVICE_RUNNING},
-        {"RemoteAccess", "Remote Access Service", SERVICE_START_PENDING},
-        {"RpcSs", "Remote Procedure Call (RPC) Service", SERVICE_RUNNING},
-        {"Schedule", "Task Scheduler", SERVICE_STOPPED},
-        {"Spooler", "Print Spooler", SERVICE_RUNNING},
-        {"TapiSrv", "Telephony Service", SERVICE_STOPPED},
-        {"UPS", "Uninterruptible Power Supply", SERVICE_STOPPED},
+// What the manager of a Windows NT server of the lab keeps about its own services.
+struct KnownService {
+    const char* name;
+    const char* display;
+    DWORD state;
+    DWORD start;
+    const char* path;
+    const char* account;
+    const char* group;
+    std::vector<std::string> dependencies;  // "+" marks a load-order group
+    const char* description;
+};
+
+const std::vector<KnownService>& KnownServices() {
+    static const std::vector<KnownService> kKnown = {
+        {"Alerter", "Alerter", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
+         "LocalSystem", "", {"LanmanWorkstation"}, "Notifies selected users and computers of administrative alerts."},
+        {"Browser", "Computer Browser", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
+         "LocalSystem", "", {"LanmanWorkstation", "LanmanServer"},
+         "Maintains an up-to-date list of computers on the network and supplies it to programs that ask."},
+        {"ClipSrv", "ClipBook Server", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\system32\\clipsrv.exe",
+         "LocalSystem", "", {"NetDDE"}, "Lets remote ClipBook viewers see the pages of this computer's ClipBook."},
+        {"DHCP", "DHCP Client", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
+         "LocalSystem", "TDI", {"Tcpip", "Afd", "+NetBIOSGroup"}, "Obtains network addresses and names for this computer."},
+        {"EventLog", "EventLog", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\system32\\services.exe",
+         "LocalSystem", "Event log", {}, "Records the events that programs and the system report."},
+        {"LanmanServer", "Server", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
+         "LocalSystem", "", {}, "Shares this computer's files, printers and named pipes over the network."},
+        {"LanmanWorkstation", "Workstation", SERVICE_RUNNING, SERVICE_AUTO_START,
+         "%SystemRoot%\\System32\\services.exe", "LocalSystem", "NetworkProvider", {},
+         "Creates and keeps client connections to network servers."},
+        {"Messenger", "Messenger", SERVICE_PAUSED, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
+         "LocalSystem", "", {"LanmanWorkstation", "NetBIOS"}, "Sends and receives the messages of the net send command."},
+        {"NetDDE", "Network DDE", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\system32\\netdde.exe",
+         "LocalSystem", "NetDDEGroup", {"NetDDEDSDM"}, "Carries dynamic data exchange between programs on the network."},
+        {"Netlogon", "Net Logon", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\System32\\lsass.exe",
+         "LocalSystem", "RemoteValidation", {"LanmanWorkstation"}, "Authenticates the users and services of the domain."},
+        {"PlugPlay", "Plug and Play", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\system32\\services.exe",
+         "LocalSystem", "PlugPlay", {}, "Recognises hardware as it is added or removed."},
+        {"RemoteAccess", "Remote Access Service", SERVICE_START_PENDING, SERVICE_DEMAND_START,
+         "%SystemRoot%\\system32\\rasman.exe", "LocalSystem", "", {"RasMan", "+NetBIOSGroup"},
+         "Lets remote users dial in to this computer."},
+        {"RpcSs", "Remote Procedure Call (RPC) Service", SERVICE_RUNNING, SERVICE_AUTO_START,
+         "%SystemRoot%\\system32\\RpcSs.exe", "LocalSystem", "", {}, "The endpoint mapper and other RPC services."},
+        {"Schedule", "Task Scheduler", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\System32\\AtSvc.Exe",
+         "LocalSystem", "", {}, "Runs programs at the times the at command gives."},
+        {"Spooler", "Print Spooler", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\system32\\spoolss.exe",
+         "LocalSystem", "SpoolerGroup", {"RpcSs"}, "Keeps the print jobs of this computer until the printers take them."},
+        {"TapiSrv", "Telephony Service", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\System32\\tapisrv.exe",
+         "LocalSystem", "", {}, "Telephony support for programs that dial."},
+        {"UPS", "Uninterruptible Power Supply", SERVICE_STOPPED, SERVICE_DISABLED, "%SystemRoot%\\System32\\ups.exe",
+         "LocalSystem", "", {}, "Shuts the computer down in order when the power fails."},
     };
-    for (const Known& k : kKnown) {
+    return kKnown;
+}
+
+void AddServices(sim::Computer& c, int extra) {
+    for (const KnownService& k : KnownServices()) {
         sim::Service s;
         s.name = k.name;
         s.display = k.display;
         s.state = k.state;
+        s.config.type = s.name == "Spooler" ? SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS
+                        : std::string(k.path).find("services.exe") != std::string::npos ? SERVICE_WIN32_SHARE_PROCESS
+                                                                                         : SERVICE_WIN32_OWN_PROCESS;
+        s.config.start = k.start;
+        s.config.path = k.path;
+        s.config.account = k.account;
+        s.config.group = k.group;
+        s.config.dependencies = k.dependencies;
+        s.config.description = k.description;
         if (s.name == "LanmanServer") s.refusals["stop"] = ERROR_DEPENDENT_SERVICES_RUNNING;
         if (s.name == "EventLog") s.refusals["pause"] = ERROR_INVALID_SERVICE_CONTROL;
-        if (s.name == "Spooler") s.stopPendingQueries = 5;
+        if (s.name == "Spooler") {
+            s.stopPendingQueries = 5;
+            s.config.resetPeriod = 86400;
+            s.config.actions = {{SC_ACTION_RESTART, 60000}, {SC_ACTION_RESTART, 60000}, {SC_ACTION_NONE, 0}};
+        }
+        if (s.name == "Schedule") {
+            s.config.resetPeriod = 0;
+            s.config.actions = {{SC_ACTION_RUN_COMMAND, 120000}};
+            s.config.command = "\"C:\\Program Files\\Admin\\notify.exe\" /service Schedule";
+        }
+        // Only administrators may change the event log's settings.
+        if (s.name == "EventLog") s.deniedAccess = SERVICE_CHANGE_CONFIG;
         c.services.push_back(s);
     }
     for (int i = 0; i < extra; ++i) {
@@ -44,6 +101,11 @@ void AddServices(sim::Computer& c, int extra) {
         s.name = "AppSvc" + std::to_string(i + 1);
         s.display = "Line-of-business service " + std::to_string(i + 1);
         s.state = i % 3 == 0 ? SERVICE_STOPPED : SERVICE_RUNNING;
+        s.config.start = i % 3 == 0 ? SERVICE_DEMAND_START : SERVICE_AUTO_START;
+        s.config.path = "D:\\Apps\\Service" + std::to_string(i + 1) + "\\appsvc.exe -service";
+        s.config.account = "SALES\\svc-apps";
+        s.config.dependencies = {"RpcSs", "LanmanWorkstation"};
+        s.config.description = "Runs line-of-business application " + std::to_string(i + 1) + " for the sales department.";
         c.services.push_back(s);
     }
 }
@@ -154,11 +216,19 @@ void BuildLabNetwork(sim::Network& net) {
     Populate(net.AddComputer("SERVER1"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 120, 20);
     Populate(net.AddComputer("PDC01"), SV_TYPE_NT | SV_TYPE_DOMAIN_CTRL | SV_TYPE_SERVER, 40, 2);
     Populate(net.AddComputer("BDC02"), SV_TYPE_NT | SV_TYPE_DOMAIN_BAKCTRL | SV_TYPE_SERVER, 20, 3);
+    // Only Windows Vista and later know the delayed automatic start: the lab's workstation is
+    // one. BDC02 and STATION7 keep no service descriptions or recovery actions (Windows NT 4).
+    for (const char* nt4 : {"SERVER1", "PDC01", "BDC02"}) net.Find(nt4)->hasDelayedStart = false;
+    net.Find("BDC02")->hasConfig2 = false;
     sim::Computer& win98 = net.AddComputer("STATION9");
     Populate(win98, SV_TYPE_WINDOWS | SV_TYPE_WORKSTATION, 2, 49);
     win98.major = 4;
     win98.minor = 10;
+    win98.hasConfig2 = false;
+    win98.hasDelayedStart = false;
     Populate(net.AddComputer("STATION7"), SV_TYPE_NT | SV_TYPE_WORKSTATION, 5, 47);
+    net.Find("STATION7")->hasConfig2 = false;
+    net.Find("STATION7")->hasDelayedStart = false;
     net.AddComputer("OFFLINE3").reachable = false;
     // Computers that network browsing does not list, for Connect to Computer: one answers,
     // one refuses file sharing, one never answers.

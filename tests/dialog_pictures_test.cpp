@@ -1,6 +1,7 @@
 // Pictures of every dialog as the user sees it, saved next to the test as artifacts
 // (dialog-*.bmp), so that their layout can be looked at after a run.
 #include "pages/processes/process_ctrl.h"
+#include "pages/services/service_ctrl.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
@@ -64,6 +65,18 @@ protected:
         alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
                        {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
         AddAlphaAccounts(alpha);
+        alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING},
+                          {"Fax", "Fax Service", SERVICE_STOPPED}};
+        sim::ServiceConfig& spooler = alpha.services[0].config;
+        spooler.type = SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS;
+        spooler.start = SERVICE_AUTO_START;
+        spooler.path = "C:\\WINNT\\system32\\spoolss.exe";
+        spooler.dependencies = {"RpcSs", "+SpoolerGroup"};
+        spooler.description = "Keeps the print jobs of this computer until the printers take them.";
+        spooler.resetPeriod = 86400;
+        spooler.actions = {{SC_ACTION_RESTART, 60000}, {SC_ACTION_RUN_COMMAND, 60000}, {SC_ACTION_REBOOT, 60000}};
+        spooler.command = "\"C:\\Program Files\\Admin\\notify.exe\" /service Spooler";
+        alpha.services[2].config.dependencies = {"Spooler"};
         net.hasShareLibrary = true;
         net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         Start();
@@ -96,6 +109,25 @@ TEST_F(DialogPictures, EveryDialog) {
     Picture(ID_SHARE_PROPERTIES, "share-properties", &Cancel);
     Picture(ID_SHARE_CONNECTIONS, "share-connections", &Cancel);
     Picture(ID_MANAGE_SHARES, "manage-shares", [](HWND d) { ClickButton(d, IDCANCEL); });
+    Command(ID_PAGE_SERVICES);
+    SelectRow(Host().Services().Handle(), "Spooler");
+    const char* const kPages[] = {"general", "logon", "dependencies", "recovery"};
+    for (int page = 0; page < 4; ++page) {
+        bool saved = false;
+        OnNextDialog([&, page](HWND sheet) {
+            ::SendMessageA(sheet, PSM_SETCURSEL, page, 0);
+            // A page shown for the first time paints its controls in turns.
+            for (int i = 0; i < 3; ++i) {
+                Pump();
+                ::Sleep(50);
+            }
+            saved = SavePicture(sheet, std::string("dialog-service-") + kPages[page] + ".bmp");
+            Cancel(sheet);
+        });
+        Command(ID_SERVICE_PROPERTIES);
+        EXPECT_TRUE(saved) << kPages[page];
+    }
+    Picture(ID_SERVICE_INSTALL, "install-service", [](HWND d) { ClickButton(d, IDCANCEL); });
     Command(ID_PAGE_PROCESSES);
     Picture(ID_PROCESS_NEW, "spawn-process", [](HWND d) {
         ::SetDlgItemTextA(d, IDC_SPAWN_COMMAND, "notepad.exe C:\\notes.txt");

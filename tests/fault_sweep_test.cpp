@@ -36,6 +36,10 @@ const char* const kKnownTexts[] = {
     "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
     "The Save dialog could not be shown", "Do you want to delete the user ", "Do you want to delete the group ",
     "The operation failed with error ", "The user ", "The group ", "These changes could not be made:",
+    // The service sheet and Install Service: the system's texts, or the number of an error without one.
+    "A device attached to the system is not functioning.", "The specified service already exists.",
+    "The data area passed to a system call is too small.", "Error ",
+    "The service is installed, but its description could not be set:",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -57,6 +61,7 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo",
                                                "NetUserModalsSet", "LsaSetInformationPolicy",
                                                "LsaAddAccountRights", "LsaRemoveAccountRights",
+                                               "ChangeServiceConfigA", "ChangeServiceConfig2A", "CreateServiceA",
                                                // a computer that answered becomes the current machine
                                                "connect"};
 
@@ -69,6 +74,39 @@ bool Known(const std::string& text) {
         if (text == fw::SystemErrorText(code) + ".") return true;
     }
     return false;
+}
+
+void Click(HWND dialog, int id) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+void Pick(HWND page, int id, const char* item) {
+    HWND combo = ::GetDlgItem(page, id);
+    ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+    ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+// Changes something on each page of a service's sheet, as typing would.
+void ChangeEveryServicePage(HWND sheet) {
+    auto page = [&](int index) {
+        ::SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+        return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    };
+    HWND general = page(0);
+    HWND description = ::GetDlgItem(general, IDC_SVC_DESCRIPTION);
+    ::SendMessageA(description, EM_SETSEL, 0, -1);
+    ::SendMessageA(description, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("Changed by the sweep"));
+    Pick(general, IDC_SVC_STARTTYPE, "Disabled");
+    HWND logOn = page(1);
+    ::SendMessageA(::GetDlgItem(logOn, IDC_SVC_THISACCOUNT), BM_CLICK, 0, 0);
+    ::SetDlgItemTextA(logOn, IDC_SVC_ACCOUNT, "OFFICE\\svc");
+    ::SetDlgItemTextA(logOn, IDC_SVC_PASSWORD, "pw");
+    ::SetDlgItemTextA(logOn, IDC_SVC_CONFIRM, "pw");
+    HWND dependencies = page(2);
+    HWND tree = ::GetDlgItem(dependencies, IDC_SVC_DEPENDS_ON);
+    HTREEITEM first = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(first));
+    Pick(page(3), IDC_SVC_LATER, "Restart the Computer");
 }
 
 // Presses OK, and Cancel when the dialog is still open (the machine refused).
@@ -162,6 +200,20 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
             ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, IDC_REFRESH)));
         }
         if (::IsWindow(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t.rfind("Service - ", 0) == 0) {
+        ChangeEveryServicePage(dialog);
+        ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_APPLYNOW, 0);
+        ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t.rfind("Install Service on ", 0) == 0) {
+        // First a name in use, then a new one; whatever is still open is cancelled.
+        for (const char* name : {"Alerter", "NewSvc"}) {
+            if (!::IsWindowVisible(dialog)) break;
+            ::SetDlgItemTextA(dialog, IDC_SVC_NAME, name);
+            ::SetDlgItemTextA(dialog, IDC_SVC_PATH, "C:\\svc.exe");
+            ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "Installed by the sweep");
+            Click(dialog, IDOK);
+        }
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
     } else {
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
     }
@@ -188,6 +240,10 @@ protected:
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
             c.services[2].stopPendingQueries = 2;
+            c.services[1].config.dependencies = {"Alerter", "+NetGroup"};
+            c.services[1].config.description = "Sends messages";
+            c.services[1].config.actions = {{SC_ACTION_RESTART, 60000}};
+            c.services[0].config.group = "NetGroup";
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
         }
         // The local computer's performance data has no processes: the page takes a snapshot.
@@ -317,6 +373,11 @@ protected:
                 Command(command);
             });
         }
+        Do("service properties", [&] {
+            Row(Host().Services(), "Messenger");
+            Command(ID_SERVICE_PROPERTIES);
+        });
+        Do("install service", [&] { Command(ID_SERVICE_INSTALL); });
         Command(ID_PAGE_PROCESSES);
         ClickColumn(Host().Processes().Handle(), 1);
         RightClick(Host().Processes().Handle(), false);
@@ -366,7 +427,7 @@ protected:
         new (&net) sim::Network();
         Build();
         fault(net);
-        for (int i = 0; i < 40; ++i) net.answers.push_back(IDYES);
+        for (int i = 0; i < 60; ++i) net.answers.push_back(IDYES);
         Session();
         std::vector<std::string> problems;
         for (const sim::MessageBoxCall& box : net.messageBoxes) {
@@ -424,6 +485,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {"RegQueryValueExA", {ERROR_MORE_DATA}},
         {"InitiateSystemShutdownA", {ERROR_ACCESS_DENIED}},
         {"AbortSystemShutdownA", {ERROR_ACCESS_DENIED, ERROR_NO_SHUTDOWN_IN_PROGRESS}},
+        {"QueryServiceConfigA", {ERROR_INSUFFICIENT_BUFFER}},
+        {"QueryServiceConfig2A", {ERROR_INSUFFICIENT_BUFFER}},
+        {"EnumDependentServicesA", {ERROR_MORE_DATA}},
     };
     // What each failure adds to what the clean session shows: the messages and beeps of its
     // handling, and those of the session's next steps, which then find less to act on (no
@@ -433,6 +497,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kNotPending = Stop("Unable to abort the system shutdown because no shutdown was in progress");
     const std::string kDenied = Stop("You dont have enough permissions to do so.\nAccess is denied");
     const std::string kUnknownTask = Stop("Task could not be completed successfully due to unknown error");
+    const std::string kDevice = Stop("A device attached to the system is not functioning.");
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
@@ -449,8 +514,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::set<std::string> kNotCopied = {Stop("The selection could not be copied: " + kGeneral)};
     const std::set<std::string> kNotWritten = {Stop("C:\\Reports\\shares.csv could not be written: " + kGeneral)};
     // The account commands show the system's text alone.
-    const std::string kDeviceText = kGeneral;
-    const std::string kDevice = Stop(kDeviceText);
+    const std::string kRefusedText = kGeneral;
+    const std::string kRefused = Stop(kRefusedText);
     const std::string kNoAccount = Stop(fw::SystemErrorText(ERROR_NONE_MAPPED) + ".");
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Neither computer outside the tree is reached; the session stays on SERVER1, whose
@@ -483,10 +548,20 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"StartServiceA", ERROR_GEN_FAILURE}, {kUnknownControl}},
         {{"DeleteService", ERROR_GEN_FAILURE}, {kUnknownControl}},
         {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
-        {{"OpenServiceA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        // The sheet does not open; the install's description refused says the service is in.
+        {{"OpenServiceA", ERROR_GEN_FAILURE}, {Beep(MB_OK), kDevice}},
+        {{"QueryServiceConfigA", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"QueryServiceConfigA", ERROR_INSUFFICIENT_BUFFER}, {Stop("The data area passed to a system call is too small.")}},
+        {{"ChangeServiceConfigA", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"ChangeServiceConfig2A", ERROR_GEN_FAILURE},
+         {kDevice, Exclamation("The service is installed, but its description could not be set:\n"
+                               "A device attached to the system is not functioning.")}},
+        {{"CreateServiceA", ERROR_GEN_FAILURE}, {kDevice}},
+        // No system text: the number of the error the install was refused with.
+        {{"FormatMessageA", ERROR_GEN_FAILURE}, {Stop("Error 1073")}},
         {{"QueryServiceStatus", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         // No service list: the load beeps or stays empty, and every operation finds no row.
-        {{"OpenSCManagerA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
+        {{"OpenSCManagerA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK), kDevice}},
         {{"EnumServicesStatusA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
         {{"EnumServicesStatusA", ERROR_MORE_DATA}, {kNoSelection, Beep(MB_OK)}},
         // The shutdown refused; the abort that follows finds none pending.
@@ -499,44 +574,44 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {kDenied, Beep(MB_OK)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {Stop("Error in removing share")}},
         // Account changes refused: the system's text.
-        {{"NetUserDel", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"NetUserDel", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetUserSetInfo", ERROR_GEN_FAILURE},
-         {kDevice, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kDeviceText),
-          Stop("These changes could not be made:\n\nSetting the description: " + kDeviceText)}},
+         {kRefused, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kRefusedText),
+          Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
         {{"NetLocalGroupSetInfo", ERROR_GEN_FAILURE},
-         {Stop("These changes could not be made:\n\nSetting the description: " + kDeviceText)}},
-        {{"NetUserAdd", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {kDevice}},
+         {Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
+        {{"NetUserAdd", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetGroupAddUser", ERROR_GEN_FAILURE},
          {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
-               kDeviceText),
+               kRefusedText),
           Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
-               kDeviceText)}},
+               kRefusedText)}},
         {{"NetLocalGroupAddMembers", ERROR_GEN_FAILURE},
          {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
-               kDeviceText),
+               kRefusedText),
           Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
-               kDeviceText),
-          Stop("The group team was created, but these steps failed:\n\nAdding jsmith to the group: " + kDeviceText),
+               kRefusedText),
+          Stop("The group team was created, but these steps failed:\n\nAdding jsmith to the group: " + kRefusedText),
           Stop("The group team2 was created, but these steps failed:\n\nAdding SALES\\jsmith to the group: " +
-               kDeviceText)}},
-        {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kDevice}},
+               kRefusedText)}},
+        {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
         // No holders listed: Remove finds none selected.
-        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kDevice, Beep(MB_OK)}},
-        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
+        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
-         {Stop("These changes could not be made:\n\nThe password policy: " + kDeviceText)}},
-        {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"NetUserEnum", ERROR_GEN_FAILURE}, {kDevice}},
+         {Stop("These changes could not be made:\n\nThe password policy: " + kRefusedText)}},
+        {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserEnum", ERROR_GEN_FAILURE}, {kRefused}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},

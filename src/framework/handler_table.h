@@ -93,7 +93,7 @@ template <> struct NotifyData<LVN_DELETEALLITEMS> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_KEYDOWN> { using type = NMLVKEYDOWN; };
 template <> struct NotifyData<TTN_GETDISPINFOA> { using type = NMTTDISPINFOA; };
 template <> struct NotifyData<TBN_HOTITEMCHANGE> { using type = NMTBHOTITEM; };
-template <> struct NotifyData<PSN_APPLY> { using type = PSHNOTIFY; };
+template <> struct NotifyData<static_cast<UINT>(PSN_APPLY)> { using type = PSHNOTIFY; };
 
 namespace detail {
 

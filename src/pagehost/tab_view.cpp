@@ -3,7 +3,9 @@
 #include "pages/processes/process_commands.h"
 #include "pages/selection_keeper.h"
 #include "pagehost/page_export.h"
+#include "pages/services/install_dialog.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/services/service_sheet.h"
 #include "pages/users/user_commands.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
@@ -21,11 +23,10 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_DISCONNECT_DRIVE, ID_DISCONNECT_DRIVE, &CTabView::OnDisconnectDrive, nullptr},
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CTabView::OnShareSheet, nullptr},
         {ID_SERVICE_START, ID_SERVICE_CONTINUE, &CTabView::OnServiceCommand, nullptr},
+        {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnInstallService, nullptr},
+        {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnServiceProperties, nullptr},
         {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnProcessCommand, nullptr},
-        // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
-        {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnNotSpecified, nullptr},
         {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnUserCommand, nullptr},
-        {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnNotSpecified, nullptr},
         {ID_EDIT_COPY, ID_EDIT_COPY, &CTabView::OnCopy, nullptr},
         {ID_EXPORT_LIST, ID_EXPORT_LIST, &CTabView::OnExportList, nullptr},
     };
@@ -92,6 +93,14 @@ void CTabView::OnServiceCommand(UINT id) {
     case ID_SERVICE_CONTINUE: services.OnContinueService(); break;
     default: services.OnRemoveService(); break;
     }
+}
+
+void CTabView::OnServiceProperties(UINT) {
+    ShowServiceProperties(m_wndTabCtrl.Services(), m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
+}
+
+void CTabView::OnInstallService(UINT) {
+    InstallService(m_wndTabCtrl.Services(), m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
 }
 
 void CTabView::OnProcessCommand(UINT id) {

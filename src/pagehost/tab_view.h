@@ -37,9 +37,10 @@ private:
     void OnDisconnectDrive(UINT);
     void OnShareSheet(UINT id);
     void OnServiceCommand(UINT id);
+    void OnServiceProperties(UINT);
+    void OnInstallService(UINT);
     void OnProcessCommand(UINT id);
     void OnUserCommand(UINT id);
-    void OnNotSpecified(UINT) {}
     void OnCopy(UINT);
     void OnExportList(UINT);
 

@@ -2,6 +2,8 @@
 // reads its title, chooses menu commands, closes it and answers its question.
 #include <windows.h>
 #include <commctrl.h>
+#include <prsht.h>
+#include <winsvc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +35,12 @@ bool WaitFor(Found found, int seconds) {
     return false;
 }
 
-// The first visible dialog of the frame's process with the given caption (any, for none).
+// The first visible dialog of the frame's process with the given caption (any, for none), or
+// with a caption that starts with it.
 struct DialogSearch {
     DWORD process;
     const char* caption;
+    bool prefix;
     HWND found;
 };
 
@@ -47,15 +51,15 @@ BOOL CALLBACK FindDialog(HWND hwnd, LPARAM param) {
     DWORD process = 0;
     ::GetWindowThreadProcessId(hwnd, &process);
     if (std::strcmp(cls, "#32770") == 0 && process == search->process && ::IsWindowVisible(hwnd) &&
-        (!search->caption || Text(hwnd) == search->caption)) {
+        (!search->caption || (search->prefix ? Text(hwnd).rfind(search->caption, 0) == 0 : Text(hwnd) == search->caption))) {
         search->found = hwnd;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND FindDialogOf(HWND frame, const char* caption) {
-    DialogSearch search{0, caption, nullptr};
+HWND FindDialogOf(HWND frame, const char* caption, bool prefix = false) {
+    DialogSearch search{0, caption, prefix, nullptr};
     ::GetWindowThreadProcessId(frame, &search.process);
     ::EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
@@ -151,6 +155,19 @@ bool Answers(HWND frame) {
     return ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) != 0;
 }
 
+// A column's text of a row of the program's list, read through memory lent in its process.
+std::string RemoteItemText(const RemoteMemory& memory, HWND list, int row, int column) {
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = memory.At(sizeof item);
+    item.cchTextMax = 512;
+    memory.Write(0, &item, sizeof item);
+    ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory.At(0)));
+    char text[512] = {};
+    memory.Read(sizeof item, text, sizeof text - 1);
+    return text;
+}
+
 // The Processes page's rows: name and id text.
 std::vector<std::pair<std::string, std::string>> ProcessRows(HWND list) {
     std::vector<std::pair<std::string, std::string>> rows;
@@ -158,19 +175,7 @@ std::vector<std::pair<std::string, std::string>> ProcessRows(HWND list) {
     if (!memory.Ok()) return rows;
     int count = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
-        std::string texts[2];
-        for (int column = 0; column < 2; ++column) {
-            LVITEMA item{};
-            item.iSubItem = column;
-            item.pszText = memory.At(sizeof item);
-            item.cchTextMax = 512;
-            memory.Write(0, &item, sizeof item);
-            ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory.At(0)));
-            char text[512] = {};
-            memory.Read(sizeof item, text, sizeof text - 1);
-            texts[column] = text;
-        }
-        rows.push_back({texts[0], texts[1]});
+        rows.push_back({RemoteItemText(memory, list, row, 0), RemoteItemText(memory, list, row, 1)});
     }
     return rows;
 }
@@ -253,6 +258,48 @@ int Fail(const char* what) {
     return 1;
 }
 
+// The service sheet and the Install Service dialog, driven as a user would.
+
+// The window that holds a dialog's controls: a property sheet's page on show, or the dialog.
+HWND Holder(HWND dialog) {
+    HWND page = reinterpret_cast<HWND>(::SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
+    return page ? page : dialog;
+}
+
+// A message box of the program (a dialog with the program's title), if one is open.
+HWND AppBox(HWND frame) { return FindDialogOf(frame, "Zorbel"); }
+
+HWND FindServiceList(HWND frame) {
+    HWND host = nullptr;
+    ::EnumChildWindows(frame, &FindPageHost, reinterpret_cast<LPARAM>(&host));
+    return host ? ::GetDlgItem(host, 2054) : nullptr;
+}
+
+// What this machine's service manager reports about a service: "start=N description=TEXT".
+int PrintServiceConfig(const char* name) {
+    SC_HANDLE manager = ::OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = manager ? ::OpenServiceA(manager, name, SERVICE_QUERY_CONFIG) : nullptr;
+    int result = 1;
+    if (service) {
+        alignas(QUERY_SERVICE_CONFIGA) BYTE config[8192] = {};
+        alignas(SERVICE_DESCRIPTIONA) BYTE description[8192] = {};
+        DWORD needed = 0;
+        if (::QueryServiceConfigA(service, reinterpret_cast<LPQUERY_SERVICE_CONFIGA>(config), sizeof config, &needed) &&
+            ::QueryServiceConfig2A(service, SERVICE_CONFIG_DESCRIPTION, description, sizeof description, &needed)) {
+            const char* text = reinterpret_cast<SERVICE_DESCRIPTIONA*>(description)->lpDescription;
+            std::printf("start=%lu description=%s\n",
+                        static_cast<unsigned long>(reinterpret_cast<QUERY_SERVICE_CONFIGA*>(config)->dwStartType),
+                        text ? text : "");
+            result = 0;
+        }
+        ::CloseServiceHandle(service);
+    } else {
+        std::printf("not installed (%lu)\n", static_cast<unsigned long>(::GetLastError()));
+    }
+    if (manager) ::CloseServiceHandle(manager);
+    return result;
+}
+
 }  // namespace
 
 // probe title                 prints the frame's title once it has one with " - "
@@ -260,6 +307,16 @@ int Fail(const char* what) {
 // probe page ID               waits until the page with control id ID is on show and painted
 // probe close-yes             asks to close, checks the question and answers Yes
 // probe close-no              asks to close, checks the question and answers No
+// probe dialog PREFIX         waits for a window of the program titled PREFIX...
+// probe set PREFIX ID TEXT    types TEXT into control ID of that dialog (or of its sheet page on show)
+// probe choose PREFIX ID ITEM chooses ITEM in the list control ID
+// probe click PREFIX ID       clicks button ID
+// probe sheet-page PREFIX N   shows page N of the property sheet
+// probe sheet-ok PREFIX       presses the sheet's OK
+// probe gone PREFIX           waits until the window is gone; fails on a message box meanwhile
+// probe answer TEXT ID        waits for a message box starting with TEXT and presses button ID
+// probe selected              prints the Services page's selected row (name and status)
+// probe config NAME           prints what the local service manager reports about service NAME
 // probe processes             prints the Processes page's rows, "name|id"
 // probe spawn COMMAND         spawns COMMAND through the dialog; prints the selected row
 // probe kill ID               selects the row of ID, kills it answering Yes; prints the
@@ -472,6 +529,75 @@ int main(int argc, char** argv) {
             return ::IsWindow(frame) ? 0 : Fail("closed although the answer was No");
         }
         return WaitFor([&] { return !::IsWindow(frame); }, 20) ? 0 : Fail("still open after Yes");
+    }
+    if (verb == "config" && argc > 2) return PrintServiceConfig(argv[2]);
+    if (verb == "selected") {
+        HWND services = FindServiceList(frame);
+        int row = services ? static_cast<int>(::SendMessageA(services, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) : -1;
+        if (row < 0) return Fail("no selected row");
+        RemoteMemory memory(services, 1024);
+        if (!memory.Ok()) return Fail("cannot read the row");
+        std::printf("%s | %s\n", RemoteItemText(memory, services, row, 0).c_str(),
+                    RemoteItemText(memory, services, row, 2).c_str());
+        return 0;
+    }
+    if (verb == "answer" && argc > 3) {
+        HWND box = nullptr;
+        if (!WaitFor([&] { return (box = AppBox(frame)) && BoxText(box).rfind(argv[2], 0) == 0; }, 20)) {
+            return Fail(box ? BoxText(box).c_str() : "no message box");
+        }
+        std::printf("asked: %s\n", BoxText(box).c_str());
+        int id = std::atoi(argv[3]);
+        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, id)));
+        return WaitFor([&] { return !::IsWindow(box); }, 20) ? 0 : Fail("the message box stays");
+    }
+    if (argc > 2) {
+        HWND dialog = nullptr;
+        if (!WaitFor([&] { return (dialog = FindDialogOf(frame, argv[2], true)) != nullptr; }, verb == "gone" ? 0 : 20)) {
+            if (verb == "gone") return 0;
+            return Fail("no such window");
+        }
+        if (verb == "dialog") {
+            std::printf("%s\n", Text(dialog).c_str());
+            return Answers(frame) ? 0 : Fail("no answer: hung?");
+        }
+        if (verb == "gone") {
+            HWND box = nullptr;
+            bool closed = WaitFor([&] {
+                box = AppBox(frame);
+                return box || !::IsWindow(dialog) || !::IsWindowVisible(dialog);
+            }, 20);
+            if (box) return Fail(("a message: " + BoxText(box)).c_str());
+            return closed ? 0 : Fail("still open");
+        }
+        if (verb == "sheet-page" && argc > 3) {
+            ::SendMessageA(dialog, PSM_SETCURSEL, std::atoi(argv[3]), 0);
+            return Answers(frame) ? 0 : Fail("no answer: hung?");
+        }
+        if (verb == "sheet-ok") {
+            ::PostMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
+            return 0;
+        }
+        if (argc > 3) {
+            HWND holder = Holder(dialog);
+            int id = std::atoi(argv[3]);
+            HWND control = ::GetDlgItem(holder, id);
+            if (!control) return Fail("no such control");
+            if (verb == "set" && argc > 4) {
+                ::SetWindowTextA(control, argv[4]);
+                ::PostMessageA(holder, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(control));
+            } else if (verb == "choose" && argc > 4) {
+                if (::SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[4])) < 0) {
+                    return Fail("no such item");
+                }
+                ::PostMessageA(holder, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+            } else if (verb == "click") {
+                ::PostMessageA(holder, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+            } else {
+                return Fail("unknown verb");
+            }
+            return Answers(frame) ? 0 : Fail("no answer: hung?");
+        }
     }
     return Fail("unknown verb");
 }

@@ -1,6 +1,7 @@
 #include "support/app_fixture.h"
 
 #include "framework/strings.h"
+#include "pages/services/service_dependencies_page.h"
 #include "shares/share_sheet.h"
 
 #include <cstring>
@@ -100,7 +101,8 @@ std::string AppTest::RecordsAlive() {
     add("network tree items,", CNetItem::Alive());
     add("list rows,", CListRecord::Alive());
     add("connection nodes,", CConnectionItem::Alive());
-    add("open-file nodes", COpenFileItem::Alive());
+    add("open-file nodes,", COpenFileItem::Alive());
+    add("dependency nodes", CDependencyItem::Alive());
     return alive;
 }
 

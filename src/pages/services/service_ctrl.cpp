@@ -107,6 +107,22 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
     if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
+bool CServiceCtrl::SelectService(const std::string& name) {
+    LVFINDINFOA find{};
+    find.flags = LVFI_STRING;
+    find.psz = name.c_str();
+    int row = static_cast<int>(Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    if (row < 0) return false;
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    Send(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    return true;
+}
+
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {
     POINT screen;
     int row = RowUnderMessagePos(*this, screen);
@@ -138,9 +154,22 @@ void CServiceCtrl::ShowContextMenu(int row, POINT screen) {
     fw::TrackPopup(popup.get(), screen, m_ctxPage.owner.Handle());
 }
 
+LRESULT CServiceCtrl::OnDblClick(const NMHDR& nm) {
+    // A list's double-click comes with the item it hit.
+    if (reinterpret_cast<const NMITEMACTIVATE&>(nm).iItem >= 0) fw::SendCommand(m_ctxPage.owner.Handle(), ID_SERVICE_PROPERTIES);
+    return 0;
+}
+
+LRESULT CServiceCtrl::OnKeyDown(const NMLVKEYDOWN& key) {
+    if (key.wVKey == VK_RETURN && Selected() >= 0) fw::SendCommand(m_ctxPage.owner.Handle(), ID_SERVICE_PROPERTIES);
+    return 0;
+}
+
 fw::HandlerTable<CServiceCtrl> CServiceCtrl::Handlers() {
     static constexpr fw::Handler<CServiceCtrl> rows[] = {
         fw::OnNotify<NM_RCLICK, &CServiceCtrl::OnRClick>(),
+        fw::OnNotify<NM_DBLCLK, &CServiceCtrl::OnDblClick>(),
+        fw::OnNotify<LVN_KEYDOWN, &CServiceCtrl::OnKeyDown>(),
     };
     return rows;
 }

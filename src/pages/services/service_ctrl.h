@@ -37,6 +37,8 @@ public:
     void OnRemoveService();
     // The key name of the selected row; beeps and answers false when none is selected.
     bool GetSelectedService(std::string& name);
+    // Makes the row of the service `name` the one selected row; false when it is not listed.
+    bool SelectService(const std::string& name);
 
     static fw::HandlerTable<CServiceCtrl> Handlers();
 
@@ -45,6 +47,9 @@ protected:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    // A double-click on a row, or Enter: the service's properties (command 32831).
+    LRESULT OnDblClick(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMLVKEYDOWN& key);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
     PageContext m_ctxPage;

@@ -103,6 +103,19 @@ public:
     virtual BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) = 0;
     virtual BOOL DeleteService(SC_HANDLE service) = 0;
     virtual BOOL CloseServiceHandle(SC_HANDLE handle) = 0;
+    // A service's configuration, its dependents and installing a service.
+    virtual BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size,
+                                     LPDWORD needed) = 0;
+    virtual BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path,
+                                      LPCSTR group, LPDWORD tag, LPCSTR dependencies, LPCSTR account,
+                                      LPCSTR password, LPCSTR display) = 0;
+    virtual BOOL QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) = 0;
+    virtual BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) = 0;
+    virtual BOOL EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+                                        LPDWORD needed, LPDWORD returned) = 0;
+    virtual SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type,
+                                     DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag,
+                                     LPCSTR dependencies, LPCSTR account, LPCSTR password) = 0;
 
     // Registry and performance data (ADVAPI32).
     virtual LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) = 0;
@@ -156,8 +169,7 @@ public:
     virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
     virtual void Sleep(DWORD milliseconds) = 0;
-
-    // The system's texts for error codes (KERNEL32).
+    // The system's text for an error code.
     virtual DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                                  va_list* args) = 0;
 

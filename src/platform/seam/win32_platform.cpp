@@ -146,6 +146,24 @@ public:
     BOOL StartServiceA(SC_HANDLE s, DWORD c, LPCSTR* v) override { return ::StartServiceA(s, c, v); }
     BOOL DeleteService(SC_HANDLE s) override { return ::DeleteService(s); }
     BOOL CloseServiceHandle(SC_HANDLE h) override { return ::CloseServiceHandle(h); }
+    BOOL QueryServiceConfigA(SC_HANDLE s, LPQUERY_SERVICE_CONFIGA c, DWORD z, LPDWORD n) override {
+        return ::QueryServiceConfigA(s, c, z, n);
+    }
+    BOOL ChangeServiceConfigA(SC_HANDLE s, DWORD t, DWORD st, DWORD e, LPCSTR p, LPCSTR g, LPDWORD tag, LPCSTR d,
+                              LPCSTR a, LPCSTR pw, LPCSTR dn) override {
+        return ::ChangeServiceConfigA(s, t, st, e, p, g, tag, d, a, pw, dn);
+    }
+    BOOL QueryServiceConfig2A(SC_HANDLE s, DWORD l, LPBYTE b, DWORD z, LPDWORD n) override {
+        return ::QueryServiceConfig2A(s, l, b, z, n);
+    }
+    BOOL ChangeServiceConfig2A(SC_HANDLE s, DWORD l, LPVOID i) override { return ::ChangeServiceConfig2A(s, l, i); }
+    BOOL EnumDependentServicesA(SC_HANDLE s, DWORD st, LPENUM_SERVICE_STATUSA b, DWORD z, LPDWORD n, LPDWORD r) override {
+        return ::EnumDependentServicesA(s, st, b, z, n, r);
+    }
+    SC_HANDLE CreateServiceA(SC_HANDLE m, LPCSTR n, LPCSTR dn, DWORD a, DWORD t, DWORD st, DWORD e, LPCSTR p, LPCSTR g,
+                             LPDWORD tag, LPCSTR d, LPCSTR acc, LPCSTR pw) override {
+        return ::CreateServiceA(m, n, dn, a, t, st, e, p, g, tag, d, acc, pw);
+    }
 
     LONG RegConnectRegistryA(LPCSTR m, HKEY r, PHKEY k) override { return ::RegConnectRegistryA(m, r, k); }
     LONG RegOpenKeyExA(HKEY k, LPCSTR s, DWORD o, REGSAM a, PHKEY r) override { return ::RegOpenKeyExA(k, s, o, a, r); }
@@ -209,9 +227,8 @@ public:
     BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
-
-    DWORD FormatMessageA(DWORD f, LPCVOID s, DWORD i, DWORD l, LPSTR b, DWORD n, va_list* a) override {
-        return ::FormatMessageA(f, s, i, l, b, n, a);
+    DWORD FormatMessageA(DWORD f, LPCVOID s, DWORD id, DWORD l, LPSTR b, DWORD z, va_list* a) override {
+        return ::FormatMessageA(f, s, id, l, b, z, a);
     }
 
     int WSAStartup(WORD v, LPWSADATA d) override { return ::WSAStartup(v, d); }

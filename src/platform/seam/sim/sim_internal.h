@@ -84,6 +84,7 @@ struct Network::Enumeration {
 struct Network::ScHandle {
     Computer* computer;
     std::string service;  // empty for a manager handle
+    DWORD access = 0;     // the rights it was opened with
 };
 
 // A registry connection or opened key (sim_registry.cpp).

@@ -6,6 +6,7 @@
 #include "platform/seam/platform.h"
 #include "platform/seam/sim/perf_builder.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -38,6 +39,25 @@ struct OpenFile {
     DWORD permissions = PERM_FILE_READ;
 };
 
+// A service's configuration as its manager keeps it.
+struct ServiceConfig {
+    DWORD type = SERVICE_WIN32_OWN_PROCESS;
+    DWORD start = SERVICE_DEMAND_START;
+    DWORD errorControl = SERVICE_ERROR_NORMAL;
+    std::string path = "C:\\WINNT\\System32\\services.exe";
+    std::string group;
+    std::vector<std::string> dependencies;  // a load-order group starts with SC_GROUP_IDENTIFIER
+    std::string account = "LocalSystem";
+    // A fingerprint of the last password set (PasswordPrint): the password itself is never kept.
+    uint64_t passwordPrint = 0;
+    std::string description;
+    bool delayedStart = false;
+    DWORD resetPeriod = 0;  // seconds
+    std::string rebootMessage;
+    std::string command;
+    std::vector<SC_ACTION> actions;
+};
+
 struct Service {
     std::string name;
     std::string display;
@@ -46,6 +66,9 @@ struct Service {
     std::map<std::string, DWORD> refusals;
     int stopPendingQueries = 0;  // after a stop, status queries that still report stop pending
     bool neverStops = false;     // a stop leaves it stop pending for good
+    ServiceConfig config;
+    DWORD deniedAccess = 0;          // the rights OpenServiceA refuses for this service
+    bool markedForDeletion = false;  // deleted when its last handle closes
 };
 
 struct GroupMember {
@@ -122,6 +145,9 @@ struct Computer {
     DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
+    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerA refuses
+    bool hasConfig2 = true;         // QueryServiceConfig2A/ChangeServiceConfig2A exist (not on NT 4)
+    bool hasDelayedStart = true;    // the delayed automatic start is known (Vista and later)
     // Ending and starting processes (sim_processes.cpp). `processes` are the running ones:
     // an ended process leaves them, a started one joins them with a new id. Ids 0 and 4 (the
     // idle process and the system) can never be ended.
@@ -202,6 +228,10 @@ public:
     // entries a call, whatever length was asked for: large batches, cheap to make, as the
     // entries share their texts.
     DWORD batchEntries = 0;
+    // Service configuration queries that ask for more than they were given, however much that was.
+    bool configKeepsGrowing = false;
+    // The fingerprint of a password as the simulated manager keeps it.
+    static uint64_t PasswordPrint(const char* password);
     bool hasShareLibrary = false;
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
@@ -328,6 +358,18 @@ public:
     BOOL StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR* argv) override;
     BOOL DeleteService(SC_HANDLE service) override;
     BOOL CloseServiceHandle(SC_HANDLE handle) override;
+    // A service's configuration, its dependents and installing (sim_services_config.cpp).
+    BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group,
+                              LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
+                              LPCSTR display) override;
+    BOOL QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) override;
+    BOOL EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size, LPDWORD needed,
+                                LPDWORD returned) override;
+    SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
+                             DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
+                             LPCSTR account, LPCSTR password) override;
 
     // Registry and performance data (sim_registry.cpp).
     LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) override;
@@ -365,7 +407,7 @@ public:
 
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
     void Sleep(DWORD milliseconds) override;
-
+    // The system's texts for error codes (sim_messages.cpp).
     DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                          va_list* args) override;
 
@@ -459,6 +501,9 @@ private:
     // Services (sim_services.cpp). The service a handle opened; null, with the error, for a
     // manager's or an unknown handle. `computer` receives the computer it is on.
     Service* ServiceAt(SC_HANDLE handle, Computer** computer = nullptr);
+    // The same for a handle opened with every one of `rights`; null with ERROR_ACCESS_DENIED
+    // for a handle opened without one of them (sim_services_config.cpp).
+    Service* OpenedService(SC_HANDLE handle, DWORD rights, Computer** computer = nullptr);
     // True, with the error, when the service is set to refuse the request.
     bool Refuses(const Service& service, const char* request);
     // Registry and performance data (sim_registry.cpp).

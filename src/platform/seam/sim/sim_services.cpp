@@ -1,6 +1,7 @@
-// The simulated network's service control manager: its handles, the enumeration of the
-// services in batches, and starting, controlling, querying and deleting a service, each of
-// which a service can be set to refuse.
+// The simulated network's service control manager: its handles with the rights they were
+// opened with, the enumeration of the services in batches, and starting, controlling,
+// querying and deleting a service, each of which a service can be set to refuse. A deleted
+// service is marked for deletion and goes when its last handle closes.
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
@@ -12,8 +13,12 @@ SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
         m_nLastError = RPC_S_SERVER_UNAVAILABLE;
         return nullptr;
     }
+    if (access & c->managerDeniedAccess) {
+        m_nLastError = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
     SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
-    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{c, std::string()});
+    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{c, std::string(), access});
     return h;
 }
 
@@ -26,8 +31,12 @@ SC_HANDLE Network::OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) {
     }
     for (const Service& s : it->second->computer->services) {
         if (s.name == name) {
+            if (access & s.deniedAccess) {
+                m_nLastError = ERROR_ACCESS_DENIED;
+                return nullptr;
+            }
             SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
-            m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name});
+            m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name, access});
             return h;
         }
     }
@@ -167,9 +176,12 @@ BOOL Network::DeleteService(SC_HANDLE service) {
     Service* s = ServiceAt(service, &c);
     if (!s) return FALSE;
     if (Refuses(*s, "delete")) return FALSE;
-    std::string name = s->name;
-    c->services.erase(std::remove_if(c->services.begin(), c->services.end(), [&](const Service& x) { return x.name == name; }),
-                      c->services.end());
+    if (s->markedForDeletion) {
+        m_nLastError = ERROR_SERVICE_MARKED_FOR_DELETE;
+        return FALSE;
+    }
+    // The manager removes the service when its last handle closes.
+    s->markedForDeletion = true;
     return TRUE;
 }
 
@@ -179,9 +191,20 @@ BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
     Enter("CloseServiceHandle", it == m_mapScHandles.end() ? "unknown"
                                 : it->second->service.empty() ? "manager"
                                                               : "service " + it->second->service);
-    if (!m_mapScHandles.erase(handle)) {
+    if (it == m_mapScHandles.end()) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
+    }
+    Computer* c = it->second->computer;
+    std::string name = it->second->service;
+    m_mapScHandles.erase(it);
+    // A service marked for deletion goes with its last handle.
+    bool stillOpen = std::any_of(m_mapScHandles.begin(), m_mapScHandles.end(), [&](const auto& e) {
+        return e.second->computer == c && e.second->service == name;
+    });
+    if (!name.empty() && !stillOpen) {
+        auto deleted = [&](const Service& x) { return x.name == name && x.markedForDeletion; };
+        c->services.erase(std::remove_if(c->services.begin(), c->services.end(), deleted), c->services.end());
     }
     return TRUE;
 }

@@ -121,18 +121,6 @@ BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
     return TRUE;
 }
 
-// The texts of error codes: the simulated libraries carry no message tables, so a text from
-// one is never found; the system's own are those of the machine the program runs on.
-DWORD Network::FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
-                              va_list* args) {
-    if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
-    if (flags & FORMAT_MESSAGE_FROM_HMODULE) {
-        m_nLastError = ERROR_RESOURCE_TYPE_NOT_FOUND;
-        return 0;
-    }
-    return ::FormatMessageA(flags, source, id, language, buf, size, args);
-}
-
 void Network::Sleep(DWORD milliseconds) {
     Enter("Sleep", std::to_string(milliseconds));
     sleptMilliseconds += milliseconds;

@@ -1,0 +1,21 @@
+// Fuzzes the reader of what a service manager returns: the configuration, the description,
+// the failure actions and the dependents, over the same bytes. The buffer's pointers count
+// from address 0, so that the fuzzer can aim them inside it.
+#include "pages/services/service_config.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    svcconfig::Bytes bytes(data, size, 0);
+    svcconfig::Config config;
+    svcconfig::ReadConfig(bytes, config);
+    std::string description;
+    svcconfig::ReadDescription(bytes, description);
+    svcconfig::FailureActions actions;
+    svcconfig::ReadFailureActions(bytes, actions);
+    std::vector<svcconfig::Entry> entries = svcconfig::ReadEntries(bytes, size > 0 ? data[0] : 0);
+    std::string program, parameters;
+    svcconfig::SplitCommand(config.path, program, parameters);
+    return actions.actions.size() > svcconfig::kMostActions || entries.size() > 255 ? 1 : 0;
+}

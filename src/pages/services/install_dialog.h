@@ -1,0 +1,37 @@
+// The Install Service dialog: a new service on a machine, checked before any call, created
+// with CreateServiceA and given its description; a refusal keeps everything typed.
+#pragma once
+#include "framework/dialog.h"
+#include "framework/handler_table.h"
+
+#include <string>
+#include <vector>
+
+class CServiceCtrl;
+
+class CInstallServiceDlg : public fw::WithHandlers<CInstallServiceDlg, fw::Dialog> {
+public:
+    // `services`: the machine's services the new one may depend on.
+    CInstallServiceDlg(const std::string& machine, std::vector<std::string> services);
+
+    static fw::HandlerTable<CInstallServiceDlg> Handlers();
+
+    std::string m_strMachine;
+    std::vector<std::string> m_vecServices;
+    std::string m_strInstalled;  // the name of the service installed
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void OnBrowse();
+    // Local System or an account chosen: the fields that go with it.
+    void OnAccountChoice();
+    bool IsLocalMachine() const;
+};
+
+// Command 32820: the dialog for `machine`, modal to `owner`; after an installation the page
+// reloads with the new service as its selected row.
+void InstallService(CServiceCtrl& services, const std::string& machine, HWND owner);

@@ -1,0 +1,39 @@
+// The Dependencies page: the services and load-order groups the service depends on, and the
+// services that depend on it, each a tree whose services open one level further on demand.
+#pragma once
+#include "framework/item_records.h"
+#include "pages/services/service_config.h"
+#include "pages/services/service_page.h"
+
+#include <string>
+#include <vector>
+
+// A tree item's record, owned by the item and freed when the tree deletes it.
+struct CDependencyItem : fw::CountedRecord<CDependencyItem> {
+    std::string m_strName;  // the service's key name, or the group's name
+    bool m_bGroup = false;
+    bool m_bLoaded = false;  // its own level has been read
+};
+
+class CServiceDependenciesPage : public fw::WithHandlers<CServiceDependenciesPage, CServicePage> {
+public:
+    explicit CServiceDependenciesPage(CServiceSheetHost& owner);
+    void Fill() override;
+
+    static fw::HandlerTable<CServiceDependenciesPage> Handlers();
+
+protected:
+    void DoDataExchange(fw::DataExchange& dx) override;
+
+private:
+    // A service's item opens: its own level is read the first time.
+    void OnItemExpanding(const NMTREEVIEWA& nm);
+    // Adds the services `names` depends on under `parent`.
+    void AddDependencies(const fw::RecordTree& tree, HTREEITEM parent, const std::vector<std::string>& names);
+    // Adds the services that depend on `name` under `parent`.
+    void AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::string& name);
+    void OnExpanding(const fw::RecordTree& tree, HTREEITEM item);
+
+    fw::RecordTree m_wndDependsOn;
+    fw::RecordTree m_wndDependents;
+};

@@ -1,0 +1,98 @@
+#include "pages/services/service_logon_page.h"
+
+#include "framework/strings.h"
+#include "pages/services/service_fields.h"
+#include "pages/services/service_query.h"
+#include "res/resource.h"
+
+namespace account_fields {
+
+bool IsLocalSystem(const std::string& account) {
+    return account.empty() || fw::EqualsNoCase(account, "LocalSystem") || fw::EqualsNoCase(account, ".\\LocalSystem");
+}
+
+void EnableFor(HWND dialog) {
+    bool local = ::IsDlgButtonChecked(dialog, IDC_SVC_LOCALSYSTEM) == BST_CHECKED;
+    if (HWND interact = ::GetDlgItem(dialog, IDC_SVC_INTERACT)) ::EnableWindow(interact, local);
+    for (int id : {IDC_SVC_ACCOUNT, IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) ::EnableWindow(::GetDlgItem(dialog, id), !local);
+}
+
+void Choose(HWND dialog, bool localSystem) {
+    // Not CheckRadioButton: the desktop check box lies between the two in number.
+    ::CheckDlgButton(dialog, IDC_SVC_LOCALSYSTEM, localSystem ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckDlgButton(dialog, IDC_SVC_THISACCOUNT, localSystem ? BST_UNCHECKED : BST_CHECKED);
+    EnableFor(dialog);
+}
+
+bool Read(HWND dialog, Choice& choice) {
+    choice.m_bLocalSystem = ::IsDlgButtonChecked(dialog, IDC_SVC_LOCALSYSTEM) == BST_CHECKED;
+    choice.m_password.Wipe();
+    if (choice.m_bLocalSystem) {
+        choice.m_strAccount.clear();
+        return true;
+    }
+    choice.m_strAccount = ControlText(dialog, IDC_SVC_ACCOUNT);
+    if (choice.m_strAccount.empty()) {
+        RefuseField(dialog, IDC_SVC_ACCOUNT, "Account: enter the account the service logs on as.");
+        return false;
+    }
+    CSecretText confirm;
+    choice.m_password.Read(::GetDlgItem(dialog, IDC_SVC_PASSWORD));
+    confirm.Read(::GetDlgItem(dialog, IDC_SVC_CONFIRM));
+    if (!choice.m_password.Equals(confirm)) {
+        choice.m_password.Wipe();
+        RefuseField(dialog, IDC_SVC_CONFIRM, "Confirm password: the password and its confirmation differ.");
+        return false;
+    }
+    return true;
+}
+
+void WipePasswords(HWND dialog) {
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) CSecretText::WipeEdit(::GetDlgItem(dialog, id));
+}
+
+}  // namespace account_fields
+
+CServiceLogOnPage::CServiceLogOnPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_LOGON, owner) {}
+
+void CServiceLogOnPage::Fill() {
+    const svcconfig::Config& config = Owner().m_settings.m_config;
+    bool local = account_fields::IsLocalSystem(config.account);
+    m_bFilling = true;
+    ::CheckDlgButton(Handle(), IDC_SVC_INTERACT, (config.type & SERVICE_INTERACTIVE_PROCESS) ? BST_CHECKED : BST_UNCHECKED);
+    SetItemText(IDC_SVC_ACCOUNT, local ? std::string() : config.account);
+    account_fields::WipePasswords(Handle());
+    account_fields::Choose(Handle(), local);
+    m_bFilling = false;
+    m_bChanged = false;
+}
+
+void CServiceLogOnPage::OnControl(int id, int code) {
+    if (id == IDC_SVC_LOCALSYSTEM || id == IDC_SVC_THISACCOUNT) account_fields::EnableFor(Handle());
+    CServicePage::OnControl(id, code);
+}
+
+void CServiceLogOnPage::OnDestroyPage() { account_fields::WipePasswords(Handle()); }
+
+bool CServiceLogOnPage::Save() {
+    const svcconfig::Config& config = Owner().m_settings.m_config;
+    account_fields::Choice choice;
+    if (!account_fields::Read(Handle(), choice)) return false;
+    bool wasLocal = account_fields::IsLocalSystem(config.account);
+    bool interact = choice.m_bLocalSystem && ::IsDlgButtonChecked(Handle(), IDC_SVC_INTERACT) == BST_CHECKED;
+    DWORD type = (config.type & ~static_cast<DWORD>(SERVICE_INTERACTIVE_PROCESS)) | (interact ? SERVICE_INTERACTIVE_PROCESS : 0);
+    bool newType = type != config.type;
+    bool newAccount = choice.m_bLocalSystem ? !wasLocal : (wasLocal || !fw::EqualsNoCase(choice.m_strAccount, config.account));
+    bool newPassword = newAccount || (!choice.m_bLocalSystem && !choice.m_password.Empty());
+    if (!newType && !newAccount && !newPassword) return true;
+    const char* account = newAccount ? (choice.m_bLocalSystem ? "LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
+    const char* password = newPassword ? (choice.m_bLocalSystem ? "" : choice.m_password.c_str()) : nullptr;
+    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool&) -> DWORD {
+        BOOL ok = sys().ChangeServiceConfigA(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+                                             nullptr, nullptr, nullptr, nullptr, account, password, nullptr);
+        return ok ? 0 : svcquery::LastError();
+    });
+    choice.m_password.Wipe();
+    if (written) account_fields::WipePasswords(Handle());
+    return written;
+}

@@ -1,0 +1,47 @@
+// Reading a service's configuration from its manager and writing it back, through the
+// platform seam: the buffer-size handshakes with their bounds, the records read by the
+// platform-free reader, and the system's texts for the errors.
+#pragma once
+#include "framework/handle.h"
+#include "pages/services/service_config.h"
+
+#include <string>
+#include <vector>
+
+namespace svcquery {
+
+// A handshake starts with this many bytes and follows the size the manager asks for at most
+// twice, never beyond kMostBytes (the manager's own records stay well below it).
+constexpr DWORD kFirstBytes = 512;
+constexpr DWORD kMostBytes = 64 * 1024;
+
+// The system's text for an error code, without its closing line break; "Error N" when the
+// system has no text for it.
+std::string SystemText(DWORD code);
+
+// The last error of a call that reported failure; never 0.
+DWORD LastError();
+
+// Each answers 0 or the error code of the call that failed.
+DWORD QueryConfig(SC_HANDLE service, svcconfig::Config& out);
+DWORD QueryDescription(SC_HANDLE service, std::string& out);
+DWORD QueryFailureActions(SC_HANDLE service, svcconfig::FailureActions& out);
+DWORD QueryDelayedStart(SC_HANDLE service, bool& out);
+DWORD QueryDependents(SC_HANDLE service, std::vector<svcconfig::Entry>& out);
+
+// A service opened for one read or write: the manager and the service with the rights asked
+// for, both closed when it goes.
+class COpenService {
+public:
+    COpenService(const std::string& machine, const std::string& service, DWORD rights);
+    explicit operator bool() const { return static_cast<bool>(m_hService); }
+    SC_HANDLE Get() const { return m_hService.get(); }
+    DWORD Error() const { return m_nError; }
+
+private:
+    fw::UniqueServiceHandle m_hManager;
+    fw::UniqueServiceHandle m_hService;
+    DWORD m_nError = 0;
+};
+
+}  // namespace svcquery

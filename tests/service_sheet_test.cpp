@@ -1,0 +1,589 @@
+// The service's property sheet over the simulated network: what each page reads and writes,
+// the checks before any call, the refusals that keep what was typed, Apply, OK and Cancel, the
+// state buttons, both dependency trees, and the password that is left nowhere.
+#include "pages/services/secret_text.h"
+#include "pages/services/service_ctrl.h"
+#include "res/resource.h"
+#include "support/app_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr int kApplyButton = 0x3021;
+
+class ServiceSheetTest : public AppTest {
+protected:
+    void SetUp() override {
+        BuildSmallNetwork(net);
+        sim::Computer& alpha = *net.Find("ALPHA");
+        alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
+                          {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING},
+                          {"Fax", "Fax Service", SERVICE_STOPPED},
+                          {"Messenger", "Messenger", SERVICE_PAUSED}};
+        sim::ServiceConfig& spooler = Service("Spooler").config;
+        spooler.start = SERVICE_AUTO_START;
+        spooler.path = "C:\\WINNT\\system32\\spoolss.exe";
+        spooler.group = "SpoolerGroup";
+        spooler.dependencies = {"RpcSs", "+PrintGroup"};
+        spooler.description = "Keeps print jobs";
+        spooler.resetPeriod = 2 * 86400;
+        spooler.actions = {{SC_ACTION_RESTART, 120000}, {SC_ACTION_RUN_COMMAND, 120000}};
+        spooler.command = "\"C:\\Program Files\\notify.exe\" /s Spooler";
+        Service("Fax").config.dependencies = {"Spooler"};
+        Service("Messenger").config.dependencies = {"+SpoolerGroup"};
+        Service("RpcSs").config.dependencies = {"Dcom"};
+        StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
+    }
+    CServiceCtrl& Page() { return Host().Services(); }
+    sim::Service& Service(const std::string& name) {
+        for (sim::Service& s : net.Find("ALPHA")->services) {
+            if (s.name == name) return s;
+        }
+        throw std::runtime_error(name);
+    }
+
+    // Opens the sheet of `service` with command 32831 and runs `steps` on it; Cancel closes
+    // what the steps leave open. False when no sheet opened.
+    bool WithSheet(const std::string& service, const std::function<void(HWND)>& steps, UINT command = ID_SERVICE_PROPERTIES) {
+        bool opened = false;
+        leftOpen = false;
+        OnNextDialog([&](HWND sheet) {
+            opened = true;
+            sheetTitle = WindowText(sheet);
+            steps(sheet);
+            // A sheet that OK closed ends its loop now; one still open comes round again.
+            OnNextDialog([&](HWND open) {
+                leftOpen = true;
+                ::SendMessageA(open, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+            });
+        });
+        SelectRow(Page().Handle(), service);
+        Command(command);
+        ForgetDialogActions();
+        return opened;
+    }
+    static HWND ShowPage(HWND sheet, int index) {
+        ::SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+        return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+    }
+    static std::string Field(HWND page, int id) { return WindowText(::GetDlgItem(page, id)); }
+    // Replaces a field's text as typing would (WM_SETTEXT tells a multi-line edit's parent nothing).
+    static void Type(HWND page, int id, const char* text) {
+        HWND edit = ::GetDlgItem(page, id);
+        ::SendMessageA(edit, EM_SETSEL, 0, -1);
+        ::SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+    }
+    static void Choose(HWND page, int id, const char* item) {
+        HWND combo = ::GetDlgItem(page, id);
+        ::SendMessageA(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+        ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    }
+    static std::vector<std::string> Items(HWND page, int id) {
+        std::vector<std::string> items;
+        HWND combo = ::GetDlgItem(page, id);
+        for (LRESULT i = 0, n = ::SendMessageA(combo, CB_GETCOUNT, 0, 0); i < n; ++i) {
+            char text[128] = {};
+            ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+    static void Click(HWND page, int id) { ::SendMessageA(::GetDlgItem(page, id), BM_CLICK, 0, 0); }
+    static bool Enabled(HWND page, int id) { return ::IsWindowEnabled(::GetDlgItem(page, id)) != FALSE; }
+    static void Press(HWND sheet, int button) { ::SendMessageA(sheet, PSM_PRESSBUTTON, button, 0); }
+    // The calls that write, as "name arguments".
+    std::vector<std::string> Writes() const {
+        std::vector<std::string> lines;
+        for (const sim::Call& call : net.calls) {
+            if (call.name == "ChangeServiceConfigA" || call.name == "ChangeServiceConfig2A") {
+                lines.push_back(call.name + " " + call.detail);
+            }
+        }
+        return lines;
+    }
+    std::vector<std::string> Opens() const {
+        std::vector<std::string> lines;
+        for (const sim::Call& call : net.calls) {
+            if (call.name == "OpenServiceA") lines.push_back(call.detail);
+        }
+        return lines;
+    }
+
+    std::string sheetTitle;
+    bool leftOpen = false;  // the steps left the sheet open
+};
+
+const std::string kQuery = std::to_string(SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS);
+const std::string kChange = std::to_string(SERVICE_CHANGE_CONFIG);
+
+TEST_F(ServiceSheetTest, GeneralPageShowsWhatTheMachineReports) {
+    ASSERT_TRUE(WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        EXPECT_EQ("Spooler", Field(page, IDC_SVC_NAME));
+        EXPECT_EQ("Print Spooler", Field(page, IDC_SVC_DISPLAY));
+        EXPECT_EQ("Keeps print jobs", Field(page, IDC_SVC_DESCRIPTION));
+        EXPECT_EQ("C:\\WINNT\\system32\\spoolss.exe", Field(page, IDC_SVC_PATH));
+        EXPECT_TRUE(::GetWindowLongPtrA(::GetDlgItem(page, IDC_SVC_PATH), GWL_STYLE) & ES_READONLY);
+        EXPECT_TRUE(::GetWindowLongPtrA(::GetDlgItem(page, IDC_SVC_NAME), GWL_STYLE) & ES_READONLY);
+        EXPECT_EQ("Automatic", Field(page, IDC_SVC_STARTTYPE));
+        EXPECT_THAT(Items(page, IDC_SVC_STARTTYPE), ElementsAre("Automatic", "Automatic (Delayed Start)", "Manual", "Disabled"));
+        EXPECT_EQ("Running", Field(page, IDC_SVC_STATE));
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(sheet, kApplyButton)));
+        EXPECT_FALSE(Enabled(sheet, kApplyButton)) << "nothing changed yet";
+        EXPECT_EQ(page, ::GetParent(::GetFocus())) << "the focus is on the page";
+        RECT sheetRect{}, frameRect{};
+        ::GetWindowRect(sheet, &sheetRect);
+        ::GetWindowRect(Frame().Handle(), &frameRect);
+        EXPECT_NEAR((frameRect.left + frameRect.right) / 2, (sheetRect.left + sheetRect.right) / 2, 2) << "centred on the frame";
+        EXPECT_GE(sheetRect.top, 0);
+        EXPECT_GE(sheetRect.left, 0);
+    }));
+    EXPECT_EQ("Service - Spooler", sheetTitle);
+    // Opened for reading only; nothing was written and nothing is left open.
+    EXPECT_THAT(Opens(), Contains("Spooler " + kQuery));
+    for (const std::string& open : Opens()) EXPECT_EQ(std::string::npos, open.find(kChange + "")) << open;
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServiceSheetTest, StartTypesFollowTheMachineAndTheServiceKind) {
+    net.Find("ALPHA")->hasDelayedStart = false;
+    Service("Fax").config.start = SERVICE_SYSTEM_START;
+    WithSheet("Spooler", [&](HWND sheet) {
+        EXPECT_THAT(Items(ShowPage(sheet, 0), IDC_SVC_STARTTYPE), ElementsAre("Automatic", "Manual", "Disabled"));
+    });
+    WithSheet("Fax", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        EXPECT_THAT(Items(page, IDC_SVC_STARTTYPE), ElementsAre("System"));
+        EXPECT_FALSE(Enabled(page, IDC_SVC_STARTTYPE));
+    });
+    net.Find("ALPHA")->hasDelayedStart = true;
+    Service("Spooler").config.delayedStart = true;
+    WithSheet("Spooler", [&](HWND sheet) { EXPECT_EQ("Automatic (Delayed Start)", Field(ShowPage(sheet, 0), IDC_SVC_STARTTYPE)); });
+}
+
+TEST_F(ServiceSheetTest, ApplyWritesOnlyWhatChangedAndShowsWhatTheMachineNowReports) {
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        Type(page, IDC_SVC_DESCRIPTION, "Holds print jobs");
+        EXPECT_TRUE(Enabled(sheet, kApplyButton));
+        net.ClearRecords();
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_TRUE(::IsWindow(sheet)) << "Apply keeps the sheet open";
+        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 1 Holds print jobs"));
+        EXPECT_THAT(Opens(), Contains("Spooler " + kChange)) << "change access only to write";
+        EXPECT_GT(net.CallCount("EnumServicesStatusA"), 0) << "the Services page reloads";
+        EXPECT_FALSE(Enabled(sheet, kApplyButton));
+
+        net.ClearRecords();
+        Choose(page, IDC_SVC_STARTTYPE, "Disabled");
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - 4 - (none) (none) (none) (none) (none) (none)"));
+
+        net.ClearRecords();
+        Type(page, IDC_SVC_DISPLAY, "Printing");
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_FALSE(leftOpen) << "OK closes after writing";
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) (none) (none) Printing"));
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_DISABLED), Service("Spooler").config.start);
+    EXPECT_EQ("Printing", Service("Spooler").display);
+    EXPECT_EQ("Holds print jobs", Service("Spooler").config.description);
+    EXPECT_EQ("Spooler", Page().Text(Page().Selected(), 0)) << "the row stays selected after the reload";
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServiceSheetTest, CancelAndUnchangedOkWriteNothing) {
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        Type(page, IDC_SVC_DISPLAY, "Something else");
+        Press(sheet, PSBTN_CANCEL);
+    });
+    WithSheet("Spooler", [&](HWND sheet) { Press(sheet, PSBTN_OK); });
+    WithSheet("Spooler", [&](HWND sheet) {
+        // Typed and typed back: nothing differs from what was read.
+        HWND page = ShowPage(sheet, 0);
+        Type(page, IDC_SVC_DISPLAY, "x");
+        Type(page, IDC_SVC_DISPLAY, "Print Spooler");
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ("Print Spooler", Service("Spooler").display);
+    EXPECT_EQ(0, net.CallCount("ChangeServiceConfigA"));
+}
+
+TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* text;
+    };
+    SC_HANDLE held = nullptr, heldManager = nullptr;
+    const Case cases[] = {
+        {"may read but not change", [&] { Service("Spooler").deniedAccess = SERVICE_CHANGE_CONFIG; }, "Access is denied."},
+        {"display name in use", [] {}, "The name is already in use as either a service name or a service display name."},
+        {"marked for deletion while another program holds it",
+         [&] {
+             heldManager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+             held = net.OpenServiceA(heldManager, "Spooler", DELETE);
+             net.DeleteService(held);
+         },
+         "The specified service has been marked for deletion."},
+        {"manager unreachable", [&] { net.Fail("OpenSCManagerA", RPC_S_SERVER_UNAVAILABLE, 1); }, "The RPC server is unavailable."},
+        {"text unknown to the system", [&] { net.Fail("ChangeServiceConfigA", 0xE0001234u, 1); }, "Error 3758101044"},
+    };
+    for (const Case& c : cases) {
+        net.ClearRecords();
+        WithSheet("Spooler", [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 0);
+            Type(page, IDC_SVC_DISPLAY, "Remote Procedure Call");  // another service's display name
+            Type(page, IDC_SVC_DESCRIPTION, "typed by hand");
+            Choose(page, IDC_SVC_STARTTYPE, "Manual");
+            c.arrange();
+            Press(sheet, PSBTN_OK);
+            EXPECT_EQ("Remote Procedure Call", Field(page, IDC_SVC_DISPLAY)) << c.what;
+            EXPECT_EQ("typed by hand", Field(page, IDC_SVC_DESCRIPTION)) << c.what;
+            EXPECT_EQ("Manual", Field(page, IDC_SVC_STARTTYPE)) << c.what;
+            EXPECT_TRUE(Enabled(sheet, kApplyButton)) << c.what;
+        });
+        EXPECT_TRUE(leftOpen) << c.what;
+        ASSERT_FALSE(net.messageBoxes.empty()) << c.what;
+        EXPECT_EQ(c.text, net.messageBoxes[0].text) << c.what;
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
+        EXPECT_EQ("Print Spooler", Service("Spooler").display) << c.what;
+        EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what << ": nothing written, the page stays";
+        if (!held) {
+            EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+        }
+        Service("Spooler").deniedAccess = 0;
+        if (held) {
+            // The other program lets go: the manager handle it opened for it goes too.
+            EXPECT_THAT(net.OpenResources(), ElementsAre("service manager", "service Spooler")) << c.what;
+            net.CloseServiceHandle(held);
+            net.CloseServiceHandle(heldManager);
+            held = heldManager = nullptr;
+            EXPECT_THROW(Service("Spooler"), std::runtime_error) << "removed once the last handle closed";
+            net.Find("ALPHA")->services.push_back({"Spooler", "Print Spooler", SERVICE_RUNNING});
+        }
+    }
+}
+
+TEST_F(ServiceSheetTest, APartWrittenShowsWhatTheMachineNowReportsAndKeepsTheRest) {
+    net.Fail("ChangeServiceConfig2A", ERROR_ACCESS_DENIED);
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        Type(page, IDC_SVC_DISPLAY, "Printing");
+        Type(page, IDC_SVC_DESCRIPTION, "typed");
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_EQ("typed", Field(page, IDC_SVC_DESCRIPTION));
+        EXPECT_TRUE(Enabled(sheet, kApplyButton));
+        net.ClearRecords();
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ("Printing", Service("Spooler").display);
+    EXPECT_EQ("typed", Service("Spooler").config.description);
+    // The second time only what had not been written.
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 1 typed"));
+    EXPECT_EQ("Printing", Page().Text(Page().Selected(), 1));
+}
+
+TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        auto& services = net.Find("ALPHA")->services;
+        services.erase(services.begin());
+        Type(page, IDC_SVC_DESCRIPTION, "kept");
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_EQ("kept", Field(page, IDC_SVC_DESCRIPTION));
+        // Its state can no longer be read: no state button is offered.
+        Click(page, IDC_SVC_STOP);
+    });
+    EXPECT_THAT(BoxTexts(), ElementsAre("The specified service does not exist as an installed service."));
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << "nothing was written: the page stays as it was";
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
+    ClearSelection(Page().Handle());
+    net.ClearRecords();
+    Command(ID_SERVICE_PROPERTIES);
+    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Select one service for this operation"));
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+
+    net.ClearRecords();
+    Service("Spooler").deniedAccess = SERVICE_QUERY_CONFIG;
+    EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+
+    // A manager whose answers never fit: the handshake gives up.
+    net.ClearRecords();
+    Service("Spooler").deniedAccess = 0;
+    net.configKeepsGrowing = true;
+    EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
+    EXPECT_THAT(BoxTexts(), ElementsAre("The data area passed to a system call is too small."));
+    EXPECT_LE(net.CallCount("QueryServiceConfigA"), 3);
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServiceSheetTest, DoubleClickAndEnterOpenTheSheet) {
+    SelectRow(Page().Handle(), "Fax");
+    bool opened = false;
+    OnNextDialog([&](HWND sheet) {
+        opened = WindowText(sheet) == "Service - Fax";
+        ::SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    NMITEMACTIVATE nm{};
+    nm.hdr = NMHDR{Page().Handle(), IDC_PAGE_SERVICES, static_cast<UINT>(NM_DBLCLK)};
+    nm.iItem = Page().Selected();
+    ::SendMessageA(::GetParent(Page().Handle()), WM_NOTIFY, IDC_PAGE_SERVICES, reinterpret_cast<LPARAM>(&nm));
+    Pump();
+    EXPECT_TRUE(opened);
+
+    opened = false;
+    OnNextDialog([&](HWND sheet) {
+        opened = WindowText(sheet) == "Service - Fax";
+        ::SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    });
+    NMLVKEYDOWN key{};
+    key.hdr = NMHDR{Page().Handle(), IDC_PAGE_SERVICES, static_cast<UINT>(LVN_KEYDOWN)};
+    key.wVKey = VK_RETURN;
+    ::SendMessageA(::GetParent(Page().Handle()), WM_NOTIFY, IDC_PAGE_SERVICES, reinterpret_cast<LPARAM>(&key));
+    Pump();
+    EXPECT_TRUE(opened);
+    ForgetDialogActions();
+}
+
+TEST_F(ServiceSheetTest, StateButtonsFollowTheStateAndRunTheOperations) {
+    struct Case {
+        const char* service;
+        std::vector<int> enabled;
+        int press;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Fax", {IDC_SVC_START}, IDC_SVC_START, "Running"},
+        {"RpcSs", {IDC_SVC_STOP, IDC_SVC_PAUSE}, IDC_SVC_PAUSE, "Paused"},
+        {"Messenger", {IDC_SVC_STOP, IDC_SVC_CONTINUE}, IDC_SVC_CONTINUE, "Running"},
+    };
+    for (const Case& c : cases) {
+        net.ClearRecords();
+        WithSheet(c.service, [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 0);
+            for (int id : {IDC_SVC_START, IDC_SVC_STOP, IDC_SVC_PAUSE, IDC_SVC_CONTINUE}) {
+                bool expected = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+                EXPECT_EQ(expected, Enabled(page, id)) << c.service << " " << id;
+            }
+            Click(page, c.press);
+            EXPECT_EQ(c.after, Field(page, IDC_SVC_STATE)) << c.service;
+        });
+        EXPECT_THAT(BoxTexts(), ElementsAre("Operation completed successfully")) << c.service;
+        EXPECT_EQ(c.service, Page().Text(Page().Selected(), 0));
+        EXPECT_TRUE(net.OpenResources().empty());
+    }
+    // A refusal says what the operation says.
+    Service("Spooler").refusals = {{"stop", ERROR_INVALID_SERVICE_CONTROL}};
+    net.ClearRecords();
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 0);
+        Click(page, IDC_SVC_STOP);
+        EXPECT_EQ("Running", Field(page, IDC_SVC_STATE));
+    });
+    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to control because\nthe requested control is not valid for this service"));
+}
+
+TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 2);
+        HWND dependsOn = ::GetDlgItem(page, IDC_SVC_DEPENDS_ON), dependents = ::GetDlgItem(page, IDC_SVC_DEPENDENTS);
+        EXPECT_THAT(TreeLines(dependsOn), ElementsAre("Remote Procedure Call (RpcSs)", "PrintGroup (load-order group)"));
+        EXPECT_THAT(TreeLines(dependents), ElementsAre("Fax Service (Fax)", "Messenger"));
+        HTREEITEM rpc = reinterpret_cast<HTREEITEM>(::SendMessageA(dependsOn, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        ::SendMessageA(dependsOn, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(rpc));
+        EXPECT_THAT(TreeLines(dependsOn), ElementsAre("Remote Procedure Call (RpcSs)", "  Dcom", "PrintGroup (load-order group)"));
+        HTREEITEM fax = reinterpret_cast<HTREEITEM>(::SendMessageA(dependents, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        ::SendMessageA(dependents, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(fax));
+        EXPECT_THAT(TreeLines(dependents), ElementsAre("Fax Service (Fax)", "  <No Dependencies>", "Messenger"));
+    });
+    EXPECT_THAT(Details("EnumDependentServicesA"), Contains(::testing::StartsWith(std::to_string(SERVICE_STATE_ALL))));
+    for (const std::string& open : Opens()) EXPECT_EQ(std::string::npos, open.find(" " + kChange)) << open;
+    WithSheet("Fax", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 2);
+        EXPECT_THAT(TreeLines(::GetDlgItem(page, IDC_SVC_DEPENDENTS)), ElementsAre("<No Dependencies>"));
+    });
+    Service("Spooler").deniedAccess = SERVICE_ENUMERATE_DEPENDENTS;
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 2);
+        EXPECT_THAT(TreeLines(::GetDlgItem(page, IDC_SVC_DEPENDENTS)), ElementsAre("Cannot be read: Access is denied."));
+    });
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ServiceSheetTest, RecoveryPageReadsAndWritesTheFailureActions) {
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 3);
+        EXPECT_EQ("Restart the Service", Field(page, IDC_SVC_FIRST));
+        EXPECT_EQ("Run a Program", Field(page, IDC_SVC_SECOND));
+        EXPECT_EQ("Take No Action", Field(page, IDC_SVC_LATER));
+        EXPECT_EQ("2", Field(page, IDC_SVC_RESET_DAYS));
+        EXPECT_EQ("2", Field(page, IDC_SVC_RESTART_MINUTES));
+        EXPECT_EQ("C:\\Program Files\\notify.exe", Field(page, IDC_SVC_PROGRAM));
+        EXPECT_EQ("/s Spooler", Field(page, IDC_SVC_PARAMETERS));
+        Choose(page, IDC_SVC_LATER, "Restart the Computer");
+        Type(page, IDC_SVC_RESET_DAYS, "1");
+        Type(page, IDC_SVC_PARAMETERS, "/s Spooler /q");
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 2 reset 86400 command \"C:\\Program Files\\notify.exe\" /s Spooler /q "
+                                      "actions 1/120000 3/120000 2/120000"));
+    EXPECT_THAT(Opens(), Contains("Spooler " + std::to_string(SERVICE_CHANGE_CONFIG | SERVICE_START)))
+        << "restart actions need the right to start the service";
+    EXPECT_EQ(86400u, Service("Spooler").config.resetPeriod);
+    ASSERT_EQ(3u, Service("Spooler").config.actions.size());
+    EXPECT_EQ(SC_ACTION_REBOOT, Service("Spooler").config.actions[2].Type);
+}
+
+TEST_F(ServiceSheetTest, RecoveryChecksItsFieldsAndSaysWhenItCannotBeRead) {
+    const struct {
+        int field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {IDC_SVC_RESET_DAYS, "", "Reset fail count after: enter a number of days from 0 to 49710."},
+        {IDC_SVC_RESET_DAYS, "49711", "Reset fail count after: enter a number of days from 0 to 49710."},
+        {IDC_SVC_RESTART_MINUTES, "99999", "Restart service after: enter a number of minutes from 0 to 71582."},
+        {IDC_SVC_PROGRAM, "", "Program: enter the program to run on a failure."},
+    };
+    for (const auto& c : cases) {
+        net.ClearRecords();
+        WithSheet("Spooler", [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 3);
+            Type(page, c.field, c.text);
+            Press(sheet, PSBTN_OK);
+            EXPECT_EQ(::GetDlgItem(page, c.field), ::GetFocus()) << c.message;
+        });
+        EXPECT_TRUE(leftOpen);
+        EXPECT_THAT(BoxTexts(), ElementsAre(c.message));
+        EXPECT_TRUE(Writes().empty());
+    }
+    net.Find("ALPHA")->hasConfig2 = false;
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 3);
+        EXPECT_EQ("The recovery settings of this service cannot be read from this computer.", Field(page, IDC_SVC_RECOVERY_NOTE));
+        EXPECT_FALSE(Enabled(page, IDC_SVC_FIRST));
+        HWND general = ShowPage(sheet, 0);
+        EXPECT_EQ("", Field(general, IDC_SVC_DESCRIPTION));
+        EXPECT_TRUE(::GetWindowLongPtrA(::GetDlgItem(general, IDC_SVC_DESCRIPTION), GWL_STYLE) & ES_READONLY);
+    });
+}
+
+// A password typed on the Log On page: written, never read back, never logged, and kept by
+// nothing once the sheet is closed (a copy that lives on, in the program or in the simulated
+// manager, would be found in memory).
+// A freed heap block loses its first bytes to the heap's own links: the search looks for the
+// password's second half.
+constexpr char kPassword[] = "Zq7-unusual-Passw0rd-and-its-tail-7Hq2Lp9Z";
+constexpr const char* kPasswordTail = kPassword + 21;
+
+bool MemoryHolds(const char* pattern) {
+    size_t n = std::strlen(pattern);
+    MEMORY_BASIC_INFORMATION info{};
+    for (const char* p = nullptr; ::VirtualQuery(p, &info, sizeof info) == sizeof info;
+         p = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
+        bool readable = info.State == MEM_COMMIT && info.Type == MEM_PRIVATE && !(info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) &&
+                        (info.Protect & (PAGE_READWRITE | PAGE_READONLY | PAGE_EXECUTE_READWRITE));
+        if (!readable) continue;
+        const char* begin = static_cast<const char*>(info.BaseAddress);
+        const char* end = begin + info.RegionSize;
+        for (const char* q = begin; q + n <= end; ++q) {
+            if (*q == pattern[0] && std::memcmp(q, pattern, n) == 0 && q != pattern) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_LOCALSYSTEM));
+        EXPECT_FALSE(Enabled(page, IDC_SVC_PASSWORD));
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(page, IDC_SVC_PASSWORD)));
+        Click(page, IDC_SVC_THISACCOUNT);
+        EXPECT_TRUE(Enabled(page, IDC_SVC_PASSWORD));
+        EXPECT_FALSE(Enabled(page, IDC_SVC_INTERACT));
+        Type(page, IDC_SVC_ACCOUNT, "OFFICE\\printer");
+        Type(page, IDC_SVC_PASSWORD, kPassword);
+        Type(page, IDC_SVC_CONFIRM, "different");
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_EQ(::GetDlgItem(page, IDC_SVC_CONFIRM), ::GetFocus());
+        EXPECT_TRUE(Writes().empty());
+        Type(page, IDC_SVC_CONFIRM, kPassword);
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_EQ("", Field(page, IDC_SVC_PASSWORD)) << "never read back";
+        EXPECT_EQ("", Field(page, IDC_SVC_CONFIRM));
+        EXPECT_EQ("OFFICE\\printer", Field(page, IDC_SVC_ACCOUNT));
+    });
+    EXPECT_THAT(BoxTexts(), ElementsAre("Confirm password: the password and its confirmation differ."));
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) OFFICE\\printer (password) (none)"));
+    EXPECT_EQ("OFFICE\\printer", Service("Spooler").config.account);
+    EXPECT_EQ(sim::Network::PasswordPrint(kPassword), Service("Spooler").config.passwordPrint);
+    for (const sim::Call& call : net.calls) EXPECT_EQ(std::string::npos, call.detail.find(kPassword)) << call.name;
+    EXPECT_FALSE(MemoryHolds(kPasswordTail));
+}
+
+// The buffer a password is read into is zeroed when it goes, and an edit that held one is
+// overwritten before it is emptied.
+TEST(SecretText, IsWipedWhenItGoes) {
+    HWND edit = ::CreateWindowA("EDIT", kPassword, WS_POPUP | ES_PASSWORD, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    alignas(CSecretText) unsigned char storage[sizeof(CSecretText)];
+    std::memset(storage, 0xCC, sizeof storage);
+    auto* secret = new (storage) CSecretText;
+    secret->Read(edit);
+    EXPECT_EQ(0, std::strcmp(secret->c_str(), kPassword));
+    secret->~CSecretText();
+    const unsigned char zeros[sizeof storage] = {};
+    EXPECT_EQ(0, std::memcmp(storage, zeros, sizeof storage));
+    CSecretText::WipeEdit(edit);
+    EXPECT_EQ(0, ::GetWindowTextLengthA(edit));
+    ::DestroyWindow(edit);
+}
+
+TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
+    Service("Spooler").config.account = "OFFICE\\printer";
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_THISACCOUNT));
+        EXPECT_EQ("OFFICE\\printer", Field(page, IDC_SVC_ACCOUNT));
+        EXPECT_EQ("", Field(page, IDC_SVC_PASSWORD));
+        Click(page, IDC_SVC_LOCALSYSTEM);
+        Click(page, IDC_SVC_INTERACT);
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA 272 - - (none) (none) (none) LocalSystem (password) (none)"));
+    EXPECT_EQ("LocalSystem", Service("Spooler").config.account);
+    EXPECT_EQ(static_cast<DWORD>(SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS), Service("Spooler").config.type);
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_LOCALSYSTEM));
+        EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_INTERACT)) << "the machine reports it interactive";
+    });
+    // An account needs its name.
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        Click(page, IDC_SVC_THISACCOUNT);
+        Press(sheet, PSBTN_OK);
+        EXPECT_EQ(::GetDlgItem(page, IDC_SVC_ACCOUNT), ::GetFocus());
+    });
+    EXPECT_EQ("Account: enter the account the service logs on as.", BoxTexts().back());
+}
+
+}  // namespace
