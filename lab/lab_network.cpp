@@ -157,16 +157,42 @@ void AddShares(sim::Computer& c, int extra) {
 
 void AddUsers(sim::Computer& c, int groups) {
     c.loggedOn = {{L"SALES", L"jsmith"}, {L"SALES", L"operator"}, {L"SALES", L"jsmith"}};
-    c.globalGroups = {{L"Domain Admins", {{L"Administrator"}, {L"jsmith"}}},
-                      {L"Domain Users", {{L"Administrator"}, {L"jsmith"}, {L"operator"}, {L"Guest"}}},
-                      {L"None", {{L"backup"}}}};
+    const DWORD normal = UF_SCRIPT | UF_NORMAL_ACCOUNT;
+    c.users = {{L"Administrator", L"", L"Built-in account for administering the computer/domain",
+                normal | UF_DONT_EXPIRE_PASSWD, true, true, 1700000000, 90 * 86400},
+               {L"Guest", L"", L"Built-in account for guest access to the computer/domain",
+                normal | UF_ACCOUNTDISABLE | UF_PASSWD_CANT_CHANGE | UF_DONT_EXPIRE_PASSWD, true},
+               {L"jsmith", L"John Smith", L"Sales engineer", normal, false, true, 1703000000, 12 * 86400},
+               {L"operator", L"Night Operator", L"Runs the backups", normal | UF_LOCKOUT, false, true, 1702000000,
+                40 * 86400},
+               {L"backup", L"Backup Service", L"Account of the backup software", normal | UF_PASSWD_CANT_CHANGE, false,
+                true, 0, 200 * 86400}};
+    for (int i = 0; i < groups; ++i) c.users.push_back({L"member" + std::to_wstring(i + 1), L"Team member", L"", normal});
+    c.globalGroups = {{L"Domain Admins", {{L"Administrator"}, {L"jsmith"}}, L"Designated administrators of the domain", true},
+                      {L"Domain Users", {{L"Administrator"}, {L"jsmith"}, {L"operator"}, {L"Guest"}}, L"All domain users", true},
+                      {L"None", {{L"backup"}}, L"Ordinary users", true}};
     for (int i = 0; i < groups; ++i) {
         c.globalGroups.push_back({L"Team " + std::to_wstring(i + 1), {{L"member" + std::to_wstring(i + 1)}}});
     }
-    c.localGroups = {{L"Administrators", {{L"SALES\\Administrator"}, {L"SALES\\Domain Admins", SidTypeGroup}}},
-                     {L"Backup Operators", {{L"SALES\\backup"}, {L"SALES\\oldadmin", SidTypeDeletedAccount}}},
-                     {L"Guests", {{L"SALES\\Guest"}, {L"", SidTypeUnknown}}},
-                     {L"Users", {{L"SALES\\Domain Users", SidTypeGroup}, {L"SALES\\operator"}}}};
+    // The machine's own accounts by its name, the domain's by the domain's.
+    const std::wstring own = W(c.name) + L"\\";
+    c.localGroups = {{L"Administrators", {{own + L"Administrator"}, {L"SALES\\Domain Admins", SidTypeGroup}},
+                      L"Members can fully administer the computer/domain", true},
+                     {L"Backup Operators", {{own + L"backup"}, {L"SALES\\oldadmin", SidTypeDeletedAccount}},
+                      L"Members can bypass file security to back up files", true},
+                     {L"Guests", {{own + L"Guest"}, {L"", SidTypeUnknown}}, L"Users granted guest access", true},
+                     {L"Users", {{L"SALES\\Domain Users", SidTypeGroup}, {own + L"operator"}}, L"Ordinary users", true}};
+    c.rights = {{own + L"Administrator", {L"SeNetworkLogonRight", L"SeBackupPrivilege", L"SeShutdownPrivilege"}},
+                {L"BUILTIN\\Administrators", {L"SeNetworkLogonRight", L"SeBackupPrivilege", L"SeRestorePrivilege",
+                                              L"SeRemoteShutdownPrivilege", L"SeShutdownPrivilege"}},
+                {L"BUILTIN\\Backup Operators", {L"SeBackupPrivilege", L"SeRestorePrivilege"}},
+                {L"SALES\\Domain Users", {L"SeNetworkLogonRight", L"SeInteractiveLogonRight"}},
+                {own + L"backup", {L"SeBatchLogonRight", L"SeServiceLogonRight"}}};
+    c.audit.on = true;
+    c.audit.options = {3, 2, 0, 0, 0, 1, 3, 0, 2};
+    c.policy.minLength = 6;
+    c.policy.history = 5;
+    c.policy.lockoutThreshold = 5;
 }
 
 void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {

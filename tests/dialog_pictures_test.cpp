@@ -6,6 +6,7 @@
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
 #include "support/app_fixture.h"
+#include "support/user_fixture.h"
 
 #include <cstdio>
 
@@ -24,6 +25,16 @@ bool SavePicture(HWND hwnd, const std::string& path) {
     HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Controls finish their drawing over a few passes of the queue, and it reaches the display later.
+    for (int pass = 0; pass < 5; ++pass) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::GdiFlush();
+        ::Sleep(30);
+    }
     ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
     ::SelectObject(memory, old);
     DWORD stride = ((w * 3 + 3) & ~3u), bytes = stride * h;
@@ -53,6 +64,7 @@ protected:
         alpha.processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
         alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
                        {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
+        AddAlphaAccounts(alpha);
         alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING},
                           {"Fax", "Fax Service", SERVICE_STOPPED}};
         sim::ServiceConfig& spooler = alpha.services[0].config;
@@ -126,6 +138,68 @@ TEST_F(DialogPictures, EveryDialog) {
     net.interactive = true;
     Picture(ID_PROCESS_KILL, "kill-process", [](HWND d) { ClickButton(d, IDNO); });
     net.interactive = false;
+}
+
+// The account dialogs of the Users page, filled in as a user would leave them.
+TEST_F(DialogPictures, AccountDialogs) {
+    Command(ID_PAGE_USERS);
+    auto select = [&](const std::string& group, const std::string& member) {
+        CUserCtrl& page = Host().Users();
+        HTREEITEM item = page.Child(page.Root());
+        while (item && page.Text(item) != group) item = page.Sibling(item);
+        if (item && !member.empty()) {
+            item = page.Child(item);
+            while (item && page.Text(item) != member) item = page.Sibling(item);
+        }
+        ASSERT_NE(nullptr, item) << group << "/" << member;
+        page.Select(item);
+    };
+    auto cancel = [](HWND d) { ClickButton(d, IDCANCEL); };
+    select("Engineers", "");
+    Picture(ID_USER_NEW, "new-user", [&](HWND d) {
+        ::SetDlgItemTextA(d, IDC_NU_NAME, "jdoe");
+        ::SetDlgItemTextA(d, IDC_NU_FULL_NAME, "Jane Doe");
+        ::SetDlgItemTextA(d, IDC_NU_DESCRIPTION, "Quality assurance");
+        ::SetDlgItemTextA(d, IDC_NU_PASSWORD, "secret");
+        ::SetDlgItemTextA(d, IDC_NU_CONFIRM, "secret");
+        ::CheckDlgButton(d, IDC_NU_MUST_CHANGE, BST_CHECKED);
+        Pump();
+        SavePicture(d, "dialog-new-user.bmp");
+        cancel(d);
+    });
+    select("Engineers", "jsmith");
+    Picture(ID_USER_COPY, "copy-user", cancel);
+    Picture(ID_USER_RENAME, "rename", cancel);
+    Picture(ID_GROUP_NEW, "new-group", [&](HWND d) {
+        ::CheckRadioButton(d, IDC_NG_GLOBAL, IDC_NG_LOCAL, IDC_NG_GLOBAL);
+        ::SetDlgItemTextA(d, IDC_NG_NAME, "Testers");
+        ::SetDlgItemTextA(d, IDC_NG_DESCRIPTION, "Quality assurance");
+        Pump();
+        SavePicture(d, "dialog-new-group.bmp");
+        cancel(d);
+    });
+    select("Administrators", "");
+    Picture(ID_USER_COPY, "copy-group", cancel);
+    // The sheets, page by page.
+    select("Engineers", "jsmith");
+    Picture(ID_USER_PROPERTIES, "user-general", [&](HWND sheet) {
+        for (auto [index, name] : {std::pair<int, const char*>{1, "user-member-of"}, {2, "user-account"}}) {
+            ::SendMessageA(sheet, PSM_SETCURSEL, index, 0);
+            Pump();
+            EXPECT_TRUE(SavePicture(sheet, std::string("dialog-") + name + ".bmp")) << name;
+        }
+        Cancel(sheet);
+    });
+    select("Staff", "");
+    Picture(ID_USER_PROPERTIES, "group-properties", &Cancel);
+    Picture(ID_ACCOUNT_POLICIES, "account-policies", cancel);
+    net.Find("ALPHA")->audit.options = {3, 3, 2, 0, 0, 1, 3, 0, 1};
+    net.Find("ALPHA")->audit.on = true;
+    Picture(ID_AUDIT_POLICIES, "audit-policies", cancel);
+    net.Find("ALPHA")->rights = {{L"ALPHA\\Administrator", {L"SeNetworkLogonRight"}},
+                                 {L"BUILTIN\\Administrators", {L"SeNetworkLogonRight"}},
+                                 {L"ALPHA\\jsmith", {L"SeNetworkLogonRight"}}};
+    Picture(ID_RIGHTS_POLICIES, "user-rights", cancel);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "framework/error_text.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/users/user_ctrl.h"
 #include "platform/netapi.h"
 #include "shares/share_manage.h"
 #include "shares/share_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
+#include "support/user_fixture.h"
 
 #include <cstdio>
 #include <map>
@@ -32,7 +34,8 @@ const char* const kKnownTexts[] = {
     "Are you sure to Restart machine ", "Do you want to end process ", "Unable to end process ", "Unable to start ",
     "Process ID ", "The Command line field is empty", "REFUSER does not answer: ", "HIDDEN1 does not answer: ",
     "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
-    "The Save dialog could not be shown",
+    "The Save dialog could not be shown", "Do you want to delete the user ", "Do you want to delete the group ",
+    "The operation failed with error ", "The user ", "The group ", "These changes could not be made:",
     // The service sheet and Install Service: the system's texts, or the number of an error without one.
     "A device attached to the system is not functioning.", "The specified service already exists.",
     "The data area passed to a system call is too small.", "Error ",
@@ -53,7 +56,11 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
                                                "InitiateSystemShutdownA", "AbortSystemShutdownA", "TerminateProcess",
-                                               "CreateProcessA", "ManagementExecMethod",
+                                               "CreateProcessA", "ManagementExecMethod", "NetUserDel",
+                                               "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
+                                               "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo",
+                                               "NetUserModalsSet", "LsaSetInformationPolicy",
+                                               "LsaAddAccountRights", "LsaRemoveAccountRights",
                                                "ChangeServiceConfigA", "ChangeServiceConfig2A", "CreateServiceA",
                                                // a computer that answered becomes the current machine
                                                "connect"};
@@ -61,6 +68,10 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
         if (text.rfind(known, 0) == 0) return true;
+    }
+    // The account commands show the system's text for an error alone.
+    for (DWORD code : {ERROR_GEN_FAILURE, ERROR_NONE_MAPPED}) {
+        if (text == fw::SystemErrorText(code) + ".") return true;
     }
     return false;
 }
@@ -98,6 +109,14 @@ void ChangeEveryServicePage(HWND sheet) {
     Pick(page(3), IDC_SVC_LATER, "Restart the Computer");
 }
 
+// Presses OK, and Cancel when the dialog is still open (the machine refused).
+void OkOrCancel(HWND dialog) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    if (::IsWindowVisible(dialog)) {
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+    }
+}
+
 // Closes whatever dialog the session opens, the way the session means to.
 UINT_PTR g_closer = 0;
 HWND g_spawnDialog = nullptr;  // the spawn dialog already given its command line
@@ -125,6 +144,52 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     } else if (t.rfind("Shut Down Windows", 0) == 0) {
         ::CheckRadioButton(dialog, IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_RESTART_OPT);
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t.size() > 11 && t.compare(t.size() - 11, 11, " Properties") == 0) {
+        // An account's sheet: a new description, then OK; when that is refused, Cancel.
+        HWND page = reinterpret_cast<HWND>(::SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
+        for (int id : {IDC_NU_DESCRIPTION, IDC_GP_DESCRIPTION}) {
+            if (HWND edit = ::GetDlgItem(page, id)) {
+                ::SetWindowTextA(edit, "changed");
+                ::SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(edit));
+            }
+        }
+        ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    } else if (t == "User Rights Policies") {
+        // jsmith gets the first right, then its first holder loses it.
+        auto click = [&](int id) {
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+        };
+        ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
+        click(IDC_UR_ADD);
+        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SETCURSEL, 0, 0);
+        click(IDC_UR_REMOVE);
+        click(IDCANCEL);
+    } else if (t == "Audit Policies") {
+        ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
+        OkOrCancel(dialog);
+    } else if (t == "Account Policies") {
+        ::SetDlgItemTextA(dialog, IDC_AP_MIN_LENGTH, "3");
+        OkOrCancel(dialog);
+    } else if (::GetDlgItem(dialog, IDC_NG_NAME)) {
+        // A new local group with jsmith, or a copy with the members it was given.
+        bool copy = t != "New Group";
+        ::SetDlgItemTextA(dialog, IDC_NG_NAME, copy ? "team2" : "team");
+        if (!copy) CheckListRow(::GetDlgItem(dialog, IDC_NG_MEMBERS), "jsmith");
+        OkOrCancel(dialog);
+    } else if (t == "New User" || t.rfind("Copy of ", 0) == 0) {
+        // A new user, with a full name when it is not a copy, also in the local group Administrators.
+        bool copy = t != "New User";
+        ::SetDlgItemTextA(dialog, IDC_NU_NAME, copy ? "copied" : "newbie");
+        ::SetDlgItemTextA(dialog, IDC_NU_FULL_NAME, copy ? "" : "New Person");
+        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "pw");
+        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "pw");
+        CheckListRow(::GetDlgItem(dialog, IDC_NU_GROUPS), "Administrators");
+        OkOrCancel(dialog);
+    } else if (t.rfind("Rename ", 0) == 0) {
+        // A new name; when the machine refuses it the dialog stays open and is cancelled.
+        ::SetDlgItemTextA(dialog, IDC_RENAME_NAME, "renamed");
+        OkOrCancel(dialog);
     } else if (t.rfind("Share - ", 0) == 0) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(dialog, PSM_GETCURRENTPAGEHWND, 0, 0));
         if (HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE)) {
@@ -169,6 +234,8 @@ protected:
             c.connections = {{L"public", L"jsmith", L"STATION9"}};
             c.files = {{7, L"C:\\PUBLIC\\A.DOC", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
             c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}, {L"None", {{L"backup"}}}};
+            c.users = {{L"jsmith"}, {L"backup"}};
+            c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
@@ -190,6 +257,20 @@ protected:
         sim::Computer& refuser = net.AddComputer("REFUSER");
         refuser.addresses = {{10, 0, 0, 22}};
         refuser.ports = {};
+    }
+
+    // Selects the Users page's node at "group/member" (or the group alone) if a failure did
+    // not leave it out.
+    bool UserNode(const std::string& group, const std::string& member = std::string()) {
+        CUserCtrl& page = Host().Users();
+        HTREEITEM item = page.Root() ? page.Child(page.Root()) : nullptr;
+        while (item && page.Text(item) != group) item = page.Sibling(item);
+        if (item && !member.empty()) {
+            item = page.Child(item);
+            while (item && page.Text(item) != member) item = page.Sibling(item);
+        }
+        if (item) page.Select(item);
+        return item != nullptr;
     }
 
     // Selects the row (a failure may have left it out) and opens its menu.
@@ -242,6 +323,31 @@ protected:
         RightClick(Host().m_pPages[0]->Handle(), false);
         Command(ID_PAGE_USERS);
         RightClick(Host().m_pPages[2]->Handle(), false);
+        Do("new user", [&] {
+            if (UserNode("Domain Users")) Command(ID_USER_NEW);
+        });
+        Do("copy user", [&] {
+            if (UserNode("Domain Users", "jsmith")) Command(ID_USER_COPY);
+        });
+        Do("new group", [&] { Command(ID_GROUP_NEW); });
+        Do("copy group", [&] {
+            if (UserNode("Administrators")) Command(ID_USER_COPY);
+        });
+        Do("user properties", [&] {
+            if (UserNode("Domain Users", "jsmith")) Command(ID_USER_PROPERTIES);
+        });
+        Do("group properties", [&] {
+            if (UserNode("Administrators")) Command(ID_USER_PROPERTIES);
+        });
+        Do("account policies", [&] { Command(ID_ACCOUNT_POLICIES); });
+        Do("audit policies", [&] { Command(ID_AUDIT_POLICIES); });
+        Do("user rights", [&] { Command(ID_RIGHTS_POLICIES); });
+        Do("rename user", [&] {
+            if (UserNode("Domain Users", "jsmith")) Command(ID_USER_RENAME);
+        });
+        Do("delete user", [&] {
+            if (UserNode("Local Accounts", "backup")) Command(ID_USER_DELETE);
+        });
         Command(ID_PAGE_SHARES);
         Command(ID_VIEW_DETAILS);
         ClickColumn(Host().Shares().Handle(), 1);
@@ -361,7 +467,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
                                     "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
                                     "freeaddrinfo", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
-                                    "DeleteFileA"}) {
+                                    "DeleteFileA", "LsaClose", "LsaFreeMemory"}) {
         sites.erase(bookkeeping);
     }
     // The errors that the handling of each call tells apart; every call also gets a generic one.
@@ -407,6 +513,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                                               Stop("HIDDEN1 does not answer: " + kGeneral)};
     const std::set<std::string> kNotCopied = {Stop("The selection could not be copied: " + kGeneral)};
     const std::set<std::string> kNotWritten = {Stop("C:\\Reports\\shares.csv could not be written: " + kGeneral)};
+    // The account commands show the system's text alone.
+    const std::string kRefusedText = kGeneral;
+    const std::string kRefused = Stop(kRefusedText);
+    const std::string kNoAccount = Stop(fw::SystemErrorText(ERROR_NONE_MAPPED) + ".");
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Neither computer outside the tree is reached; the session stays on SERVER1, whose
         // shares it then copies and exports as it would HIDDEN1's.
@@ -463,6 +573,45 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // Share information unreadable: no sheet (a beep), and stop sharing is refused.
         {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {kDenied, Beep(MB_OK)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {Stop("Error in removing share")}},
+        // Account changes refused: the system's text.
+        {{"NetUserDel", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserSetInfo", ERROR_GEN_FAILURE},
+         {kRefused, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kRefusedText),
+          Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
+        {{"NetLocalGroupSetInfo", ERROR_GEN_FAILURE},
+         {Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
+        {{"NetUserAdd", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetGroupAddUser", ERROR_GEN_FAILURE},
+         {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
+               kRefusedText),
+          Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
+               kRefusedText)}},
+        {{"NetLocalGroupAddMembers", ERROR_GEN_FAILURE},
+         {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
+               kRefusedText),
+          Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
+               kRefusedText),
+          Stop("The group team was created, but these steps failed:\n\nAdding jsmith to the group: " + kRefusedText),
+          Stop("The group team2 was created, but these steps failed:\n\nAdding SALES\\jsmith to the group: " +
+               kRefusedText)}},
+        {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
+        // No holders listed: Remove finds none selected.
+        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
+        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserModalsSet", ERROR_GEN_FAILURE},
+         {Stop("These changes could not be made:\n\nThe password policy: " + kRefusedText)}},
+        {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetUserEnum", ERROR_GEN_FAILURE}, {kRefused}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},
@@ -471,14 +620,14 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // No share-management library: the exclamation beep.
         {{"LoadLibraryA", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
         {{"GetProcAddress", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
-        // No network tree: the local computer stays the current machine, whose services the
-        // session does not name.
+        // No network tree: the local computer stays the current machine, whose services and
+        // accounts the session does not name.
         {{"WNetOpenEnumA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK), kEndSpawned}},
+          Beep(MB_OK), kNoAccount, kEndSpawned}},
         {{"WNetEnumResourceA", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
-          Beep(MB_OK), kEndSpawned}},
+          Beep(MB_OK), kNoAccount, kEndSpawned}},
         // A process command refused: the system's text. Without the service, both are refused.
         {{"ConnectManagement", ERROR_GEN_FAILURE}, {kEndRemote, kStartRemote}},
         {{"ManagementExecMethod", ERROR_GEN_FAILURE}, {kEndRemote, kStartRemote}},
@@ -530,6 +679,15 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     }
     std::printf("fault sweep: %zu call sites, %d faults injected\n", sites.size(), faults);
     EXPECT_GT(sites.size(), 30u);
+    // The session reaches the account commands' calls.
+    for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
+                             "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
+                             "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo",
+                             "NetUserModalsGet", "NetUserModalsSet", "LsaOpenPolicy", "LsaQueryInformationPolicy",
+                             "LsaSetInformationPolicy", "LsaEnumerateAccountsWithUserRight", "LsaLookupSids",
+                             "LsaLookupNames2", "LsaAddAccountRights", "LsaRemoveAccountRights"}) {
+        EXPECT_TRUE(sites.count(call)) << call;
+    }
 }
 
 TEST_F(FaultSweep, SpoiltTextsAndOverstatedCounts) {

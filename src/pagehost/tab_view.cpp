@@ -6,6 +6,7 @@
 #include "pages/services/install_dialog.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_sheet.h"
+#include "pages/users/user_commands.h"
 #include "res/resource.h"
 #include "shares/share_commands.h"
 #include "shares/share_ctrl.h"
@@ -25,8 +26,7 @@ fw::CommandTable<CTabView> CTabView::Commands() {
         {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CTabView::OnInstallService, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CTabView::OnServiceProperties, nullptr},
         {ID_PROCESS_NEW, ID_PROCESS_KILL, &CTabView::OnProcessCommand, nullptr},
-        // Commands of the page menus whose behaviour is not defined: handled, so never greyed.
-        {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnNotSpecified, nullptr},
+        {ID_USER_NEW, ID_AUDIT_POLICIES, &CTabView::OnUserCommand, nullptr},
         {ID_EDIT_COPY, ID_EDIT_COPY, &CTabView::OnCopy, nullptr},
         {ID_EXPORT_LIST, ID_EXPORT_LIST, &CTabView::OnExportList, nullptr},
     };
@@ -108,6 +108,8 @@ void CTabView::OnProcessCommand(UINT id) {
     if (id == ID_PROCESS_KILL) KillSelectedProcess(processes, m_ctxHost.state.m_strMachine);
     else SpawnNewProcess(processes, m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
 }
+
+void CTabView::OnUserCommand(UINT id) { RunUserCommand(id, Handle(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Users()); }
 
 void CTabView::OnCopy(UINT) { CopyPageSelection(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel()); }
 

@@ -40,7 +40,7 @@ private:
     void OnServiceProperties(UINT);
     void OnInstallService(UINT);
     void OnProcessCommand(UINT id);
-    void OnNotSpecified(UINT) {}
+    void OnUserCommand(UINT id);
     void OnCopy(UINT);
     void OnExportList(UINT);
 

@@ -47,6 +47,37 @@ public:
     virtual NET_API_STATUS NetApiBufferFree(LPVOID buf) = 0;
     virtual NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) = 0;
 
+    // Network management: user and group accounts.
+    virtual NET_API_STATUS NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetUserDel(LPCWSTR server, LPCWSTR user) = 0;
+    virtual NET_API_STATUS NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE buf,
+                                          LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buf, DWORD prefmax,
+                                       LPDWORD read, LPDWORD total, LPDWORD resume) = 0;
+    virtual NET_API_STATUS NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf,
+                                            DWORD prefmax, LPDWORD read, LPDWORD total) = 0;
+    virtual NET_API_STATUS NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWORD level, DWORD flags,
+                                                 LPBYTE* buf, DWORD prefmax, LPDWORD read, LPDWORD total) = 0;
+    virtual NET_API_STATUS NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetGroupDel(LPCWSTR server, LPCWSTR group) = 0;
+    virtual NET_API_STATUS NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                           LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) = 0;
+    virtual NET_API_STATUS NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) = 0;
+    virtual NET_API_STATUS NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetLocalGroupDel(LPCWSTR server, LPCWSTR group) = 0;
+    virtual NET_API_STATUS NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                                LPDWORD parmErr) = 0;
+    virtual NET_API_STATUS NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                                   DWORD count) = 0;
+    virtual NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                                   DWORD count) = 0;
+    virtual NET_API_STATUS NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) = 0;
+    virtual NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
+
     // Network browsing and connection dialogs (MPR).
     virtual DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res,
                                 LPHANDLE enumHandle) = 0;
@@ -92,6 +123,24 @@ public:
     virtual LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                                   LPDWORD size) = 0;
     virtual LONG RegCloseKey(HKEY key) = 0;
+
+    // The local security authority's policy (ADVAPI32).
+    virtual NTSTATUS LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES attributes, ACCESS_MASK access,
+                                   PLSA_HANDLE policy) = 0;
+    virtual NTSTATUS LsaClose(LSA_HANDLE handle) = 0;
+    virtual NTSTATUS LsaFreeMemory(PVOID buffer) = 0;
+    virtual NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) = 0;
+    virtual NTSTATUS LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID buffer) = 0;
+    virtual ULONG LsaNtStatusToWinError(NTSTATUS status) = 0;
+    virtual NTSTATUS LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNICODE_STRING right, PVOID* buffer,
+                                                       PULONG count) = 0;
+    virtual NTSTATUS LsaLookupSids(LSA_HANDLE policy, ULONG count, PSID* sids, PLSA_REFERENCED_DOMAIN_LIST* domains,
+                                   PLSA_TRANSLATED_NAME* names) = 0;
+    virtual NTSTATUS LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, PLSA_UNICODE_STRING names,
+                                     PLSA_REFERENCED_DOMAIN_LIST* domains, PLSA_TRANSLATED_SID2* sids) = 0;
+    virtual NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) = 0;
+    virtual NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
+                                            ULONG count) = 0;
 
     // Shutdown and privileges (ADVAPI32).
     virtual BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force,

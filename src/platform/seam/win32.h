@@ -16,3 +16,4 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 #include <commdlg.h>
+#include <ntsecapi.h>

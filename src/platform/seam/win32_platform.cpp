@@ -73,6 +73,47 @@ public:
     NET_API_STATUS NetApiBufferFree(LPVOID b) override { return ::NetApiBufferFree(b); }
     NET_API_STATUS NetApiBufferSize(LPVOID b, LPDWORD n) override { return ::NetApiBufferSize(b, n); }
 
+    NET_API_STATUS NetUserAdd(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetUserAdd(s, l, b, e); }
+    NET_API_STATUS NetUserDel(LPCWSTR s, LPCWSTR u) override { return ::NetUserDel(s, u); }
+    NET_API_STATUS NetUserGetInfo(LPCWSTR s, LPCWSTR u, DWORD l, LPBYTE* b) override { return ::NetUserGetInfo(s, u, l, b); }
+    NET_API_STATUS NetUserSetInfo(LPCWSTR s, LPCWSTR u, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetUserSetInfo(s, u, l, b, e);
+    }
+    NET_API_STATUS NetUserEnum(LPCWSTR s, DWORD l, DWORD f, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t, LPDWORD h) override {
+        return ::NetUserEnum(s, l, f, b, p, r, t, h);
+    }
+    NET_API_STATUS NetUserGetGroups(LPCWSTR s, LPCWSTR u, DWORD l, LPBYTE* b, DWORD p, LPDWORD r, LPDWORD t) override {
+        return ::NetUserGetGroups(s, u, l, b, p, r, t);
+    }
+    NET_API_STATUS NetUserGetLocalGroups(LPCWSTR s, LPCWSTR u, DWORD l, DWORD f, LPBYTE* b, DWORD p, LPDWORD r,
+                                         LPDWORD t) override {
+        return ::NetUserGetLocalGroups(s, u, l, f, b, p, r, t);
+    }
+    NET_API_STATUS NetGroupAdd(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetGroupAdd(s, l, b, e); }
+    NET_API_STATUS NetGroupDel(LPCWSTR s, LPCWSTR g) override { return ::NetGroupDel(s, g); }
+    NET_API_STATUS NetGroupGetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE* b) override { return ::NetGroupGetInfo(s, g, l, b); }
+    NET_API_STATUS NetGroupSetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetGroupSetInfo(s, g, l, b, e);
+    }
+    NET_API_STATUS NetGroupAddUser(LPCWSTR s, LPCWSTR g, LPCWSTR u) override { return ::NetGroupAddUser(s, g, u); }
+    NET_API_STATUS NetGroupDelUser(LPCWSTR s, LPCWSTR g, LPCWSTR u) override { return ::NetGroupDelUser(s, g, u); }
+    NET_API_STATUS NetLocalGroupAdd(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetLocalGroupAdd(s, l, b, e); }
+    NET_API_STATUS NetLocalGroupDel(LPCWSTR s, LPCWSTR g) override { return ::NetLocalGroupDel(s, g); }
+    NET_API_STATUS NetLocalGroupGetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE* b) override {
+        return ::NetLocalGroupGetInfo(s, g, l, b);
+    }
+    NET_API_STATUS NetLocalGroupSetInfo(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, LPDWORD e) override {
+        return ::NetLocalGroupSetInfo(s, g, l, b, e);
+    }
+    NET_API_STATUS NetLocalGroupAddMembers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, DWORD n) override {
+        return ::NetLocalGroupAddMembers(s, g, l, b, n);
+    }
+    NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR s, LPCWSTR g, DWORD l, LPBYTE b, DWORD n) override {
+        return ::NetLocalGroupDelMembers(s, g, l, b, n);
+    }
+    NET_API_STATUS NetUserModalsGet(LPCWSTR s, DWORD l, LPBYTE* b) override { return ::NetUserModalsGet(s, l, b); }
+    NET_API_STATUS NetUserModalsSet(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetUserModalsSet(s, l, b, e); }
+
     DWORD WNetOpenEnumA(DWORD s, DWORD t, DWORD u, LPNETRESOURCEA r, LPHANDLE h) override { return ::WNetOpenEnumA(s, t, u, r, h); }
     DWORD WNetEnumResourceA(HANDLE h, LPDWORD c, LPVOID b, LPDWORD s) override { return ::WNetEnumResourceA(h, c, b, s); }
     DWORD WNetCloseEnum(HANDLE h) override { return ::WNetCloseEnum(h); }
@@ -130,6 +171,35 @@ public:
         return ::RegQueryValueExA(k, n, r, t, d, s);
     }
     LONG RegCloseKey(HKEY k) override { return ::RegCloseKey(k); }
+
+    NTSTATUS LsaOpenPolicy(PLSA_UNICODE_STRING s, PLSA_OBJECT_ATTRIBUTES o, ACCESS_MASK a, PLSA_HANDLE h) override {
+        return ::LsaOpenPolicy(s, o, a, h);
+    }
+    NTSTATUS LsaClose(LSA_HANDLE h) override { return ::LsaClose(h); }
+    NTSTATUS LsaFreeMemory(PVOID b) override { return ::LsaFreeMemory(b); }
+    NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE h, POLICY_INFORMATION_CLASS c, PVOID* b) override {
+        return ::LsaQueryInformationPolicy(h, c, b);
+    }
+    NTSTATUS LsaSetInformationPolicy(LSA_HANDLE h, POLICY_INFORMATION_CLASS c, PVOID b) override {
+        return ::LsaSetInformationPolicy(h, c, b);
+    }
+    ULONG LsaNtStatusToWinError(NTSTATUS s) override { return ::LsaNtStatusToWinError(s); }
+    NTSTATUS LsaEnumerateAccountsWithUserRight(LSA_HANDLE h, PLSA_UNICODE_STRING r, PVOID* b, PULONG n) override {
+        return ::LsaEnumerateAccountsWithUserRight(h, r, b, n);
+    }
+    NTSTATUS LsaLookupSids(LSA_HANDLE h, ULONG n, PSID* s, PLSA_REFERENCED_DOMAIN_LIST* d, PLSA_TRANSLATED_NAME* t) override {
+        return ::LsaLookupSids(h, n, s, d, t);
+    }
+    NTSTATUS LsaLookupNames2(LSA_HANDLE h, ULONG f, ULONG n, PLSA_UNICODE_STRING s, PLSA_REFERENCED_DOMAIN_LIST* d,
+                             PLSA_TRANSLATED_SID2* t) override {
+        return ::LsaLookupNames2(h, f, n, s, d, t);
+    }
+    NTSTATUS LsaAddAccountRights(LSA_HANDLE h, PSID a, PLSA_UNICODE_STRING r, ULONG n) override {
+        return ::LsaAddAccountRights(h, a, r, n);
+    }
+    NTSTATUS LsaRemoveAccountRights(LSA_HANDLE h, PSID a, BOOLEAN all, PLSA_UNICODE_STRING r, ULONG n) override {
+        return ::LsaRemoveAccountRights(h, a, all, r, n);
+    }
 
     BOOL InitiateSystemShutdownA(LPSTR m, LPSTR msg, DWORD t, BOOL f, BOOL r) override {
         return ::InitiateSystemShutdownA(m, msg, t, f, r);

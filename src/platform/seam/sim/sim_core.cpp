@@ -73,6 +73,7 @@ std::vector<std::string> Network::OpenResources() const {
     }
     for (size_t i = 0; i < m_mapKeys.size(); ++i) open.push_back("registry key");
     for (size_t i = 0; i < m_setTokens.size(); ++i) open.push_back("token");
+    OpenLsaResources(open);
     OpenProcessResources(open);
     if (m_nLibraries > 0) open.push_back("library");
     if (m_nSocketStarts > 0) open.push_back("socket library");

@@ -122,6 +122,12 @@ struct Network::Memory {
     int locks = 0;
 };
 
+// An LSA policy handle and the rights it was opened with (sim_lsa.cpp).
+struct Network::LsaPolicy {
+    Computer* computer;
+    ACCESS_MASK access;
+};
+
 // Batches that fill a caller's buffer (browsing and services).
 
 // Packs entries into a caller's buffer of `size` bytes from list position `position` on: the

@@ -79,6 +79,39 @@ struct GroupMember {
 struct Group {
     std::wstring name;
     std::vector<GroupMember> members;
+    std::wstring comment;
+    bool builtin = false;  // cannot be deleted or renamed
+};
+
+// A user account. Its password is never kept: only whether one was set.
+struct User {
+    std::wstring name;
+    std::wstring fullName;
+    std::wstring comment;
+    DWORD flags = UF_SCRIPT | UF_NORMAL_ACCOUNT;
+    bool builtin = false;  // cannot be deleted
+    bool hasPassword = false;
+    DWORD lastLogon = 0;        // seconds since 1970, 0 never
+    DWORD passwordAge = 0;      // seconds
+    DWORD acctExpires = TIMEQ_FOREVER;
+};
+
+// The password and lockout policies of a machine (user modals levels 0 and 3).
+struct AccountPolicy {
+    DWORD minLength = 0;
+    DWORD maxAge = 42 * 86400;
+    DWORD minAge = 0;
+    DWORD forceLogoff = TIMEQ_FOREVER;
+    DWORD history = 0;
+    DWORD lockoutDuration = 1800;
+    DWORD lockoutObservation = 1800;
+    DWORD lockoutThreshold = 0;
+};
+
+// The audit policy: auditing on or off, and per category POLICY_AUDIT_EVENT_SUCCESS and _FAILURE.
+struct AuditPolicy {
+    bool on = false;
+    std::vector<ULONG> options = std::vector<ULONG>(9, 0);
 };
 
 // How a computer answers a connection to one of its ports.
@@ -98,6 +131,12 @@ struct Computer {
     std::vector<OpenFile> files;
     std::vector<Group> globalGroups;
     std::vector<Group> localGroups;
+    std::vector<User> users;
+    AccountPolicy policy;
+    AuditPolicy audit;
+    ACCESS_MASK lsaAccess = POLICY_ALL_ACCESS;  // the policy rights the caller holds
+    // The user rights and privileges ("SeBackupPrivilege") by account ("DOMAIN\\name").
+    std::map<std::wstring, std::set<std::wstring>> rights;
     std::vector<Service> services;
     std::vector<perf::ProcessSample> processes;
     std::vector<uint8_t> counterTable = perf::StandardCounterTable();
@@ -268,6 +307,35 @@ public:
     NET_API_STATUS NetApiBufferFree(LPVOID buf) override;
     NET_API_STATUS NetApiBufferSize(LPVOID buf, LPDWORD bytes) override;
 
+    // Accounts: users, groups and their members, the account policies (sim_accounts.cpp).
+    NET_API_STATUS NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetUserDel(LPCWSTR server, LPCWSTR user) override;
+    NET_API_STATUS NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buf, DWORD prefmax, LPDWORD read,
+                               LPDWORD total, LPDWORD resume) override;
+    NET_API_STATUS NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf, DWORD prefmax,
+                                    LPDWORD read, LPDWORD total) override;
+    NET_API_STATUS NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWORD level, DWORD flags, LPBYTE* buf,
+                                         DWORD prefmax, LPDWORD read, LPDWORD total) override;
+    NET_API_STATUS NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetGroupDel(LPCWSTR server, LPCWSTR group) override;
+    NET_API_STATUS NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) override;
+    NET_API_STATUS NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) override;
+    NET_API_STATUS NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+    NET_API_STATUS NetLocalGroupDel(LPCWSTR server, LPCWSTR group) override;
+    NET_API_STATUS NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                        LPDWORD parmErr) override;
+    NET_API_STATUS NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                           DWORD count) override;
+    NET_API_STATUS NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
+                                           DWORD count) override;
+    NET_API_STATUS NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) override;
+    NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
+
     // Browsing, the connection dialogs and libraries (sim_browsing.cpp).
     DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
     DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
@@ -308,6 +376,24 @@ public:
     LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) override;
     LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) override;
     LONG RegCloseKey(HKEY key) override;
+
+    // The local security authority's policy: audit policy, rights and their holders (sim_lsa.cpp).
+    NTSTATUS LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES attributes, ACCESS_MASK access,
+                           PLSA_HANDLE policy) override;
+    NTSTATUS LsaClose(LSA_HANDLE handle) override;
+    NTSTATUS LsaFreeMemory(PVOID buffer) override;
+    NTSTATUS LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) override;
+    NTSTATUS LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID buffer) override;
+    ULONG LsaNtStatusToWinError(NTSTATUS status) override;
+    NTSTATUS LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNICODE_STRING right, PVOID* buffer,
+                                               PULONG count) override;
+    NTSTATUS LsaLookupSids(LSA_HANDLE policy, ULONG count, PSID* sids, PLSA_REFERENCED_DOMAIN_LIST* domains,
+                           PLSA_TRANSLATED_NAME* names) override;
+    NTSTATUS LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, PLSA_UNICODE_STRING names,
+                             PLSA_REFERENCED_DOMAIN_LIST* domains, PLSA_TRANSLATED_SID2* sids) override;
+    NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) override;
+    NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
+                                    ULONG count) override;
 
     // System (sim_system.cpp): shutdown, privileges, the local computer, time, name
     // resolution, connections, the clipboard and files.
@@ -401,6 +487,7 @@ private:
     struct AddressList;
     struct Socket;
     struct Memory;
+    struct LsaPolicy;  // an LSA policy handle
 
     // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
@@ -462,6 +549,25 @@ private:
     // Closes a file handle; false when the handle is no file.
     bool CloseFile(HANDLE handle);
     const PortAnswer* AnswerAt(const sockaddr* address, int length);
+    // Accounts (sim_accounts.cpp). The names of the groups a user is in, handed out as the
+    // one batch of a call without a resume handle.
+    template <class Entry>
+    NET_API_STATUS HandOutJoined(const std::vector<const Group*>& joined, DWORD prefmax, LPBYTE* buf, DWORD* read,
+                                 DWORD* total);
+    // The local security authority's policy (sim_lsa.cpp). An injected failure of an LSA
+    // call, as the status the call returns.
+    static NTSTATUS AsStatus(DWORD error);
+    // The simulated SID of an account, made on first use; and the account of a SID ("" when unknown).
+    std::vector<BYTE> SidOf(const std::wstring& account);
+    std::wstring AccountOf(PSID sid) const;
+    // Registers an LSA buffer that `owner` keeps alive; `data` is what the caller frees.
+    template <class T>
+    PVOID KeepLsa(std::shared_ptr<T> owner, PVOID data) {
+        m_mapLsaBuffers[data] = std::static_pointer_cast<void>(owner);
+        return data;
+    }
+    // The policy handles and LSA buffers still open.
+    void OpenLsaResources(std::vector<std::string>& open) const;
 
     std::vector<std::unique_ptr<Computer>> m_vecComputers;
     std::map<std::string, std::vector<Fault>> m_mapFaults;
@@ -470,6 +576,9 @@ private:
     std::map<SC_HANDLE, std::unique_ptr<ScHandle>> m_mapScHandles;
     std::map<HKEY, std::unique_ptr<RegKey>> m_mapKeys;
     std::set<HANDLE> m_setTokens;
+    std::map<LSA_HANDLE, std::unique_ptr<LsaPolicy>> m_mapLsaPolicies;
+    std::map<PVOID, std::shared_ptr<void>> m_mapLsaBuffers;
+    std::vector<std::wstring> m_vecSidNames;  // the account of each simulated SID, by its last number
     int m_nLibraries = 0;
     int m_nSocketStarts = 0;
     int m_nPerfQueries = 0;

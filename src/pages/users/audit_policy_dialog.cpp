@@ -1,0 +1,89 @@
+#include "pages/users/audit_policy_dialog.h"
+
+#include "pages/users/account_error.h"
+#include "pages/users/lsa_policy.h"
+#include "pages/users/user_sheet.h"
+#include "res/resource.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr ULONG kBoth = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
+
+}  // namespace
+
+CAuditPolicyDlg::CAuditPolicyDlg(const std::string& machine) : fw::Dialog(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
+
+bool CAuditPolicyDlg::OnInitDialog() {
+    ::CheckDlgButton(Handle(), IDC_AU_ON, m_bAuditing ? BST_CHECKED : BST_UNCHECKED);
+    for (int i = 0; i < kCategories; ++i) {
+        const bool known = i < static_cast<int>(m_options.size());
+        const ULONG options = known ? m_options[i] : 0;
+        ::CheckDlgButton(Handle(), IDC_AU_SUCCESS + i, (options & POLICY_AUDIT_EVENT_SUCCESS) ? BST_CHECKED : BST_UNCHECKED);
+        ::CheckDlgButton(Handle(), IDC_AU_FAILURE + i, (options & POLICY_AUDIT_EVENT_FAILURE) ? BST_CHECKED : BST_UNCHECKED);
+        // Categories the machine does not know stay off.
+        ::EnableWindow(Item(IDC_AU_SUCCESS + i), known);
+        ::EnableWindow(Item(IDC_AU_FAILURE + i), known);
+    }
+    return true;
+}
+
+void CAuditPolicyDlg::OnOK() {
+    const bool auditing = IsChecked(IDC_AU_ON);
+    std::vector<ULONG> options(m_options.size());
+    for (size_t i = 0; i < options.size(); ++i) {
+        int row = static_cast<int>(i);
+        options[i] = (IsChecked(IDC_AU_SUCCESS + row) ? POLICY_AUDIT_EVENT_SUCCESS : 0) |
+                     (IsChecked(IDC_AU_FAILURE + row) ? POLICY_AUDIT_EVENT_FAILURE : 0);
+    }
+    bool same = auditing == m_bAuditing;
+    for (size_t i = 0; i < options.size(); ++i) same = same && options[i] == (m_options[i] & kBoth);
+    if (same) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    UniqueLsaPolicy policy;
+    DWORD error = OpenLsaPolicy(m_strMachine, POLICY_SET_AUDIT_REQUIREMENTS, policy);
+    if (error == 0) {
+        // Each category as chosen: what was set is cleared first.
+        std::vector<ULONG> written = options;
+        for (ULONG& o : written) o |= POLICY_AUDIT_EVENT_NONE;
+        POLICY_AUDIT_EVENTS_INFO info{};
+        info.AuditingMode = auditing;
+        info.EventAuditingOptions = written.data();
+        info.MaximumAuditEventCount = static_cast<ULONG>(written.size());
+        error = LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
+    }
+    if (error != 0) {
+        ShowAccountError(error);
+        return;
+    }
+    m_bAuditing = auditing;
+    m_options = options;
+    EndDialog(IDOK);
+}
+
+void ShowAuditPolicies(HWND owner, const std::string& machine) {
+    CAuditPolicyDlg dialog(machine);
+    {
+        UniqueLsaPolicy policy;
+        DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_AUDIT_INFORMATION, policy);
+        UniqueLsaBuffer buffer;
+        if (error == 0) {
+            PVOID data = nullptr;
+            error = LsaError(sys().LsaQueryInformationPolicy(policy.get(), PolicyAuditEventsInformation, &data));
+            buffer = UniqueLsaBuffer(data);
+        }
+        if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
+        if (error != 0) {
+            ShowAccountError(error);
+            return;
+        }
+        const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());
+        dialog.m_bAuditing = info->AuditingMode != FALSE;
+        ULONG count = std::min<ULONG>(info->MaximumAuditEventCount, CAuditPolicyDlg::kCategories);
+        if (info->EventAuditingOptions) dialog.m_options.assign(info->EventAuditingOptions, info->EventAuditingOptions + count);
+    }
+    dialog.DoModal(owner);
+}

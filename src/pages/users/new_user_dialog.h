@@ -1,0 +1,43 @@
+// The New User dialog, also used for a copy of a user: the account's names, description,
+// password and flags, and the groups it joins. The account is created at level 1; its full
+// name and group memberships follow, and a later step that fails is reported by name while
+// the account stays as it was made.
+#pragma once
+#include "framework/dialog.h"
+#include "framework/handle.h"
+#include "pages/users/account_calls.h"
+#include "pages/users/check_list.h"
+
+#include <string>
+#include <vector>
+
+class CNewUserDlg : public fw::Dialog {
+public:
+    CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> groups);
+
+    // Filled in before the dialog opens.
+    std::string m_strCaption = "New User";
+    std::string m_strDescription;
+    DWORD m_nFlags = 0;            // UF_PASSWORD_EXPIRED, UF_PASSWD_CANT_CHANGE, UF_DONT_EXPIRE_PASSWD, UF_ACCOUNTDISABLE
+    std::vector<bool> m_bChecked;  // by group, in the order given
+
+    // After IDOK: the account made, and the first group it joined (none: empty).
+    std::string m_strCreated;
+    CGroupChoice m_joined;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void FillGroups();
+    // The flags chosen, or false after saying which two cannot go together.
+    bool ChosenFlags(DWORD& flags);
+    // The steps after the account exists; the failures, each named.
+    std::vector<std::string> CompleteAccount(const std::string& name, const std::string& fullName);
+
+    std::string m_strMachine;
+    std::vector<CGroupChoice> m_groups;
+    CCheckList m_wndGroups;
+    fw::UniqueImageList m_imlGroups;
+};

@@ -1,0 +1,36 @@
+#include "pages/users/rename_dialog.h"
+
+#include "pages/users/account_calls.h"
+#include "pages/users/account_error.h"
+#include "pages/users/account_names.h"
+#include "res/resource.h"
+
+CRenameDlg::CRenameDlg(const std::string& machine, const CUserTarget& target)
+    : fw::Dialog(IDD_RENAME_ACCOUNT), m_strMachine(machine), m_target(target) {}
+
+bool CRenameDlg::OnInitDialog() {
+    const bool user = m_target.m_nKind == CUserTarget::kUser;
+    ::SetWindowTextA(Handle(), user ? "Rename User" : "Rename Group");
+    SetItemText(IDC_RENAME_PROMPT, std::string(user ? "Rename the user " : "Rename the group ") + m_target.m_strName + ":");
+    SetItemText(IDC_RENAME_NAME, m_target.m_strName);
+    HWND edit = Item(IDC_RENAME_NAME);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    return false;  // the focus is set
+}
+
+void CRenameDlg::OnOK() {
+    std::string name = ItemText(IDC_RENAME_NAME);
+    if (!AccountNameAccepted(Handle(), IDC_RENAME_NAME, "new name", name)) return;
+    if (name == m_target.m_strName) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    if (NET_API_STATUS status = RenameAccount(m_strMachine, m_target, name)) {
+        ShowAccountError(status);
+        ::SetFocus(Item(IDC_RENAME_NAME));
+        return;
+    }
+    m_strNewName = name;
+    EndDialog(IDOK);
+}

@@ -1,0 +1,198 @@
+#include "pages/users/user_commands.h"
+
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "pages/users/account_calls.h"
+#include "pages/users/account_error.h"
+#include "pages/users/account_names.h"
+#include "pages/users/account_policy_dialog.h"
+#include "pages/users/audit_policy_dialog.h"
+#include "pages/users/new_group_dialog.h"
+#include "pages/users/new_user_dialog.h"
+#include "pages/users/rename_dialog.h"
+#include "pages/users/user_rights_dialog.h"
+#include "pages/users/user_sheet.h"
+#include "pages/users/user_target.h"
+#include "res/resource.h"
+
+namespace {
+
+void Reload(CUserCtrl& page, const std::string& machine) {
+    std::string copy = machine;
+    page.LoadForMachine(copy);
+}
+
+// The selected user or group, or the default beep when there is none.
+bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget& target) {
+    target = SelectedTarget(page, ComputerOf(machine));
+    if (target.m_nKind != CUserTarget::kNone) return true;
+    sys().MessageBeep(MB_OK);
+    return false;
+}
+
+}  // namespace
+
+void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page) {
+    CUserTarget target;
+    if (!TargetOrBeep(page, machine, target)) return;
+    std::string question = std::string(target.m_nKind == CUserTarget::kUser ? "Do you want to delete the user "
+                                                                            : "Do you want to delete the group ") +
+                           target.m_strName + "?";
+    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    if (NET_API_STATUS status = DeleteAccount(machine, target)) {
+        ShowAccountError(status);
+        return;
+    }
+    Reload(page, machine);
+    // A deleted member leaves its group selected, a deleted group the root.
+    SelectNode(page, target.m_nKind == CUserTarget::kUser ? target.m_strGroup : std::string());
+}
+
+void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target;
+    if (!TargetOrBeep(page, machine, target)) return;
+    CRenameDlg dialog(machine, target);
+    if (dialog.DoModal(owner) != IDOK) return;
+    Reload(page, machine);
+    if (target.m_nKind == CUserTarget::kUser) {
+        SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, ComputerOf(machine), dialog.m_strNewName));
+    } else {
+        // The group "None" keeps its shown name.
+        SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, "None") ? "Local Accounts" : dialog.m_strNewName);
+    }
+}
+
+namespace {
+
+// Runs the New User dialog; after a success the page shows the new user in the first group it joined.
+void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+    if (dialog.DoModal(owner) != IDOK) return;
+    Reload(page, machine);
+    const CGroupChoice& joined = dialog.m_joined;
+    if (joined.m_nKind == CUserTarget::kNone) SelectNode(page, std::string());
+    else SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, ComputerOf(machine), dialog.m_strCreated));
+}
+
+// Runs the New Group dialog; after a success the page shows the new group selected.
+void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+    if (dialog.DoModal(owner) != IDOK) return;
+    Reload(page, machine);
+    SelectNode(page, dialog.m_strCreated);
+}
+
+// The dialog's list of the machine's users; when they cannot be read, the user is told why
+// the list is empty.
+std::vector<std::string> UsersToOffer(const std::string& machine) {
+    std::vector<std::string> users;
+    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) ShowAccountError(status);
+    return users;
+}
+
+void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CUserTarget& target) {
+    std::string description;
+    if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, description)) {
+        ShowAccountError(status);
+        return;
+    }
+    CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
+    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_nKind = target.m_nKind;
+    dialog.m_strDescription = description;
+    dialog.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+    RunNewGroup(dialog, owner, machine, page);
+}
+
+}  // namespace
+
+void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target = SelectedTarget(page, ComputerOf(machine));
+    const std::vector<CGroupChoice> groups = GroupsOnPage(page);
+    CNewUserDlg dialog(machine, groups);
+    // The selected group, or the selected member's group, is checked.
+    for (size_t i = 0; i < groups.size(); ++i) {
+        dialog.m_bChecked[i] = groups[i].m_nKind == target.m_nGroupKind && groups[i].m_strShown == target.m_strGroup;
+    }
+    RunNewUser(dialog, owner, machine, page);
+}
+
+void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
+    RunNewGroup(dialog, owner, machine, page);
+}
+
+void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target;
+    if (!TargetOrBeep(page, machine, target)) return;
+    if (target.IsGroup()) {
+        CopyGroup(owner, machine, page, target);
+        return;
+    }
+    CUserTemplate source;
+    if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
+        ShowAccountError(status);
+        return;
+    }
+    const std::vector<CGroupChoice> groups = GroupsOnPage(page);
+    CNewUserDlg dialog(machine, groups);
+    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_strDescription = source.m_strDescription;
+    dialog.m_nFlags = source.m_nFlags;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const auto& names = groups[i].m_nKind == CUserTarget::kGlobalGroup ? source.m_globalGroups : source.m_localGroups;
+        dialog.m_bChecked[i] = HasAccountName(names, groups[i].m_strName);
+    }
+    RunNewUser(dialog, owner, machine, page);
+}
+
+void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& page) {
+    CUserTarget target;
+    if (!TargetOrBeep(page, machine, target)) return;
+    const std::string node = page.Text(page.Selection());
+    bool changed = false;
+    if (target.m_nKind == CUserTarget::kUser) {
+        CUserSheet sheet(machine, target.m_strName, owner);
+        CUserTemplate memberships;
+        NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
+        if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
+        if (status != NERR_Success) {
+            ShowAccountError(status);
+            return;
+        }
+        sheet.m_groups = GroupsOnPage(page);
+        for (const CGroupChoice& g : sheet.m_groups) {
+            const auto& names = g.m_nKind == CUserTarget::kGlobalGroup ? memberships.m_globalGroups : memberships.m_localGroups;
+            if (HasAccountName(names, g.m_strName)) sheet.m_memberOf.push_back(g.m_strShown);
+        }
+        sheet.DoModal();
+        changed = sheet.m_bChanged;
+    } else {
+        CGroupSheet sheet(machine, target, owner);
+        if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, sheet.m_strComment)) {
+            ShowAccountError(status);
+            return;
+        }
+        sheet.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+        sheet.m_users = UsersToOffer(machine);
+        sheet.DoModal();
+        changed = sheet.m_bChanged;
+    }
+    if (!changed) return;
+    Reload(page, machine);
+    if (target.m_nKind == CUserTarget::kUser) SelectNode(page, target.m_strGroup, node);
+    else SelectNode(page, node);
+}
+
+void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page) {
+    switch (id) {
+    case ID_USER_NEW: NewUser(owner, machine, page); break;
+    case ID_GROUP_NEW: NewGroup(owner, machine, page); break;
+    case ID_USER_COPY: CopySelectedAccount(owner, machine, page); break;
+    case ID_USER_DELETE: DeleteSelectedAccount(machine, page); break;
+    case ID_USER_RENAME: RenameSelectedAccount(owner, machine, page); break;
+    case ID_USER_PROPERTIES: ShowSelectedProperties(owner, machine, page); break;
+    case ID_ACCOUNT_POLICIES: ShowAccountPolicies(owner, machine); break;
+    case ID_RIGHTS_POLICIES: ShowUserRights(owner, machine); break;
+    case ID_AUDIT_POLICIES: ShowAuditPolicies(owner, machine); break;
+    default: break;
+    }
+}

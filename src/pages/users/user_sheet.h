@@ -1,0 +1,109 @@
+// The property sheets of the Users page. A user's: General (full name, description, the
+// flags, a lockout shown and clearable), Member Of (add, remove) and Account (last logon,
+// password last set, account expires). A group's: its description and members. Apply and OK
+// write only what changed; a refusal is reported by name and the sheet stays open.
+#pragma once
+#include "framework/dialog.h"
+#include "pages/users/account_calls.h"
+#include "pages/users/pick_list.h"
+
+#include <string>
+#include <vector>
+
+class CUserSheet;
+
+class CUserGeneralPage : public fw::WithHandlers<CUserGeneralPage, fw::PropertyPage> {
+public:
+    CUserGeneralPage();
+
+    static fw::HandlerTable<CUserGeneralPage> Handlers();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    CUserSheet& Owner() const;
+    LRESULT OnApply(const PSHNOTIFY&);
+    bool OnEdit(UINT id, UINT code, HWND from);
+};
+
+class CUserMemberOfPage : public fw::WithHandlers<CUserMemberOfPage, fw::PropertyPage> {
+public:
+    CUserMemberOfPage();
+
+    static fw::HandlerTable<CUserMemberOfPage> Handlers();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    CUserSheet& Owner() const;
+    LRESULT OnApply(const PSHNOTIFY&);
+    void OnAdd();
+    void OnRemove();
+    CPickList m_wndGroups;
+};
+
+class CUserAccountPage : public fw::PropertyPage {
+public:
+    CUserAccountPage();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    CUserSheet& Owner() const;
+};
+
+class CUserSheet : public fw::PropertySheet {
+public:
+    CUserSheet(const std::string& machine, const std::string& user, HWND parent);
+
+    std::string m_strMachine;
+    std::string m_strUser;
+    CUserInfo m_info;                      // as the machine has it, after what was written
+    std::vector<CGroupChoice> m_groups;    // the machine's groups, as the page shows them
+    std::vector<std::string> m_memberOf;   // shown names of the groups the user is in
+    bool m_bChanged = false;               // something reached the machine
+    CUserGeneralPage m_pageGeneral;
+    CUserMemberOfPage m_pageMemberOf;
+    CUserAccountPage m_pageAccount;
+
+    const CGroupChoice* GroupShownAs(const std::string& shown) const;
+};
+
+class CGroupSheet;
+
+class CGroupGeneralPage : public fw::WithHandlers<CGroupGeneralPage, fw::PropertyPage> {
+public:
+    CGroupGeneralPage();
+
+    static fw::HandlerTable<CGroupGeneralPage> Handlers();
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    CGroupSheet& Owner() const;
+    LRESULT OnApply(const PSHNOTIFY&);
+    bool OnEdit(UINT id, UINT code, HWND from);
+    void OnAdd();
+    void OnRemove();
+    CPickList m_wndMembers;
+};
+
+class CGroupSheet : public fw::PropertySheet {
+public:
+    CGroupSheet(const std::string& machine, const CUserTarget& group, HWND parent);
+
+    std::string m_strMachine;
+    CUserTarget m_group;
+    std::string m_strComment;              // as the machine has it
+    std::vector<std::string> m_members;    // as the page shows them
+    std::vector<std::string> m_users;      // the machine's users, to add
+    bool m_bChanged = false;
+    CGroupGeneralPage m_pageGeneral;
+};
+
+// Shows the report of the changes that failed, each named; true when there were none.
+bool ReportFailures(const std::vector<std::string>& failures);

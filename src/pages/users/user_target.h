@@ -1,0 +1,44 @@
+// What a command of the Users page acts on: the selected group, or the selected member when
+// it is a user account of the machine; and the node to select again after the page reloads.
+#pragma once
+#include "pages/users/user_ctrl.h"
+
+#include <string>
+#include <vector>
+
+// The Users page's images of the application's image list.
+enum CUserImage { kUserMemberImage = 6, kUserLocalGroupImage = 7, kUserGlobalGroupImage = 8, kUserUnknownImage = 10 };
+
+struct CUserTarget {
+    enum Kind { kNone, kUser, kGlobalGroup, kLocalGroup };
+    Kind m_nKind = kNone;
+    std::string m_strName;   // the account's name as the machine knows it
+    std::string m_strGroup;  // the group node's text: the group itself, or the member's group
+    Kind m_nGroupKind = kNone;
+    std::string m_strGroupName;  // the machine's name of that group
+
+    bool IsGroup() const { return m_nKind == kGlobalGroup || m_nKind == kLocalGroup; }
+};
+
+// The account the selected node stands for. A member of a local group is a user of this
+// machine only when its domain is the machine itself; deleted and unknown accounts are none.
+// `computer` is the machine's name without backslashes.
+CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer);
+
+// The kind of a group node under the root and, in `name`, the machine's name of the group.
+CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::string& name);
+
+// The members the page shows under the group node with the text `group`, as names the
+// machine takes: a local group's members of this machine by their account names, others
+// domain-qualified; deleted and unknown accounts are left out.
+std::vector<std::string> MembersOnPage(const CUserCtrl& page, const std::string& group, const std::string& computer);
+
+// The image a node shows.
+int NodeImage(const CUserCtrl& page, HTREEITEM item);
+
+// After a reload: selects the group node with the text `group` and, when `member` is given,
+// its member with that text; the root for no group. What no longer exists is left unselected.
+void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member = std::string());
+
+// The machine's name without backslashes; the local computer's for the empty name.
+std::string ComputerOf(const std::string& machine);
