@@ -122,8 +122,10 @@ public:
     DWORD WNetDisconnectDialog(HWND o, DWORD t) override { return ::WNetDisconnectDialog(o, t); }
 
     // Where the system lacks a library that has a stand-in, the stand-in answers for it.
+    // The libraries loaded by name are the system's own: they are looked for in the system
+    // folder only, never in the program's or the current folder.
     HMODULE LoadLibraryA(LPCSTR name) override {
-        HMODULE module = ::LoadLibraryA(name);
+        HMODULE module = ::LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
         if (module || !name) return module;
         for (const StandIn& s : StandIns()) {
             if (lstrcmpiA(name, s.library) == 0) return Handle(s);
