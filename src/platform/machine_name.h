@@ -1,5 +1,6 @@
 // The machine name in its two forms: "\\NAME" as the calls take it, NAME as the user reads it.
 #pragma once
+#include "framework/strings.h"
 #include "platform/seam/platform.h"
 
 #include <string>
@@ -16,6 +17,11 @@ inline std::string LocalComputerName() {
     char name[260] = {};
     DWORD size = sizeof name;
     return sys().GetComputerNameA(name, &size) ? std::string(name) : std::string();
+}
+
+// Whether `machine` ("\\NAME", or empty) is the local computer called `localName`.
+inline bool NamesLocalComputer(const std::string& machine, const std::string& localName) {
+    return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), localName));
 }
 
 }  // namespace netapi

@@ -114,7 +114,7 @@ ProcessOutcome StartRemoteProcess(const std::string& machine, const std::string&
 }  // namespace
 
 bool IsLocalComputer(const std::string& machine) {
-    return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), netapi::LocalComputerName()));
+    return machine.empty() || netapi::NamesLocalComputer(machine, netapi::LocalComputerName());
 }
 
 std::string ComputerDisplayName(const std::string& machine) {

@@ -65,7 +65,7 @@ fw::UniqueRegKey Connect(const std::string& machine, HKEY root) {
 
 bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& performance) {
     const std::string name = netapi::LocalComputerName();
-    if (machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), name))) {
+    if (netapi::NamesLocalComputer(machine, name)) {
         localMachine = HKEY_LOCAL_MACHINE;
         performance = HKEY_PERFORMANCE_DATA;
         return true;
