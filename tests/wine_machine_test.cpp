@@ -286,6 +286,45 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
     EndOutside(*id);
 }
 
+// Name resolution on its own thread, through the system's getaddrinfo: it answers for a name
+// and for one that does not exist, and one let go while under way ends by itself after the
+// socket library it was started under has been cleaned up.
+TEST(WineMachine, NameResolutionOnItsOwnThreadAnswersAndCanBeLeftBehind) {
+    auto resolve = [](const char* name, PADDRINFOA* list) {
+        platform::ResolutionHandle resolution;
+        int started = sys().StartResolution(name, nullptr, resolution.put());
+        if (started != 0) return started;
+        ULONGLONG end = ::GetTickCount64() + 30000;
+        while (!resolution->Wait(100) && ::GetTickCount64() < end) {
+        }
+        return resolution->Result(list);
+    };
+    {
+        WSADATA data;
+        ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
+        platform::ResolutionHandle leftBehind;
+        ASSERT_EQ(0, sys().StartResolution("localhost", nullptr, leftBehind.put()));
+        ::WSACleanup();
+    }
+    WSADATA data;
+    ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
+    PADDRINFOA list = nullptr;
+    ASSERT_EQ(0, resolve("localhost", &list));
+    ASSERT_NE(nullptr, list);
+    bool loopback = false;
+    for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET) {
+            loopback = loopback || reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+        }
+    }
+    EXPECT_TRUE(loopback);
+    sys().freeaddrinfo(list);
+    list = nullptr;
+    EXPECT_NE(0, resolve("no-such-computer.invalid", &list));
+    EXPECT_EQ(nullptr, list);
+    ::WSACleanup();
+}
+
 // A namespace that does not exist, on a thread of its own so that its COM is the connection's
 // alone: the system's refusal comes back, and the COM the connection started has ended. (Wine
 // keeps the provider's library loaded after the thread's COM ends, so a locator released too

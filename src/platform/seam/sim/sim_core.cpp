@@ -86,10 +86,13 @@ Computer* Network::Target(LPCWSTR server) { return TargetA(Narrow(server).c_str(
 Computer* Network::TargetA(LPCSTR machine) {
     std::string name = machine ? machine : "";
     if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') name = name.substr(2);
-    if (name.empty()) name = localName;
-    Computer* c = Find(name);
+    m_bInvalidName = name.find(':') != std::string::npos;
+    if (m_bInvalidName) return nullptr;
+    Computer* c = name.empty() ? &Local() : ComputerNamed(name);
     return c && c->reachable ? c : nullptr;
 }
+
+DWORD Network::Unreached(DWORD unknown) const { return m_bInvalidName ? ERROR_INVALID_NAME : unknown; }
 
 DWORD Network::GetLastError() { return m_nLastError; }
 
