@@ -3,6 +3,7 @@
 // take seconds. The seam hands it out (Platform::StartResolution); by default a worker thread
 // runs getaddrinfo (name_resolution.cpp), the simulated network answers it in tests.
 #pragma once
+#include "platform/seam/released.h"
 #include "platform/seam/win32.h"
 
 namespace platform {
@@ -24,20 +25,7 @@ protected:
 };
 
 // Owns a resolution for a scope.
-class ResolutionHandle {
-public:
-    ResolutionHandle() = default;
-    ResolutionHandle(const ResolutionHandle&) = delete;
-    ResolutionHandle& operator=(const ResolutionHandle&) = delete;
-    ~ResolutionHandle() {
-        if (m_pResolution) m_pResolution->Release();
-    }
-    NameResolution* operator->() const { return m_pResolution; }
-    NameResolution** put() { return &m_pResolution; }
-
-private:
-    NameResolution* m_pResolution = nullptr;
-};
+using ResolutionHandle = Released<NameResolution>;
 
 // Starts resolving `node` as getaddrinfo(node, nullptr, hints, ...) would on a worker thread
 // of its own; 0 with the resolution in `resolution`, or the error that kept it from starting.

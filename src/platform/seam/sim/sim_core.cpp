@@ -2,7 +2,8 @@
 // every call, and the account of everything it has handed out and not yet had back. The
 // calls themselves live by area: sim_netapi.cpp (network management), sim_browsing.cpp
 // (browsing and libraries), sim_services.cpp, sim_registry.cpp (registry and performance
-// data), sim_processes.cpp, sim_system.cpp and sim_user.cpp.
+// data), sim_processes.cpp, sim_system.cpp, sim_resolution.cpp (names and addresses to
+// computers) and sim_user.cpp.
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
