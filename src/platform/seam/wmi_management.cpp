@@ -168,6 +168,7 @@ class WmiService final : public ManagementService {
 public:
     WmiService(ComApartment apartment, IWbemServices* services)
         : m_apartment(std::move(apartment)), m_pServices(services) {}
+
     HRESULT ExecMethod(const std::string& objectPath, const std::string& method, const NamedValues& in,
                        NamedValues& out) override {
         Bstr path(objectPath), className(objectPath.substr(0, objectPath.find('.'))), methodName(method);
