@@ -230,9 +230,12 @@ void BuildLabNetwork(sim::Network& net) {
     net.Find("STATION7")->hasConfig2 = false;
     net.Find("STATION7")->hasDelayedStart = false;
     net.AddComputer("OFFLINE3").reachable = false;
-    // Computers that network browsing does not list, for Connect to Computer: one answers,
-    // one refuses file sharing, one never answers.
-    Populate(net.AddComputer("FILESRV2"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 30, 60);
+    // Computers that network browsing does not list, for Connect to Computer: one answers (by
+    // its name or by one of its addresses, an IPv6 one among them), one refuses file sharing,
+    // one never answers.
+    sim::Computer& files = net.AddComputer("FILESRV2");
+    Populate(files, SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 30, 60);
+    files.addresses.push_back({0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x60});
     sim::Computer& printer = net.AddComputer("PRINTSRV");
     printer.addresses = {{192, 168, 10, 61}};
     printer.ports = {};

@@ -467,6 +467,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
                                     "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
                                     "freeaddrinfo", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
+                                    "GetTickCount64", "ResolutionWait",
                                     "DeleteFileA", "LsaClose", "LsaFreeMemory"}) {
         sites.erase(bookkeeping);
     }
@@ -521,7 +522,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // Neither computer outside the tree is reached; the session stays on SERVER1, whose
         // shares it then copies and exports as it would HIDDEN1's.
         {{"WSAStartup", ERROR_GEN_FAILURE}, kNoAnswers},
-        {{"getaddrinfo", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"StartResolution", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"ResolutionResult", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"socket", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"ioctlsocket", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"connect", ERROR_GEN_FAILURE}, kNoAnswers},

@@ -1,6 +1,7 @@
 #include "app/connect_command.h"
 
 #include "app/reachability.h"
+#include "app/server_name.h"
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -17,7 +18,7 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine) {
+bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine, std::string& shown) {
     std::string localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::string& name) {
         fw::WaitCursor wait;
@@ -26,8 +27,8 @@ bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine) {
             fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::SystemErrorText(answer.error)), MB_OK | MB_ICONSTOP);
             return false;
         }
-        std::string computer = answer.local ? localName : name;
-        machine = computer.empty() ? std::string() : "\\\\" + computer;
+        shown = answer.local ? localName : name;
+        machine = shown.empty() ? std::string() : MachineNameFor(shown);
         return true;
     });
     if (dialog.DoModal(owner) != IDOK) return false;

@@ -85,7 +85,7 @@ BOOL CMainFrame::OnCreateClient() {
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
     m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
-                                            [this](const std::string& machine) { OnComputerChosen(machine); });
+                                            [this](const std::string& machine) { OnComputerChosen(machine, netapi::ComputerName(machine)); });
     m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet});
     if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
         !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
@@ -175,15 +175,15 @@ void CMainFrame::OnHomePage(UINT) {
 // A computer that answers becomes the current machine as one selected in the tree does; the
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 void CMainFrame::OnConnectComputer(UINT) {
-    std::string machine;
-    if (!AskForComputer(Handle(), m_namesConnected, machine)) return;
+    std::string machine, shown;
+    if (!AskForComputer(Handle(), m_namesConnected, machine, shown)) return;
     m_pCompView->Select(nullptr);
     if (machine == m_strMachine) return;
-    OnComputerChosen(machine);
+    OnComputerChosen(machine, shown);
 }
 
-void CMainFrame::OnComputerChosen(const std::string& machine) {
-    SetTitleForMachine(machine);
+void CMainFrame::OnComputerChosen(const std::string& machine, const std::string& shown) {
+    SetTitleFor(shown);
     m_strMachine = machine;
     fw::WaitCursor wait;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);

@@ -50,8 +50,9 @@ private:
     void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
-    // A computer chosen in the tree or by name becomes the current machine.
-    void OnComputerChosen(const std::string& machine);
+    // A computer chosen in the tree or by name becomes the current machine; the title shows it
+    // as `shown` (by name or address as the user gave it).
+    void OnComputerChosen(const std::string& machine, const std::string& shown);
 
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;

@@ -4,6 +4,7 @@
 // simulated network behind the same interface.
 #pragma once
 #include "platform/seam/management.h"
+#include "platform/seam/name_resolution.h"
 #include "platform/seam/win32.h"
 
 namespace platform {
@@ -169,6 +170,7 @@ public:
     virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
     virtual void Sleep(DWORD milliseconds) = 0;
+    virtual ULONGLONG GetTickCount64() = 0;
     // The system's text for an error code.
     virtual DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                                  va_list* args) = 0;
@@ -178,8 +180,9 @@ public:
     virtual hostent* gethostbyname(const char* name) = 0;
     virtual int WSACleanup() = 0;
 
-    // Name resolution and connections (WS2_32): whether a computer answers.
-    virtual int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) = 0;
+    // Name resolution and connections (WS2_32): whether a computer answers. The resolution is
+    // getaddrinfo on a thread of its own (our own narrow interface), so that it can be bounded.
+    virtual int StartResolution(PCSTR node, const ADDRINFOA* hints, NameResolution** resolution) = 0;
     virtual void freeaddrinfo(PADDRINFOA info) = 0;
     virtual SOCKET socket(int family, int type, int protocol) = 0;
     virtual int ioctlsocket(SOCKET s, long command, u_long* argument) = 0;

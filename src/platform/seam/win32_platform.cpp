@@ -229,6 +229,7 @@ public:
     BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
+    ULONGLONG GetTickCount64() override { return ::GetTickCount64(); }
     DWORD FormatMessageA(DWORD f, LPCVOID s, DWORD id, DWORD l, LPSTR b, DWORD z, va_list* a) override {
         return ::FormatMessageA(f, s, id, l, b, z, a);
     }
@@ -237,7 +238,7 @@ public:
     hostent* gethostbyname(const char* n) override { return ::gethostbyname(n); }
     int WSACleanup() override { return ::WSACleanup(); }
 
-    int getaddrinfo(PCSTR n, PCSTR s, const ADDRINFOA* h, PADDRINFOA* r) override { return ::getaddrinfo(n, s, h, r); }
+    int StartResolution(PCSTR n, const ADDRINFOA* h, NameResolution** r) override { return StartThreadResolution(n, h, r); }
     void freeaddrinfo(PADDRINFOA i) override { ::freeaddrinfo(i); }
     SOCKET socket(int f, int t, int p) override { return ::socket(f, t, p); }
     int ioctlsocket(SOCKET s, long c, u_long* a) override { return ::ioctlsocket(s, c, a); }

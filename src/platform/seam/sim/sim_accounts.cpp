@@ -65,7 +65,7 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
                                           std::to_string(info->usri1_flags) + " " + Narrow(info->usri1_comment)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (level != 1) return ERROR_INVALID_LEVEL;
     if (!ValidAccountName(info->usri1_name)) return NERR_BadUsername;
     if (DWORD inUse = NameInUse(*c, info->usri1_name)) return inUse;
@@ -83,7 +83,7 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
 NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
     if (DWORD e = Enter("NetUserDel", Narrow(server) + " " + Narrow(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
     if (!u) return NERR_UserNotFound;
     if (u->builtin) return ERROR_SPECIAL_ACCOUNT;
@@ -106,7 +106,7 @@ NET_API_STATUS Network::NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level
     *buf = nullptr;
     if (DWORD e = Enter("NetUserGetInfo", Narrow(server) + " " + Narrow(user) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
     if (!u) return NERR_UserNotFound;
     // Level 4 came with Windows 2000.
@@ -199,7 +199,7 @@ NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level
     }
     if (DWORD e = Enter("NetUserSetInfo", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
     if (!u) return NERR_UserNotFound;
     switch (level) {
@@ -252,7 +252,7 @@ NET_API_STATUS Network::NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, L
                                            " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (level != 0) return ERROR_INVALID_LEVEL;
     const std::vector<User>& users = c->users;
     Batch batch = ResumeBatch(users.size(), prefmax, resume, total,
@@ -281,7 +281,7 @@ NET_API_STATUS Network::NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD lev
                                                 std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!FindUser(*c, user)) return NERR_UserNotFound;
     std::vector<const Group*> joined;
     for (const Group& g : c->globalGroups) {
@@ -301,7 +301,7 @@ NET_API_STATUS Network::NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWOR
                                                      " " + std::to_string(flags) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!FindUser(*c, user)) return NERR_UserNotFound;
     std::vector<const Group*> joined;
     for (const Group& g : c->localGroups) {
@@ -321,7 +321,7 @@ NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPD
                                            " " + Narrow(info->grpi1_comment)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!IsPrimaryController(*c)) return NERR_NotPrimary;
     if (level != 1) return ERROR_INVALID_LEVEL;
     if (!ValidAccountName(info->grpi1_name)) return NERR_BadUsername;
@@ -336,7 +336,7 @@ NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPD
 NET_API_STATUS Network::NetGroupDel(LPCWSTR server, LPCWSTR group) {
     if (DWORD e = Enter("NetGroupDel", Narrow(server) + " " + Narrow(group))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     if (g->builtin) return NERR_SpeGroupOp;
@@ -349,7 +349,7 @@ NET_API_STATUS Network::NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
     *buf = nullptr;
     if (DWORD e = Enter("NetGroupGetInfo", Narrow(server) + " " + Narrow(group) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     if (level != 1) return ERROR_INVALID_LEVEL;
@@ -366,7 +366,7 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
     if (level == 1002) detail += " " + Narrow(reinterpret_cast<const GROUP_INFO_1002*>(buf)->grpi1002_comment);
     if (DWORD e = Enter("NetGroupSetInfo", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     if (!IsPrimaryController(*c)) return NERR_NotPrimary;
@@ -390,7 +390,7 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
 NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
     if (DWORD e = Enter("NetGroupAddUser", Narrow(server) + " " + Narrow(group) + " " + Narrow(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     User* u = FindUser(*c, user);
@@ -405,7 +405,7 @@ NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR u
 NET_API_STATUS Network::NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
     if (DWORD e = Enter("NetGroupDelUser", Narrow(server) + " " + Narrow(group) + " " + Narrow(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     auto it = std::find_if(g->members.begin(), g->members.end(),
@@ -424,7 +424,7 @@ NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf
                                                 Narrow(info->lgrpi1_name) + " " + Narrow(info->lgrpi1_comment)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (level != 1) return ERROR_INVALID_LEVEL;
     if (!ValidAccountName(info->lgrpi1_name)) return NERR_BadUsername;
     if (DWORD inUse = NameInUse(*c, info->lgrpi1_name)) return inUse == NERR_GroupExists ? ERROR_ALIAS_EXISTS : inUse;
@@ -438,7 +438,7 @@ NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf
 NET_API_STATUS Network::NetLocalGroupDel(LPCWSTR server, LPCWSTR group) {
     if (DWORD e = Enter("NetLocalGroupDel", Narrow(server) + " " + Narrow(group))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (g->builtin) return ERROR_SPECIAL_ACCOUNT;
@@ -451,7 +451,7 @@ NET_API_STATUS Network::NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWOR
     if (DWORD e = Enter("NetLocalGroupGetInfo", Narrow(server) + " " + Narrow(group) + " " + std::to_string(level)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level != 1) return ERROR_INVALID_LEVEL;
@@ -469,7 +469,7 @@ NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWOR
     if (level == 1002) detail += " " + Narrow(reinterpret_cast<const LOCALGROUP_INFO_1002*>(buf)->lgrpi1002_comment);
     if (DWORD e = Enter("NetLocalGroupSetInfo", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level == 0) {
@@ -496,7 +496,7 @@ NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, D
     for (DWORD i = 0; i < count; ++i) detail += " " + Narrow(members[i].lgrmi3_domainandname);
     if (DWORD e = Enter("NetLocalGroupAddMembers", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level != 3) return ERROR_INVALID_LEVEL;
@@ -529,7 +529,7 @@ NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, D
     for (DWORD i = 0; i < count; ++i) detail += " " + Narrow(members[i].lgrmi3_domainandname);
     if (DWORD e = Enter("NetLocalGroupDelMembers", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level != 3) return ERROR_INVALID_LEVEL;
@@ -555,7 +555,7 @@ NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* bu
     *buf = nullptr;
     if (DWORD e = Enter("NetUserModalsGet", Narrow(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const AccountPolicy& p = c->policy;
     if (level == 0) {
         auto b = NewBuffer<USER_MODALS_INFO_0>(textFault);
@@ -589,7 +589,7 @@ NET_API_STATUS Network::NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf
     }
     if (DWORD e = Enter("NetUserModalsSet", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     AccountPolicy& p = c->policy;
     auto refuse = [&](DWORD field) {
         if (parmErr) *parmErr = field;

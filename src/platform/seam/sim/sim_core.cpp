@@ -2,7 +2,8 @@
 // every call, and the account of everything it has handed out and not yet had back. The
 // calls themselves live by area: sim_netapi.cpp (network management), sim_browsing.cpp
 // (browsing and libraries), sim_services.cpp, sim_registry.cpp (registry and performance
-// data), sim_processes.cpp, sim_system.cpp and sim_user.cpp.
+// data), sim_processes.cpp, sim_system.cpp, sim_resolution.cpp (names and addresses to
+// computers) and sim_user.cpp.
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
@@ -86,10 +87,13 @@ Computer* Network::Target(LPCWSTR server) { return TargetA(Narrow(server).c_str(
 Computer* Network::TargetA(LPCSTR machine) {
     std::string name = machine ? machine : "";
     if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') name = name.substr(2);
-    if (name.empty()) name = localName;
-    Computer* c = Find(name);
+    m_bInvalidName = name.find(':') != std::string::npos;
+    if (m_bInvalidName) return nullptr;
+    Computer* c = name.empty() ? &Local() : ComputerNamed(name);
     return c && c->reachable ? c : nullptr;
 }
+
+DWORD Network::Unreached(DWORD unknown) const { return m_bInvalidName ? ERROR_INVALID_NAME : unknown; }
 
 DWORD Network::GetLastError() { return m_nLastError; }
 

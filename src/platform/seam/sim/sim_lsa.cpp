@@ -14,6 +14,7 @@ constexpr NTSTATUS kInvalidHandle = static_cast<NTSTATUS>(0xC0000008L);
 constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000DL);
 constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BBL);
 constexpr NTSTATUS kServerUnavailable = static_cast<NTSTATUS>(0xC0020017L);
+constexpr NTSTATUS kObjectNameInvalid = static_cast<NTSTATUS>(0xC0000033L);
 
 constexpr NTSTATUS kNoMoreEntries = static_cast<NTSTATUS>(0x8000001AL);
 constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
@@ -76,7 +77,7 @@ NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUT
     const std::string machine = Machine(system);
     if (DWORD e = Enter("LsaOpenPolicy", machine + " " + std::to_string(access))) return AsStatus(e);
     Computer* c = TargetA(machine.c_str());
-    if (!c) return kServerUnavailable;
+    if (!c) return m_bInvalidName ? kObjectNameInvalid : kServerUnavailable;
     if ((access & ~c->lsaAccess) != 0) return kAccessDenied;
     LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(m_nNextHandle++);
     m_mapLsaPolicies[h] = std::make_unique<LsaPolicy>(LsaPolicy{c, access});

@@ -10,7 +10,7 @@ NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf
     *buf = nullptr;
     if (DWORD e = Enter("NetServerGetInfo", Narrow(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!c->hasServerInfo) return ERROR_ACCESS_DENIED;
     auto b = NewBuffer<SERVER_INFO_101>(textFault);
     SERVER_INFO_101 info{};
@@ -33,7 +33,7 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
     if (DWORD e = Enter("NetWkstaUserEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const auto& users = c->loggedOn;
     Batch batch = ResumeBatch(users.size(), prefmax, resume, total, [&](size_t i) {
         return sizeof(WKSTA_USER_INFO_1) + WideBytes(users[i].first) + WideBytes(users[i].second);
@@ -58,7 +58,7 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
     if (DWORD e = Enter("NetServerDiskEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto b = NewBuffer<wchar_t>(textFault);
     for (const std::wstring& d : c->drives) {
         b->entries.push_back(d.size() > 0 ? d[0] : L'?');
@@ -80,7 +80,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
                                                         std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     // The batch is `entries` long from `index`; a stuck machine answers from the start
     // whatever index it is given.
     const std::vector<Group>& groups = c->globalGroups;
@@ -113,7 +113,7 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
                                               std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Group& g : c->globalGroups) {
         if (g.name != (group ? group : L"")) continue;
         Batch batch = FirstBatch(g.members.size(), prefmax, total,
@@ -135,7 +135,7 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
     if (DWORD e = Enter("NetLocalGroupEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const std::vector<Group>& groups = c->localGroups;
     Batch batch = ResumeBatch(groups.size(), prefmax, resume, total,
                               [&](size_t i) { return sizeof(LOCALGROUP_INFO_0) + WideBytes(groups[i].name); });
@@ -155,7 +155,7 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
                                                      " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Group& g : c->localGroups) {
         if (g.name != (group ? group : L"")) continue;
         Batch batch = FirstBatch(g.members.size(), prefmax, total, [&](size_t i) {
@@ -181,7 +181,7 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
                                           " " + std::to_string(resume ? *resume : 0)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const std::vector<Share>& shares = c->shares;
     Batch batch = ResumeBatch(shares.size(), prefmax, resume, total, [&](size_t i) {
         return sizeof(SHARE_INFO_1) + WideBytes(shares[i].name) + WideBytes(shares[i].remark);
@@ -200,7 +200,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
     *buf = nullptr;
     if (DWORD e = Enter("NetShareGetInfo", Narrow(server) + " " + Narrow(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Share& s : c->shares) {
         if (!SameNoCase(s.name, share)) continue;
         DWORD uses = static_cast<DWORD>(std::count_if(c->connections.begin(), c->connections.end(),
@@ -236,7 +236,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
 NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved) {
     if (DWORD e = Enter("NetShareDel", Narrow(server) + " " + Narrow(share) + " " + std::to_string(reserved))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto it = std::find_if(c->shares.begin(), c->shares.end(), [&](const Share& s) { return SameNoCase(s.name, share); });
     if (it == c->shares.end()) return NERR_NetNameNotFound;
     c->shares.erase(it);
@@ -249,7 +249,7 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
                                          " " + Narrow(info->shi2_path)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Share& s : c->shares) {
         if (SameNoCase(s.name, info->shi2_netname)) return NERR_DuplicateShare;
     }
@@ -266,7 +266,7 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
 NET_API_STATUS Network::NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE buf, LPDWORD) {
     if (DWORD e = Enter("NetShareSetInfo", Narrow(server) + " " + Narrow(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (Share& s : c->shares) {
         if (!SameNoCase(s.name, share)) continue;
         if (level == 1004) {
@@ -291,7 +291,7 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
                                                " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto b = NewBuffer<CONNECTION_INFO_1>(textFault);
     DWORD id = 1;
     for (const Connection& x : c->connections) {
@@ -320,7 +320,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
                                          std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     std::wstring base = basepath ? basepath : L"";
     auto b = NewBuffer<FILE_INFO_3>(textFault);
     for (const OpenFile& f : c->files) {
@@ -344,7 +344,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
 NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
     if (DWORD e = Enter("NetFileClose", Narrow(server) + " " + std::to_string(fileId))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto it = std::find_if(c->files.begin(), c->files.end(), [&](const OpenFile& f) { return f.id == fileId; });
     if (it == c->files.end()) return NERR_FileIdNotFound;
     c->files.erase(it);
@@ -354,7 +354,7 @@ NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
 NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user) {
     if (DWORD e = Enter("NetSessionDel", Narrow(server) + " " + Narrow(client) + " " + Narrow(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     std::wstring computer = client ? client : L"";
     if (computer.size() > 2 && computer[0] == L'\\') computer = computer.substr(2);
     auto gone = [&](const std::wstring& u, const std::wstring& from) {

@@ -126,6 +126,9 @@ struct Computer {
     std::vector<std::pair<std::wstring, std::wstring>> loggedOn;  // logon domain, user
     std::vector<std::wstring> drives;
     std::vector<std::vector<unsigned char>> addresses;  // none: the name does not resolve
+    DWORD resolveMilliseconds = 0;  // how long resolving its name takes
+    // Addresses whose connections are never answered (no route leads there, or a firewall drops them).
+    std::vector<std::vector<unsigned char>> droppingAddresses;
     std::vector<Share> shares;
     std::vector<Connection> connections;
     std::vector<OpenFile> files;
@@ -252,9 +255,12 @@ public:
     int waitCursors = 0;
     bool waitCursorShown = false;
     DWORD sleptMilliseconds = 0;
-    // Connection waits: an address nobody answers on lets every wait run out at once, and
-    // the time it would have taken adds up here.
+    // Waits for connections and name resolutions: a wait for what does not come runs out at
+    // once, and the time it would have taken adds up here and moves the clock (GetTickCount64),
+    // as sleeping does.
     DWORD waitedMilliseconds = 0;
+    // How long resolving a name that no computer has takes.
+    DWORD unknownNameMilliseconds = 0;
     // The clipboard's text as the program last put it there.
     std::string clipboard;
     // The names the Save dialog returns, one per call; when none is left the user cancels.
@@ -407,6 +413,7 @@ public:
 
     BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
     void Sleep(DWORD milliseconds) override;
+    ULONGLONG GetTickCount64() override;
     // The system's texts for error codes (sim_messages.cpp).
     DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                          va_list* args) override;
@@ -415,7 +422,8 @@ public:
     hostent* gethostbyname(const char* name) override;
     int WSACleanup() override;
 
-    int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) override;
+    // Name resolution: names and addresses to computers (sim_resolution.cpp).
+    int StartResolution(PCSTR node, const ADDRINFOA* hints, platform::NameResolution** resolution) override;
     void freeaddrinfo(PADDRINFOA info) override;
     SOCKET socket(int family, int type, int protocol) override;
     int ioctlsocket(SOCKET s, long command, u_long* argument) override;
@@ -484,6 +492,7 @@ private:
         size_t next = 0;
     };
     class Management;     // a connection to a computer's management service
+    class Resolution;     // a name resolution under way or ended
     struct AddressList;
     struct Socket;
     struct Memory;
@@ -491,9 +500,14 @@ private:
 
     // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
-    // The computer a wide or narrow machine argument names (empty or null: the local one).
+    // The computer a wide or narrow machine argument names (empty or null: the local one), by
+    // its name, a DNS name or an address as ComputerNamed finds it; null when none answers.
     Computer* Target(LPCWSTR server);
     Computer* TargetA(LPCSTR machine);
+    // Why the last Target or TargetA found no computer: ERROR_INVALID_NAME for a server name
+    // that holds ":" (an IPv6 address, which goes by its ipv6-literal.net form), which every
+    // call refuses; otherwise `unknown`, the call's own answer for a computer it cannot reach.
+    DWORD Unreached(DWORD unknown) const;
     // Network management (sim_netapi.cpp). Registers a buffer of entries handed out by a
     // call, its size that of its entries; `count` (overstated on request) goes to `read`.
     template <class B>
@@ -549,6 +563,19 @@ private:
     // Closes a file handle; false when the handle is no file.
     bool CloseFile(HANDLE handle);
     const PortAnswer* AnswerAt(const sockaddr* address, int length);
+    // Name resolution (sim_resolution.cpp). The computer a name (no backslashes) stands for:
+    // its own name or a DNS name whose first label is its name, one of its addresses as text
+    // (IPv4, or IPv6 in its ipv6-literal.net form), the local computer for "localhost" and the
+    // loopback addresses; null when none.
+    Computer* ComputerNamed(const std::string& name);
+    // The computer that owns an address (4 or 16 bytes); null when none does.
+    Computer* Owner(const std::vector<unsigned char>& address);
+    // The addresses that resolving `name` gives: an address as text stands for itself,
+    // "localhost" for the loopback addresses, a computer's name or DNS name for its addresses
+    // (and `named` for the computer); none for a name nobody has.
+    std::vector<std::vector<unsigned char>> AddressesOf(const std::string& name, Computer** named);
+    // Lets `milliseconds` pass on the clock, as time spent waiting.
+    void Advance(DWORD milliseconds);
     // Accounts (sim_accounts.cpp). The names of the groups a user is in, handed out as the
     // one batch of a call without a resume handle.
     template <class Entry>
@@ -587,6 +614,9 @@ private:
     std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
     std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
     std::set<const Management*> m_setManagementConnections;
+    std::set<const Resolution*> m_setResolutions;
+    ULONGLONG m_nTicks = 7200000;  // the clock: two hours after the system started
+    bool m_bInvalidName = false;   // the last target's name was one no server can have
     uintptr_t m_nNextHandle = 0x1000;
     std::map<PADDRINFOA, std::unique_ptr<AddressList>> m_mapAddressLists;
     std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;

@@ -304,8 +304,9 @@ HRESULT Network::ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::M
     if (DWORD e = Enter("ConnectManagement", std::string(machine ? machine : "") + " " + (nameSpace ? nameSpace : "")))
         return HRESULT_FROM_WIN32(e);
     Computer* c = TargetA(machine);
-    // An unknown computer is not found; a known one whose service is down does not answer.
-    if (!c) return kTransportFailure;
+    // An unknown computer is not found (a name with ":" is no name at all); a known one whose
+    // service is down does not answer.
+    if (!c) return m_bInvalidName ? HRESULT_FROM_WIN32(ERROR_INVALID_NAME) : kTransportFailure;
     if (!c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     if (!nameSpace || lstrcmpiA(nameSpace, kProcessNamespace) != 0) return kInvalidNamespace;
     auto* connection = new Management(*this, *c);

@@ -10,7 +10,7 @@ SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
     if (DWORD e = Enter("OpenSCManagerA", std::string(machine ? machine : "") + " " + std::to_string(access))) return (void)e, nullptr;
     Computer* c = TargetA(machine);
     if (!c) {
-        m_nLastError = RPC_S_SERVER_UNAVAILABLE;
+        m_nLastError = Unreached(RPC_S_SERVER_UNAVAILABLE);
         return nullptr;
     }
     if (access & c->managerDeniedAccess) {

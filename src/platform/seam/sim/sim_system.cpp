@@ -34,9 +34,6 @@ std::string AddressText(const std::vector<unsigned char>& bytes) {
     return text;
 }
 
-const std::vector<unsigned char> kLoopback4 = {127, 0, 0, 1};
-const std::vector<unsigned char> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-
 }  // namespace
 
 // Shutdown and privileges.
@@ -48,7 +45,7 @@ BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeou
         return (void)e, FALSE;
     Computer* c = TargetA(machine);
     if (!c) {
-        m_nLastError = ERROR_BAD_NETPATH;
+        m_nLastError = Unreached(ERROR_BAD_NETPATH);
         return FALSE;
     }
     c->shutdownPending = true;
@@ -59,7 +56,7 @@ BOOL Network::AbortSystemShutdownA(LPSTR machine) {
     if (DWORD e = Enter("AbortSystemShutdownA", machine ? machine : "")) return (void)e, FALSE;
     Computer* c = TargetA(machine);
     if (!c) {
-        m_nLastError = ERROR_BAD_NETPATH;
+        m_nLastError = Unreached(ERROR_BAD_NETPATH);
         return FALSE;
     }
     if (!c->shutdownPending) {
@@ -124,6 +121,7 @@ BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
 void Network::Sleep(DWORD milliseconds) {
     Enter("Sleep", std::to_string(milliseconds));
     sleptMilliseconds += milliseconds;
+    m_nTicks += milliseconds;
 }
 
 // Host name resolution.
@@ -137,19 +135,24 @@ int Network::WSAStartup(WORD version, LPWSADATA data) {
 
 hostent* Network::gethostbyname(const char* name) {
     if (Enter("gethostbyname", name ? name : "")) return nullptr;
-    Computer* c = name ? Find(*name ? name : localName) : nullptr;
-    if (!c || !c->reachable || c->addresses.empty()) return nullptr;
+    std::string wanted = name && *name ? name : localName;
+    Computer* c = nullptr;
+    // Only IPv4 addresses: the call knows no other family.
+    std::vector<std::vector<unsigned char>> found = AddressesOf(wanted, &c);
+    found.erase(std::remove_if(found.begin(), found.end(), [](const auto& a) { return a.size() != 4; }), found.end());
+    if (found.empty()) return nullptr;
     auto host = std::make_unique<Host>();
-    host->name = Upper(c->name) == Upper(localName) ? c->name : Upper(c->name) + ".office.example";
-    for (const auto& a : c->addresses) host->addresses.emplace_back(a.begin(), a.end());
+    // A computer goes by its DNS name (the local one by its own), an address by itself.
+    host->name = !c ? wanted : Upper(c->name) == Upper(localName) ? c->name : Upper(c->name) + ".office.example";
+    for (const auto& a : found) host->addresses.emplace_back(a.begin(), a.end());
     for (auto& a : host->addresses) host->list.push_back(a.data());
     host->list.push_back(nullptr);
     host->entry.h_name = &host->name[0];
     host->entry.h_addrtype = AF_INET;
-    host->entry.h_length = static_cast<short>(c->addresses[0].size());
+    host->entry.h_length = 4;
     host->entry.h_addr_list = host->list.data();
     hostent* result = &host->entry;
-    m_mapHosts[c->name] = std::move(host);
+    m_mapHosts[wanted] = std::move(host);
     return result;
 }
 
@@ -160,85 +163,19 @@ int Network::WSACleanup() {
     return 0;
 }
 
-// Name resolution: a computer's name (or the first label of a DNS name) gives its addresses;
-// an address given as such stands for itself; "localhost" is the local computer's loopback.
-
-int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* result) {
-    *result = nullptr;
-    std::string name = node ? node : "";
-    if (DWORD e = Enter("getaddrinfo", name)) return static_cast<int>(e);
-    int family = hints ? hints->ai_family : AF_UNSPEC;
-    std::vector<std::vector<unsigned char>> found;
-    in_addr v4{};
-    in6_addr v6{};
-    if (::inet_pton(AF_INET, name.c_str(), &v4) == 1) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v4);
-        found.emplace_back(b, b + 4);
-    } else if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v6);
-        found.emplace_back(b, b + 16);
-    } else if (Upper(name) == "LOCALHOST") {
-        found = {kLoopback6, kLoopback4};
-    } else {
-        Computer* c = Find(name.substr(0, name.find('.')));
-        if (c && c->reachable) found = c->addresses;
-    }
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&](const std::vector<unsigned char>& a) {
-                                   return (family == AF_INET && a.size() != 4) || (family == AF_INET6 && a.size() != 16);
-                               }),
-                found.end());
-    if (found.empty()) {
-        m_nLastError = WSAHOST_NOT_FOUND;
-        return WSAHOST_NOT_FOUND;
-    }
-    auto list = std::make_unique<AddressList>();
-    list->canonicalName = name;
-    list->entries.resize(found.size());
-    list->addresses.resize(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        addrinfo& entry = list->entries[i];
-        sockaddr_storage& storage = list->addresses[i];
-        if (found[i].size() == 4) {
-            auto& in = reinterpret_cast<sockaddr_in&>(storage);
-            in.sin_family = AF_INET;
-            std::memcpy(&in.sin_addr, found[i].data(), 4);
-            entry.ai_addrlen = sizeof in;
-        } else {
-            auto& in = reinterpret_cast<sockaddr_in6&>(storage);
-            in.sin6_family = AF_INET6;
-            std::memcpy(&in.sin6_addr, found[i].data(), 16);
-            entry.ai_addrlen = sizeof in;
-        }
-        entry.ai_family = storage.ss_family;
-        entry.ai_socktype = SOCK_STREAM;
-        entry.ai_protocol = IPPROTO_TCP;
-        entry.ai_addr = reinterpret_cast<sockaddr*>(&storage);
-        entry.ai_next = i + 1 < found.size() ? &list->entries[i + 1] : nullptr;
-    }
-    list->entries[0].ai_canonname = &list->canonicalName[0];
-    *result = &list->entries[0];
-    m_mapAddressLists[*result] = std::move(list);
-    return 0;
-}
-
 void Network::freeaddrinfo(PADDRINFOA info) {
     Enter("freeaddrinfo");
     m_mapAddressLists.erase(info);
 }
 
 // The answer of the port that an address names: the computer owning the address, the local
-// computer for a loopback address; null for an address nobody owns.
+// computer for a loopback address; null for an address nobody owns or that drops connections.
 const PortAnswer* Network::AnswerAt(const sockaddr* address, int length) {
     std::vector<unsigned char> bytes = AddressBytes(address, length);
-    Computer* owner = nullptr;
-    if (bytes == kLoopback4 || bytes == kLoopback6) owner = &Local();
-    for (const auto& c : m_vecComputers) {
-        if (!owner && c->reachable && std::find(c->addresses.begin(), c->addresses.end(), bytes) != c->addresses.end()) {
-            owner = c.get();
-        }
-    }
+    Computer* owner = Owner(bytes);
     if (!owner) return nullptr;
+    const auto& dropping = owner->droppingAddresses;
+    if (std::find(dropping.begin(), dropping.end(), bytes) != dropping.end()) return nullptr;
     static const PortAnswer kRefused = PortAnswer::kRefuses;
     auto port = owner->ports.find(PortOf(address));
     return port == owner->ports.end() ? &kRefused : &port->second;
@@ -279,7 +216,7 @@ int Network::connect(SOCKET s, const sockaddr* address, int length) {
     switch (socket.answer) {
     case PortAnswer::kAccepts: return 0;
     case PortAnswer::kRefuses: return m_nLastError = WSAECONNREFUSED, SOCKET_ERROR;
-    default: waitedMilliseconds += 21000; return m_nLastError = WSAETIMEDOUT, SOCKET_ERROR;
+    default: Advance(21000); return m_nLastError = WSAETIMEDOUT, SOCKET_ERROR;
     }
 }
 
@@ -308,7 +245,7 @@ int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, con
     }
     if (ready == 0) {
         if (wait == INFINITE) return m_nLastError = WSAEINVAL, SOCKET_ERROR;  // it would never end
-        waitedMilliseconds += wait;
+        Advance(wait);
     }
     return ready;
 }
@@ -482,6 +419,7 @@ BOOL Network::DeleteFileA(LPCSTR name) {
 }
 
 void Network::OpenSystemResources(std::vector<std::string>& open) const {
+    for (size_t i = 0; i < m_setResolutions.size(); ++i) open.push_back("name resolution");
     for (size_t i = 0; i < m_mapAddressLists.size(); ++i) open.push_back("address list");
     for (size_t i = 0; i < m_mapSockets.size(); ++i) open.push_back("socket");
     for (const auto& entry : m_mapMemory) open.push_back(entry.second->locks ? "locked global memory" : "global memory");
