@@ -1,10 +1,18 @@
 #include "framework/dialog.h"
 
 #include "framework/dialog_placement.h"
+#include "framework/focus.h"
 
 #include <vector>
 
 namespace fw {
+namespace {
+
+// A modal window's owner is a top-level window: given a child (a pane, a page), the system
+// would disable only that child, and the window around it would stay live over the dialog.
+HWND ModalOwner(HWND parent) { return parent ? ::GetAncestor(parent, GA_ROOT) : nullptr; }
+
+}  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
     if (m_bSave) value = m_rDialog.ItemText(id);
@@ -16,7 +24,7 @@ void DataExchange::Control(int id, Window& control) {
 }
 
 INT_PTR Dialog::DoModal(HWND parent) {
-    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), parent, &DialogProc,
+    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), ModalOwner(parent), &DialogProc,
                              reinterpret_cast<LPARAM>(this));
 }
 
@@ -105,7 +113,27 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     // The first page is made once the sheet has its size: the sheet opens over its owner.
     if (msg == WM_INITDIALOG && self && self->m_pSheet && !self->m_pSheet->m_bPlaced) {
         self->m_pSheet->m_bPlaced = true;
+        self->m_pSheet->Attach(::GetParent(hwnd));
         PlaceOnOwner(::GetParent(hwnd));
+    }
+    return result;
+}
+
+void PropertyPage::OnOK() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
+void PropertyPage::OnCancel() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
+
+void PropertySheet::Attach(HWND sheet) { ::SetWindowSubclass(sheet, &SheetProc, 1, 0); }
+
+LRESULT CALLBACK PropertySheet::SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, &SheetProc, id);
+        return ::DefSubclassProc(hwnd, msg, wp, lp);
+    }
+    HWND focus = ::GetFocus();
+    LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
+    // Disabled, the control lost the focus to no one.
+    if (focus && !::GetFocus() && ::IsWindow(focus) && !::IsWindowEnabled(focus) && ::IsChild(hwnd, focus)) {
+        PassFocusOn(focus);
     }
     return result;
 }
@@ -128,7 +156,7 @@ INT_PTR PropertySheet::DoModal() {
     PROPSHEETHEADERA header{};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | (m_bNoApply ? PSH_NOAPPLYNOW : 0);
-    header.hwndParent = m_hWndParent;
+    header.hwndParent = ModalOwner(m_hWndParent);
     header.hInstance = ::GetModuleHandleA(nullptr);
     header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(pages.size());

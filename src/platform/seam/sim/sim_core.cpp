@@ -59,6 +59,7 @@ void Network::ClearRecords() {
     calls.clear();
     messageBoxes.clear();
     beeps.clear();
+    driveDialogOwners.clear();
     popups.clear();
     waitCursors = 0;
     sleptMilliseconds = 0;
