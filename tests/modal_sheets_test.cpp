@@ -197,7 +197,10 @@ TEST_F(ModalSheetsTest, EscInAnEditOfAnyPageCancelsTheSheet) {
                 Type(edit, "typed, then Esc");
                 PostKey(edit, VK_ESCAPE);
             },
-            [&](HWND sheet) { pageShown = ::IsWindowVisible(ShowPage(sheet, c.index)) != FALSE; });
+            [&](HWND sheet) {
+                HWND page = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+                pageShown = ::IsWindowVisible(page) != FALSE;
+            });
         EXPECT_TRUE(closed) << c.what;
         EXPECT_TRUE(pageShown) << c.what << ": the page ended itself and left the sheet blank";
         EXPECT_EQ(0, Writes()) << c.what;
