@@ -232,7 +232,7 @@ TEST_F(ModalSheetsTest, AStateButtonPressedByKeyboardPassesTheFocusOn) {
             ID_SERVICE_PROPERTIES, [&](HWND sheet) { PostKey(::GetDlgItem(ShowPage(sheet, 0), c.button), VK_SPACE); },
             [&](HWND sheet) {
                 focus = FocusIn(sheet);
-                focusText = WindowText(::GetFocus());
+                focusText = ::GetFocus() ? WindowText(::GetFocus()) : "";
                 pressedOn = ::IsWindowEnabled(::GetDlgItem(ShowPage(sheet, 0), c.button)) != FALSE;
             });
         EXPECT_FALSE(pressedOn) << c.service << ": the new state does not allow it";
