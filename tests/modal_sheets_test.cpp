@@ -8,7 +8,6 @@
 #include "support/user_fixture.h"
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -171,27 +170,30 @@ TEST_F(ModalSheetsTest, TheSystemsDriveDialogsAreOwnedByTheMainWindow) {
 // Esc in an edit of any page, the service description's multi-line edit among them (it closes
 // its parent, the page): the whole sheet closes as Cancel, and nothing typed is written.
 TEST_F(ModalSheetsTest, EscInAnEditOfAnyPageCancelsTheSheet) {
+    const Opener service{"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES};
+    const Opener user{"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES};
+    const Opener group{"group sheet", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES};
+    const Opener share{"share sheet", ID_PAGE_SHARES, "public", ID_SHARE_PROPERTIES};
     struct Case {
         const char* what;
-        UINT page;
-        const char* select;
-        UINT command;
-        int index;
+        const Opener& sheet;
+        int index;  // the page
         int edit;
     };
     const Case cases[] = {
-        {"service description", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES, 0, IDC_SVC_DESCRIPTION},
-        {"service display name", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES, 0, IDC_SVC_DISPLAY},
-        {"user full name", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES, 0, IDC_NU_FULL_NAME},
-        {"group description", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES, 0, IDC_GP_DESCRIPTION},
-        {"share remarks", ID_PAGE_SHARES, "public", ID_SHARE_PROPERTIES, 0, IDC_REMARKS},
+        {"service description", service, 0, IDC_SVC_DESCRIPTION},
+        {"service display name", service, 0, IDC_SVC_DISPLAY},
+        {"service reset days", service, 3, IDC_SVC_RESET_DAYS},
+        {"user full name", user, 0, IDC_NU_FULL_NAME},
+        {"group description", group, 0, IDC_GP_DESCRIPTION},
+        {"share remarks", share, 0, IDC_REMARKS},
     };
     for (const Case& c : cases) {
-        ShowWith(c.page, c.select);
+        ShowWith(c.sheet.page, c.sheet.select);
         net.ClearRecords();
         bool pageShown = true;
         bool closed = WithSheet(
-            c.command,
+            c.sheet.command,
             [&](HWND sheet) {
                 HWND edit = ::GetDlgItem(ShowPage(sheet, c.index), c.edit);
                 Type(edit, "typed, then Esc");
@@ -245,25 +247,22 @@ TEST_F(ModalSheetsTest, AStateButtonPressedByKeyboardPassesTheFocusOn) {
 // Apply pressed from the keyboard goes off once everything was written; the focus stays in the sheet.
 TEST_F(ModalSheetsTest, ApplyPressedByKeyboardPassesTheFocusOn) {
     struct Case {
-        const char* what;
-        UINT page;
-        const char* select;
-        UINT command;
+        Opener sheet;
         int edit;
         const char* write;
     };
     const Case cases[] = {
-        {"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES, IDC_SVC_DISPLAY, "ChangeServiceConfigA"},
-        {"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES, IDC_NU_DESCRIPTION, "NetUserSetInfo"},
-        {"group sheet", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES, IDC_GP_DESCRIPTION, "NetLocalGroupSetInfo"},
+        {{"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES}, IDC_SVC_DISPLAY, "ChangeServiceConfigA"},
+        {{"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES}, IDC_NU_DESCRIPTION, "NetUserSetInfo"},
+        {{"group sheet", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES}, IDC_GP_DESCRIPTION, "NetLocalGroupSetInfo"},
     };
     for (const Case& c : cases) {
-        ShowWith(c.page, c.select);
+        ShowWith(c.sheet.page, c.sheet.select);
         net.ClearRecords();
         std::string focus;
         bool applyOn = true;
         WithSheet(
-            c.command,
+            c.sheet.command,
             [&](HWND sheet) {
                 Type(::GetDlgItem(ShowPage(sheet, 0), c.edit), "Changed");
                 PostKey(::GetDlgItem(sheet, kApplyButton), VK_SPACE);
@@ -272,9 +271,9 @@ TEST_F(ModalSheetsTest, ApplyPressedByKeyboardPassesTheFocusOn) {
                 focus = FocusIn(sheet);
                 applyOn = ::IsWindowEnabled(::GetDlgItem(sheet, kApplyButton)) != FALSE;
             });
-        EXPECT_EQ(1, net.CallCount(c.write)) << c.what;
-        EXPECT_FALSE(applyOn) << c.what;
-        EXPECT_EQ("on a control", focus) << c.what;
+        EXPECT_EQ(1, net.CallCount(c.write)) << c.sheet.what;
+        EXPECT_FALSE(applyOn) << c.sheet.what;
+        EXPECT_EQ("on a control", focus) << c.sheet.what;
     }
 }
 
