@@ -12,6 +12,21 @@ namespace {
 // would disable only that child, and the window around it would stay live over the dialog.
 HWND ModalOwner(HWND parent) { return parent ? ::GetAncestor(parent, GA_ROOT) : nullptr; }
 
+// Over a property sheet's own procedure: a button that the sheet disables while it holds the
+// focus (Apply, once applied) loses it to no one, and passes it on instead.
+LRESULT CALLBACK KeepFocusInSheet(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, &KeepFocusInSheet, id);
+        return ::DefSubclassProc(hwnd, msg, wp, lp);
+    }
+    HWND focus = ::GetFocus();
+    LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
+    if (focus && !::GetFocus() && ::IsWindow(focus) && !::IsWindowEnabled(focus) && ::IsChild(hwnd, focus)) {
+        PassFocusOn(focus);
+    }
+    return result;
+}
+
 }  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
@@ -113,7 +128,7 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     // The first page is made once the sheet has its size: the sheet opens over its owner.
     if (msg == WM_INITDIALOG && self && self->m_pSheet && !self->m_pSheet->m_bPlaced) {
         self->m_pSheet->m_bPlaced = true;
-        self->m_pSheet->Attach(::GetParent(hwnd));
+        ::SetWindowSubclass(::GetParent(hwnd), &KeepFocusInSheet, 1, 0);
         PlaceOnOwner(::GetParent(hwnd));
     }
     return result;
@@ -121,22 +136,6 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 
 void PropertyPage::OnOK() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
 void PropertyPage::OnCancel() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
-
-void PropertySheet::Attach(HWND sheet) { ::SetWindowSubclass(sheet, &SheetProc, 1, 0); }
-
-LRESULT CALLBACK PropertySheet::SheetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
-    if (msg == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(hwnd, &SheetProc, id);
-        return ::DefSubclassProc(hwnd, msg, wp, lp);
-    }
-    HWND focus = ::GetFocus();
-    LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
-    // Disabled, the control lost the focus to no one.
-    if (focus && !::GetFocus() && ::IsWindow(focus) && !::IsWindowEnabled(focus) && ::IsChild(hwnd, focus)) {
-        PassFocusOn(focus);
-    }
-    return result;
-}
 
 void PropertySheet::AddPage(PropertyPage& page) {
     page.m_pSheet = this;

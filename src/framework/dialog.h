@@ -108,11 +108,6 @@ public:
 
 private:
     friend class PropertyPage;
-    // Over the sheet's own procedure: a button the sheet disables while it holds the focus
-    // (Apply, once applied) passes the focus on.
-    static LRESULT CALLBACK SheetProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    void Attach(HWND sheet);
-
     std::string m_strCaption;
     HWND m_hWndParent;
     UINT m_nStartPage;
