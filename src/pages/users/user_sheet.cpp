@@ -1,6 +1,5 @@
 #include "pages/users/user_sheet.h"
 
-#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
@@ -133,7 +132,7 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
     }
     if (flags != info.m_nFlags && write(SetUserFlags(sheet.m_strMachine, sheet.m_strUser, flags), "Setting the account options")) {
         info.m_nFlags = flags;
-        fw::EnableControl(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
+        ::EnableWindow(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
     }
     return Outcome(failures);
 }
