@@ -84,6 +84,38 @@ TEST_F(UserCommandsTest, DeleteAsksAndDeletesEachKindOfAccount) {
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
+// The Delete key on the Users page asks as the Delete command does, about the selected account.
+TEST_F(UserCommandsTest, TheDeleteKeyDeletesTheSelectedAccount) {
+    struct Case {
+        const char* path;
+        const char* named;
+        const char* call;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"Staff/ALPHA\\operator", "user operator", "NetUserDel", "\\\\ALPHA operator"},
+        {"Engineers", "group Engineers", "NetGroupDel", "\\\\ALPHA Engineers"},
+    };
+    for (const Case& c : cases) {
+        SelectUserNode(c.path);
+        ::SetFocus(Page().Handle());
+        net.ClearRecords();
+        net.answers.push_back(IDYES);
+        PressKey(VK_DELETE);
+        ASSERT_EQ(1u, net.messageBoxes.size()) << c.path;
+        EXPECT_THAT(net.messageBoxes[0].text, ::testing::HasSubstr(c.named));
+        EXPECT_THAT(Details(c.call), ElementsAre(c.detail));
+        EXPECT_EQ(1, net.CallCount("NetUserDel") + net.CallCount("NetGroupDel") + net.CallCount("NetLocalGroupDel"));
+    }
+    // Another key asks nothing.
+    SelectUserNode("Staff");
+    ::SetFocus(Page().Handle());
+    net.ClearRecords();
+    PressKey(VK_F2);
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_EQ(0, net.CallCount("NetLocalGroupDel"));
+}
+
 TEST_F(UserCommandsTest, DeleteAnsweredNoChangesNothing) {
     SelectUserNode("Engineers/jsmith");
     std::vector<std::string> before = PageLines();

@@ -1,10 +1,33 @@
 #include "framework/dialog.h"
 
 #include "framework/dialog_placement.h"
+#include "framework/focus.h"
 
 #include <vector>
 
 namespace fw {
+namespace {
+
+// A modal window's owner is a top-level window: given a child (a pane, a page), the system
+// would disable only that child, and the window around it would stay live over the dialog.
+HWND ModalOwner(HWND parent) { return parent ? ::GetAncestor(parent, GA_ROOT) : nullptr; }
+
+// Over a property sheet's own procedure: a button that the sheet disables while it holds the
+// focus (Apply, once applied) loses it to no one, and passes it on instead.
+LRESULT CALLBACK KeepFocusInSheet(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, &KeepFocusInSheet, id);
+        return ::DefSubclassProc(hwnd, msg, wp, lp);
+    }
+    HWND focus = ::GetFocus();
+    LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
+    if (focus && !::GetFocus() && ::IsWindow(focus) && !::IsWindowEnabled(focus) && ::IsChild(hwnd, focus)) {
+        PassFocusOn(focus);
+    }
+    return result;
+}
+
+}  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
     if (m_bSave) value = m_rDialog.ItemText(id);
@@ -16,7 +39,7 @@ void DataExchange::Control(int id, Window& control) {
 }
 
 INT_PTR Dialog::DoModal(HWND parent) {
-    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), parent, &DialogProc,
+    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), ModalOwner(parent), &DialogProc,
                              reinterpret_cast<LPARAM>(this));
 }
 
@@ -105,10 +128,14 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     // The first page is made once the sheet has its size: the sheet opens over its owner.
     if (msg == WM_INITDIALOG && self && self->m_pSheet && !self->m_pSheet->m_bPlaced) {
         self->m_pSheet->m_bPlaced = true;
+        ::SetWindowSubclass(::GetParent(hwnd), &KeepFocusInSheet, 1, 0);
         PlaceOnOwner(::GetParent(hwnd));
     }
     return result;
 }
+
+void PropertyPage::OnOK() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
+void PropertyPage::OnCancel() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
 
 void PropertySheet::AddPage(PropertyPage& page) {
     page.m_pSheet = this;
@@ -128,7 +155,7 @@ INT_PTR PropertySheet::DoModal() {
     PROPSHEETHEADERA header{};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | (m_bNoApply ? PSH_NOAPPLYNOW : 0);
-    header.hwndParent = m_hWndParent;
+    header.hwndParent = ModalOwner(m_hWndParent);
     header.hInstance = ::GetModuleHandleA(nullptr);
     header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(pages.size());

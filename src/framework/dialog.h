@@ -31,7 +31,8 @@ public:
 
     static HandlerTable<Dialog> Handlers();
 
-    // Runs the dialog modally; returns what EndDialog was given.
+    // Runs the dialog modally; returns what EndDialog was given. Its owner is the top-level
+    // window of `parent`, which it disables while it runs.
     INT_PTR DoModal(HWND parent);
     // Creates the dialog as a modeless child (a form view).
     bool CreateChild(HWND parent);
@@ -75,6 +76,12 @@ public:
     PropertySheet* Sheet() const { return m_pSheet; }
     HWND SheetHandle() const { return ::GetParent(Handle()); }
 
+protected:
+    // A page never ends itself: OK and Cancel that reach it (Esc in a multi-line edit closes
+    // the edit's parent) press the sheet's buttons.
+    void OnOK() final;
+    void OnCancel() final;
+
 private:
     friend class PropertySheet;
     static INT_PTR CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM);
@@ -89,8 +96,8 @@ public:
 
     void AddPage(PropertyPage& page);
     void HideApplyButton() { m_bNoApply = true; }
-    // Runs the sheet modally; returns what EndDialog was given, or else what the platform's
-    // PropertySheet returned.
+    // Runs the sheet modally, owned by the top-level window of its parent; returns what
+    // EndDialog was given, or else what the platform's PropertySheet returned.
     INT_PTR DoModal();
     HWND Handle() const { return m_hWnd; }
     // PSM_SETTITLE with no style flags: the text becomes the whole caption.

@@ -91,6 +91,7 @@ template <> struct NotifyData<LVN_COLUMNCLICK> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_DELETEITEM> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_DELETEALLITEMS> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_KEYDOWN> { using type = NMLVKEYDOWN; };
+template <> struct NotifyData<TVN_KEYDOWN> { using type = NMTVKEYDOWN; };
 template <> struct NotifyData<TTN_GETDISPINFOA> { using type = NMTTDISPINFOA; };
 template <> struct NotifyData<TBN_HOTITEMCHANGE> { using type = NMTBHOTITEM; };
 template <> struct NotifyData<static_cast<UINT>(PSN_APPLY)> { using type = PSHNOTIFY; };

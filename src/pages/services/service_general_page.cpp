@@ -1,5 +1,6 @@
 #include "pages/services/service_general_page.h"
 
+#include "framework/focus.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
@@ -61,10 +62,11 @@ void CServiceGeneralPage::Fill() {
 
 void CServiceGeneralPage::ShowState(bool known, DWORD state) {
     SetItemText(IDC_SVC_STATE, known ? ServiceStateText(state) : "");
-    ::EnableWindow(Item(IDC_SVC_START), known && state == SERVICE_STOPPED);
-    ::EnableWindow(Item(IDC_SVC_STOP), known && (state == SERVICE_RUNNING || state == SERVICE_PAUSED));
-    ::EnableWindow(Item(IDC_SVC_PAUSE), known && state == SERVICE_RUNNING);
-    ::EnableWindow(Item(IDC_SVC_CONTINUE), known && state == SERVICE_PAUSED);
+    // The button just pressed goes off: the focus passes to one that came on.
+    fw::EnableControls({{Item(IDC_SVC_START), known && state == SERVICE_STOPPED},
+                        {Item(IDC_SVC_STOP), known && (state == SERVICE_RUNNING || state == SERVICE_PAUSED)},
+                        {Item(IDC_SVC_PAUSE), known && state == SERVICE_RUNNING},
+                        {Item(IDC_SVC_CONTINUE), known && state == SERVICE_PAUSED}});
 }
 
 void CServiceGeneralPage::OnControl(int id, int code) {

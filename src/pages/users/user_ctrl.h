@@ -24,6 +24,7 @@ public:
 
 private:
     LRESULT OnRClick(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMTVKEYDOWN& key);
     PageContext m_ctxPage;
     void OnContextKey();
 };

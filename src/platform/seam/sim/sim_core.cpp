@@ -60,6 +60,7 @@ void Network::ClearRecords() {
     calls.clear();
     messageBoxes.clear();
     beeps.clear();
+    driveDialogOwners.clear();
     popups.clear();
     waitCursors = 0;
     sleptMilliseconds = 0;

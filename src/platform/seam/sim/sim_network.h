@@ -250,6 +250,8 @@ public:
     std::vector<MessageBoxCall> messageBoxes;
     std::deque<int> answers;  // scripted message box answers; default: IDOK, IDNO for Yes/No
     std::vector<UINT> beeps;
+    // The owner each of the system's network-drive dialogs was given, in order.
+    std::vector<HWND> driveDialogOwners;
     std::vector<std::vector<PopupItem>> popups;
     std::deque<UINT> popupChoices;  // scripted popup choices; 0 chooses nothing
     int waitCursors = 0;
