@@ -122,6 +122,8 @@ protected:
 
 const std::string kQuery = std::to_string(SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS);
 const std::string kChange = std::to_string(SERVICE_CHANGE_CONFIG);
+const std::string kQueryConfig = std::to_string(SERVICE_QUERY_CONFIG);
+const std::string kDependents = std::to_string(SERVICE_ENUMERATE_DEPENDENTS);
 
 TEST_F(ServiceSheetTest, GeneralPageShowsWhatTheMachineReports) {
     ASSERT_TRUE(WithSheet("Spooler", [&](HWND sheet) {
@@ -147,8 +149,7 @@ TEST_F(ServiceSheetTest, GeneralPageShowsWhatTheMachineReports) {
     }));
     EXPECT_EQ("Service - Spooler", sheetTitle);
     // Opened for reading only; nothing was written and nothing is left open.
-    EXPECT_THAT(Opens(), Contains("Spooler " + kQuery));
-    for (const std::string& open : Opens()) EXPECT_EQ(std::string::npos, open.find(kChange + "")) << open;
+    EXPECT_THAT(Opens(), ElementsAre("Spooler " + kQuery));
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -415,7 +416,9 @@ TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
         EXPECT_THAT(TreeLines(dependents), ElementsAre("Fax Service (Fax)", "  <No Dependencies>", "Messenger"));
     });
     EXPECT_THAT(Details("EnumDependentServicesA"), Contains(::testing::StartsWith(std::to_string(SERVICE_STATE_ALL))));
-    for (const std::string& open : Opens()) EXPECT_EQ(std::string::npos, open.find(" " + kChange)) << open;
+    // Each service opened with the one right its read needs: the rights compared whole.
+    EXPECT_THAT(Opens(), ElementsAre("Spooler " + kQuery, "RpcSs " + kQueryConfig, "Spooler " + kDependents,
+                                     "RpcSs " + kQueryConfig, "Dcom " + kQueryConfig, "Fax " + kDependents));
     WithSheet("Fax", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 2);
         EXPECT_THAT(TreeLines(::GetDlgItem(page, IDC_SVC_DEPENDENTS)), ElementsAre("<No Dependencies>"));

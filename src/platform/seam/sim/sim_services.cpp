@@ -1,10 +1,25 @@
 // The simulated network's service control manager: its handles with the rights they were
 // opened with, the enumeration of the services in batches, and starting, controlling,
-// querying and deleting a service, each of which a service can be set to refuse. A deleted
+// querying and deleting a service, each of which checks the rights of its handle and a
+// service can be set to refuse. A deleted
 // service is marked for deletion and goes when its last handle closes.
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
+namespace {
+
+// The right a control asks of the handle it is sent on.
+DWORD RightFor(DWORD control) {
+    switch (control) {
+    case SERVICE_CONTROL_STOP: return SERVICE_STOP;
+    case SERVICE_CONTROL_PAUSE:
+    case SERVICE_CONTROL_CONTINUE: return SERVICE_PAUSE_CONTINUE;
+    case SERVICE_CONTROL_INTERROGATE: return SERVICE_INTERROGATE;
+    default: return SERVICE_USER_DEFINED_CONTROL;
+    }
+}
+
+}  // namespace
 
 SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
     if (DWORD e = Enter("OpenSCManagerA", std::string(machine ? machine : "") + " " + std::to_string(access))) return (void)e, nullptr;
@@ -122,7 +137,7 @@ bool Network::Refuses(const Service& service, const char* request) {
 
 BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
     if (DWORD e = Enter("QueryServiceStatus")) return (void)e, FALSE;
-    Service* s = ServiceAt(service);
+    Service* s = OpenedService(service, SERVICE_QUERY_STATUS);
     if (!s) return FALSE;
     if (s->state == SERVICE_STOP_PENDING && !s->neverStops) {
         if (s->stopPendingQueries > 0) --s->stopPendingQueries;
@@ -138,7 +153,7 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
     static const char* const kNames[] = {"", "stop", "pause", "continue"};
     const char* request = control <= 3 ? kNames[control] : "other";
     if (DWORD e = Enter("ControlService", std::to_string(control))) return (void)e, FALSE;
-    Service* s = ServiceAt(service);
+    Service* s = OpenedService(service, RightFor(control));
     if (!s) return FALSE;
     if (Refuses(*s, request)) return FALSE;
     switch (control) {
@@ -159,7 +174,7 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
 
 BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
     if (DWORD e = Enter("StartServiceA", std::to_string(argc))) return (void)e, FALSE;
-    Service* s = ServiceAt(service);
+    Service* s = OpenedService(service, SERVICE_START);
     if (!s) return FALSE;
     if (Refuses(*s, "start")) return FALSE;
     if (s->state != SERVICE_STOPPED) {
@@ -172,8 +187,7 @@ BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
 
 BOOL Network::DeleteService(SC_HANDLE service) {
     if (DWORD e = Enter("DeleteService")) return (void)e, FALSE;
-    Computer* c = nullptr;
-    Service* s = ServiceAt(service, &c);
+    Service* s = OpenedService(service, DELETE);
     if (!s) return FALSE;
     if (Refuses(*s, "delete")) return FALSE;
     if (s->markedForDeletion) {
