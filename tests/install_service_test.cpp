@@ -124,6 +124,48 @@ TEST_F(InstallServiceTest, ChecksBeforeAnyCallAndPutsTheFocusOnTheField) {
     }
 }
 
+// An unquoted path with a space would let the manager try "C:\Program.exe" first: it reaches
+// the manager with its program quoted, and a path whose program cannot be told is refused.
+TEST_F(InstallServiceTest, AnUnquotedPathWithASpaceReachesTheManagerQuoted) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"C:\\Program Files\\Acme\\agent.exe", "\"C:\\Program Files\\Acme\\agent.exe\""},
+        {"C:\\Program Files\\Acme\\agent.exe -service", "\"C:\\Program Files\\Acme\\agent.exe\" -service"},
+        {"\"C:\\Program Files\\Acme\\agent.exe\" -service", "\"C:\\Program Files\\Acme\\agent.exe\" -service"},
+        {"D:\\Tools\\backup.exe -service", "D:\\Tools\\backup.exe -service"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Agent" + std::to_string(++n);
+        net.ClearRecords();
+        WithDialog([&](HWND dialog) {
+            Fill(dialog, name.c_str(), c.typed);
+            ClickButton(dialog, IDOK);
+        });
+        EXPECT_FALSE(leftOpen) << c.typed;
+        ASSERT_NE(nullptr, Find(name)) << c.typed;
+        EXPECT_EQ(c.stored, Find(name)->config.path) << c.typed;
+        EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
+    }
+    net.ClearRecords();
+    WithDialog([&](HWND dialog) {
+        Fill(dialog, "Agent", "C:\\Program Files\\Acme\\agent -service");
+        ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "kept");
+        ClickButton(dialog, IDOK);
+        EXPECT_EQ(::GetDlgItem(dialog, IDC_SVC_PATH), ::GetFocus());
+        EXPECT_EQ("C:\\Program Files\\Acme\\agent -service", Field(dialog, IDC_SVC_PATH));
+        EXPECT_EQ("Agent", Field(dialog, IDC_SVC_NAME));
+        EXPECT_EQ("kept", Field(dialog, IDC_SVC_DESCRIPTION));
+    });
+    EXPECT_TRUE(leftOpen);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Path to executable: the path holds a space but names no .exe, .com, .bat or .cmd "
+                                        "program; put the program in quotes."));
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(nullptr, Find("Agent"));
+}
+
 TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/program_path.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
@@ -12,6 +13,10 @@
 #include "res/resource.h"
 
 namespace {
+
+constexpr char kUnclearPath[] =
+    "Path to executable: the path holds a space but names no .exe, .com, .bat or .cmd program; put the program in "
+    "quotes.";
 
 struct TypeChoice {
     const char* text;
@@ -77,6 +82,8 @@ void CInstallServiceDlg::OnOK() {
         return RefuseField(Handle(), IDC_SVC_NAME, "Service name: a service name cannot contain \"/\" or \"\\\".");
     }
     if (path.empty()) return RefuseField(Handle(), IDC_SVC_PATH, "Path to executable: enter the program the service runs.");
+    std::string command;
+    if (!QuoteProgram(path, command)) return RefuseField(Handle(), IDC_SVC_PATH, kUnclearPath);
     account_fields::Choice account;
     if (!account_fields::Read(Handle(), account)) return;
 
@@ -105,7 +112,7 @@ void CInstallServiceDlg::OnOK() {
         } else {
             fw::UniqueServiceHandle service(sys().CreateServiceA(
                 manager.get(), name.c_str(), display.empty() ? name.c_str() : display.c_str(), SERVICE_CHANGE_CONFIG,
-                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, path.c_str(),
+                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, command.c_str(),
                 nullptr, nullptr, dependencies.empty() ? nullptr : dependencyList.c_str(),
                 account.m_bLocalSystem ? nullptr : account.m_strAccount.c_str(),
                 account.m_bLocalSystem ? nullptr : account.m_password.c_str()));
