@@ -39,6 +39,7 @@ protected:
         Service("Fax").config.dependencies = {"Spooler"};
         Service("Messenger").config.dependencies = {"+SpoolerGroup"};
         Service("RpcSs").config.dependencies = {"Dcom"};
+        alpha.users = {{L"printer"}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
@@ -705,7 +706,7 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
         Click(page, IDC_SVC_THISACCOUNT);
         EXPECT_TRUE(Enabled(page, IDC_SVC_PASSWORD));
         EXPECT_FALSE(Enabled(page, IDC_SVC_INTERACT));
-        Type(page, IDC_SVC_ACCOUNT, "OFFICE\\printer");
+        Type(page, IDC_SVC_ACCOUNT, ".\\printer");
         Type(page, IDC_SVC_PASSWORD, kPassword);
         Type(page, IDC_SVC_CONFIRM, "different");
         Press(sheet, PSBTN_APPLYNOW);
@@ -715,11 +716,12 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
         Press(sheet, PSBTN_APPLYNOW);
         EXPECT_EQ("", Field(page, IDC_SVC_PASSWORD)) << "never read back";
         EXPECT_EQ("", Field(page, IDC_SVC_CONFIRM));
-        EXPECT_EQ("OFFICE\\printer", Field(page, IDC_SVC_ACCOUNT));
+        EXPECT_EQ(".\\printer", Field(page, IDC_SVC_ACCOUNT));
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("Confirm password: the password and its confirmation differ."));
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) OFFICE\\printer (password) (none)"));
-    EXPECT_EQ("OFFICE\\printer", Service("Spooler").config.account);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Confirm password: the password and its confirmation differ.",
+                                        "The account .\\printer has been granted the Log On As A Service right."));
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) .\\printer (password) (none)"));
+    EXPECT_EQ(".\\printer", Service("Spooler").config.account);
     EXPECT_EQ(sim::Network::PasswordPrint(kPassword), Service("Spooler").config.passwordPrint);
     for (const sim::Call& call : net.calls) EXPECT_EQ(std::string::npos, call.detail.find(kPassword)) << call.name;
     EXPECT_FALSE(MemoryHolds(kPasswordTail));
@@ -769,6 +771,76 @@ TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
         EXPECT_EQ(::GetDlgItem(page, IDC_SVC_ACCOUNT), ::GetFocus());
     });
     EXPECT_EQ("Account: enter the account the service logs on as.", BoxTexts().back());
+}
+
+// An account chosen for a service is granted the right to log on as a service on the service's
+// machine, as the system's manager grants it: without it the service would not start (1069).
+TEST_F(ServiceSheetTest, LogOnGrantsTheAccountTheRightToLogOnAsAService) {
+    auto lsaCalls = [&] {
+        std::vector<std::string> lines;
+        for (const sim::Call& call : net.calls) {
+            if (call.name.rfind("Lsa", 0) == 0) lines.push_back(call.name + " " + call.detail);
+        }
+        return lines;
+    };
+    auto logOnAs = [&](const char* account) {
+        net.ClearRecords();
+        WithSheet("Fax", [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 1);
+            Click(page, IDC_SVC_THISACCOUNT);
+            Type(page, IDC_SVC_ACCOUNT, account);
+            Type(page, IDC_SVC_PASSWORD, "pw");
+            Type(page, IDC_SVC_CONFIRM, "pw");
+            Press(sheet, PSBTN_OK);
+        });
+        EXPECT_FALSE(leftOpen) << account << ": the account is written whatever the grant met";
+        EXPECT_EQ(account, Service("Fax").config.account);
+    };
+    // Without the right the manager cannot start it.
+    Service("Fax").config.account = ".\\printer";
+    SC_HANDLE manager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE fax = net.OpenServiceA(manager, "Fax", SERVICE_START);
+    EXPECT_FALSE(net.StartServiceA(fax, 0, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SERVICE_LOGON_FAILED), net.GetLastError());
+
+    logOnAs(".\\printer");
+    EXPECT_THAT(lsaCalls(), ElementsAre("LsaOpenPolicy \\\\ALPHA " + std::to_string(POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT),
+                                        "LsaLookupNames2 0 printer", "LsaAddAccountRights ALPHA\\printer SeServiceLogonRight",
+                                        "LsaFreeMemory ", "LsaFreeMemory ", "LsaClose "));
+    ASSERT_EQ(1u, net.messageBoxes.size());
+    EXPECT_EQ("The account .\\printer has been granted the Log On As A Service right.", net.messageBoxes[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), net.messageBoxes[0].flags);
+    EXPECT_THAT(net.Find("ALPHA")->rights[L"ALPHA\\printer"], ElementsAre(L"SeServiceLogonRight"));
+    EXPECT_TRUE(net.StartServiceA(fax, 0, nullptr)) << "it starts now";
+    net.CloseServiceHandle(fax);
+    net.CloseServiceHandle(manager);
+
+    // A refusal is told, after what was written.
+    const struct {
+        const char* account;
+        std::function<void()> arrange;
+        const char* text;
+    } refusals[] = {
+        {".\\printer", [&] { net.Find("ALPHA")->lsaAccess = POLICY_ALL_ACCESS & ~POLICY_CREATE_ACCOUNT; }, "Access is denied."},
+        {"ALPHA\\nobody", [] {}, "No mapping between account names and security IDs was done."},
+    };
+    for (const auto& r : refusals) {
+        r.arrange();
+        logOnAs(r.account);
+        EXPECT_THAT(BoxTexts(), ElementsAre("The service now logs on as " + std::string(r.account) +
+                                            ", but the account could not be granted the Log On As A Service right:\n" +
+                                            r.text))
+            << r.account;
+        net.Find("ALPHA")->lsaAccess = POLICY_ALL_ACCESS;
+    }
+
+    // The manager's own accounts need no right.
+    for (const char* own : {"NT AUTHORITY\\LocalService", "NT AUTHORITY\\NetworkService"}) {
+        logOnAs(own);
+        EXPECT_TRUE(lsaCalls().empty()) << own;
+        EXPECT_TRUE(net.messageBoxes.empty()) << own;
+    }
+    EXPECT_TRUE(net.OpenResources().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/program_path.h"
+#include "pages/services/logon_right.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
@@ -137,6 +138,11 @@ void CInstallServiceDlg::OnOK() {
     if (!described) {
         fw::AppMessageBox("The service is installed, but its description could not be set:\n" + svcquery::SystemText(error),
                           MB_OK);
+    }
+    if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {
+        GrantServiceLogonRight(m_strMachine, account.m_strAccount,
+                               "The service is installed, but the account " + account.m_strAccount +
+                                   " could not be granted the Log On As A Service right:");
     }
     m_strInstalled = name;
     account_fields::WipePasswords(Handle());

@@ -1,7 +1,8 @@
 // The simulated network's service control manager: its handles with the rights they were
 // opened with, the enumeration of the services in batches, and starting, controlling,
 // querying and deleting a service, each of which checks the rights of its handle and a
-// service can be set to refuse. A deleted
+// service can be set to refuse. A service whose account may not log on as a service does not
+// start. A deleted
 // service is marked for deletion and goes when its last handle closes.
 #include "platform/seam/sim/sim_internal.h"
 
@@ -17,6 +18,28 @@ DWORD RightFor(DWORD control) {
     case SERVICE_CONTROL_INTERROGATE: return SERVICE_INTERROGATE;
     default: return SERVICE_USER_DEFINED_CONTROL;
     }
+}
+
+bool StartsWith(const std::string& text, const char* start) {
+    std::string s = start;
+    return text.size() >= s.size() && Upper(text.substr(0, s.size())) == Upper(s);
+}
+
+// Whether the computer lets a service run as `account`: the manager's own accounts always, any
+// other once its policy holds the right to log on as a service for it.
+bool MayRunServices(const Computer& c, const std::string& account) {
+    for (const char* own : {"", "LocalSystem", ".\\LocalSystem", "LocalService", "NetworkService"}) {
+        if (Upper(account) == Upper(own)) return true;
+    }
+    if (StartsWith(account, "NT AUTHORITY\\") || StartsWith(account, "NT SERVICE\\")) return true;
+    // The policy keeps the computer's own accounts under its name.
+    std::string name = StartsWith(account, ".\\") ? c.name + account.substr(1)
+                       : account.find_first_of("\\@") == std::string::npos ? c.name + "\\" + account
+                                                                            : account;
+    for (const auto& held : c.rights) {
+        if (SameNoCase(held.first, Wide(name).c_str()) && held.second.count(L"SeServiceLogonRight")) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -174,11 +197,16 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
 
 BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
     if (DWORD e = Enter("StartServiceA", std::to_string(argc))) return (void)e, FALSE;
-    Service* s = OpenedService(service, SERVICE_START);
+    Computer* c = nullptr;
+    Service* s = OpenedService(service, SERVICE_START, &c);
     if (!s) return FALSE;
     if (Refuses(*s, "start")) return FALSE;
     if (s->state != SERVICE_STOPPED) {
         m_nLastError = ERROR_SERVICE_ALREADY_RUNNING;
+        return FALSE;
+    }
+    if (!MayRunServices(*c, s->config.account)) {
+        m_nLastError = ERROR_SERVICE_LOGON_FAILED;
         return FALSE;
     }
     s->state = SERVICE_RUNNING;
