@@ -32,10 +32,10 @@ TEST(RecoverySettings, ShowsPeriodsAndDelaysExactly) {
         {0, 0, "0", "0"},
         {86400, 60000, "1", "1"},
         {kNeverReset, 120000, "never", "2"},
-        {1, 1000, "1 second", "1 second"},
-        {90000, 1250, "90000 seconds", "1.25 seconds"},
+        {1, 1000, "1 s", "1 s"},
+        {90000, 1250, "90000 s", "1.25 s"},
         {4294944000u, 4294920000u, "49710", "71582"},
-        {4294967294u, 4294967295u, "4294967294 seconds", "4294967.295 seconds"},
+        {4294967294u, 4294967295u, "4294967294 s", "4294967.295 s"},
     };
     for (const auto& c : cases) {
         RecoveryFields fields = FieldsOf(Machine(c.reset, {{kRestart, c.delay}}));

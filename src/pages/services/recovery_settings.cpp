@@ -12,12 +12,13 @@ constexpr unsigned long kMostMinutes = 0xFFFFFFFFul / kMillisecondsAMinute;  // 
 // The delay a new action takes when the machine has none that does something.
 constexpr uint32_t kDefaultDelay = kMillisecondsAMinute;
 
-std::string Seconds(const std::string& number, bool one) { return number + (one ? " second" : " seconds"); }
+// A period that is no whole number of the field's unit, in seconds: short enough for the field.
+std::string Seconds(const std::string& number) { return number + " s"; }
 
 std::string ResetText(uint32_t seconds) {
     if (seconds == kNeverReset) return "never";
     if (seconds % kSecondsADay == 0) return std::to_string(seconds / kSecondsADay);
-    return Seconds(std::to_string(seconds), seconds == 1);
+    return Seconds(std::to_string(seconds));
 }
 
 std::string DelayText(uint32_t milliseconds) {
@@ -28,7 +29,7 @@ std::string DelayText(uint32_t milliseconds) {
         fraction.erase(fraction.find_last_not_of('0') + 1);
         number += "." + fraction;
     }
-    return Seconds(number, milliseconds == 1000);
+    return Seconds(number);
 }
 
 uint32_t FirstDelay(const FailureActions& machine) {

@@ -29,8 +29,9 @@ struct RecoveryFields {
 
 // The fields for what the machine has. A failure beyond the machine's actions shows its last
 // one, which the manager repeats. The reset period shows in whole days, as "never", or in
-// seconds when it is not a whole number of days; the delay (that of the first action that does
-// something) in whole minutes, or in seconds when it is not a whole number of minutes.
+// seconds ("3600 s") when it is not a whole number of days; the delay (that of the first action
+// that does something) in whole minutes, or in seconds ("30 s", "1.5 s") when it is not a whole
+// number of minutes.
 RecoveryFields FieldsOf(const FailureActions& machine);
 
 // What to write. `actions`: the reset period and the actions are written (a null action array
