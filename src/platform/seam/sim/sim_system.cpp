@@ -110,12 +110,23 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVIL
                                         (previous ? "previous" : "no-previous")
                                   : "";
     if (DWORD e = Enter("AdjustTokenPrivileges", detail)) return (void)e, FALSE;
-    if (!m_setTokens.count(token) || disableAll || !newState) {
+    if (!m_setTokens.count(token)) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    const DWORD count = newState->PrivilegeCount;
-    const DWORD needed = static_cast<DWORD>(offsetof(TOKEN_PRIVILEGES, Privileges) + count * sizeof(LUID_AND_ATTRIBUTES));
+    if (!disableAll && !newState) {
+        m_nLastError = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    // What the call asks for: the new states, or every enabled privilege disabled.
+    std::vector<LUID_AND_ATTRIBUTES> wanted;
+    if (disableAll) {
+        for (DWORD value : enabledPrivileges) wanted.push_back({{value, 0}, 0});
+    } else {
+        wanted.assign(newState->Privileges, newState->Privileges + newState->PrivilegeCount);
+    }
+    const DWORD needed =
+        static_cast<DWORD>(offsetof(TOKEN_PRIVILEGES, Privileges) + wanted.size() * sizeof(LUID_AND_ATTRIBUTES));
     if (previous && length < needed) {
         if (returned) *returned = needed;
         m_nLastError = ERROR_INSUFFICIENT_BUFFER;
@@ -124,8 +135,7 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVIL
     // The previous state holds the privileges the call changed, as they were.
     DWORD changed = 0;
     bool allAssigned = true;
-    for (DWORD i = 0; i < count; ++i) {
-        const LUID_AND_ATTRIBUTES& p = newState->Privileges[i];
+    for (const LUID_AND_ATTRIBUTES& p : wanted) {
         const bool enable = (p.Attributes & SE_PRIVILEGE_ENABLED) != 0;
         if (privilegeNotHeld) {
             allAssigned = false;
