@@ -2,8 +2,8 @@
 
 #include "framework/error_text.h"
 #include "framework/ui.h"
-#include "pages/program_path.h"
 #include "pages/processes/process_ops.h"
+#include "pages/program_path.h"
 #include "res/resource.h"
 
 #include <utility>
