@@ -187,7 +187,9 @@ void AddUsers(sim::Computer& c, int groups) {
                                               L"SeRemoteShutdownPrivilege", L"SeShutdownPrivilege"}},
                 {L"BUILTIN\\Backup Operators", {L"SeBackupPrivilege", L"SeRestorePrivilege"}},
                 {L"SALES\\Domain Users", {L"SeNetworkLogonRight", L"SeInteractiveLogonRight"}},
-                {own + L"backup", {L"SeBatchLogonRight", L"SeServiceLogonRight"}}};
+                {own + L"backup", {L"SeBatchLogonRight", L"SeServiceLogonRight"}},
+                // The account the line-of-business services run as.
+                {L"SALES\\svc-apps", {L"SeServiceLogonRight"}}};
     c.audit.on = true;
     c.audit.options = {3, 2, 0, 0, 0, 1, 3, 0, 2};
     c.policy.minLength = 6;

@@ -40,6 +40,7 @@ const char* const kKnownTexts[] = {
     "A device attached to the system is not functioning.", "The specified service already exists.",
     "The data area passed to a system call is too small.", "Error ",
     "The service is installed, but its description could not be set:",
+    "A required privilege is not held by the client.", "The account ", "The service now logs on as ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -99,7 +100,7 @@ void ChangeEveryServicePage(HWND sheet) {
     Pick(general, IDC_SVC_STARTTYPE, "Disabled");
     HWND logOn = page(1);
     ::SendMessageA(::GetDlgItem(logOn, IDC_SVC_THISACCOUNT), BM_CLICK, 0, 0);
-    ::SetDlgItemTextA(logOn, IDC_SVC_ACCOUNT, "OFFICE\\svc");
+    ::SetDlgItemTextA(logOn, IDC_SVC_ACCOUNT, "SALES\\svc");
     ::SetDlgItemTextA(logOn, IDC_SVC_PASSWORD, "pw");
     ::SetDlgItemTextA(logOn, IDC_SVC_CONFIRM, "pw");
     HWND dependencies = page(2);
@@ -235,7 +236,7 @@ protected:
             c.files = {{7, L"C:\\PUBLIC\\A.DOC", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
             c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}, {L"None", {{L"backup"}}}};
             c.users = {{L"jsmith"}, {L"backup"}};
-            c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}};
+            c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}, {L"SALES\\svc", {L"SeBatchLogonRight"}}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
             c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
                           {"Spooler", "Print Spooler", SERVICE_RUNNING}};
@@ -518,6 +519,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kRefusedText = kGeneral;
     const std::string kRefused = Stop(kRefusedText);
     const std::string kNoAccount = Stop(fw::SystemErrorText(ERROR_NONE_MAPPED) + ".");
+    const std::string kNotGranted = Exclamation(
+        "The service now logs on as SALES\\svc, but the account could not be granted the Log On As A Service right:\n"
+        "A device attached to the system is not functioning.");
+    const std::string kNoPrivilege = Stop("A required privilege is not held by the client.");
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Neither computer outside the tree is reached; the session stays on SERVER1, whose
         // shares it then copies and exports as it would HIDDEN1's.
@@ -559,6 +564,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
          {kDevice, Exclamation("The service is installed, but its description could not be set:\n"
                                "A device attached to the system is not functioning.")}},
         {{"CreateServiceA", ERROR_GEN_FAILURE}, {kDevice}},
+        // The shutdown privilege not enabled: the manager refuses the computer restart.
+        {{"OpenProcessToken", ERROR_GEN_FAILURE}, {kNoPrivilege}},
+        {{"LookupPrivilegeValueA", ERROR_GEN_FAILURE}, {kNoPrivilege}},
+        {{"AdjustTokenPrivileges", ERROR_GEN_FAILURE}, {kNoPrivilege}},
         // No system text: the number of the error the install was refused with.
         {{"FormatMessageA", ERROR_GEN_FAILURE}, {Stop("Error 1073")}},
         {{"QueryServiceStatus", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
@@ -601,14 +610,15 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                kRefusedText)}},
         {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kRefused, kNotGranted}},
         {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
         {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
         // No holders listed: Remove finds none selected.
         {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
         {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
+        // The user rights refused, and the service's account not granted the right to log on as a service.
+        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused, kNotGranted}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kRefused, kNotGranted}},
         {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
          {Stop("These changes could not be made:\n\nThe password policy: " + kRefusedText)}},

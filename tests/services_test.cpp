@@ -370,6 +370,55 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
     }
 }
 
+// The simulated manager checks the rights of the handle each call gets, as Windows does: a
+// handle opened with every right but the one a call needs is refused with access denied and
+// changes nothing; the one right alone is enough.
+TEST_F(ServicesTest, EachServiceCallNeedsItsRightOnTheHandle) {
+    struct Case {
+        const char* what;
+        const char* service;
+        DWORD right;
+        std::function<BOOL(SC_HANDLE)> call;
+        DWORD stateAfter;  // when the call is allowed
+    };
+    SERVICE_STATUS status{};
+    const Case cases[] = {
+        {"query", "Spooler", SERVICE_QUERY_STATUS, [&](SC_HANDLE h) { return net.QueryServiceStatus(h, &status); },
+         SERVICE_RUNNING},
+        {"stop", "Spooler", SERVICE_STOP, [&](SC_HANDLE h) { return net.ControlService(h, SERVICE_CONTROL_STOP, &status); },
+         SERVICE_STOPPED},
+        {"pause", "Spooler", SERVICE_PAUSE_CONTINUE,
+         [&](SC_HANDLE h) { return net.ControlService(h, SERVICE_CONTROL_PAUSE, &status); }, SERVICE_PAUSED},
+        {"continue", "Messenger", SERVICE_PAUSE_CONTINUE,
+         [&](SC_HANDLE h) { return net.ControlService(h, SERVICE_CONTROL_CONTINUE, &status); }, SERVICE_RUNNING},
+        {"start", "Alerter", SERVICE_START, [&](SC_HANDLE h) { return net.StartServiceA(h, 0, nullptr); }, SERVICE_RUNNING},
+        {"delete", "Alerter", DELETE, [&](SC_HANDLE h) { return net.DeleteService(h); }, SERVICE_STOPPED},
+    };
+    for (const Case& c : cases) {
+        for (DWORD access : {SERVICE_ALL_ACCESS & ~c.right, c.right}) {
+            net.Find("ALPHA")->services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
+                                           {"Alerter", "Alerter", SERVICE_STOPPED},
+                                           {"Messenger", "Messenger", SERVICE_PAUSED}};
+            const bool allowed = access == c.right;
+            SC_HANDLE manager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+            SC_HANDLE service = net.OpenServiceA(manager, c.service, access);
+            ASSERT_NE(nullptr, service) << c.what;
+            EXPECT_EQ(allowed, c.call(service) != FALSE) << c.what << " with " << access;
+            if (!allowed) {
+                EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), net.GetLastError()) << c.what;
+            }
+            DWORD before = std::string(c.service) == "Spooler" ? SERVICE_RUNNING
+                           : std::string(c.service) == "Alerter" ? SERVICE_STOPPED
+                                                                 : SERVICE_PAUSED;
+            EXPECT_EQ(allowed ? c.stateAfter : before, Service(c.service).state) << c.what << " with " << access;
+            EXPECT_EQ(allowed && c.right == DELETE, Service(c.service).markedForDeletion) << c.what;
+            net.CloseServiceHandle(service);
+            net.CloseServiceHandle(manager);
+        }
+    }
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
 TEST_F(ServicesTest, CommandsReachTheServicesPageFromAnyPage) {
     SelectRow("Alerter");
     Command(ID_PAGE_INFO);

@@ -1,6 +1,6 @@
 #include "shutdown/shutdown.h"
 
-#include "framework/handle.h"
+#include "framework/privilege.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/machine_name.h"
@@ -22,17 +22,6 @@ bool CShutdownDlg::OnInitDialog() {
     return true;
 }
 
-bool EnableShutdownPrivilege() {
-    fw::UniqueToken token;
-    if (!sys().OpenProcessToken(::GetCurrentProcess(), TOKEN_ALL_ACCESS, token.put())) return false;
-    TOKEN_PRIVILEGES privileges{};
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!sys().LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return false;
-    sys().AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
-    return sys().GetLastError() == ERROR_SUCCESS;
-}
-
 void CShutdownDlg::OnOK() {
     UINT question;
     BOOL reboot;
@@ -51,7 +40,10 @@ void CShutdownDlg::OnOK() {
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     std::string message = fw::LoadString(IDS_SHUTDOWN_MESSAGE);
-    if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) && !EnableShutdownPrivilege()) return;
+    if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) &&
+        !fw::EnabledPrivilege("SeShutdownPrivilege", fw::EnabledPrivilege::kForGood)) {
+        return;
+    }
     std::string machine = m_strMachine;
     if (sys().InitiateSystemShutdownA(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);

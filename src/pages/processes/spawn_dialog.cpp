@@ -3,6 +3,7 @@
 #include "framework/error_text.h"
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
+#include "pages/program_path.h"
 #include "res/resource.h"
 
 #include <utility>
@@ -10,6 +11,8 @@
 namespace {
 
 constexpr char kEmptyCommand[] = "The Command line field is empty: type the program to start and its arguments.";
+constexpr char kUnclearCommand[] =
+    "Command line: the command holds a space but names no .exe, .com, .bat or .cmd program; put the program in quotes.";
 constexpr char kProgramFilter[] = "Programs\0*.exe;*.com;*.bat;*.cmd\0All files\0*.*\0";
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -34,12 +37,18 @@ void CSpawnDlg::OnOK() {
         ::SetFocus(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    ProcessOutcome outcome = StartProcess(m_strMachine, command, Blank(folder) ? std::string() : folder, m_nProcessId);
+    std::string line;
+    if (!QuoteProgram(command, line)) {
+        fw::AppMessageBox(kUnclearCommand, MB_OK);
+        ::SetFocus(Item(IDC_SPAWN_COMMAND));
+        return;
+    }
+    ProcessOutcome outcome = StartProcess(m_strMachine, line, Blank(folder) ? std::string() : folder, m_nProcessId);
     if (outcome.kind == ProcessOutcome::kDone) {
         EndDialog(IDOK);
         return;
     }
-    fw::AppMessageBox("Unable to start " + command + " on " + m_strComputer + ":\n" + fw::SystemErrorText(outcome.error),
+    fw::AppMessageBox("Unable to start " + line + " on " + m_strComputer + ":\n" + fw::SystemErrorText(outcome.error),
                       MB_OK | MB_ICONSTOP);
     ::SetFocus(Item(IDC_SPAWN_COMMAND));
 }

@@ -2,6 +2,8 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/program_path.h"
+#include "pages/services/logon_right.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
@@ -12,6 +14,10 @@
 #include "res/resource.h"
 
 namespace {
+
+constexpr char kUnclearPath[] =
+    "Path to executable: the path holds a space but names no .exe, .com, .bat or .cmd program; put the program in "
+    "quotes.";
 
 struct TypeChoice {
     const char* text;
@@ -77,6 +83,8 @@ void CInstallServiceDlg::OnOK() {
         return RefuseField(Handle(), IDC_SVC_NAME, "Service name: a service name cannot contain \"/\" or \"\\\".");
     }
     if (path.empty()) return RefuseField(Handle(), IDC_SVC_PATH, "Path to executable: enter the program the service runs.");
+    std::string command;
+    if (!QuoteProgram(path, command)) return RefuseField(Handle(), IDC_SVC_PATH, kUnclearPath);
     account_fields::Choice account;
     if (!account_fields::Read(Handle(), account)) return;
 
@@ -105,7 +113,7 @@ void CInstallServiceDlg::OnOK() {
         } else {
             fw::UniqueServiceHandle service(sys().CreateServiceA(
                 manager.get(), name.c_str(), display.empty() ? name.c_str() : display.c_str(), SERVICE_CHANGE_CONFIG,
-                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, path.c_str(),
+                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, command.c_str(),
                 nullptr, nullptr, dependencies.empty() ? nullptr : dependencyList.c_str(),
                 account.m_bLocalSystem ? nullptr : account.m_strAccount.c_str(),
                 account.m_bLocalSystem ? nullptr : account.m_password.c_str()));
@@ -130,6 +138,11 @@ void CInstallServiceDlg::OnOK() {
     if (!described) {
         fw::AppMessageBox("The service is installed, but its description could not be set:\n" + svcquery::SystemText(error),
                           MB_OK);
+    }
+    if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {
+        GrantServiceLogonRight(m_strMachine, account.m_strAccount,
+                               "The service is installed, but the account " + account.m_strAccount +
+                                   " could not be granted the Log On As A Service right:");
     }
     m_strInstalled = name;
     account_fields::WipePasswords(Handle());

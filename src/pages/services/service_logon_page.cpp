@@ -1,6 +1,7 @@
 #include "pages/services/service_logon_page.h"
 
 #include "framework/strings.h"
+#include "pages/services/logon_right.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
@@ -93,6 +94,12 @@ bool CServiceLogOnPage::Save() {
         return ok ? 0 : svcquery::LastError();
     });
     choice.m_password.Wipe();
-    if (written) account_fields::WipePasswords(Handle());
-    return written;
+    if (!written) return false;
+    account_fields::WipePasswords(Handle());
+    if (!choice.m_bLocalSystem && NeedsServiceLogonRight(choice.m_strAccount)) {
+        GrantServiceLogonRight(Owner().m_strMachine, choice.m_strAccount,
+                               "The service now logs on as " + choice.m_strAccount +
+                                   ", but the account could not be granted the Log On As A Service right:");
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "pages/services/service_query.h"
 
+#include "pages/services/recovery_settings.h"
+
 #include <cstddef>
 
 namespace svcquery {
@@ -17,6 +19,9 @@ static_assert(sizeof(svcconfig::RawFailureActions) == sizeof(SERVICE_FAILURE_ACT
 static_assert(offsetof(svcconfig::RawFailureActions, actions) == offsetof(SERVICE_FAILURE_ACTIONSA, lpsaActions),
               "SERVICE_FAILURE_ACTIONSA");
 static_assert(sizeof(svcconfig::RawEntry) == sizeof(ENUM_SERVICE_STATUSA), "ENUM_SERVICE_STATUSA");
+static_assert(SC_ACTION_NONE == svcconfig::kNoAction && SC_ACTION_RESTART == svcconfig::kRestart &&
+                  SC_ACTION_REBOOT == svcconfig::kReboot && SC_ACTION_RUN_COMMAND == svcconfig::kRunCommand,
+              "SC_ACTION_TYPE");
 
 // Calls `call(buffer, size, &needed)` with a growing buffer; 0 or the error code.
 template <class Call>

@@ -1,8 +1,23 @@
 #include "pages/users/lsa_policy.h"
 
+#include "framework/strings.h"
 #include "platform/netapi.h"
 
 #include <cwchar>
+
+namespace {
+
+constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
+
+}  // namespace
+
+LSA_UNICODE_STRING LsaString(const std::wstring& s) {
+    LSA_UNICODE_STRING u{};
+    u.Buffer = const_cast<PWSTR>(s.c_str());
+    u.Length = static_cast<USHORT>(s.size() * sizeof(wchar_t));
+    u.MaximumLength = static_cast<USHORT>(u.Length + sizeof(wchar_t));
+    return u;
+}
 
 DWORD LsaError(NTSTATUS status) { return status == 0 ? 0 : sys().LsaNtStatusToWinError(status); }
 
@@ -19,4 +34,22 @@ DWORD OpenLsaPolicy(const std::string& machine, ACCESS_MASK access, UniqueLsaPol
     if (status != 0) return LsaError(status);
     policy = UniqueLsaPolicy(handle);
     return 0;
+}
+
+DWORD GrantAccountRight(const std::string& machine, const std::string& account, const wchar_t* right) {
+    UniqueLsaPolicy policy;
+    if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT, policy)) return error;
+    wchar_t wide[260];
+    fw::ToWide(account, wide, 260);
+    std::wstring accountName = wide;
+    LSA_UNICODE_STRING name = LsaString(accountName);
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_SID2 sidData = nullptr;
+    NTSTATUS status = sys().LsaLookupNames2(policy.get(), 0, 1, &name, &domainData, &sidData);
+    UniqueLsaBuffer domains(domainData), sids(sidData);
+    if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown)) status = kNoneMapped;
+    if (status != 0) return LsaError(status);
+    std::wstring rightName = right;
+    LSA_UNICODE_STRING rights = LsaString(rightName);
+    return LsaError(sys().LsaAddAccountRights(policy.get(), sidData[0].Sid, &rights, 1));
 }

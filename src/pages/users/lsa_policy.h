@@ -18,3 +18,9 @@ using UniqueLsaBuffer = fw::UniqueHandle<fw::NullTraits<PVOID, FreeLsaMemory>>;
 DWORD OpenLsaPolicy(const std::string& machine, ACCESS_MASK access, UniqueLsaPolicy& policy);
 // An LSA call's status as a Win32 error (LsaNtStatusToWinError), 0 for success.
 DWORD LsaError(NTSTATUS status);
+// A counted string that points into `s`.
+LSA_UNICODE_STRING LsaString(const std::wstring& s);
+// Grants `right` ("SeServiceLogonRight") to the account named `account` in the machine's policy:
+// the policy opened with the rights to look the name up and to create its account entry,
+// LsaLookupNames2, then LsaAddAccountRights. The Win32 error, or 0.
+DWORD GrantAccountRight(const std::string& machine, const std::string& account, const wchar_t* right);

@@ -50,14 +50,6 @@ constexpr Right kRights[] = {
     {L"SeTakeOwnershipPrivilege", "Take ownership of files or other objects"},
 };
 
-LSA_UNICODE_STRING View(const std::wstring& s) {
-    LSA_UNICODE_STRING u{};
-    u.Buffer = const_cast<PWSTR>(s.c_str());
-    u.Length = static_cast<USHORT>(s.size() * sizeof(wchar_t));
-    u.MaximumLength = static_cast<USHORT>(u.Length + sizeof(wchar_t));
-    return u;
-}
-
 // A counted string from the machine as narrow text.
 std::string Narrow(const LSA_UNICODE_STRING& s) {
     if (!s.Buffer || s.Length == 0) return std::string();
@@ -104,7 +96,7 @@ void CUserRightsDlg::ShowHolders() {
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
     m_holders.clear();
     std::wstring right = CurrentRight();
-    LSA_UNICODE_STRING name = View(right);
+    LSA_UNICODE_STRING name = LsaString(right);
     PVOID data = nullptr;
     ULONG count = 0;
     NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
@@ -143,25 +135,7 @@ void CUserRightsDlg::OnAdd() {
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
-    UniqueLsaPolicy policy;
-    DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT, policy);
-    if (error == 0) {
-        wchar_t wide[260];
-        fw::ToWide(account, wide, 260);
-        std::wstring accountName = wide;
-        LSA_UNICODE_STRING name = View(accountName);
-        PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
-        PLSA_TRANSLATED_SID2 sidData = nullptr;
-        NTSTATUS status = sys().LsaLookupNames2(policy.get(), 0, 1, &name, &domainData, &sidData);
-        UniqueLsaBuffer domains(domainData), sids(sidData);
-        if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown)) status = kNoneMapped;
-        if (status == 0) {
-            std::wstring right = CurrentRight();
-            LSA_UNICODE_STRING rightName = View(right);
-            status = sys().LsaAddAccountRights(policy.get(), sidData[0].Sid, &rightName, 1);
-        }
-        error = LsaError(status);
-    }
+    DWORD error = GrantAccountRight(m_strMachine, account, CurrentRight().c_str());
     if (error != 0) {
         ShowAccountError(error);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
@@ -184,7 +158,7 @@ void CUserRightsDlg::OnRemove() {
     DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES, policy);
     if (error == 0) {
         std::wstring right = CurrentRight();
-        LSA_UNICODE_STRING rightName = View(right);
+        LSA_UNICODE_STRING rightName = LsaString(right);
         error = LsaError(sys().LsaRemoveAccountRights(policy.get(), m_holders[index].data(), FALSE, &rightName, 1));
     }
     if (error != 0) {

@@ -23,6 +23,7 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_BAD_PATHNAME, "The specified path is invalid."},
     {ERROR_MORE_DATA, "More data is available."},
     {ERROR_INVALID_DATA, "The data is invalid."},
+    {ERROR_PRIVILEGE_NOT_HELD, "A required privilege is not held by the client."},
     {ERROR_INVALID_SERVICE_ACCOUNT,
      "The account name is invalid or does not exist, or the password is invalid for the account name specified."},
     {ERROR_CIRCULAR_DEPENDENCY, "Circular service dependency was specified."},
@@ -31,6 +32,8 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_SERVICE_EXISTS, "The specified service already exists."},
     {ERROR_DUPLICATE_SERVICE_NAME, "The name is already in use as either a service name or a service display name."},
     {ERROR_SERVICE_REQUEST_TIMEOUT, "The service did not respond to the start or control request in a timely fashion."},
+    {ERROR_SERVICE_LOGON_FAILED, "The service did not start due to a logon failure."},
+    {ERROR_NONE_MAPPED, "No mapping between account names and security IDs was done."},
     {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
 };
 

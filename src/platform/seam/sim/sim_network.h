@@ -239,7 +239,11 @@ public:
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
     bool interactive = false;
+    // The program's own token: the privileges enabled in it (their values, as
+    // LookupPrivilegeValueA gives them); `privilegeNotHeld`: it holds none that it is asked to enable.
+    std::set<DWORD> enabledPrivileges;
     bool privilegeNotHeld = false;
+    static constexpr DWORD kShutdownPrivilege = 19;  // SeShutdownPrivilege
     // Files the open-file dialog picks, in order; none left: the user cancels.
     std::deque<std::string> openFileChoices;
     // What ShareManage does when called (the lab program shows our own dialog).

@@ -1,11 +1,12 @@
-// The simulated network's system calls: shutting a computer down and the privilege that
-// needs, the local computer's name, time, host name resolution, connections (computers that
+// The simulated network's system calls: shutting a computer down, the program's own token and
+// the privileges it enables, the local computer's name, time, host name resolution, connections (computers that
 // accept, refuse or never answer one), the clipboard and its memory, and files whose writes
 // can fail. In the lab program the clipboard and the files are the real ones (and still
 // logged).
 #include "platform/seam/sim/sim_internal.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace sim {
@@ -33,6 +34,15 @@ std::string AddressText(const std::vector<unsigned char>& bytes) {
     ::inet_ntop(bytes.size() == 4 ? AF_INET : AF_INET6, bytes.data(), text, sizeof text);
     return text;
 }
+
+// The privileges the simulated system knows, by their values on Windows.
+struct KnownPrivilege {
+    const char* name;
+    DWORD value;
+};
+constexpr KnownPrivilege kPrivileges[] = {{"SeBackupPrivilege", 17}, {"SeRestorePrivilege", 18},
+                                          {"SeShutdownPrivilege", Network::kShutdownPrivilege}, {"SeDebugPrivilege", 20},
+                                          {"SeRemoteShutdownPrivilege", 24}};
 
 }  // namespace
 
@@ -79,13 +89,19 @@ BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
 BOOL Network::LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) {
     if (DWORD e = Enter("LookupPrivilegeValueA", std::string(system ? system : "(local)") + " " + (name ? name : "")))
         return (void)e, FALSE;
-    luid->LowPart = 19;
-    luid->HighPart = 0;
-    return TRUE;
+    for (const auto& known : kPrivileges) {
+        if (name && std::strcmp(name, known.name) == 0) {
+            luid->LowPart = known.value;
+            luid->HighPart = 0;
+            return TRUE;
+        }
+    }
+    m_nLastError = ERROR_NO_SUCH_PRIVILEGE;
+    return FALSE;
 }
 
-BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newState, DWORD, PTOKEN_PRIVILEGES previous,
-                                    PDWORD) {
+BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD length,
+                                    PTOKEN_PRIVILEGES previous, PDWORD returned) {
     std::string detail = newState ? std::to_string(newState->PrivilegeCount) + " " +
                                         std::to_string(newState->Privileges[0].Attributes) + " " +
                                         (previous ? "previous" : "no-previous")
@@ -95,7 +111,43 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
         m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    m_nLastError = privilegeNotHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
+    if (!disableAll && !newState) {
+        m_nLastError = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    // What the call asks for: the new states, or every enabled privilege disabled.
+    std::vector<LUID_AND_ATTRIBUTES> wanted;
+    if (disableAll) {
+        for (DWORD value : enabledPrivileges) wanted.push_back({{value, 0}, 0});
+    } else {
+        wanted.assign(newState->Privileges, newState->Privileges + newState->PrivilegeCount);
+    }
+    const DWORD needed =
+        static_cast<DWORD>(offsetof(TOKEN_PRIVILEGES, Privileges) + wanted.size() * sizeof(LUID_AND_ATTRIBUTES));
+    if (previous && length < needed) {
+        if (returned) *returned = needed;
+        m_nLastError = ERROR_INSUFFICIENT_BUFFER;
+        return FALSE;
+    }
+    // The previous state holds the privileges the call changed, as they were.
+    DWORD changed = 0;
+    bool allAssigned = true;
+    for (const LUID_AND_ATTRIBUTES& p : wanted) {
+        const bool enable = (p.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+        if (privilegeNotHeld) {
+            allAssigned = false;
+            continue;
+        }
+        const bool was = enabledPrivileges.count(p.Luid.LowPart) != 0;
+        if (was == enable) continue;
+        if (previous) previous->Privileges[changed] = {p.Luid, was ? static_cast<DWORD>(SE_PRIVILEGE_ENABLED) : 0};
+        ++changed;
+        if (enable) enabledPrivileges.insert(p.Luid.LowPart);
+        else enabledPrivileges.erase(p.Luid.LowPart);
+    }
+    if (previous) previous->PrivilegeCount = changed;
+    if (returned) *returned = previous ? needed : 0;
+    m_nLastError = allAssigned ? ERROR_SUCCESS : ERROR_NOT_ALL_ASSIGNED;
     return TRUE;
 }
 
