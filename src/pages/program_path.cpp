@@ -39,5 +39,12 @@ bool QuoteProgram(const std::string& text, std::string& out) {
         out = program.find_first_of(kBlanks) == std::string::npos ? line : "\"" + program + "\"" + line.substr(dot + 4);
         return true;
     }
+    // A bare program name ("cmd /c dir", "notepad readme.txt") is read as its first word: no folder
+    // name of it can be cut short at a space.
+    std::string word = line.substr(0, line.find_first_of(kBlanks));
+    if (word.find_first_of("\\/:") == std::string::npos) {
+        out = line;
+        return true;
+    }
     return false;
 }

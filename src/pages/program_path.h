@@ -7,6 +7,7 @@
 
 // The text with its program quoted, ready for the system: a quoted text, or one without a space,
 // as it is; otherwise the program is the text up to the first ".exe", ".com", ".bat" or ".cmd"
-// that ends a word, quoted when it holds a space, and what follows stays as its arguments.
-// Blanks around the text go. False when an unquoted text with a space names no such program.
+// that ends a word, quoted when it holds a space, and what follows stays as its arguments; with
+// no such ending, a first word without a folder in it is the program. Blanks around the text go.
+// False when an unquoted text with a space names no such program.
 bool QuoteProgram(const std::string& text, std::string& out);

@@ -31,7 +31,12 @@ TEST(ProgramPath, QuotesTheProgramOfAnUnquotedLineWithASpace) {
         {"C:\\Program Files\\Acme\\agent", nullptr},
         {"C:\\Program Files\\Acme\\agent -service", nullptr},
         {"C:\\Program Files\\Acme\\agent.exes -x", nullptr},
-        {"notepad readme.txt", nullptr},
+        {"C:\\Tools\\agent -x", nullptr},
+        {"..\\agent -x", nullptr},
+        {"D:agent -x", nullptr},
+        // A bare program name: the system reads its first word, which no space cuts short.
+        {"notepad readme.txt", "notepad readme.txt"},
+        {"cmd /c dir", "cmd /c dir"},
         {"C:\\a b\\.ex", nullptr},
     };
     for (const auto& c : cases) {
