@@ -81,13 +81,13 @@ TEST_F(AuditPolicyTest, RefusalsShowTheSystemsTextAndCloseEverything) {
     net.Find("ALPHA")->lsaAccess = 0;
     net.ClearRecords();
     EXPECT_FALSE(OpensADialog(ID_AUDIT_POLICIES));
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the audit policy of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     // The right to view but not to set: the dialog stays open with the choices.
     net.Find("ALPHA")->lsaAccess = POLICY_VIEW_AUDIT_INFORMATION;
     bool open = false;
     Run({IDC_AU_ON}, nullptr, &open);
     EXPECT_TRUE(open);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to change the audit policy of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_FALSE(Audit().on);
     // The query refused.
@@ -95,7 +95,7 @@ TEST_F(AuditPolicyTest, RefusalsShowTheSystemsTextAndCloseEverything) {
     net.Fail("LsaQueryInformationPolicy", ERROR_ACCESS_DENIED);
     net.ClearRecords();
     Command(ID_AUDIT_POLICIES);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the audit policy of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(1, net.CallCount("LsaClose"));
     EXPECT_TRUE(net.OpenResources().empty());
 }

@@ -163,7 +163,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
             }
         });
         EXPECT_TRUE(leftOpen) << c.what;
-        EXPECT_THAT(BoxTexts(), ElementsAre(c.text)) << c.what;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install " + std::string(c.name) + " on ALPHA:\n" + c.text)) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
         EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
@@ -182,7 +182,8 @@ TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
         ClickButton(dialog, IDOK);
     });
     EXPECT_FALSE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The service is installed, but its description could not be set:\nAccess is denied."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("The service Svc is installed on ALPHA, but its description could not be set:\nAccess is denied."));
     EXPECT_NE(nullptr, Find("Svc"));
     EXPECT_EQ("Svc", Page().Text(Page().Selected(), 0));
 }
@@ -213,7 +214,7 @@ TEST_F(InstallServiceTest, AnInteractiveServiceWithAnAccountIsRefusedByTheManage
         ClickButton(dialog, IDOK);
     });
     EXPECT_TRUE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The parameter is incorrect."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install Svc on ALPHA:\nThe parameter is incorrect."));
     EXPECT_EQ(nullptr, Find("Svc"));
 }
 

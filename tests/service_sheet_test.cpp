@@ -256,7 +256,8 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         });
         EXPECT_TRUE(leftOpen) << c.what;
         ASSERT_FALSE(net.messageBoxes.empty()) << c.what;
-        EXPECT_EQ(c.text, net.messageBoxes[0].text) << c.what;
+        EXPECT_EQ("Unable to apply the changes to Spooler on ALPHA:\n" + std::string(c.text), net.messageBoxes[0].text)
+            << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
         EXPECT_EQ("Print Spooler", Service("Spooler").display) << c.what;
         EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what << ": nothing written, the page stays";
@@ -307,7 +308,8 @@ TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
         // Its state can no longer be read: no state button is offered.
         Click(page, IDC_SVC_STOP);
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("The specified service does not exist as an installed service."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to Spooler on ALPHA:\n"
+                                        "The specified service does not exist as an installed service."));
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << "nothing was written: the page stays as it was";
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -323,14 +325,15 @@ TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
     net.ClearRecords();
     Service("Spooler").deniedAccess = SERVICE_QUERY_CONFIG;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
-    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the settings of Spooler on ALPHA:\nAccess is denied."));
 
     // A manager whose answers never fit: the handshake gives up.
     net.ClearRecords();
     Service("Spooler").deniedAccess = 0;
     net.configKeepsGrowing = true;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
-    EXPECT_THAT(BoxTexts(), ElementsAre("The data area passed to a system call is too small."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to read the settings of Spooler on ALPHA:\nThe data area passed to a system call is too small."));
     EXPECT_LE(net.CallCount("QueryServiceConfigA"), 3);
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -398,7 +401,8 @@ TEST_F(ServiceSheetTest, StateButtonsFollowTheStateAndRunTheOperations) {
         Click(page, IDC_SVC_STOP);
         EXPECT_EQ("Running", Field(page, IDC_SVC_STATE));
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to control because\nthe requested control is not valid for this service"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to stop Spooler on ALPHA:\nFailed to control because\nthe requested "
+                                        "control is not valid for this service"));
 }
 
 TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {

@@ -150,7 +150,8 @@ TEST_F(UserSheetTest, ARefusalIsNamedAndTheSheetStaysOpenWithTheInput) {
             kept = WindowText(::GetDlgItem(page, IDC_NU_DESCRIPTION));
         },
         PSBTN_CANCEL);
-    EXPECT_THAT(BoxTexts(), ElementsAre("These changes could not be made:\n\nSetting the description: " + SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to jsmith on ALPHA:\n\nSetting the description: " +
+                                        SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_TRUE(open);
     EXPECT_EQ("Moved to sales", kept);

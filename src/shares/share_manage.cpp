@@ -4,6 +4,8 @@
 
 #include "framework/dialog.h"
 #include "framework/ui.h"
+#include "pages/users/account_error.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -24,6 +26,7 @@ protected:
         std::string title = "Manage Shares - " + netapi::Narrow(m_wszMachine, kTextBuffer);
         ::SetWindowTextA(Handle(), title.c_str());
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_CHECKED);
+        OnUnlimited();
         FillList();
         return true;
     }
@@ -69,8 +72,10 @@ private:
         std::string name = SelectedName();
         netapi::WideName<kTextBuffer> share(name);
         fw::NetBuffer<SHARE_INFO_2> info;
-        if (!netapi::Succeeded(sys().NetShareGetInfo(m_wszMachine, share.get(), 2, info.put())) || !info) {
-            fw::AppMessageBox("The share's settings could not be read.", MB_OK | MB_ICONSTOP);
+        NET_API_STATUS status = sys().NetShareGetInfo(m_wszMachine, share.get(), 2, info.put());
+        if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+        if (!netapi::Succeeded(status)) {
+            ShowFailure("read the share", name, status);
             return;
         }
         SetItemText(IDC_SM_NAME, name);
@@ -103,7 +108,7 @@ private:
         DWORD parameter = 0;
         NET_API_STATUS status = sys().NetShareAdd(m_wszMachine, 2, reinterpret_cast<LPBYTE>(&info), &parameter);
         if (!netapi::Succeeded(status)) {
-            fw::AppMessageBox("The share could not be created (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
+            ShowFailure("create the share", name, status);
             return;
         }
         FillList();
@@ -125,8 +130,16 @@ private:
             status = sys().NetShareSetInfo(m_wszMachine, share.get(), 1006, reinterpret_cast<LPBYTE>(&newLimit), &parameter);
         }
         if (!netapi::Succeeded(status)) {
-            fw::AppMessageBox("The share could not be changed (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
+            ShowFailure("change the share", name, status);
         }
+    }
+
+    // "Unable to create the share docs on ALPHA:", then the machine's reason.
+    void ShowFailure(const char* what, const std::string& share, NET_API_STATUS status) const {
+        std::string machine = netapi::Narrow(m_wszMachine, kTextBuffer);
+        fw::AppMessageBox("Unable to " + std::string(what) + " " + share + " on " + netapi::ShownComputerName(machine) +
+                              ":\n" + AccountErrorText(status),
+                          MB_OK | MB_ICONSTOP);
     }
 
     wchar_t m_wszMachine[260];

@@ -3,6 +3,7 @@
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/user_sheet.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ constexpr ULONG kBoth = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
 CAuditPolicyDlg::CAuditPolicyDlg(const std::string& machine) : fw::Dialog(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
 
 bool CAuditPolicyDlg::OnInitDialog() {
+    ::SetWindowTextA(Handle(), ("Audit Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
     ::CheckDlgButton(Handle(), IDC_AU_ON, m_bAuditing ? BST_CHECKED : BST_UNCHECKED);
     for (int i = 0; i < kCategories; ++i) {
         const bool known = i < static_cast<int>(m_options.size());
@@ -56,7 +58,7 @@ void CAuditPolicyDlg::OnOK() {
         error = LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
     }
     if (error != 0) {
-        ShowAccountError(error);
+        ShowAccountError("Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
         return;
     }
     m_bAuditing = auditing;
@@ -77,7 +79,7 @@ void ShowAuditPolicies(HWND owner, const std::string& machine) {
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
-            ShowAccountError(error);
+            ShowAccountError("Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
             return;
         }
         const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());
