@@ -23,6 +23,8 @@ protected:
                     seen->push_back(WindowText(field) + (::IsWindowEnabled(field) ? "" : " (off)"));
                 }
                 seen->push_back(::IsDlgButtonChecked(dialog, IDC_AP_FORCE_LOGOFF) ? "force" : "no force");
+                // A field's label greys with it.
+                for (const std::string& problem : FieldsOutOfStep(dialog)) seen->push_back(problem);
             }
             for (const auto& [id, text] : typed) ::SetDlgItemTextA(dialog, id, text.c_str());
             ClickButton(dialog, IDOK);

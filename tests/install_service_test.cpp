@@ -55,6 +55,26 @@ protected:
     bool leftOpen = false;
 };
 
+// The account's labels grey with their fields while Local System is chosen.
+TEST_F(InstallServiceTest, TheAccountsLabelsFollowItsFields) {
+    std::vector<std::string> outOfStep;
+    std::vector<bool> passwordLabel;
+    WithDialog([&](HWND dialog) {
+        HWND label = ::GetWindow(::GetDlgItem(dialog, IDC_SVC_PASSWORD), GW_HWNDPREV);
+        EXPECT_EQ("Pass&word:", WindowText(label));
+        for (int round = 0; round < 3; ++round) {
+            passwordLabel.push_back(::IsWindowEnabled(label) != FALSE);
+            std::vector<std::string> found = FieldsOutOfStep(dialog);
+            outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+            int choice = round == 0 ? IDC_SVC_THISACCOUNT : IDC_SVC_LOCALSYSTEM;
+            ::SendMessageA(::GetDlgItem(dialog, choice), BM_CLICK, 0, 0);
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    EXPECT_THAT(passwordLabel, ElementsAre(false, true, false));
+    EXPECT_THAT(outOfStep, ElementsAre());
+}
+
 TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
     WithDialog([&](HWND dialog) {
         EXPECT_EQ(::GetDlgItem(dialog, IDC_SVC_NAME), ::GetFocus());

@@ -590,4 +590,54 @@ TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
     EXPECT_EQ("Account: enter the account the service logs on as.", BoxTexts().back());
 }
 
+// A label, and a unit such as "days", is grey exactly when its field is: on every page, in
+// each state that turns fields off.
+TEST_F(ServiceSheetTest, LabelsFollowTheirFields) {
+    auto labelOn = [](HWND page, const char* text) {
+        for (HWND child = ::GetWindow(page, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (WindowText(child) == text) return ::IsWindowEnabled(child) != FALSE;
+        }
+        ADD_FAILURE() << "no label " << text;
+        return false;
+    };
+    std::vector<std::string> outOfStep;
+    auto check = [&](HWND page) {
+        std::vector<std::string> found = FieldsOutOfStep(page);
+        outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND logOn = ShowPage(sheet, 1);
+        check(logOn);
+        EXPECT_FALSE(labelOn(logOn, "&Password:"));
+        EXPECT_FALSE(labelOn(logOn, "C&onfirm password:"));
+        Click(logOn, IDC_SVC_THISACCOUNT);
+        check(logOn);
+        EXPECT_TRUE(labelOn(logOn, "&Password:"));
+        HWND recovery = ShowPage(sheet, 3);
+        check(recovery);
+        EXPECT_TRUE(labelOn(recovery, "Co&mmand line parameters:"));
+        Choose(recovery, IDC_SVC_SECOND, "Take No Action");
+        check(recovery);
+        EXPECT_FALSE(Enabled(recovery, IDC_SVC_PARAMETERS));
+        EXPECT_FALSE(labelOn(recovery, "Co&mmand line parameters:"));
+        EXPECT_FALSE(labelOn(recovery, "P&rogram:"));
+        Choose(recovery, IDC_SVC_FIRST, "Run a Program");
+        check(recovery);
+        EXPECT_TRUE(labelOn(recovery, "P&rogram:"));
+    });
+    Service("Fax").config.start = SERVICE_SYSTEM_START;
+    net.Find("ALPHA")->hasConfig2 = false;
+    WithSheet("Fax", [&](HWND sheet) {
+        HWND general = ShowPage(sheet, 0);
+        check(general);
+        EXPECT_FALSE(labelOn(general, "Start&up type:"));
+        HWND recovery = ShowPage(sheet, 3);
+        check(recovery);
+        EXPECT_FALSE(labelOn(recovery, "Reset fail c&ount after:"));
+        EXPECT_FALSE(labelOn(recovery, "days"));
+        EXPECT_FALSE(labelOn(recovery, "minutes"));
+    });
+    EXPECT_THAT(outOfStep, ElementsAre());
+}
+
 }  // namespace

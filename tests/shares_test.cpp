@@ -217,11 +217,22 @@ TEST_F(SharesTest, OurShareManagementDialogCreatesAndChangesShares) {
     net.hasShareLibrary = true;
     net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
     std::string title;
+    std::vector<bool> limitOn;
+    std::vector<std::string> outOfStep;
     OnNextDialog([&](HWND dialog) {
         title = WindowText(dialog);
+        // The user limit and its label are off while the users are unlimited.
+        for (int click = 0; click < 3; ++click) {
+            limitOn.push_back(::IsWindowEnabled(::GetDlgItem(dialog, IDC_SM_LIMIT)) != FALSE);
+            std::vector<std::string> found = FieldsOutOfStep(dialog);
+            outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+            if (click < 2) ::SendMessageA(::GetDlgItem(dialog, IDC_SM_UNLIMITED), BM_CLICK, 0, 0);
+        }
         ::SetDlgItemTextA(dialog, IDC_SM_NAME, "docs");
         ::SetDlgItemTextA(dialog, IDC_SM_PATH, "D:\\DOCS");
         ::SetDlgItemTextA(dialog, IDC_SM_REMARK, "Documents");
+        net.Fail("NetShareAdd", ERROR_ACCESS_DENIED);
+        ClickButton(dialog, IDC_SM_CREATE);
         ClickButton(dialog, IDC_SM_CREATE);
         ::SendDlgItemMessageA(dialog, IDC_SM_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("public"));
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE), 0);
@@ -231,6 +242,9 @@ TEST_F(SharesTest, OurShareManagementDialogCreatesAndChangesShares) {
     });
     Command(ID_MANAGE_SHARES);
     EXPECT_EQ("Manage Shares - \\\\ALPHA", title);
+    EXPECT_THAT(limitOn, ElementsAre(false, true, false));
+    EXPECT_THAT(outOfStep, ElementsAre());
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to create the share docs on ALPHA:\n" + fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."));
     EXPECT_THAT(Rows(), ElementsAre("docs | Documents | Disk drive", "laser | Second floor | Print queue",
                                     "public | For all | Disk drive"));
     EXPECT_EQ(5u, Alpha().shares[4].maxUses);

@@ -40,6 +40,37 @@ TEST_F(UserCommandsTest, WhatACommandActsOnForEveryKindOfNode) {
     }
 }
 
+// Every account dialog says which computer it acts on, as Install Service and Spawn do.
+TEST_F(UserCommandsTest, EveryAccountDialogNamesTheComputer) {
+    struct Case {
+        const char* path;
+        UINT command;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Engineers", ID_USER_NEW, "New User on ALPHA"},
+        {"Engineers/jsmith", ID_USER_COPY, "Copy of jsmith on ALPHA"},
+        {"Users", ID_GROUP_NEW, "New Group on ALPHA"},
+        {"Staff", ID_USER_COPY, "Copy of Staff on ALPHA"},
+        {"Engineers/jsmith", ID_USER_RENAME, "Rename User on ALPHA"},
+        {"Staff", ID_USER_RENAME, "Rename Group on ALPHA"},
+        {"Users", ID_ACCOUNT_POLICIES, "Account Policies on ALPHA"},
+        {"Users", ID_RIGHTS_POLICIES, "User Rights Policies on ALPHA"},
+        {"Users", ID_AUDIT_POLICIES, "Audit Policies on ALPHA"},
+    };
+    for (const Case& c : cases) {
+        SelectUserNode(c.path);
+        std::string title;
+        OnNextDialog([&](HWND dialog) {
+            title = WindowText(dialog);
+            ClickButton(dialog, IDCANCEL);
+        });
+        Command(c.command);
+        ForgetDialogActions();
+        EXPECT_EQ(c.title, title) << c.command;
+    }
+}
+
 TEST_F(UserCommandsTest, WithoutAUserOrGroupSelectedACommandOnlyBeeps) {
     for (UINT command : {ID_USER_DELETE, ID_USER_RENAME}) {
         for (const char* path : {"Users", "Administrators/SALES\\jsmith", "Staff/Account Unknown"}) {

@@ -103,14 +103,14 @@ TEST_F(UserRightsTest, ProblemsShowTheirTextAndKeepTheDialog) {
         std::string text;
     };
     // What failed, where and why; a name the machine does not know sends the user to the field.
-    const std::string kGrant = "Unable to grant Access this computer from the network (SeNetworkLogonRight) to ";
+    const std::string kGrantFailed = "Unable to grant Access this computer from the network (SeNetworkLogonRight) to ";
     const Case cases[] = {
         {"", [] {}, "Account: enter the name of the account to grant the right to."},
-        {"nobody", [] {}, kGrant + "nobody on ALPHA:\n" + SystemText(ERROR_NONE_MAPPED) + "\nCheck the name in the Account field."},
+        {"nobody", [] {}, kGrantFailed + "nobody on ALPHA:\n" + SystemText(ERROR_NONE_MAPPED) + "\nCheck the name in the Account field."},
         {"jsmith", [&] { net.Find("ALPHA")->lsaAccess = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION; },
-         kGrant + "jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)},
+         kGrantFailed + "jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)},
         {"jsmith", [&] { net.Fail("LsaAddAccountRights", ERROR_ACCESS_DENIED); },
-         kGrant + "jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)},
+         kGrantFailed + "jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)},
     };
     for (const Case& c : cases) {
         c.fault();

@@ -3,6 +3,7 @@
 #include "shares/share_manage.h"
 
 #include "framework/dialog.h"
+#include "framework/fields.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "platform/machine_name.h"
@@ -43,7 +44,7 @@ public:
     }
 
 private:
-    void OnUnlimited() { ::EnableWindow(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
+    void OnUnlimited() { fw::EnableField(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
 
     void FillList() {
         ::SendDlgItemMessageA(Handle(), IDC_SM_LIST, LB_RESETCONTENT, 0, 0);
@@ -84,7 +85,7 @@ private:
         bool unlimited = info.get()->shi2_max_uses == SHI_USES_UNLIMITED;
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, unlimited ? BST_CHECKED : BST_UNCHECKED);
         SetItemText(IDC_SM_LIMIT, unlimited ? std::string() : std::to_string(info.get()->shi2_max_uses));
-        ::EnableWindow(Item(IDC_SM_LIMIT), !unlimited);
+        fw::EnableField(Item(IDC_SM_LIMIT), !unlimited);
     }
 
     DWORD Limit() const {

@@ -1,5 +1,6 @@
 #include "pages/users/account_policy_dialog.h"
 
+#include "framework/fields.h"
 #include "framework/handle.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
@@ -64,7 +65,7 @@ bool CAccountPolicyDlg::OnInitDialog() {
         SetItemText(IDC_AP_DURATION, std::to_string(Shown(m_lockout.usrmod3_lockout_duration, kMinute)));
         SetItemText(IDC_AP_OBSERVATION, std::to_string(m_lockout.usrmod3_lockout_observation_window / kMinute));
     }
-    for (int id : {IDC_AP_THRESHOLD, IDC_AP_DURATION, IDC_AP_OBSERVATION}) ::EnableWindow(Item(id), m_bLockoutRead);
+    for (int id : {IDC_AP_THRESHOLD, IDC_AP_DURATION, IDC_AP_OBSERVATION}) fw::EnableField(Item(id), m_bLockoutRead);
     return true;
 }
 

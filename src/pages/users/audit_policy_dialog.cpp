@@ -1,5 +1,6 @@
 #include "pages/users/audit_policy_dialog.h"
 
+#include "framework/fields.h"
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/user_sheet.h"
@@ -14,7 +15,7 @@ constexpr ULONG kBoth = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
 
 }  // namespace
 
-CAuditPolicyDlg::CAuditPolicyDlg(const std::string& machine) : fw::Dialog(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
+CAuditPolicyDlg::CAuditPolicyDlg(const std::string& machine) : WithHandlers(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
 
 bool CAuditPolicyDlg::OnInitDialog() {
     ::SetWindowTextA(Handle(), ("Audit Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
@@ -24,11 +25,28 @@ bool CAuditPolicyDlg::OnInitDialog() {
         const ULONG options = known ? m_options[i] : 0;
         ::CheckDlgButton(Handle(), IDC_AU_SUCCESS + i, (options & POLICY_AUDIT_EVENT_SUCCESS) ? BST_CHECKED : BST_UNCHECKED);
         ::CheckDlgButton(Handle(), IDC_AU_FAILURE + i, (options & POLICY_AUDIT_EVENT_FAILURE) ? BST_CHECKED : BST_UNCHECKED);
-        // Categories the machine does not know stay off.
-        ::EnableWindow(Item(IDC_AU_SUCCESS + i), known);
-        ::EnableWindow(Item(IDC_AU_FAILURE + i), known);
     }
+    EnableCategories();
     return true;
+}
+
+void CAuditPolicyDlg::EnableCategories() {
+    const bool auditing = IsChecked(IDC_AU_ON);
+    ::EnableWindow(Item(IDC_AU_SUCCESS_HEAD), auditing);
+    ::EnableWindow(Item(IDC_AU_FAILURE_HEAD), auditing);
+    for (int i = 0; i < kCategories; ++i) {
+        // Categories the machine does not know stay off.
+        const bool on = auditing && i < static_cast<int>(m_options.size());
+        fw::EnableField(Item(IDC_AU_SUCCESS + i), on);
+        fw::EnableField(Item(IDC_AU_FAILURE + i), on);
+    }
+}
+
+fw::HandlerTable<CAuditPolicyDlg> CAuditPolicyDlg::Handlers() {
+    static constexpr fw::Handler<CAuditPolicyDlg> rows[] = {
+        fw::OnControl<&CAuditPolicyDlg::EnableCategories>(IDC_AU_ON),
+    };
+    return rows;
 }
 
 void CAuditPolicyDlg::OnOK() {

@@ -1,5 +1,6 @@
 #include "pages/users/user_sheet.h"
 
+#include "framework/fields.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
@@ -92,7 +93,7 @@ bool CUserGeneralPage::OnInitDialog() {
     SetItemText(IDC_NU_FULL_NAME, info.m_strFullName);
     SetItemText(IDC_NU_DESCRIPTION, info.m_strComment);
     // A full name the machine did not tell is not overwritten.
-    ::EnableWindow(Item(IDC_NU_FULL_NAME), info.m_bFullName);
+    fw::EnableField(Item(IDC_NU_FULL_NAME), info.m_bFullName);
     for (const CFlagBox& box : kUserFlagBoxes) {
         ::CheckDlgButton(Handle(), box.m_nId, (info.m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
