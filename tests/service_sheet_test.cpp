@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 
 using ::testing::Contains;
@@ -588,6 +589,42 @@ TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
         EXPECT_EQ(::GetDlgItem(page, IDC_SVC_ACCOUNT), ::GetFocus());
     });
     EXPECT_EQ("Account: enter the account the service logs on as.", BoxTexts().back());
+}
+
+// A field that cannot be typed in looks it: a read-only or disabled edit shows the face colour
+// where the page's themed background would make it look like one to type in.
+TEST_F(ServiceSheetTest, FieldsThatCannotBeTypedInLookIt) {
+    // The colour most of the control shows.
+    auto background = [&](HWND control) {
+        std::map<COLORREF, int> counts;
+        for (COLORREF pixel : Drawn(control)) ++counts[RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel))];
+        auto most = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it) {
+            if (it->second > most->second) most = it;
+        }
+        return most->first;
+    };
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), window = ::GetSysColor(COLOR_WINDOW);
+    ASSERT_NE(face, window);
+    std::vector<std::string> looks;
+    auto look = [&](HWND page, int id) {
+        COLORREF c = background(::GetDlgItem(page, id));
+        looks.push_back(std::to_string(id) + (c == face ? " face" : c == window ? " window" : " other"));
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND general = ShowPage(sheet, 0);
+        look(general, IDC_SVC_NAME);
+        look(general, IDC_SVC_PATH);
+        look(general, IDC_SVC_DISPLAY);
+        HWND logOn = ShowPage(sheet, 1);
+        look(logOn, IDC_SVC_ACCOUNT);
+        Click(logOn, IDC_SVC_THISACCOUNT);
+        look(logOn, IDC_SVC_ACCOUNT);
+    });
+    const std::string name = std::to_string(IDC_SVC_NAME), path = std::to_string(IDC_SVC_PATH),
+                      display = std::to_string(IDC_SVC_DISPLAY), account = std::to_string(IDC_SVC_ACCOUNT);
+    EXPECT_THAT(looks, ElementsAre(name + " face", path + " face", display + " window", account + " face",
+                                   account + " window"));
 }
 
 // A label, and a unit such as "days", is grey exactly when its field is: on every page, in
