@@ -56,6 +56,26 @@ protected:
     bool leftOpen = false;
 };
 
+// The account's labels grey with their fields while Local System is chosen.
+TEST_F(InstallServiceTest, TheAccountsLabelsFollowItsFields) {
+    std::vector<std::string> outOfStep;
+    std::vector<bool> passwordLabel;
+    WithDialog([&](HWND dialog) {
+        HWND label = ::GetWindow(::GetDlgItem(dialog, IDC_SVC_PASSWORD), GW_HWNDPREV);
+        EXPECT_EQ("Pass&word:", WindowText(label));
+        for (int round = 0; round < 3; ++round) {
+            passwordLabel.push_back(::IsWindowEnabled(label) != FALSE);
+            std::vector<std::string> found = FieldsOutOfStep(dialog);
+            outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+            int choice = round == 0 ? IDC_SVC_THISACCOUNT : IDC_SVC_LOCALSYSTEM;
+            ::SendMessageA(::GetDlgItem(dialog, choice), BM_CLICK, 0, 0);
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    EXPECT_THAT(passwordLabel, ElementsAre(false, true, false));
+    EXPECT_THAT(outOfStep, ElementsAre());
+}
+
 TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
     WithDialog([&](HWND dialog) {
         EXPECT_EQ(::GetDlgItem(dialog, IDC_SVC_NAME), ::GetFocus());
@@ -208,7 +228,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
             }
         });
         EXPECT_TRUE(leftOpen) << c.what;
-        EXPECT_THAT(BoxTexts(), ElementsAre(c.text)) << c.what;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install " + std::string(c.name) + " on ALPHA:\n" + c.text)) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
         EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
@@ -227,7 +247,8 @@ TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
         ClickButton(dialog, IDOK);
     });
     EXPECT_FALSE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The service is installed, but its description could not be set:\nAccess is denied."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("The service Svc is installed on ALPHA, but its description could not be set:\nAccess is denied."));
     EXPECT_NE(nullptr, Find("Svc"));
     EXPECT_EQ("Svc", Page().Text(Page().Selected(), 0));
 }
@@ -274,7 +295,7 @@ TEST_F(InstallServiceTest, AnInteractiveServiceWithAnAccountIsRefusedByTheManage
         ClickButton(dialog, IDOK);
     });
     EXPECT_TRUE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The parameter is incorrect."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install Svc on ALPHA:\nThe parameter is incorrect."));
     EXPECT_EQ(nullptr, Find("Svc"));
 }
 

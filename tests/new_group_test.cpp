@@ -57,7 +57,7 @@ TEST_F(NewGroupTest, MakesAGlobalOrALocalGroupWithItsMembers) {
             fill(dialog);
         });
         Command(ID_GROUP_NEW);
-        EXPECT_EQ("New Group", caption);
+        EXPECT_EQ("New Group on ALPHA", caption);
         EXPECT_TRUE(globalEnabled);
         EXPECT_TRUE(localChecked);
         EXPECT_THAT(offered, ElementsAre("Administrator", "Guest", "jsmith", "operator"));
@@ -100,9 +100,9 @@ TEST_F(NewGroupTest, ChecksAndRefusalsKeepTheDialogOpenWithTheInput) {
         {IDC_NG_LOCAL, "", "Enter the group name.", exclamation},
         {IDC_NG_LOCAL, "a<b", "The group name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < >",
          exclamation},
-        {IDC_NG_LOCAL, "Staff", SystemText(ERROR_ALIAS_EXISTS), stop},
-        {IDC_NG_GLOBAL, "Engineers", "The group already exists.", stop},
-        {IDC_NG_LOCAL, "jsmith", "The account already exists.", stop},
+        {IDC_NG_LOCAL, "Staff", "Unable to create the group Staff on ALPHA:\n" + SystemText(ERROR_ALIAS_EXISTS), stop},
+        {IDC_NG_GLOBAL, "Engineers", "Unable to create the group Engineers on ALPHA:\nThe group already exists.", stop},
+        {IDC_NG_LOCAL, "jsmith", "Unable to create the group jsmith on ALPHA:\nThe account already exists.", stop},
     };
     for (const Case& c : cases) {
         net.ClearRecords();
@@ -131,7 +131,7 @@ TEST_F(NewGroupTest, MembersThatCannotBeAddedAreNamedAndTheGroupStays) {
     net.Fail("NetLocalGroupAddMembers", ERROR_ACCESS_DENIED);
     OnNextDialog(Fill(IDC_NG_LOCAL, "Crew", "", {"jsmith", "operator"}));
     Command(ID_GROUP_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The group Crew was created, but these steps failed:\n\n"
+    EXPECT_THAT(BoxTexts(), ElementsAre("The group Crew was created on ALPHA, but these steps failed:\n\n"
                                         "Adding jsmith to the group: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_EQ(2, net.CallCount("NetLocalGroupAddMembers"));
@@ -147,7 +147,7 @@ TEST_F(NewGroupTest, UsersThatCannotBeReadAreSaidSoAndTheGroupCanStillBeMade) {
         fill(dialog);
     });
     Command(ID_GROUP_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the users of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_TRUE(offered.empty());
     EXPECT_THAT(Details("NetLocalGroupAdd"), ElementsAre("\\\\ALPHA 1 Crew "));
 }
@@ -161,12 +161,12 @@ TEST_F(NewGroupTest, CopyFillsKindDescriptionAndMembers) {
         std::vector<std::string> members;
     };
     const Case cases[] = {
-        {"Engineers", "Copy of Engineers", IDC_NG_GLOBAL, "Engineering staff",
+        {"Engineers", "Copy of Engineers on ALPHA", IDC_NG_GLOBAL, "Engineering staff",
          {"Administrator", "Guest", "[x] jsmith", "operator"}},
         // Deleted and unknown members are left out; another domain's stay, domain-qualified.
-        {"Staff", "Copy of Staff", IDC_NG_LOCAL, "Everyone on the floor",
+        {"Staff", "Copy of Staff on ALPHA", IDC_NG_LOCAL, "Everyone on the floor",
          {"Administrator", "Guest", "jsmith", "[x] operator"}},
-        {"Administrators", "Copy of Administrators", IDC_NG_LOCAL, "Administer the computer",
+        {"Administrators", "Copy of Administrators on ALPHA", IDC_NG_LOCAL, "Administer the computer",
          {"[x] Administrator", "Guest", "jsmith", "operator", "[x] SALES\\jsmith"}},
     };
     for (const Case& c : cases) {
@@ -192,11 +192,14 @@ TEST_F(NewGroupTest, CopyFillsKindDescriptionAndMembers) {
         EXPECT_TRUE(net.OpenResources().empty());
     }
     for (const char* call : {"NetGroupGetInfo", "NetLocalGroupGetInfo"}) {
-        SelectUserNode(std::string(call) == "NetGroupGetInfo" ? "Engineers" : "Staff");
+        const std::string group = std::string(call) == "NetGroupGetInfo" ? "Engineers" : "Staff";
+        SelectUserNode(group);
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
-        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << call;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the group " + group + " on ALPHA:\n" +
+                                            SystemText(ERROR_ACCESS_DENIED)))
+            << call;
     }
 }
 

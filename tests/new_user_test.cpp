@@ -65,7 +65,7 @@ TEST_F(NewUserTest, CreatesTheAccountThenItsFullNameAndGroups) {
         ClickButton(dialog, IDOK);
     });
     Command(ID_USER_NEW);
-    EXPECT_EQ("New User", caption);
+    EXPECT_EQ("New User on ALPHA", caption);
     // The machine's groups as the page shows them, the selected one checked.
     EXPECT_THAT(offered, ElementsAre("Administrators", "Domain Users", "[x] Engineers", "Guests", "Local Accounts", "Staff"));
     const DWORD flags = UF_SCRIPT | UF_NORMAL_ACCOUNT | UF_PASSWORD_EXPIRED | UF_ACCOUNTDISABLE;
@@ -169,7 +169,7 @@ TEST_F(NewUserTest, RefusalsShowTheSystemsTextAndKeepTheInput) {
             ClickButton(dialog, IDCANCEL);
         });
         Command(ID_USER_NEW);
-        EXPECT_THAT(BoxTexts(), ElementsAre(c.text));
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to create the user " + std::string(c.name) + " on ALPHA:\n" + c.text));
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
         EXPECT_TRUE(focused) << c.text;
         EXPECT_EQ(c.name, keptName);
@@ -193,7 +193,7 @@ TEST_F(NewUserTest, StepsThatFailAfterTheAccountExistsAreReportedByName) {
         ClickButton(dialog, IDOK);
     });
     Command(ID_USER_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The user jdoe was created, but these steps failed:\n\n"
+    EXPECT_THAT(BoxTexts(), ElementsAre("The user jdoe was created on ALPHA, but these steps failed:\n\n"
                                         "Setting the full name: " + SystemText(ERROR_GEN_FAILURE) + "\n" +
                                         "Adding the user to the group Staff: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
@@ -213,9 +213,9 @@ TEST_F(NewUserTest, CopyFillsDescriptionFlagsAndGroupsButNotNameOrPassword) {
         std::vector<std::string> groups;
     };
     const Case cases[] = {
-        {"Engineers/jsmith", "Copy of jsmith", "Engineering", {},
+        {"Engineers/jsmith", "Copy of jsmith on ALPHA", "Engineering", {},
          {"[x] Administrators", "[x] Domain Users", "[x] Engineers", "Guests", "Local Accounts", "Staff"}},
-        {"Guests/ALPHA\\Guest", "Copy of Guest", "Built-in account for guest access to the computer/domain",
+        {"Guests/ALPHA\\Guest", "Copy of Guest on ALPHA", "Built-in account for guest access to the computer/domain",
          {IDC_NU_CANNOT_CHANGE, IDC_NU_DISABLED},
          {"Administrators", "Domain Users", "Engineers", "[x] Guests", "[x] Local Accounts", "Staff"}},
     };
@@ -254,7 +254,8 @@ TEST_F(NewUserTest, CopyThatCannotReadTheUserSaysWhyAndOpensNothing) {
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
-        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << call;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the user jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)))
+            << call;
         EXPECT_TRUE(net.OpenResources().empty()) << call;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 
 using ::testing::Contains;
@@ -258,7 +259,8 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         });
         EXPECT_TRUE(leftOpen) << c.what;
         ASSERT_FALSE(net.messageBoxes.empty()) << c.what;
-        EXPECT_EQ(c.text, net.messageBoxes[0].text) << c.what;
+        EXPECT_EQ("Unable to apply the changes to Spooler on ALPHA:\n" + std::string(c.text), net.messageBoxes[0].text)
+            << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
         EXPECT_EQ("Print Spooler", Service("Spooler").display) << c.what;
         EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what << ": nothing written, the page stays";
@@ -309,7 +311,8 @@ TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
         // Its state can no longer be read: no state button is offered.
         Click(page, IDC_SVC_STOP);
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("The specified service does not exist as an installed service."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to Spooler on ALPHA:\n"
+                                        "The specified service does not exist as an installed service."));
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << "nothing was written: the page stays as it was";
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -325,14 +328,15 @@ TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
     net.ClearRecords();
     Service("Spooler").deniedAccess = SERVICE_QUERY_CONFIG;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
-    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the settings of Spooler on ALPHA:\nAccess is denied."));
 
     // A manager whose answers never fit: the handshake gives up.
     net.ClearRecords();
     Service("Spooler").deniedAccess = 0;
     net.configKeepsGrowing = true;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
-    EXPECT_THAT(BoxTexts(), ElementsAre("The data area passed to a system call is too small."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to read the settings of Spooler on ALPHA:\nThe data area passed to a system call is too small."));
     EXPECT_LE(net.CallCount("QueryServiceConfigA"), 3);
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -400,7 +404,8 @@ TEST_F(ServiceSheetTest, StateButtonsFollowTheStateAndRunTheOperations) {
         Click(page, IDC_SVC_STOP);
         EXPECT_EQ("Running", Field(page, IDC_SVC_STATE));
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to control because\nthe requested control is not valid for this service"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to stop Spooler on ALPHA:\nFailed to control because\nthe requested "
+                                        "control is not valid for this service"));
 }
 
 TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
@@ -841,6 +846,92 @@ TEST_F(ServiceSheetTest, LogOnGrantsTheAccountTheRightToLogOnAsAService) {
         EXPECT_TRUE(net.messageBoxes.empty()) << own;
     }
     EXPECT_TRUE(net.OpenResources().empty());
+}
+
+// A field that cannot be typed in looks it: a read-only or disabled edit shows the face colour
+// where the page's themed background would make it look like one to type in.
+TEST_F(ServiceSheetTest, FieldsThatCannotBeTypedInLookIt) {
+    // The colour most of the control shows.
+    auto background = [&](HWND control) {
+        std::map<COLORREF, int> counts;
+        for (COLORREF pixel : Drawn(control)) ++counts[RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel))];
+        auto most = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it) {
+            if (it->second > most->second) most = it;
+        }
+        return most->first;
+    };
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), window = ::GetSysColor(COLOR_WINDOW);
+    ASSERT_NE(face, window);
+    std::vector<std::string> looks;
+    auto look = [&](HWND page, int id) {
+        COLORREF c = background(::GetDlgItem(page, id));
+        looks.push_back(std::to_string(id) + (c == face ? " face" : c == window ? " window" : " other"));
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND general = ShowPage(sheet, 0);
+        look(general, IDC_SVC_NAME);
+        look(general, IDC_SVC_PATH);
+        look(general, IDC_SVC_DISPLAY);
+        HWND logOn = ShowPage(sheet, 1);
+        look(logOn, IDC_SVC_ACCOUNT);
+        Click(logOn, IDC_SVC_THISACCOUNT);
+        look(logOn, IDC_SVC_ACCOUNT);
+    });
+    const std::string name = std::to_string(IDC_SVC_NAME), path = std::to_string(IDC_SVC_PATH),
+                      display = std::to_string(IDC_SVC_DISPLAY), account = std::to_string(IDC_SVC_ACCOUNT);
+    EXPECT_THAT(looks, ElementsAre(name + " face", path + " face", display + " window", account + " face",
+                                   account + " window"));
+}
+
+// A label, and a unit such as "days", is grey exactly when its field is: on every page, in
+// each state that turns fields off.
+TEST_F(ServiceSheetTest, LabelsFollowTheirFields) {
+    auto labelOn = [](HWND page, const char* text) {
+        for (HWND child = ::GetWindow(page, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (WindowText(child) == text) return ::IsWindowEnabled(child) != FALSE;
+        }
+        ADD_FAILURE() << "no label " << text;
+        return false;
+    };
+    std::vector<std::string> outOfStep;
+    auto check = [&](HWND page) {
+        std::vector<std::string> found = FieldsOutOfStep(page);
+        outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND logOn = ShowPage(sheet, 1);
+        check(logOn);
+        EXPECT_FALSE(labelOn(logOn, "&Password:"));
+        EXPECT_FALSE(labelOn(logOn, "C&onfirm password:"));
+        Click(logOn, IDC_SVC_THISACCOUNT);
+        check(logOn);
+        EXPECT_TRUE(labelOn(logOn, "&Password:"));
+        HWND recovery = ShowPage(sheet, 3);
+        check(recovery);
+        EXPECT_TRUE(labelOn(recovery, "Co&mmand line parameters:"));
+        Choose(recovery, IDC_SVC_SECOND, "Take No Action");
+        check(recovery);
+        EXPECT_FALSE(Enabled(recovery, IDC_SVC_PARAMETERS));
+        EXPECT_FALSE(labelOn(recovery, "Co&mmand line parameters:"));
+        EXPECT_FALSE(labelOn(recovery, "P&rogram:"));
+        Choose(recovery, IDC_SVC_FIRST, "Run a Program");
+        check(recovery);
+        EXPECT_TRUE(labelOn(recovery, "P&rogram:"));
+    });
+    Service("Fax").config.start = SERVICE_SYSTEM_START;
+    net.Find("ALPHA")->hasConfig2 = false;
+    WithSheet("Fax", [&](HWND sheet) {
+        HWND general = ShowPage(sheet, 0);
+        check(general);
+        EXPECT_FALSE(labelOn(general, "Start&up type:"));
+        HWND recovery = ShowPage(sheet, 3);
+        check(recovery);
+        EXPECT_FALSE(labelOn(recovery, "Reset fail c&ount after:"));
+        EXPECT_FALSE(labelOn(recovery, "days"));
+        EXPECT_FALSE(labelOn(recovery, "minutes"));
+    });
+    EXPECT_THAT(outOfStep, ElementsAre());
 }
 
 }  // namespace

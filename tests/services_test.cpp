@@ -165,18 +165,23 @@ TEST_F(ServicesTest, RefusalsAreToldApart) {
     };
     const Case cases[] = {
         {"Alerter", "start", ERROR_SERVICE_ALREADY_RUNNING, ID_SERVICE_START, nullptr, 0, true},
-        {"Alerter", "start", ERROR_ACCESS_DENIED, ID_SERVICE_START, "Failed to control because of an unknown error",
+        {"Alerter", "start", ERROR_ACCESS_DENIED, ID_SERVICE_START, "Unable to start Alerter on ALPHA:\nAccess is denied.",
          MB_ICONSTOP, false},
         {"Spooler", "stop", ERROR_DEPENDENT_SERVICES_RUNNING, ID_SERVICE_STOP,
          "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
          "dependent on.",
          MB_ICONEXCLAMATION, true},
         {"Spooler", "stop", ERROR_INVALID_SERVICE_CONTROL, ID_SERVICE_STOP,
-         "Failed to control because\nthe requested control is not valid for this service", MB_ICONSTOP, false},
+         "Unable to stop Spooler on ALPHA:\nFailed to control because\nthe requested control is not valid for this service",
+         MB_ICONSTOP, false},
         {"Spooler", "pause", ERROR_INVALID_SERVICE_CONTROL, ID_SERVICE_PAUSE,
-         "Failed to control because\nthe requested control is not valid for this service", MB_ICONSTOP, false},
+         "Unable to pause Spooler on ALPHA:\nFailed to control because\nthe requested control is not valid for this "
+         "service",
+         MB_ICONSTOP, false},
         {"Messenger", "continue", ERROR_SERVICE_REQUEST_TIMEOUT, ID_SERVICE_CONTINUE,
-         "Failed to control because of an unknown error", MB_ICONSTOP, false},
+         "Unable to continue Messenger on ALPHA:\nThe service did not respond to the start or control request in a "
+         "timely fashion.",
+         MB_ICONSTOP, false},
     };
     for (const Case& c : cases) {
         Service(c.service).refusals = {{c.request, c.error}};
@@ -220,15 +225,15 @@ TEST_F(ServicesTest, NoAccessToTheManagerSaysSoThenBeeps) {
     net.Fail("OpenSCManagerA", ERROR_ACCESS_DENIED);
     SelectRow("Spooler");
     Command(ID_SERVICE_STOP);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to connect service control manager\nYou might not be having "
-                                        "administrative access on target machine"));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to stop Spooler on ALPHA:\nFailed to connect service control manager: Access is denied."));
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
 }
 
 TEST_F(ServicesTest, RemoveStopsTheServiceFirstAndWaitsWhileItIsStopping) {
     SelectRow("Spooler");
     Command(ID_SERVICE_REMOVE);  // answered No
-    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?"));
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), LastFlags());
     EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
 
@@ -237,7 +242,8 @@ TEST_F(ServicesTest, RemoveStopsTheServiceFirstAndWaitsWhileItIsStopping) {
     net.answers.push_back(IDYES);
     SelectRow("Spooler");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?", "Service is removed successfully"));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?", "Service is removed successfully"));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
     EXPECT_EQ(400u, net.sleptMilliseconds);
     EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused"));
@@ -249,7 +255,9 @@ TEST_F(ServicesTest, RemoveGivesUpOnAStopThatNeverEnds) {
     net.answers.push_back(IDYES);
     SelectRow("Spooler");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?", "Unable to remove service"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?",
+                                        "Unable to remove Spooler on ALPHA:\nThe service is still stopping; remove it "
+                                        "once it has stopped."));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
     EXPECT_EQ(30000u, net.sleptMilliseconds);
     EXPECT_EQ(0, net.CallCount("DeleteService"));
@@ -270,7 +278,7 @@ TEST_F(ServicesTest, RemoveRefusals) {
     net.answers.push_back(IDYES);
     SelectRow("Alerter");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_EQ("Failed to control because of an unknown error", BoxTexts().back());
+    EXPECT_EQ("Unable to remove Alerter on ALPHA:\nAccess is denied.", BoxTexts().back());
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), LastFlags());
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusA"));
 

@@ -40,6 +40,37 @@ TEST_F(UserCommandsTest, WhatACommandActsOnForEveryKindOfNode) {
     }
 }
 
+// Every account dialog says which computer it acts on, as Install Service and Spawn do.
+TEST_F(UserCommandsTest, EveryAccountDialogNamesTheComputer) {
+    struct Case {
+        const char* path;
+        UINT command;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Engineers", ID_USER_NEW, "New User on ALPHA"},
+        {"Engineers/jsmith", ID_USER_COPY, "Copy of jsmith on ALPHA"},
+        {"Users", ID_GROUP_NEW, "New Group on ALPHA"},
+        {"Staff", ID_USER_COPY, "Copy of Staff on ALPHA"},
+        {"Engineers/jsmith", ID_USER_RENAME, "Rename User on ALPHA"},
+        {"Staff", ID_USER_RENAME, "Rename Group on ALPHA"},
+        {"Users", ID_ACCOUNT_POLICIES, "Account Policies on ALPHA"},
+        {"Users", ID_RIGHTS_POLICIES, "User Rights Policies on ALPHA"},
+        {"Users", ID_AUDIT_POLICIES, "Audit Policies on ALPHA"},
+    };
+    for (const Case& c : cases) {
+        SelectUserNode(c.path);
+        std::string title;
+        OnNextDialog([&](HWND dialog) {
+            title = WindowText(dialog);
+            ClickButton(dialog, IDCANCEL);
+        });
+        Command(c.command);
+        ForgetDialogActions();
+        EXPECT_EQ(c.title, title) << c.command;
+    }
+}
+
 TEST_F(UserCommandsTest, WithoutAUserOrGroupSelectedACommandOnlyBeeps) {
     for (UINT command : {ID_USER_DELETE, ID_USER_RENAME}) {
         for (const char* path : {"Users", "Administrators/SALES\\jsmith", "Staff/Account Unknown"}) {
@@ -63,11 +94,11 @@ TEST_F(UserCommandsTest, DeleteAsksAndDeletesEachKindOfAccount) {
         const char* selectedAfter;
     };
     const Case cases[] = {
-        {"Staff/ALPHA\\operator", "Do you want to delete the user operator?", "NetUserDel", "\\\\ALPHA operator",
+        {"Staff/ALPHA\\operator", "Do you want to delete the user operator on ALPHA?", "NetUserDel", "\\\\ALPHA operator",
          "    ALPHA\\operator", "Staff"},
-        {"Engineers", "Do you want to delete the group Engineers?", "NetGroupDel", "\\\\ALPHA Engineers", "  Engineers",
+        {"Engineers", "Do you want to delete the group Engineers on ALPHA?", "NetGroupDel", "\\\\ALPHA Engineers", "  Engineers",
          "Users"},
-        {"Staff", "Do you want to delete the group Staff?", "NetLocalGroupDel", "\\\\ALPHA Staff", "  Staff", "Users"},
+        {"Staff", "Do you want to delete the group Staff on ALPHA?", "NetLocalGroupDel", "\\\\ALPHA Staff", "  Staff", "Users"},
     };
     for (const Case& c : cases) {
         SelectUserNode(c.path);
@@ -122,25 +153,31 @@ TEST_F(UserCommandsTest, DeleteAnsweredNoChangesNothing) {
     net.ClearRecords();
     net.answers.push_back(IDNO);
     Command(ID_USER_DELETE);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Do you want to delete the user jsmith?"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Do you want to delete the user jsmith on ALPHA?"));
     EXPECT_EQ(0, net.CallCount("NetUserDel"));
     EXPECT_EQ(before, PageLines());
 }
 
-// What the machine refuses shows the system's text with the stop icon and leaves the page as it was.
+// What the machine refuses shows what failed and where, then the system's text, with the stop
+// icon, and leaves the page as it was.
 TEST_F(UserCommandsTest, RefusalsShowTheSystemsText) {
     struct Case {
         const char* path;
         std::function<void()> fault;
         std::string text;
     };
+    const std::string kUser = "Unable to delete the user jsmith on ALPHA:\n";
     const Case cases[] = {
-        {"Local Accounts/Administrator", [] {}, AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
-        {"Engineers/jsmith", [&] { net.Fail("NetUserDel", ERROR_ACCESS_DENIED); }, SystemText(ERROR_ACCESS_DENIED)},
-        {"Engineers/jsmith", [&] { net.Fail("NetUserDel", NERR_UserNotFound); }, "The user name could not be found."},
-        {"Administrators", [] {}, AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
-        {"Local Accounts", [] {}, "This operation is not allowed on this special group."},
-        {"Engineers", [&] { net.Fail("NetGroupDel", ERROR_BAD_NETPATH); }, SystemText(ERROR_BAD_NETPATH)},
+        {"Local Accounts/Administrator", [] {},
+         "Unable to delete the user Administrator on ALPHA:\n" + AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
+        {"Engineers/jsmith", [&] { net.Fail("NetUserDel", ERROR_ACCESS_DENIED); }, kUser + SystemText(ERROR_ACCESS_DENIED)},
+        {"Engineers/jsmith", [&] { net.Fail("NetUserDel", NERR_UserNotFound); }, kUser + "The user name could not be found."},
+        {"Administrators", [] {},
+         "Unable to delete the group Administrators on ALPHA:\n" + AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
+        {"Local Accounts", [] {},
+         "Unable to delete the group None on ALPHA:\nThis operation is not allowed on this special group."},
+        {"Engineers", [&] { net.Fail("NetGroupDel", ERROR_BAD_NETPATH); },
+         "Unable to delete the group Engineers on ALPHA:\n" + SystemText(ERROR_BAD_NETPATH)},
     };
     for (const Case& c : cases) {
         SelectUserNode(c.path);
@@ -203,7 +240,7 @@ TEST_F(UserCommandsTest, RenameKeepsTheDialogOpenOnAnyProblem) {
         {"abcdefghijklmnopqrstu", "The new name can be at most 20 characters long.", MB_OK | MB_ICONEXCLAMATION},
         {"a*b", "The new name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < >",
          MB_OK | MB_ICONEXCLAMATION},
-        {"operator", "The account already exists.", MB_OK | MB_ICONHAND},
+        {"operator", "Unable to rename the user jsmith on ALPHA:\nThe account already exists.", MB_OK | MB_ICONHAND},
     };
     SelectUserNode("Engineers/jsmith");
     for (const Case& c : cases) {

@@ -102,12 +102,15 @@ TEST_F(UserRightsTest, ProblemsShowTheirTextAndKeepTheDialog) {
         std::function<void()> fault;
         std::string text;
     };
+    // What failed, where and why; a name the machine does not know sends the user to the field.
+    const std::string kGrantFailed = "Unable to grant Access this computer from the network (SeNetworkLogonRight) to ";
     const Case cases[] = {
-        {"", [] {}, "Enter the name of the account to grant the right to."},
-        {"nobody", [] {}, SystemText(ERROR_NONE_MAPPED)},
+        {"", [] {}, "Account: enter the name of the account to grant the right to."},
+        {"nobody", [] {}, kGrantFailed + "nobody on ALPHA:\n" + SystemText(ERROR_NONE_MAPPED) + "\nCheck the name in the Account field."},
         {"jsmith", [&] { net.Find("ALPHA")->lsaAccess = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION; },
-         SystemText(ERROR_ACCESS_DENIED)},
-        {"jsmith", [&] { net.Fail("LsaAddAccountRights", ERROR_ACCESS_DENIED); }, SystemText(ERROR_ACCESS_DENIED)},
+         kGrantFailed + "jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)},
+        {"jsmith", [&] { net.Fail("LsaAddAccountRights", ERROR_ACCESS_DENIED); },
+         kGrantFailed + "jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)},
     };
     for (const Case& c : cases) {
         c.fault();
@@ -129,7 +132,7 @@ TEST_F(UserRightsTest, ProblemsShowTheirTextAndKeepTheDialog) {
     net.Find("ALPHA")->lsaAccess = 0;
     net.ClearRecords();
     EXPECT_FALSE(OpensADialog(ID_RIGHTS_POLICIES));
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the user rights of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST_F(UserSheetTest, ARefusalIsNamedAndTheSheetStaysOpenWithTheInput) {
             kept = WindowText(::GetDlgItem(page, IDC_NU_DESCRIPTION));
         },
         PSBTN_CANCEL);
-    EXPECT_THAT(BoxTexts(), ElementsAre("These changes could not be made:\n\nSetting the description: " + SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to jsmith on ALPHA:\n\nSetting the description: " +
+                                        SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_TRUE(open);
     EXPECT_EQ("Moved to sales", kept);
@@ -175,10 +176,12 @@ TEST_F(UserSheetTest, AccountShowsWhatTheMachineCouldTell) {
         if (c.failedLevels) net.Fail("NetUserGetInfo", ERROR_INVALID_LEVEL, c.failedLevels);
         std::string lastLogon, passwordSet, expires;
         bool fullNameEnabled = false;
+        std::vector<std::string> outOfStep;
         Sheet(
             "Engineers/jsmith",
             [&](HWND sheet) {
                 fullNameEnabled = ::IsWindowEnabled(::GetDlgItem(PageOf(sheet, 0), IDC_NU_FULL_NAME)) != FALSE;
+                outOfStep = FieldsOutOfStep(PageOf(sheet, 0));  // "&Full name:" greys with its field
                 HWND page = PageOf(sheet, 2);
                 lastLogon = WindowText(::GetDlgItem(page, IDC_UP_LAST_LOGON));
                 passwordSet = WindowText(::GetDlgItem(page, IDC_UP_PASSWORD_SET));
@@ -189,6 +192,7 @@ TEST_F(UserSheetTest, AccountShowsWhatTheMachineCouldTell) {
         EXPECT_EQ(c.passwordSet, passwordSet);
         EXPECT_EQ(c.expires, expires);
         EXPECT_EQ(c.fullNameEnabled, fullNameEnabled);
+        EXPECT_THAT(outOfStep, ElementsAre());
     }
 }
 

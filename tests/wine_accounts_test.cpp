@@ -142,8 +142,14 @@ TEST_F(WineAccounts, AccountPoliciesShowWhatTheMachineAnswers) {
     if (status == NERR_Success) {
         EXPECT_TRUE(opened);
     } else {
+        // Its error says what could not be read, and where.
+        char computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+        DWORD size = sizeof computer;
+        ::GetComputerNameA(computer, &size);
         EXPECT_FALSE(opened);
-        EXPECT_EQ(1u, g_boxes.size()) << ::testing::PrintToString(g_boxes);
+        ASSERT_EQ(1u, g_boxes.size()) << ::testing::PrintToString(g_boxes);
+        EXPECT_EQ(0u, g_boxes[0].rfind("Unable to read the password policy of " + std::string(computer) + ":\n", 0))
+            << g_boxes[0];
     }
 }
 

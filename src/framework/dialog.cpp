@@ -118,7 +118,24 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return Process(self, hwnd, msg, wp, lp);
 }
 
+namespace {
+
+// An edit that cannot be typed in: read-only, or disabled.
+bool IsFieldToRead(HWND control) {
+    char cls[16] = {};
+    if (!::GetClassNameA(control, cls, sizeof cls) || lstrcmpiA(cls, "Edit") != 0) return false;
+    return (::GetWindowLongA(control, GWL_STYLE) & ES_READONLY) || !::IsWindowEnabled(control);
+}
+
+}  // namespace
+
 INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // A page takes the tab's themed background, which an edit that cannot be typed in would
+    // take too and look like one that can: such an edit keeps the face colour instead.
+    if (msg == WM_CTLCOLORSTATIC && IsFieldToRead(reinterpret_cast<HWND>(lp))) {
+        ::SetBkColor(reinterpret_cast<HDC>(wp), ::GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
     // A page gets its PROPSHEETPAGE, whose lParam is the page object.
     PropertyPage* self = msg == WM_INITDIALOG
                              ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam)

@@ -19,6 +19,13 @@ inline std::string LocalComputerName() {
     return sys().GetComputerNameA(name, &size) ? std::string(name) : std::string();
 }
 
+// The computer as messages and titles name it: NAME, or the local computer's name for the
+// empty name.
+inline std::string ShownComputerName(const std::string& machine) {
+    std::string name = ComputerName(machine);
+    return name.empty() ? LocalComputerName() : name;
+}
+
 // Whether `machine` ("\\NAME", or empty) is the local computer called `localName`.
 inline bool NamesLocalComputer(const std::string& machine, const std::string& localName) {
     return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), localName));

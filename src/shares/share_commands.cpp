@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "platform/machine_name.h"
 #include "pages/selection_keeper.h"
+#include "pages/users/account_error.h"
 #include "platform/netapi.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
@@ -12,6 +13,14 @@
 namespace {
 
 constexpr int kNameBuffer = 260;
+
+// "Unable to stop sharing public on ALPHA:", then the permissions text for a refusal, else the
+// machine's text for the error.
+void ShowStopFailure(const std::string& share, const std::string& machine, NET_API_STATUS status) {
+    std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : AccountErrorText(status);
+    fw::AppMessageBox("Unable to stop sharing " + share + " on " + netapi::ShownComputerName(machine) + ":\n" + reason,
+                      MB_OK | MB_ICONHAND);
+}
 
 }  // namespace
 
@@ -23,8 +32,10 @@ bool StopSharing(const CShareCtrl& shares, const std::string& machine) {
     netapi::WideName<kNameBuffer> name(share);
 
     fw::NetBuffer<SHARE_INFO_502> info;
-    if (!netapi::Succeeded(sys().NetShareGetInfo(server.get(), name.get(), 502, info.put())) || !info) {
-        fw::AppMessageBox(fw::LoadString(IDS_ACCESS_DENIED), MB_OK | MB_ICONHAND);
+    NET_API_STATUS status = sys().NetShareGetInfo(server.get(), name.get(), 502, info.put());
+    if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+    if (!netapi::Succeeded(status)) {
+        ShowStopFailure(share, machine, status);
         return false;
     }
     std::string computer = netapi::ComputerName(machine);
@@ -33,8 +44,9 @@ bool StopSharing(const CShareCtrl& shares, const std::string& machine) {
         IDYES) {
         return false;
     }
-    if (!netapi::Succeeded(sys().NetShareDel(server.get(), name.get(), 0))) {
-        fw::AppMessageBox("Error in removing share", MB_OK | MB_ICONHAND);
+    status = sys().NetShareDel(server.get(), name.get(), 0);
+    if (!netapi::Succeeded(status)) {
+        ShowStopFailure(share, machine, status);
         return false;
     }
     fw::AppMessageBox("Share is removed successfully", MB_OK);

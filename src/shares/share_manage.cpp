@@ -3,7 +3,10 @@
 #include "shares/share_manage.h"
 
 #include "framework/dialog.h"
+#include "framework/fields.h"
 #include "framework/ui.h"
+#include "pages/users/account_error.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -24,6 +27,7 @@ protected:
         std::string title = "Manage Shares - " + netapi::Narrow(m_wszMachine, kTextBuffer);
         ::SetWindowTextA(Handle(), title.c_str());
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_CHECKED);
+        OnUnlimited();
         FillList();
         return true;
     }
@@ -40,7 +44,7 @@ public:
     }
 
 private:
-    void OnUnlimited() { ::EnableWindow(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
+    void OnUnlimited() { fw::EnableField(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
 
     void FillList() {
         ::SendDlgItemMessageA(Handle(), IDC_SM_LIST, LB_RESETCONTENT, 0, 0);
@@ -69,8 +73,10 @@ private:
         std::string name = SelectedName();
         netapi::WideName<kTextBuffer> share(name);
         fw::NetBuffer<SHARE_INFO_2> info;
-        if (!netapi::Succeeded(sys().NetShareGetInfo(m_wszMachine, share.get(), 2, info.put())) || !info) {
-            fw::AppMessageBox("The share's settings could not be read.", MB_OK | MB_ICONSTOP);
+        NET_API_STATUS status = sys().NetShareGetInfo(m_wszMachine, share.get(), 2, info.put());
+        if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+        if (!netapi::Succeeded(status)) {
+            ShowFailure("read the share", name, status);
             return;
         }
         SetItemText(IDC_SM_NAME, name);
@@ -79,7 +85,7 @@ private:
         bool unlimited = info.get()->shi2_max_uses == SHI_USES_UNLIMITED;
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, unlimited ? BST_CHECKED : BST_UNCHECKED);
         SetItemText(IDC_SM_LIMIT, unlimited ? std::string() : std::to_string(info.get()->shi2_max_uses));
-        ::EnableWindow(Item(IDC_SM_LIMIT), !unlimited);
+        fw::EnableField(Item(IDC_SM_LIMIT), !unlimited);
     }
 
     DWORD Limit() const {
@@ -103,7 +109,7 @@ private:
         DWORD parameter = 0;
         NET_API_STATUS status = sys().NetShareAdd(m_wszMachine, 2, reinterpret_cast<LPBYTE>(&info), &parameter);
         if (!netapi::Succeeded(status)) {
-            fw::AppMessageBox("The share could not be created (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
+            ShowFailure("create the share", name, status);
             return;
         }
         FillList();
@@ -125,8 +131,16 @@ private:
             status = sys().NetShareSetInfo(m_wszMachine, share.get(), 1006, reinterpret_cast<LPBYTE>(&newLimit), &parameter);
         }
         if (!netapi::Succeeded(status)) {
-            fw::AppMessageBox("The share could not be changed (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
+            ShowFailure("change the share", name, status);
         }
+    }
+
+    // "Unable to create the share docs on ALPHA:", then the machine's reason.
+    void ShowFailure(const char* what, const std::string& share, NET_API_STATUS status) const {
+        std::string machine = netapi::Narrow(m_wszMachine, kTextBuffer);
+        fw::AppMessageBox("Unable to " + std::string(what) + " " + share + " on " + netapi::ShownComputerName(machine) +
+                              ":\n" + AccountErrorText(status),
+                          MB_OK | MB_ICONSTOP);
     }
 
     wchar_t m_wszMachine[260];

@@ -21,12 +21,13 @@ CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::string& machine,
     AddPage(m_pageConnections);
 }
 
-bool CSharePropSheet::ReadShareInfo() {
+NET_API_STATUS CSharePropSheet::ReadShareInfo() {
     fw::NetBuffer<SHARE_INFO_502> info;
     NET_API_STATUS status = sys().NetShareGetInfo(m_wszMachine, m_wszShare, 502, info.put());
     if (!netapi::Succeeded(status)) info.reset();
+    else if (!info) status = ERROR_INVALID_DATA;
     m_pShareInfo = std::move(info);
-    return static_cast<bool>(m_pShareInfo);
+    return status;
 }
 
 void CSharePropSheet::SetShareTitle() const { SetTitle("Share - " + m_strShare); }

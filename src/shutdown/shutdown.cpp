@@ -1,6 +1,8 @@
 #include "shutdown/shutdown.h"
 
 #include "framework/privilege.h"
+#include "framework/error_text.h"
+#include "framework/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/machine_name.h"
@@ -9,6 +11,12 @@
 namespace {
 
 constexpr DWORD kTimeoutSeconds = 10;
+
+// The failure to `what` ("restart ALPHA"): the permissions text for a refusal, else the system's.
+void ShowFailure(const std::string& what, DWORD error) {
+    std::string reason = error == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : fw::SystemErrorText(error);
+    fw::AppMessageBox("Unable to " + what + ":\n" + reason, MB_OK | MB_ICONSTOP);
+}
 
 }  // namespace
 
@@ -48,8 +56,7 @@ void CShutdownDlg::OnOK() {
     if (sys().InitiateSystemShutdownA(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);
     } else {
-        UINT text = sys().GetLastError() == ERROR_ACCESS_DENIED ? IDS_ACCESS_DENIED : IDS_UNKNOWN_ERROR;
-        fw::AppMessageBox(fw::LoadString(text), MB_OK | MB_ICONSTOP);
+        ShowFailure((reboot ? "restart " : "shut down ") + netapi::ShownComputerName(m_strMachine), sys().GetLastError());
     }
 }
 
@@ -65,11 +72,11 @@ void AbortShutdown(const std::string& machine) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_ABORTED), MB_OK);
         return;
     }
-    UINT text;
-    switch (sys().GetLastError()) {
-    case ERROR_ACCESS_DENIED: text = IDS_ACCESS_DENIED; break;
-    case ERROR_NO_SHUTDOWN_IN_PROGRESS: text = IDS_NO_SHUTDOWN_PENDING; break;
-    default: text = IDS_UNKNOWN_ERROR; break;
+    const std::string computer = netapi::ShownComputerName(machine);
+    DWORD error = sys().GetLastError();
+    if (error == ERROR_NO_SHUTDOWN_IN_PROGRESS) {
+        fw::AppMessageBox(fw::FormatString2(IDS_NO_SHUTDOWN_PENDING, computer, std::string()), MB_OK | MB_ICONSTOP);
+        return;
     }
-    fw::AppMessageBox(fw::LoadString(text), MB_OK | MB_ICONSTOP);
+    ShowFailure("abort the system shutdown of " + computer, error);
 }

@@ -222,6 +222,43 @@ std::string AppTest::WindowText(HWND hwnd) {
     return text;
 }
 
+std::vector<std::string> AppTest::FieldsOutOfStep(HWND dialog) {
+    auto cls = [](HWND hwnd) {
+        char name[32] = {};
+        ::GetClassNameA(hwnd, name, sizeof name);
+        return std::string(name);
+    };
+    auto isText = [&](HWND hwnd) {
+        DWORD type = static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+        return hwnd && cls(hwnd) == "Static" && (type == SS_LEFT || type == SS_LEFTNOWORDWRAP);
+    };
+    auto isField = [&](HWND hwnd) {
+        std::string c = cls(hwnd);
+        bool box = c == "Button" && (::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        return hwnd && c != "Static" && !box;
+    };
+    auto enabled = [](HWND hwnd) { return ::IsWindowEnabled(hwnd) ? "on" : "off"; };
+    std::vector<std::string> found;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!isField(child)) continue;
+        std::string field = std::to_string(::GetDlgCtrlID(child));
+        HWND before = ::GetWindow(child, GW_HWNDPREV), after = ::GetWindow(child, GW_HWNDNEXT);
+        std::string label = before ? WindowText(before) : std::string();
+        if (isText(before) && !label.empty() && (label.back() == ':' || label.find('&') != std::string::npos) &&
+            !::IsWindowEnabled(before) != !::IsWindowEnabled(child)) {
+            found.push_back("label \"" + label + "\" " + enabled(before) + ", field " + field + " " + enabled(child));
+        }
+        RECT own{}, next{};
+        ::GetWindowRect(child, &own);
+        if (isText(after)) ::GetWindowRect(after, &next);
+        if (isText(after) && next.left >= own.right && next.top < own.bottom && own.top < next.bottom &&
+            !::IsWindowEnabled(after) != !::IsWindowEnabled(child)) {
+            found.push_back("unit \"" + WindowText(after) + "\" " + enabled(after) + ", field " + field + " " + enabled(child));
+        }
+    }
+    return found;
+}
+
 std::string AppTest::Title() { return WindowText(Frame().Handle()); }
 
 std::vector<std::string> AppTest::TreeLines(HWND tree, bool withImages, bool onlyExpanded) {

@@ -81,6 +81,10 @@ protected:
     void ForgetDialogActions();
     static void ClickButton(HWND dialog, int id);
     static std::string WindowText(HWND hwnd);
+    // Where a dialog's texts disagree with their fields: a label ("...:" or with an access key)
+    // or a unit (the text right of a field) enabled while its field is not, or the reverse.
+    // Empty when all agree.
+    static std::vector<std::string> FieldsOutOfStep(HWND dialog);
 
     sim::Network net;
     std::unique_ptr<platform::ScopedPlatform> seam;

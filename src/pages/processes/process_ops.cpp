@@ -117,10 +117,7 @@ bool IsLocalComputer(const std::string& machine) {
     return machine.empty() || netapi::NamesLocalComputer(machine, netapi::LocalComputerName());
 }
 
-std::string ComputerDisplayName(const std::string& machine) {
-    std::string name = netapi::ComputerName(machine);
-    return name.empty() ? netapi::LocalComputerName() : name;
-}
+std::string ComputerDisplayName(const std::string& machine) { return netapi::ShownComputerName(machine); }
 
 ProcessOutcome EndProcess(const std::string& machine, int id, const std::string& expectedName) {
     return IsLocalComputer(machine) ? EndLocalProcess(id, expectedName) : EndRemoteProcess(machine, id, expectedName);

@@ -53,9 +53,7 @@ bool CInstallServiceDlg::IsLocalMachine() const {
 }
 
 bool CInstallServiceDlg::OnInitDialog() {
-    std::string computer = netapi::ComputerName(m_strMachine);
-    if (computer.empty()) computer = netapi::LocalComputerName();
-    ::SetWindowTextA(Handle(), ("Install Service on " + computer).c_str());
+    ::SetWindowTextA(Handle(), ("Install Service on " + netapi::ShownComputerName(m_strMachine)).c_str());
     HWND types = Item(IDC_INS_TYPE);
     for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));
     ::SendMessageA(types, CB_SETCURSEL, 0, 0);
@@ -131,12 +129,15 @@ void CInstallServiceDlg::OnOK() {
     }
     if (error && described) {
         // Not installed: everything typed stays for another try.
-        fw::AppMessageBox(svcquery::SystemText(error), MB_OK | MB_ICONSTOP);
+        fw::AppMessageBox("Unable to install " + name + " on " + netapi::ShownComputerName(m_strMachine) + ":\n" +
+                              svcquery::SystemText(error),
+                          MB_OK | MB_ICONSTOP);
         if (int field = FieldOf(error)) ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(field)), TRUE);
         return;
     }
     if (!described) {
-        fw::AppMessageBox("The service is installed, but its description could not be set:\n" + svcquery::SystemText(error),
+        fw::AppMessageBox("The service " + name + " is installed on " + netapi::ShownComputerName(m_strMachine) +
+                              ", but its description could not be set:\n" + svcquery::SystemText(error),
                           MB_OK);
     }
     if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {

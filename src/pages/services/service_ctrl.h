@@ -68,5 +68,7 @@ struct ServiceHandles {
 
 // Closes the two handles of one operation, the manager's first.
 void CloseServiceHandles(ServiceHandles& handles);
-// Opens the manager and the service with full access; returns the state or -1.
-int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles);
+// Opens the manager and the service with full access; returns the state or -1. A manager
+// that cannot be opened is reported as the failure to `verb` ("start") the service.
+int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles,
+                          const char* verb);

@@ -1,6 +1,7 @@
 #include "pages/services/service_general_page.h"
 
 #include "framework/focus.h"
+#include "framework/fields.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
@@ -34,7 +35,7 @@ void FillStartTypes(HWND combo, DWORD start, bool delayedKnown, bool delayed) {
             ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
     }
-    ::EnableWindow(combo, !driverStart);
+    fw::EnableField(combo, !driverStart);
 }
 
 LPARAM ChosenStartType(HWND combo) {

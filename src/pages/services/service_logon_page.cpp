@@ -1,5 +1,6 @@
 #include "pages/services/service_logon_page.h"
 
+#include "framework/fields.h"
 #include "framework/strings.h"
 #include "pages/services/logon_right.h"
 #include "pages/services/service_fields.h"
@@ -15,7 +16,7 @@ bool IsLocalSystem(const std::string& account) {
 void EnableFor(HWND dialog) {
     bool local = ::IsDlgButtonChecked(dialog, IDC_SVC_LOCALSYSTEM) == BST_CHECKED;
     if (HWND interact = ::GetDlgItem(dialog, IDC_SVC_INTERACT)) ::EnableWindow(interact, local);
-    for (int id : {IDC_SVC_ACCOUNT, IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) ::EnableWindow(::GetDlgItem(dialog, id), !local);
+    for (int id : {IDC_SVC_ACCOUNT, IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) fw::EnableField(::GetDlgItem(dialog, id), !local);
 }
 
 void Choose(HWND dialog, bool localSystem) {

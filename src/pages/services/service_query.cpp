@@ -1,6 +1,7 @@
 #include "pages/services/service_query.h"
 
 #include "pages/services/recovery_settings.h"
+#include "framework/error_text.h"
 
 #include <cstddef>
 
@@ -59,7 +60,10 @@ std::string SystemText(DWORD code) {
     char text[512];
     DWORD length = sys().FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                                         0, text, sizeof text, nullptr);
-    if (length == 0 || length >= sizeof text) return "Error " + std::to_string(code);
+    if (length == 0 || length >= sizeof text) {
+        const char* own = fw::OwnErrorText(code);
+        return own ? own : "Error " + std::to_string(code);
+    }
     std::string result(text, length);
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) result.pop_back();
     return result.empty() ? "Error " + std::to_string(code) : result;

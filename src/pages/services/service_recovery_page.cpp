@@ -2,6 +2,7 @@
 
 #include "framework/privilege.h"
 #include "pages/services/recovery_settings.h"
+#include "framework/fields.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
@@ -36,7 +37,7 @@ CServiceRecoveryPage::CServiceRecoveryPage(CServiceSheetHost& owner) : CServiceP
 void CServiceRecoveryPage::Fill() {
     const CServiceSettings& s = Owner().m_settings;
     m_bFilling = true;
-    for (int id : kFields) ::EnableWindow(Item(id), s.m_bHasFailureActions);
+    for (int id : kFields) fw::EnableField(Item(id), s.m_bHasFailureActions);
     SetItemText(IDC_SVC_RECOVERY_NOTE, s.m_bHasFailureActions
                                            ? ""
                                            : "The recovery settings of this service cannot be read from this computer.");
@@ -62,8 +63,8 @@ void CServiceRecoveryPage::Fill() {
 void CServiceRecoveryPage::EnableProgram() {
     bool runs = false;
     for (int id : kActionLists) runs = runs || ChosenAction(Item(id)) == SC_ACTION_RUN_COMMAND;
-    ::EnableWindow(Item(IDC_SVC_PROGRAM), runs);
-    ::EnableWindow(Item(IDC_SVC_PARAMETERS), runs);
+    fw::EnableField(Item(IDC_SVC_PROGRAM), runs);
+    fw::EnableField(Item(IDC_SVC_PARAMETERS), runs);
 }
 
 void CServiceRecoveryPage::OnControl(int id, int code) {

@@ -4,6 +4,7 @@
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -17,7 +18,7 @@ CNewGroupDlg::CNewGroupDlg(const std::string& machine, std::vector<std::string> 
     : fw::Dialog(IDD_NEW_GROUP), m_strMachine(machine), m_users(std::move(users)), m_bGlobalAllowed(globalAllowed) {}
 
 bool CNewGroupDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), m_strCaption.c_str());
+    ::SetWindowTextA(Handle(), (m_strCaption + " on " + netapi::ShownComputerName(m_strMachine)).c_str());
     for (int id : {IDC_NG_NAME, IDC_NG_DESCRIPTION}) ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, kTextLimit, 0);
     ::EnableWindow(Item(IDC_NG_GLOBAL), m_bGlobalAllowed);
     bool global = m_bGlobalAllowed && m_nKind == CUserTarget::kGlobalGroup;
@@ -50,7 +51,7 @@ void CNewGroupDlg::OnOK() {
         status = sys().NetLocalGroupAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     }
     if (status != NERR_Success) {
-        ShowAccountError(status);
+        ShowAccountError("Unable to create the group " + name + " on " + netapi::ShownComputerName(m_strMachine), status);
         HWND edit = Item(IDC_NG_NAME);
         ::SetFocus(edit);
         ::SendMessageA(edit, EM_SETSEL, 0, -1);
@@ -58,7 +59,8 @@ void CNewGroupDlg::OnOK() {
     }
     std::vector<std::string> failures = AddMembers(global ? CUserTarget::kGlobalGroup : CUserTarget::kLocalGroup, name);
     if (!failures.empty()) {
-        std::string report = "The group " + name + " was created, but these steps failed:\n";
+        std::string report = "The group " + name + " was created on " + netapi::ShownComputerName(m_strMachine) +
+                             ", but these steps failed:\n";
         for (const std::string& failure : failures) report += "\n" + failure;
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }

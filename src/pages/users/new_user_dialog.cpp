@@ -5,6 +5,7 @@
 #include "pages/users/account_names.h"
 #include "pages/users/secret.h"
 #include "pages/users/user_flags.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -25,7 +26,7 @@ CNewUserDlg::CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> g
     : fw::Dialog(IDD_NEW_USER), m_bChecked(groups.size(), false), m_strMachine(machine), m_groups(std::move(groups)) {}
 
 bool CNewUserDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), m_strCaption.c_str());
+    ::SetWindowTextA(Handle(), (m_strCaption + " on " + netapi::ShownComputerName(m_strMachine)).c_str());
     for (int id : {IDC_NU_NAME, IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) {
         ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, kTextLimit, 0);
     }
@@ -86,7 +87,8 @@ void CNewUserDlg::OnOK() {
         NET_API_STATUS status = sys().NetUserAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
         ::SecureZeroMemory(&info, sizeof info);
         if (status != NERR_Success) {
-            ShowAccountError(status);
+            ShowAccountError("Unable to create the user " + name + " on " + netapi::ShownComputerName(m_strMachine),
+                             status);
             bool passwordRefused = status == NERR_PasswordTooShort || status == NERR_PasswordHistConflict;
             Focus(Handle(), passwordRefused ? IDC_NU_PASSWORD : IDC_NU_NAME);
             return;
@@ -94,7 +96,8 @@ void CNewUserDlg::OnOK() {
     }
     std::vector<std::string> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
     if (!failures.empty()) {
-        std::string report = "The user " + name + " was created, but these steps failed:\n";
+        std::string report = "The user " + name + " was created on " + netapi::ShownComputerName(m_strMachine) +
+                             ", but these steps failed:\n";
         for (const std::string& failure : failures) report += "\n" + failure;
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }

@@ -3,6 +3,7 @@
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 CRenameDlg::CRenameDlg(const std::string& machine, const CUserTarget& target)
@@ -10,7 +11,9 @@ CRenameDlg::CRenameDlg(const std::string& machine, const CUserTarget& target)
 
 bool CRenameDlg::OnInitDialog() {
     const bool user = m_target.m_nKind == CUserTarget::kUser;
-    ::SetWindowTextA(Handle(), user ? "Rename User" : "Rename Group");
+    const std::string title = std::string(user ? "Rename User on " : "Rename Group on ") +
+                              netapi::ShownComputerName(m_strMachine);
+    ::SetWindowTextA(Handle(), title.c_str());
     SetItemText(IDC_RENAME_PROMPT, std::string(user ? "Rename the user " : "Rename the group ") + m_target.m_strName + ":");
     SetItemText(IDC_RENAME_NAME, m_target.m_strName);
     HWND edit = Item(IDC_RENAME_NAME);
@@ -27,7 +30,10 @@ void CRenameDlg::OnOK() {
         return;
     }
     if (NET_API_STATUS status = RenameAccount(m_strMachine, m_target, name)) {
-        ShowAccountError(status);
+        ShowAccountError(std::string(m_target.m_nKind == CUserTarget::kUser ? "Unable to rename the user "
+                                                                            : "Unable to rename the group ") +
+                             m_target.m_strName + " on " + netapi::ShownComputerName(m_strMachine),
+                         status);
         ::SetFocus(Item(IDC_RENAME_NAME));
         return;
     }

@@ -22,6 +22,12 @@ void Reload(CUserCtrl& page, const std::string& machine) {
     page.LoadForMachine(copy);
 }
 
+// "the user jsmith on ALPHA", "the group Staff on ALPHA": what a message names.
+std::string Named(const CUserTarget& target, const std::string& machine) {
+    return std::string(target.m_nKind == CUserTarget::kUser ? "the user " : "the group ") + target.m_strName + " on " +
+           ComputerOf(machine);
+}
+
 // The selected user or group, or the default beep when there is none.
 bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget& target) {
     target = SelectedTarget(page, ComputerOf(machine));
@@ -35,12 +41,10 @@ bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget
 void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    std::string question = std::string(target.m_nKind == CUserTarget::kUser ? "Do you want to delete the user "
-                                                                            : "Do you want to delete the group ") +
-                           target.m_strName + "?";
+    std::string question = "Do you want to delete " + Named(target, machine) + "?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     if (NET_API_STATUS status = DeleteAccount(machine, target)) {
-        ShowAccountError(status);
+        ShowAccountError("Unable to delete " + Named(target, machine), status);
         return;
     }
     Reload(page, machine);
@@ -84,14 +88,16 @@ void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, C
 // the list is empty.
 std::vector<std::string> UsersToOffer(const std::string& machine) {
     std::vector<std::string> users;
-    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) ShowAccountError(status);
+    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) {
+        ShowAccountError("Unable to read the users of " + ComputerOf(machine), status);
+    }
     return users;
 }
 
 void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CUserTarget& target) {
     std::string description;
     if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, description)) {
-        ShowAccountError(status);
+        ShowAccountError("Unable to read " + Named(target, machine), status);
         return;
     }
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
@@ -129,7 +135,7 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     }
     CUserTemplate source;
     if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
-        ShowAccountError(status);
+        ShowAccountError("Unable to read " + Named(target, machine), status);
         return;
     }
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
@@ -155,7 +161,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
         NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
         if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
         if (status != NERR_Success) {
-            ShowAccountError(status);
+            ShowAccountError("Unable to read " + Named(target, machine), status);
             return;
         }
         sheet.m_groups = GroupsOnPage(page);
@@ -168,7 +174,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
     } else {
         CGroupSheet sheet(machine, target, owner);
         if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, sheet.m_strComment)) {
-            ShowAccountError(status);
+            ShowAccountError("Unable to read " + Named(target, machine), status);
             return;
         }
         sheet.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));

@@ -3,6 +3,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 #include <cwchar>
@@ -75,6 +76,7 @@ CUserRightsDlg::CUserRightsDlg(const std::string& machine, UniqueLsaPolicy polic
     : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
+    ::SetWindowTextA(Handle(), ("User Rights Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
     HWND combo = Item(IDC_UR_RIGHT);
     for (const Right& r : kRights) {
         std::string text = std::string(r.display) + " (" + fw::ToNarrow(r.name, 64) + ")";
@@ -103,7 +105,9 @@ void CUserRightsDlg::ShowHolders() {
     UniqueLsaBuffer accounts(data);
     if (status == kNoMoreEntries) return;  // nobody holds it
     if (status != 0 || !accounts) {
-        ShowAccountError(status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+        ShowAccountError("Unable to read who holds " + ItemText(IDC_UR_RIGHT) + " on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return;
     }
     const auto* entries = static_cast<const LSA_ENUMERATION_INFORMATION*>(accounts.get());
@@ -120,7 +124,11 @@ void CUserRightsDlg::ShowHolders() {
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
     UniqueLsaBuffer domains(domainData), names(nameData);
     const bool named = (status == 0 || status == kSomeNotMapped || status == kNoneMapped) && names;
-    if (!named) ShowAccountError(status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+    if (!named) {
+        ShowAccountError("Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + " on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+    }
     for (size_t i = 0; i < m_holders.size(); ++i) {
         std::string text = named ? AccountText(nameData[i], domainData) : "Account Unknown";
         LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -131,13 +139,17 @@ void CUserRightsDlg::ShowHolders() {
 void CUserRightsDlg::OnAdd() {
     const std::string account = ItemText(IDC_UR_ACCOUNT);
     if (account.empty()) {
-        fw::AppMessageBox("Enter the name of the account to grant the right to.", MB_OK);
+        fw::AppMessageBox("Account: enter the name of the account to grant the right to.", MB_OK);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
     DWORD error = GrantAccountRight(m_strMachine, account, CurrentRight().c_str());
     if (error != 0) {
-        ShowAccountError(error);
+        // A name the machine does not know is the Account field's.
+        fw::AppMessageBox("Unable to grant " + ItemText(IDC_UR_RIGHT) + " to " + account + " on " +
+                              netapi::ShownComputerName(m_strMachine) + ":\n" + AccountErrorText(error) +
+                              (error == ERROR_NONE_MAPPED ? "\nCheck the name in the Account field." : ""),
+                          MB_OK | MB_ICONSTOP);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
@@ -162,7 +174,13 @@ void CUserRightsDlg::OnRemove() {
         error = LsaError(sys().LsaRemoveAccountRights(policy.get(), m_holders[index].data(), FALSE, &rightName, 1));
     }
     if (error != 0) {
-        ShowAccountError(error);
+        char holder[300] = {};
+        if (::SendMessageA(list, LB_GETTEXTLEN, row, 0) < static_cast<LRESULT>(sizeof holder)) {
+            ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(holder));
+        }
+        ShowAccountError("Unable to take " + ItemText(IDC_UR_RIGHT) + " from " + holder + " on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         error);
         return;
     }
     ShowHolders();
@@ -180,7 +198,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 void ShowUserRights(HWND owner, const std::string& machine) {
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        ShowAccountError(error);
+        ShowAccountError("Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;
     }
     CUserRightsDlg dialog(machine, std::move(policy));

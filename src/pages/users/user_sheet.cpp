@@ -1,17 +1,21 @@
 #include "pages/users/user_sheet.h"
 
+#include "framework/fields.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_flags.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
 namespace {
 
-// The sheet's result for a page whose changes were not all written: it stays open on that page.
-LRESULT Outcome(const std::vector<std::string>& failures) {
-    return ReportFailures(failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+// The sheet's result for a page whose changes to `account` were not all written: it stays open
+// on that page.
+LRESULT Outcome(const std::string& account, const std::string& machine, const std::vector<std::string>& failures) {
+    const std::string failed = "Unable to apply the changes to " + account + " on " + netapi::ShownComputerName(machine);
+    return ReportFailures(failed, failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
 }
 
 // An edit changed or a box was clicked on `page`: the sheet's Apply button comes on. The
@@ -56,9 +60,9 @@ NET_API_STATUS SetGroupComment(const std::string& machine, const CUserTarget& gr
 
 }  // namespace
 
-bool ReportFailures(const std::vector<std::string>& failures) {
+bool ReportFailures(const std::string& failed, const std::vector<std::string>& failures) {
     if (failures.empty()) return true;
-    std::string report = "These changes could not be made:\n";
+    std::string report = failed + ":\n";
     for (const std::string& failure : failures) report += "\n" + failure;
     fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     return false;
@@ -89,7 +93,7 @@ bool CUserGeneralPage::OnInitDialog() {
     SetItemText(IDC_NU_FULL_NAME, info.m_strFullName);
     SetItemText(IDC_NU_DESCRIPTION, info.m_strComment);
     // A full name the machine did not tell is not overwritten.
-    ::EnableWindow(Item(IDC_NU_FULL_NAME), info.m_bFullName);
+    fw::EnableField(Item(IDC_NU_FULL_NAME), info.m_bFullName);
     for (const CFlagBox& box : kUserFlagBoxes) {
         ::CheckDlgButton(Handle(), box.m_nId, (info.m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
@@ -134,7 +138,7 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
         info.m_nFlags = flags;
         ::EnableWindow(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
     }
-    return Outcome(failures);
+    return Outcome(sheet.m_strUser, sheet.m_strMachine, failures);
 }
 
 bool CUserGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*this, code, from); }
@@ -174,7 +178,7 @@ LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
         if (status != NERR_Success) failures.push_back("Removing from the group " + shown + ": " + AccountErrorText(status));
         else m_wndGroups.Written(shown, false), sheet.m_bChanged = true;
     }
-    return Outcome(failures);
+    return Outcome(sheet.m_strUser, sheet.m_strMachine, failures);
 }
 
 void CUserMemberOfPage::OnAdd() { Moved(*this, m_wndGroups.Add()); }
@@ -239,7 +243,7 @@ LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
         if (status != NERR_Success) failures.push_back("Removing " + member + ": " + AccountErrorText(status));
         else m_wndMembers.Written(member, false), sheet.m_bChanged = true;
     }
-    return Outcome(failures);
+    return Outcome(sheet.m_group.m_strName, sheet.m_strMachine, failures);
 }
 
 void CGroupGeneralPage::OnAdd() { Moved(*this, m_wndMembers.Add()); }

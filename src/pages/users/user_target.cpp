@@ -58,10 +58,7 @@ HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::s
 
 }  // namespace
 
-std::string ComputerOf(const std::string& machine) {
-    std::string name = netapi::ComputerName(machine);
-    return name.empty() ? netapi::LocalComputerName() : name;
-}
+std::string ComputerOf(const std::string& machine) { return netapi::ShownComputerName(machine); }
 
 CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {
     CUserTarget target;
