@@ -622,7 +622,8 @@ TEST_F(ServiceSheetTest, RestartingTheComputerIsWrittenWithTheShutdownPrivilege)
         EXPECT_EQ("9", Field(page, IDC_SVC_RESET_DAYS));
     });
     EXPECT_TRUE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("A required privilege is not held by the client."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to apply the changes to Spooler on ALPHA:\nA required privilege is not held by the client."));
     EXPECT_EQ(4u * 86400, Service("Spooler").config.resetPeriod);
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -910,7 +911,9 @@ TEST_F(ServiceSheetTest, LabelsFollowTheirFields) {
         HWND recovery = ShowPage(sheet, 3);
         check(recovery);
         EXPECT_TRUE(labelOn(recovery, "Co&mmand line parameters:"));
+        // The third slot repeats the machine's last action, a program: every slot must leave it.
         Choose(recovery, IDC_SVC_SECOND, "Take No Action");
+        Choose(recovery, IDC_SVC_LATER, "Take No Action");
         check(recovery);
         EXPECT_FALSE(Enabled(recovery, IDC_SVC_PARAMETERS));
         EXPECT_FALSE(labelOn(recovery, "Co&mmand line parameters:"));
