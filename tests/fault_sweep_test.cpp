@@ -156,15 +156,13 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     } else if (t == "User Rights Policies") {
-        // jsmith gets the first right, then its first holder loses it.
-        auto click = [&](int id) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-        };
+        // jsmith gets the first right, SALES\jsmith loses it, and OK writes both.
         ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
-        click(IDC_UR_ADD);
-        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SETCURSEL, 0, 0);
-        click(IDC_UR_REMOVE);
-        click(IDCANCEL);
+        Click(dialog, IDC_UR_ADD);
+        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>("SALES\\jsmith"));
+        Click(dialog, IDC_UR_REMOVE);
+        OkOrCancel(dialog);
     } else if (t == "Audit Policies") {
         ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
         OkOrCancel(dialog);
@@ -582,7 +580,13 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
          {Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
         {{"NetUserAdd", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kRefused}},
+        // The new user's groups unread: its groups are all asked for.
+        {{"NetUserGetGroups", ERROR_GEN_FAILURE},
+         {kRefused, Stop("The user newbie was created, but these steps failed:\n\nReading the groups the user is in: " +
+                         kRefusedText)}},
+        // A group's members unread: no copy, no sheet.
+        {{"NetLocalGroupGetMembers", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetLocalGroupGetMembers", ERROR_MORE_DATA}, {Stop(fw::SystemErrorText(ERROR_MORE_DATA) + ".")}},
         {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {kRefused}},
         {{"NetGroupAddUser", ERROR_GEN_FAILURE},
          {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
@@ -604,10 +608,15 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
         // No holders listed: Remove finds none selected.
         {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
-        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused}},
+        // The holders unnamed: SALES\\jsmith is not found to be removed.
+        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
         {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE},
+         {Stop("These changes could not be made:\n\nGranting Access this computer from the network to ALPHA\\jsmith: " +
+               kRefusedText)}},
+        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE},
+         {Stop("These changes could not be made:\n\nTaking Access this computer from the network from SALES\\jsmith: " +
+               kRefusedText)}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
          {Stop("These changes could not be made:\n\nThe password policy: " + kRefusedText)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kRefused}},

@@ -552,7 +552,7 @@ TEST(SecretText, IsWipedWhenItGoes) {
     secret->~CSecretText();
     const unsigned char zeros[sizeof storage] = {};
     EXPECT_EQ(0, std::memcmp(storage, zeros, sizeof storage));
-    CSecretText::WipeEdit(edit);
+    secret_field::Wipe(edit);
     EXPECT_EQ(0, ::GetWindowTextLengthA(edit));
     ::DestroyWindow(edit);
 }

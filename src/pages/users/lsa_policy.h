@@ -18,3 +18,12 @@ using UniqueLsaBuffer = fw::UniqueHandle<fw::NullTraits<PVOID, FreeLsaMemory>>;
 DWORD OpenLsaPolicy(const std::string& machine, ACCESS_MASK access, UniqueLsaPolicy& policy);
 // An LSA call's status as a Win32 error (LsaNtStatusToWinError), 0 for success.
 DWORD LsaError(NTSTATUS status);
+
+// A wide string as the counted string the LSA calls take; it points into `s`.
+LSA_UNICODE_STRING LsaView(const std::wstring& s);
+// A counted string from the machine as narrow text.
+std::string LsaText(const LSA_UNICODE_STRING& s);
+
+// The machine's account domain (LsaQueryInformationPolicy, PolicyAccountDomainInformation): a
+// domain controller's domain, elsewhere the computer's own name; the Win32 error, or 0.
+DWORD ReadAccountDomain(const std::string& machine, std::string& domain);
