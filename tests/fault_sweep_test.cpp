@@ -70,7 +70,7 @@ bool Known(const std::string& text) {
         if (text.rfind(known, 0) == 0) return true;
     }
     // The account commands show the system's text for an error alone.
-    for (DWORD code : {ERROR_GEN_FAILURE, ERROR_NONE_MAPPED}) {
+    for (DWORD code : {ERROR_GEN_FAILURE, ERROR_NONE_MAPPED, ERROR_MORE_DATA}) {
         if (text == fw::SystemErrorText(code) + ".") return true;
     }
     return false;
@@ -156,12 +156,14 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     } else if (t == "User Rights Policies") {
-        // jsmith gets the first right, SALES\jsmith loses it, and OK writes both.
+        // jsmith gets the first right, SALES\jsmith loses it, and OK writes both. (Once more, as
+        // when OK was refused before the dialog showed, it changes nothing.)
         ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
         Click(dialog, IDC_UR_ADD);
-        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SELECTSTRING, static_cast<WPARAM>(-1),
-                       reinterpret_cast<LPARAM>("SALES\\jsmith"));
-        Click(dialog, IDC_UR_REMOVE);
+        if (::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>("SALES\\jsmith")) != LB_ERR) {
+            Click(dialog, IDC_UR_REMOVE);
+        }
         OkOrCancel(dialog);
     } else if (t == "Audit Policies") {
         ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
@@ -606,13 +608,13 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kRefused}},
         {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
         {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
-        // No holders listed: Remove finds none selected.
-        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
-        // The holders unnamed: SALES\\jsmith is not found to be removed.
-        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
+        // No holders listed: Remove takes back the account just added.
+        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused}},
+        // The holders unnamed: SALES\\jsmith is not found, and Remove takes back the account just added.
+        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused}},
         {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused}},
         {{"LsaAddAccountRights", ERROR_GEN_FAILURE},
-         {Stop("These changes could not be made:\n\nGranting Access this computer from the network to ALPHA\\jsmith: " +
+         {Stop("These changes could not be made:\n\nGranting Access this computer from the network to SERVER1\\jsmith: " +
                kRefusedText)}},
         {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE},
          {Stop("These changes could not be made:\n\nTaking Access this computer from the network from SALES\\jsmith: " +

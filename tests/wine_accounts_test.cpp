@@ -102,10 +102,12 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     ::NetUserDel(nullptr, kName);
 }
 
+// Wine makes local groups through NetLocalGroupAdd (its NetLocalGroupGetInfo answers for any
+// name it is asked about, so it is asked from outside the program, without the seam).
 TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
     const wchar_t* kName = L"zorbelteam";
     ::NetLocalGroupDel(nullptr, kName);
-    bool globalOffered = true, filled = false;
+    bool globalOffered = true, filled = false, created = false;
     g_fill = [&](HWND dialog) {
         filled = true;
         // The local Wine machine is no domain controller: NetGroupAdd must never be reached.
@@ -113,17 +115,19 @@ TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
         ::SetDlgItemTextA(dialog, IDC_NG_NAME, "zorbelteam");
         ::SetDlgItemTextA(dialog, IDC_NG_DESCRIPTION, "Made by the tests");
         Click(dialog, IDOK);
-        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+        // Create closed the dialog: the machine made the group.
+        created = !::IsWindowVisible(dialog);
+        if (!created) Click(dialog, IDCANCEL);
     };
     Run(ID_GROUP_NEW);
     EXPECT_TRUE(filled);
     EXPECT_FALSE(globalOffered);
-    // What the machine answered is on show: nothing when it made the group, else its error.
+    EXPECT_TRUE(created) << ::testing::PrintToString(g_boxes);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
     LPBYTE info = nullptr;
     NET_API_STATUS status = ::NetLocalGroupGetInfo(nullptr, kName, 1, &info);
     if (info) ::NetApiBufferFree(info);
-    if (status == NERR_Success) EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
-    else EXPECT_FALSE(g_boxes.empty()) << status;
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status);
     ::NetLocalGroupDel(nullptr, kName);
 }
 
