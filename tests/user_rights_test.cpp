@@ -221,6 +221,7 @@ TEST_F(UserRightsTest, ChangesAreWrittenOnOkOrApplyAndCancelForgetsThem) {
 }
 
 // Enter with an account typed adds it (Add is the default button then), and the dialog stays.
+// The domain controller takes its accounts by their domain.
 TEST_F(UserRightsTest, EnterInTheAccountFieldAdds) {
     int before = 0, typing = 0, after = 0;
     bool open = false;
@@ -228,7 +229,7 @@ TEST_F(UserRightsTest, EnterInTheAccountFieldAdds) {
     Run([&](HWND dialog) {
         before = DefaultButton(dialog);
         ChooseRight(dialog, kBackup);
-        TypeAccount(dialog, "jsmith");
+        TypeAccount(dialog, "OFFICE\\jsmith");
         typing = DefaultButton(dialog);
         HWND edit = ::GetDlgItem(dialog, IDC_UR_ACCOUNT);
         ::SetFocus(edit);
@@ -242,6 +243,7 @@ TEST_F(UserRightsTest, EnterInTheAccountFieldAdds) {
     EXPECT_EQ(IDC_UR_ADD, typing);
     EXPECT_TRUE(open);
     EXPECT_THAT(holders, Contains("OFFICE\\jsmith"));
+    EXPECT_THAT(Details("LsaLookupNames2"), ElementsAre("0 OFFICE\\jsmith"));
     EXPECT_EQ(IDOK, after);
     EXPECT_TRUE(Writes().empty()) << "cancelled";
 }
