@@ -174,8 +174,9 @@ void AddUsers(sim::Computer& c, int groups) {
     for (int i = 0; i < groups; ++i) {
         c.globalGroups.push_back({L"Team " + std::to_wstring(i + 1), {{L"member" + std::to_wstring(i + 1)}}});
     }
-    // The machine's own accounts by its name, the domain's by the domain's.
-    const std::wstring own = W(c.name) + L"\\";
+    // The machine's own accounts by its account domain (a domain controller's is the domain), the
+    // domain's by the domain's.
+    const std::wstring own = W(c.accountDomain.empty() ? c.name : c.accountDomain) + L"\\";
     c.localGroups = {{L"Administrators", {{own + L"Administrator"}, {L"SALES\\Domain Admins", SidTypeGroup}},
                       L"Members can fully administer the computer/domain", true},
                      {L"Backup Operators", {{own + L"backup"}, {L"SALES\\oldadmin", SidTypeDeletedAccount}},
@@ -199,6 +200,8 @@ void AddUsers(sim::Computer& c, int groups) {
 
 void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
     c.type = type;
+    // The domain controllers keep the accounts of the domain SALES.
+    if (type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) c.accountDomain = "SALES";
     c.drives = {L"A:", L"C:", L"D:", L"E:"};
     c.addresses = {{192, 168, 10, lastByte}, {10, 0, 0, lastByte}};
     AddServices(c, size);

@@ -196,9 +196,9 @@ TEST_F(DialogPictures, AccountDialogs) {
     net.Find("ALPHA")->audit.options = {3, 3, 2, 0, 0, 1, 3, 0, 1};
     net.Find("ALPHA")->audit.on = true;
     Picture(ID_AUDIT_POLICIES, "audit-policies", cancel);
-    net.Find("ALPHA")->rights = {{L"ALPHA\\Administrator", {L"SeNetworkLogonRight"}},
+    net.Find("ALPHA")->rights = {{L"OFFICE\\Administrator", {L"SeNetworkLogonRight"}},
                                  {L"BUILTIN\\Administrators", {L"SeNetworkLogonRight"}},
-                                 {L"ALPHA\\jsmith", {L"SeNetworkLogonRight"}}};
+                                 {L"OFFICE\\jsmith", {L"SeNetworkLogonRight"}}};
     Picture(ID_RIGHTS_POLICIES, "user-rights", cancel);
 }
 

@@ -152,15 +152,15 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     } else if (t.rfind("User Rights Policies on ", 0) == 0) {
-        // jsmith gets the first right, then its first holder loses it.
-        auto click = [&](int id) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-        };
+        // jsmith gets the first right, SALES\jsmith loses it, and OK writes both. (Once more, as
+        // when OK was refused before the dialog showed, it changes nothing.)
         ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
-        click(IDC_UR_ADD);
-        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SETCURSEL, 0, 0);
-        click(IDC_UR_REMOVE);
-        click(IDCANCEL);
+        Click(dialog, IDC_UR_ADD);
+        if (::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>("SALES\\jsmith")) != LB_ERR) {
+            Click(dialog, IDC_UR_REMOVE);
+        }
+        OkOrCancel(dialog);
     } else if (t.rfind("Audit Policies on ", 0) == 0) {
         ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
         OkOrCancel(dialog);
@@ -609,7 +609,15 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"NetUserAdd", ERROR_GEN_FAILURE},
          {refused("Unable to create the user newbie"), refused("Unable to create the user copied")}},
         {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the user jsmith")}},
-        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {refused("Unable to read the user jsmith")}},
+        // The new user's groups unread: its groups are all asked for.
+        {{"NetUserGetGroups", ERROR_GEN_FAILURE},
+         {refused("Unable to read the user jsmith"),
+          Stop("The user newbie was created on SERVER1, but these steps failed:\n\nReading the groups the user is in: " +
+               kGeneral)}},
+        // A group's members unread: no copy, no sheet.
+        {{"NetLocalGroupGetMembers", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
+        {{"NetLocalGroupGetMembers", ERROR_MORE_DATA},
+         {Stop("Unable to read the group Administrators on SERVER1:\n" + fw::SystemErrorText(ERROR_MORE_DATA) + ".")}},
         {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {refused("Unable to read the user jsmith")}},
         {{"NetGroupAddUser", ERROR_GEN_FAILURE},
          {Stop("The user newbie was created on SERVER1, but these steps failed:\n\nAdding the user to the group Domain "
@@ -636,12 +644,20 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
           Stop("Unable to read the user rights of SERVER1:\n" + kGeneral), kNotGranted}},
         {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {Stop("Unable to read the audit policy of SERVER1:\n" + kGeneral)}},
         {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {Stop("Unable to change the audit policy of SERVER1:\n" + kGeneral)}},
-        // No holders listed: Remove finds none selected.
-        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {refused("Unable to read who holds " + kRight), Beep(MB_OK)}},
+        // No holders listed: Remove takes back the account just added.
+        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {refused("Unable to read who holds " + kRight)}},
+        // The holders unnamed: SALES\\jsmith is not found, and Remove takes back the account just added.
         {{"LsaLookupSids", ERROR_GEN_FAILURE}, {refused("Unable to name the holders of " + kRight)}},
         {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {refused("Unable to grant " + kRight + " to jsmith"), kNotGranted}},
-        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {refused("Unable to grant " + kRight + " to jsmith"), kNotGranted}},
-        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {refused("Unable to take " + kRight + " from SALES\\jsmith")}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE},
+         {Stop("Unable to change the user rights of SERVER1:\n\nGranting Access this computer from the network to "
+               "SERVER1\\jsmith: " +
+               kGeneral),
+          kNotGranted}},
+        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE},
+         {Stop("Unable to change the user rights of SERVER1:\n\nTaking Access this computer from the network from "
+               "SALES\\jsmith: " +
+               kGeneral)}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
          {Stop("Unable to change the account policies of SERVER1:\n\nThe password policy: " + kGeneral)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},

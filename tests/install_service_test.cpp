@@ -82,6 +82,9 @@ TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
         EXPECT_EQ(IDOK, LOWORD(::SendMessageA(dialog, DM_GETDEFID, 0, 0)));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INS_BROWSE))) << "ALPHA is not this computer";
         EXPECT_EQ("Manual", Field(dialog, IDC_SVC_STARTTYPE));
+        for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) {
+            EXPECT_EQ(256, ::SendDlgItemMessageA(dialog, id, EM_GETLIMITTEXT, 0, 0)) << "what the manager takes";
+        }
         RECT dialogRect{}, frameRect{};
         ::GetWindowRect(dialog, &dialogRect);
         ::GetWindowRect(Frame().Handle(), &frameRect);

@@ -1,6 +1,7 @@
 // The service's property sheet over the simulated network: what each page reads and writes,
 // the checks before any call, the refusals that keep what was typed, Apply, OK and Cancel, the
 // state buttons, both dependency trees, and the password that is left nowhere.
+#include "pages/secret_field.h"
 #include "pages/services/secret_text.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
@@ -733,6 +734,36 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
     EXPECT_FALSE(MemoryHolds(kPasswordTail));
 }
 
+// The password fields take what the manager takes, 256 characters, and say so when given
+// more; a longer text set into them is refused, never cut.
+TEST_F(ServiceSheetTest, LogOnPasswordsTakeWhatTheManagerTakes) {
+    std::vector<LRESULT> limits;
+    std::vector<std::string> pasted;
+    size_t kept = 0;
+    bool focused = false;
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) limits.push_back(::SendDlgItemMessageA(page, id, EM_GETLIMITTEXT, 0, 0));
+        Click(page, IDC_SVC_THISACCOUNT);
+        Type(page, IDC_SVC_ACCOUNT, "OFFICE\\printer");
+        const std::string longer(300, 'p');
+        Type(page, IDC_SVC_PASSWORD, longer.c_str());
+        pasted = BoxTexts();
+        kept = Field(page, IDC_SVC_PASSWORD).size();
+        ::SetDlgItemTextA(page, IDC_SVC_PASSWORD, longer.c_str());
+        ::SetDlgItemTextA(page, IDC_SVC_CONFIRM, longer.c_str());
+        Press(sheet, PSBTN_APPLYNOW);
+        focused = ::GetFocus() == ::GetDlgItem(page, IDC_SVC_PASSWORD);
+    });
+    EXPECT_THAT(limits, ElementsAre(256, 256));
+    EXPECT_THAT(pasted, ElementsAre("Password: a password can be at most 256 characters long."));
+    EXPECT_EQ(256u, kept);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Password: a password can be at most 256 characters long.",
+                                        "Password: a password can be at most 256 characters long."));
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(Writes().empty());
+}
+
 // The buffer a password is read into is zeroed when it goes, and an edit that held one is
 // overwritten before it is emptied.
 TEST(SecretText, IsWipedWhenItGoes) {
@@ -745,7 +776,7 @@ TEST(SecretText, IsWipedWhenItGoes) {
     secret->~CSecretText();
     const unsigned char zeros[sizeof storage] = {};
     EXPECT_EQ(0, std::memcmp(storage, zeros, sizeof storage));
-    CSecretText::WipeEdit(edit);
+    secret_field::Wipe(edit);
     EXPECT_EQ(0, ::GetWindowTextLengthA(edit));
     ::DestroyWindow(edit);
 }

@@ -4,6 +4,8 @@
 #include "res/resource.h"
 #include "support/user_fixture.h"
 
+#include <cwchar>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(UserSheetTest, NothingChangedWritesNothingAndKeepsThePage) {
 TEST_F(UserSheetTest, ALockoutIsShownAndCleared) {
     User(L"operator").flags |= UF_LOCKOUT;
     bool locked = false, enabled = false;
-    Sheet("Staff/ALPHA\\operator", [&](HWND sheet) {
+    Sheet("Staff/OFFICE\\operator", [&](HWND sheet) {
         HWND page = PageOf(sheet, 0);
         locked = ::IsDlgButtonChecked(page, IDC_UP_LOCKED) == BST_CHECKED;
         enabled = ::IsWindowEnabled(::GetDlgItem(page, IDC_UP_LOCKED)) != FALSE;
@@ -129,8 +131,9 @@ TEST_F(UserSheetTest, MemberOfAddsAndRemovesGroups) {
         Pick(page, IDC_UP_ADD_CHOICES, IDC_UP_ADD, "Staff", true);
         after = ListItems(::GetDlgItem(page, IDC_UP_GROUPS));
     });
-    EXPECT_THAT(before, ElementsAre("Administrators", "Domain Users", "Engineers"));
-    EXPECT_THAT(after, ElementsAre("Administrators", "Domain Users", "Staff"));
+    // SALES\\jsmith in Administrators is another domain's account.
+    EXPECT_THAT(before, ElementsAre("Domain Users", "Engineers"));
+    EXPECT_THAT(after, ElementsAre("Domain Users", "Staff"));
     EXPECT_THAT(Details("NetLocalGroupAddMembers"), ElementsAre("\\\\ALPHA Staff 3 jsmith"));
     EXPECT_THAT(Details("NetGroupDelUser"), ElementsAre("\\\\ALPHA Engineers jsmith"));
     EXPECT_EQ(0, net.CallCount("NetUserSetInfo"));
@@ -229,6 +232,48 @@ TEST_F(UserSheetTest, AGroupsDescriptionAndMembersAreWrittenByKind) {
         EXPECT_THAT(Details(c.removeCall), ElementsAre(c.removeDetail));
         EXPECT_EQ(c.path, SelectedText());
         EXPECT_TRUE(net.OpenResources().empty());
+    }
+}
+
+// A group whose members take more than one call is shown childless on the page; its Copy and
+// its sheet read the members themselves, every batch of them, or say why they could not.
+TEST_F(UserSheetTest, AGroupWhoseMembersTakeSeveralCallsIsReadWhole) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    sim::Group crowd{L"Crowd"}, throng{L"Throng"};
+    const size_t many = 2000;  // more than one call of 64 KB holds
+    for (size_t i = 0; i < many; ++i) {
+        wchar_t name[12];
+        std::swprintf(name, 12, L"member%04zu", i);
+        alpha.users.push_back({name});
+        crowd.members.push_back({name});
+        throng.members.push_back({std::wstring(L"OFFICE\\") + name});
+    }
+    alpha.globalGroups.push_back(crowd);
+    alpha.localGroups.push_back(throng);
+    Command(ID_PAGE_REFRESH);
+    for (const char* group : {"Crowd", "Throng"}) {
+        SelectUserNode(group);
+        EXPECT_EQ(nullptr, Page().Child(Page().Selection())) << group;
+        net.ClearRecords();
+        size_t copied = 0;
+        OnNextDialog([&](HWND dialog) {
+            for (const std::string& row : CheckListRows(::GetDlgItem(dialog, IDC_NG_MEMBERS))) copied += row.rfind("[x] member", 0) == 0;
+            ClickButton(dialog, IDCANCEL);
+        });
+        Command(ID_USER_COPY);
+        EXPECT_EQ(many, copied) << group;
+        const std::string call = group == std::string("Crowd") ? "NetGroupGetUsers" : "NetLocalGroupGetMembers";
+        EXPECT_GT(net.CallCount(call), 1) << group;
+        size_t shown = 0;
+        Sheet(group, [&](HWND sheet) { shown = ListItems(::GetDlgItem(PageOf(sheet, 0), IDC_GP_MEMBERS)).size(); }, PSBTN_CANCEL);
+        EXPECT_EQ(many, shown) << group;
+        // A later batch refused: the machine's text, and no dialog on half a list.
+        net.Fail(call, ERROR_ACCESS_DENIED, 1, 1);
+        SelectUserNode(group);
+        net.ClearRecords();
+        EXPECT_FALSE(OpensADialog(ID_USER_PROPERTIES)) << group;
+        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << group;
+        EXPECT_TRUE(net.OpenResources().empty()) << group;
     }
 }
 

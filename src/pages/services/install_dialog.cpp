@@ -66,8 +66,7 @@ bool CInstallServiceDlg::OnInitDialog() {
     for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY, IDC_SVC_PATH, IDC_SVC_ACCOUNT, IDC_SVC_DESCRIPTION}) {
         ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, id == IDC_SVC_PATH || id == IDC_SVC_DESCRIPTION ? 2048 : 256, 0);
     }
-    ::SendDlgItemMessageA(Handle(), IDC_SVC_PASSWORD, EM_LIMITTEXT, CSecretText::kCapacity - 1, 0);
-    ::SendDlgItemMessageA(Handle(), IDC_SVC_CONFIRM, EM_LIMITTEXT, CSecretText::kCapacity - 1, 0);
+    account_fields::LimitPasswords(Handle());
     return true;
 }
 
@@ -174,12 +173,16 @@ void CInstallServiceDlg::OnBrowse() {
 }
 
 void CInstallServiceDlg::OnAccountChoice() { account_fields::EnableFor(Handle()); }
+void CInstallServiceDlg::OnPasswordCut() { account_fields::NoticeCutPassword(IDC_SVC_PASSWORD, EN_MAXTEXT); }
+void CInstallServiceDlg::OnConfirmationCut() { account_fields::NoticeCutPassword(IDC_SVC_CONFIRM, EN_MAXTEXT); }
 
 fw::HandlerTable<CInstallServiceDlg> CInstallServiceDlg::Handlers() {
     static constexpr fw::Handler<CInstallServiceDlg> rows[] = {
         fw::OnControl<&CInstallServiceDlg::OnBrowse>(IDC_INS_BROWSE),
         fw::OnControl<&CInstallServiceDlg::OnAccountChoice>(IDC_SVC_LOCALSYSTEM),
         fw::OnControl<&CInstallServiceDlg::OnAccountChoice>(IDC_SVC_THISACCOUNT),
+        fw::OnControl<&CInstallServiceDlg::OnPasswordCut>(IDC_SVC_PASSWORD, EN_MAXTEXT),
+        fw::OnControl<&CInstallServiceDlg::OnConfirmationCut>(IDC_SVC_CONFIRM, EN_MAXTEXT),
     };
     return rows;
 }

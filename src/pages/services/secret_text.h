@@ -1,13 +1,14 @@
 // A secret typed by the user (a password), read into a fixed buffer that is wiped when it goes;
 // it is never copied into a string, shown or logged.
 #pragma once
+#include "pages/secret_field.h"
 #include "platform/seam/win32.h"
 
 #include <cstring>
 
 class CSecretText {
 public:
-    static constexpr int kCapacity = 257;  // the longest password an account takes, and its end
+    static constexpr int kCapacity = secret_field::kMaxLength + 1;  // the longest password, and its end
 
     CSecretText() { m_szText[0] = '\0'; }
     ~CSecretText() { Wipe(); }
@@ -23,19 +24,6 @@ public:
     const char* c_str() const { return m_szText; }
     bool Empty() const { return m_szText[0] == '\0'; }
     bool Equals(const CSecretText& other) const { return std::strcmp(m_szText, other.m_szText) == 0; }
-
-    // Empties an edit control that held a secret, overwriting its text first so that the
-    // control's own buffer keeps no copy.
-    static void WipeEdit(HWND edit) {
-        int length = ::GetWindowTextLengthA(edit);
-        if (length <= 0) return;
-        char filler[kCapacity];
-        int n = length < kCapacity - 1 ? length : kCapacity - 1;
-        std::memset(filler, '*', n);
-        filler[n] = '\0';
-        ::SetWindowTextA(edit, filler);
-        ::SetWindowTextA(edit, "");
-    }
 
 private:
     char m_szText[kCapacity];

@@ -3,11 +3,18 @@
 #include "framework/fields.h"
 #include "framework/strings.h"
 #include "pages/services/logon_right.h"
+#include "framework/ui.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
 
 namespace account_fields {
+
+namespace {
+
+const char* PasswordLabel(int id) { return id == IDC_SVC_PASSWORD ? "Password" : "Confirm password"; }
+
+}  // namespace
 
 bool IsLocalSystem(const std::string& account) {
     return account.empty() || fw::EqualsNoCase(account, "LocalSystem") || fw::EqualsNoCase(account, ".\\LocalSystem");
@@ -38,6 +45,12 @@ bool Read(HWND dialog, Choice& choice) {
         RefuseField(dialog, IDC_SVC_ACCOUNT, "Account: enter the account the service logs on as.");
         return false;
     }
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) {
+        if (!secret_field::Fits(::GetDlgItem(dialog, id))) {
+            RefuseField(dialog, id, secret_field::TooLongText(PasswordLabel(id)));
+            return false;
+        }
+    }
     CSecretText confirm;
     choice.m_password.Read(::GetDlgItem(dialog, IDC_SVC_PASSWORD));
     confirm.Read(::GetDlgItem(dialog, IDC_SVC_CONFIRM));
@@ -49,8 +62,18 @@ bool Read(HWND dialog, Choice& choice) {
     return true;
 }
 
+void LimitPasswords(HWND dialog) {
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) secret_field::Limit(::GetDlgItem(dialog, id));
+}
+
+bool NoticeCutPassword(int id, int code) {
+    if (code != EN_MAXTEXT || (id != IDC_SVC_PASSWORD && id != IDC_SVC_CONFIRM)) return false;
+    fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
+    return true;
+}
+
 void WipePasswords(HWND dialog) {
-    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) CSecretText::WipeEdit(::GetDlgItem(dialog, id));
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) secret_field::Wipe(::GetDlgItem(dialog, id));
 }
 
 }  // namespace account_fields
@@ -63,6 +86,7 @@ void CServiceLogOnPage::Fill() {
     m_bFilling = true;
     ::CheckDlgButton(Handle(), IDC_SVC_INTERACT, (config.type & SERVICE_INTERACTIVE_PROCESS) ? BST_CHECKED : BST_UNCHECKED);
     SetItemText(IDC_SVC_ACCOUNT, local ? std::string() : config.account);
+    account_fields::LimitPasswords(Handle());
     account_fields::WipePasswords(Handle());
     account_fields::Choose(Handle(), local);
     m_bFilling = false;
@@ -71,6 +95,7 @@ void CServiceLogOnPage::Fill() {
 
 void CServiceLogOnPage::OnControl(int id, int code) {
     if (id == IDC_SVC_LOCALSYSTEM || id == IDC_SVC_THISACCOUNT) account_fields::EnableFor(Handle());
+    if (account_fields::NoticeCutPassword(id, code)) return;
     CServicePage::OnControl(id, code);
 }
 

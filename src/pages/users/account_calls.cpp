@@ -6,7 +6,7 @@
 #include <cstdio>
 
 NET_API_STATUS DeleteAccount(const std::string& machine, const CUserTarget& target) {
-    netapi::WideName<> server(machine), name(target.m_strName);
+    WideAccountText server(machine), name(target.m_strName);
     switch (target.m_nKind) {
     case CUserTarget::kUser: return sys().NetUserDel(server.c_str(), name.c_str());
     case CUserTarget::kGlobalGroup: return sys().NetGroupDel(server.c_str(), name.c_str());
@@ -16,7 +16,7 @@ NET_API_STATUS DeleteAccount(const std::string& machine, const CUserTarget& targ
 }
 
 NET_API_STATUS RenameAccount(const std::string& machine, const CUserTarget& target, const std::string& newName) {
-    netapi::WideName<> server(machine), name(target.m_strName), renamed(newName);
+    WideAccountText server(machine), name(target.m_strName), renamed(newName);
     DWORD parmErr = 0;
     switch (target.m_nKind) {
     case CUserTarget::kUser: {
@@ -37,14 +37,14 @@ NET_API_STATUS RenameAccount(const std::string& machine, const CUserTarget& targ
 
 NET_API_STATUS AddGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
                               const std::string& account) {
-    netapi::WideName<> server(machine), groupName(group), member(account);
+    WideAccountText server(machine), groupName(group), member(account);
     if (kind == CUserTarget::kGlobalGroup) return sys().NetGroupAddUser(server.c_str(), groupName.c_str(), member.c_str());
     LOCALGROUP_MEMBERS_INFO_3 entry{member.get()};
     return sys().NetLocalGroupAddMembers(server.c_str(), groupName.c_str(), 3, reinterpret_cast<LPBYTE>(&entry), 1);
 }
 
-std::string MemberText(CUserTarget::Kind kind, const std::string& computer, const std::string& user) {
-    return kind == CUserTarget::kLocalGroup ? computer + "\\" + user : user;
+std::string MemberText(CUserTarget::Kind kind, const std::string& domain, const std::string& user) {
+    return kind == CUserTarget::kLocalGroup ? domain + "\\" + user : user;
 }
 
 std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
@@ -64,11 +64,12 @@ std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
 namespace {
 
 constexpr int kNarrowText = 512;
+constexpr DWORD kMemberBytes = 65536;
 
 }  // namespace
 
 NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& user, CUserTemplate& out) {
-    netapi::WideName<> server(machine), name(user);
+    WideAccountText server(machine), name(user);
     {
         fw::NetBuffer<USER_INFO_1> info;
         NET_API_STATUS status = sys().NetUserGetInfo(server.c_str(), name.c_str(), 1, info.put());
@@ -77,15 +78,7 @@ NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& u
         out.m_strDescription = netapi::Narrow(info.get()->usri1_comment, kNarrowText);
         out.m_nFlags = info.get()->usri1_flags;
     }
-    {
-        fw::NetBuffer<GROUP_USERS_INFO_0> groups;
-        DWORD read = 0, total = 0;
-        NET_API_STATUS status =
-            sys().NetUserGetGroups(server.c_str(), name.c_str(), 0, groups.put(), MAX_PREFERRED_LENGTH, &read, &total);
-        if (status != NERR_Success) return status;
-        DWORD count = netapi::TrustedCount(groups, read);
-        for (DWORD i = 0; i < count; ++i) out.m_globalGroups.push_back(netapi::Narrow(groups.get()[i].grui0_name, kNarrowText));
-    }
+    if (NET_API_STATUS status = ReadUserGlobalGroups(machine, user, out.m_globalGroups)) return status;
     fw::NetBuffer<LOCALGROUP_USERS_INFO_0> groups;
     DWORD read = 0, total = 0;
     NET_API_STATUS status = sys().NetUserGetLocalGroups(server.c_str(), name.c_str(), 0, 0, groups.put(),
@@ -93,6 +86,18 @@ NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& u
     if (status != NERR_Success) return status;
     DWORD count = netapi::TrustedCount(groups, read);
     for (DWORD i = 0; i < count; ++i) out.m_localGroups.push_back(netapi::Narrow(groups.get()[i].lgrui0_name, kNarrowText));
+    return NERR_Success;
+}
+
+NET_API_STATUS ReadUserGlobalGroups(const std::string& machine, const std::string& user, std::vector<std::string>& out) {
+    WideAccountText server(machine), name(user);
+    fw::NetBuffer<GROUP_USERS_INFO_0> groups;
+    DWORD read = 0, total = 0;
+    NET_API_STATUS status =
+        sys().NetUserGetGroups(server.c_str(), name.c_str(), 0, groups.put(), MAX_PREFERRED_LENGTH, &read, &total);
+    if (status != NERR_Success) return status;
+    DWORD count = netapi::TrustedCount(groups, read);
+    for (DWORD i = 0; i < count; ++i) out.push_back(netapi::Narrow(groups.get()[i].grui0_name, kNarrowText));
     return NERR_Success;
 }
 
@@ -105,7 +110,7 @@ bool IsPrimaryController(const std::string& machine) {
 
 NET_API_STATUS ReadGroupComment(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
                                 std::string& comment) {
-    netapi::WideName<> server(machine), name(group);
+    WideAccountText server(machine), name(group);
     if (kind == CUserTarget::kGlobalGroup) {
         fw::NetBuffer<GROUP_INFO_1> info;
         NET_API_STATUS status = sys().NetGroupGetInfo(server.c_str(), name.c_str(), 1, info.put());
@@ -138,9 +143,51 @@ NET_API_STATUS ReadMachineUsers(const std::string& machine, std::vector<std::str
     return result;
 }
 
+NET_API_STATUS ReadGroupMembers(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                                const CAccountDomain& domain, std::vector<std::string>& members) {
+    WideAccountText server(machine), name(group);
+    // A failure, or more to follow with nothing delivered, leaves the list unread.
+    NET_API_STATUS result = NERR_Success;
+    auto noted = [&](NET_API_STATUS status, bool delivered) {
+        if (!netapi::Delivered(status) || (status == ERROR_MORE_DATA && !delivered)) result = status;
+        return status;
+    };
+    auto add = [&](std::string member) {
+        if (!member.empty()) members.push_back(std::move(member));
+    };
+    if (kind == CUserTarget::kGlobalGroup) {
+        netapi::EnumerateBatches<GROUP_USERS_INFO_0, DWORD_PTR>(
+            [&](fw::NetBuffer<GROUP_USERS_INFO_0>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
+                NET_API_STATUS status =
+                    sys().NetGroupGetUsers(server.c_str(), name.c_str(), 0, buffer.put(), kMemberBytes, &read, &total, &resume);
+                return noted(status, buffer && read > 0);
+            },
+            [&](const GROUP_USERS_INFO_0* entries, DWORD count) {
+                for (DWORD i = 0; i < count; ++i) add(netapi::Narrow(entries[i].grui0_name, kNarrowText));
+            });
+        return result;
+    }
+    netapi::EnumerateBatches<LOCALGROUP_MEMBERS_INFO_2, DWORD_PTR>(
+        [&](fw::NetBuffer<LOCALGROUP_MEMBERS_INFO_2>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
+            NET_API_STATUS status = sys().NetLocalGroupGetMembers(server.c_str(), name.c_str(), 2, buffer.put(), kMemberBytes,
+                                                                  &read, &total, &resume);
+            return noted(status, buffer && read > 0);
+        },
+        [&](const LOCALGROUP_MEMBERS_INFO_2* entries, DWORD count) {
+            for (DWORD i = 0; i < count; ++i) {
+                SID_NAME_USE use = entries[i].lgrmi2_sidusage;
+                if (use == SidTypeUnknown || use == SidTypeDeletedAccount || use == SidTypeInvalid) continue;
+                std::string member = netapi::Narrow(entries[i].lgrmi2_domainandname, kNarrowText);
+                std::string account = domain.OwnAccount(member);
+                add(account.empty() ? member : account);
+            }
+        });
+    return result != NERR_Success ? result : domain.Error();
+}
+
 NET_API_STATUS RemoveGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
                                  const std::string& account) {
-    netapi::WideName<> server(machine), groupName(group), member(account);
+    WideAccountText server(machine), groupName(group), member(account);
     if (kind == CUserTarget::kGlobalGroup) return sys().NetGroupDelUser(server.c_str(), groupName.c_str(), member.c_str());
     LOCALGROUP_MEMBERS_INFO_3 entry{member.get()};
     return sys().NetLocalGroupDelMembers(server.c_str(), groupName.c_str(), 3, reinterpret_cast<LPBYTE>(&entry), 1);
@@ -167,7 +214,7 @@ static_assert(offsetof(USER_INFO_4, usri4_acct_expires) == offsetof(USER_INFO_3,
 }  // namespace
 
 NET_API_STATUS ReadUserInfo(const std::string& machine, const std::string& user, CUserInfo& out) {
-    netapi::WideName<> server(machine), name(user);
+    WideAccountText server(machine), name(user);
     NET_API_STATUS status = ERROR_INVALID_LEVEL;
     for (DWORD level : {4u, 3u}) {
         fw::NetBuffer<USER_INFO_3> info;

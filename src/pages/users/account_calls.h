@@ -1,9 +1,15 @@
 // The machine calls of the account commands, one per kind of account.
 #pragma once
 #include "pages/users/user_target.h"
+#include "platform/netapi.h"
 
 #include <string>
 #include <vector>
+
+// An account's name or text (a description, a full name) as the account calls take it, and the
+// machine's name with it: up to 256 characters (GNLEN, MAXCOMMENTSZ) and the terminator.
+static_assert(GNLEN == MAXCOMMENTSZ, "one buffer for names and texts");
+using WideAccountText = netapi::WideName<MAXCOMMENTSZ + 1>;
 
 // NetUserDel, NetGroupDel or NetLocalGroupDel.
 NET_API_STATUS DeleteAccount(const std::string& machine, const CUserTarget& target);
@@ -12,8 +18,9 @@ NET_API_STATUS RenameAccount(const std::string& machine, const CUserTarget& targ
 // NetGroupAddUser for a global group, NetLocalGroupAddMembers (level 3) for a local one.
 NET_API_STATUS AddGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
                               const std::string& account);
-// The node text of a user under a group of `kind` on `computer`.
-std::string MemberText(CUserTarget::Kind kind, const std::string& computer, const std::string& user);
+// The node text of a user under a group of `kind`: a local group's members are qualified by
+// their domain.
+std::string MemberText(CUserTarget::Kind kind, const std::string& domain, const std::string& user);
 
 // A group of the machine, as a dialog offers it.
 struct CGroupChoice {
@@ -35,6 +42,8 @@ struct CUserTemplate {
 // NetUserGetInfo (level 1), NetUserGetGroups and NetUserGetLocalGroups (level 0); the first
 // failure is returned.
 NET_API_STATUS ReadUserTemplate(const std::string& machine, const std::string& user, CUserTemplate& out);
+// The global groups a user is in (NetUserGetGroups, level 0).
+NET_API_STATUS ReadUserGlobalGroups(const std::string& machine, const std::string& user, std::vector<std::string>& out);
 
 // Whether the machine is the primary domain controller of its domain (NetServerGetInfo, level
 // 101): only there can global groups be made.
@@ -44,6 +53,13 @@ NET_API_STATUS ReadGroupComment(const std::string& machine, CUserTarget::Kind ki
                                 std::string& comment);
 // The machine's user accounts (NetUserEnum, level 0, normal accounts), in the order it gives them.
 NET_API_STATUS ReadMachineUsers(const std::string& machine, std::vector<std::string>& users);
+// The members of a group as names the machine takes, read through the batch loop: a global
+// group's (NetGroupGetUsers, level 0) by their account names; a local group's
+// (NetLocalGroupGetMembers, level 2) own accounts by their account names, others
+// domain-qualified, deleted and unknown accounts left out. A failure of any call is returned,
+// or that of reading the machine's account domain.
+NET_API_STATUS ReadGroupMembers(const std::string& machine, CUserTarget::Kind kind, const std::string& group,
+                                const CAccountDomain& domain, std::vector<std::string>& members);
 
 // NetGroupDelUser for a global group, NetLocalGroupDelMembers (level 3) for a local one.
 NET_API_STATUS RemoveGroupMember(const std::string& machine, CUserTarget::Kind kind, const std::string& group,

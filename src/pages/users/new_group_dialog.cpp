@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kTextLimit = 256;
 
+// The field a refusal is about: the description when the machine names it, else the name.
+int RefusedField(NET_API_STATUS status, DWORD parmErr) {
+    static_assert(GROUP_COMMENT_PARMNUM == LOCALGROUP_COMMENT_PARMNUM, "one number for both kinds");
+    return status == ERROR_INVALID_PARAMETER && parmErr == GROUP_COMMENT_PARMNUM ? IDC_NG_DESCRIPTION : IDC_NG_NAME;
+}
+
 }  // namespace
 
 CNewGroupDlg::CNewGroupDlg(const std::string& machine, std::vector<std::string> users, bool globalAllowed)
@@ -37,10 +43,10 @@ bool CNewGroupDlg::OnInitDialog() {
 
 void CNewGroupDlg::OnOK() {
     const std::string name = ItemText(IDC_NG_NAME);
-    if (!AccountNameAccepted(Handle(), IDC_NG_NAME, "group name", name)) return;
+    if (!AccountNameAccepted(Handle(), IDC_NG_NAME, "group name", name, kGroupNameLength)) return;
     // Only where it was offered: elsewhere the call is never made.
     const bool global = m_bGlobalAllowed && IsChecked(IDC_NG_GLOBAL);
-    netapi::WideName<> server(m_strMachine), group(name), description(ItemText(IDC_NG_DESCRIPTION));
+    WideAccountText server(m_strMachine), group(name), description(ItemText(IDC_NG_DESCRIPTION));
     DWORD parmErr = 0;
     NET_API_STATUS status;
     if (global) {
@@ -52,9 +58,7 @@ void CNewGroupDlg::OnOK() {
     }
     if (status != NERR_Success) {
         ShowAccountError("Unable to create the group " + name + " on " + netapi::ShownComputerName(m_strMachine), status);
-        HWND edit = Item(IDC_NG_NAME);
-        ::SetFocus(edit);
-        ::SendMessageA(edit, EM_SETSEL, 0, -1);
+        FocusField(Handle(), RefusedField(status, parmErr));
         return;
     }
     std::vector<std::string> failures = AddMembers(global ? CUserTarget::kGlobalGroup : CUserTarget::kLocalGroup, name);

@@ -1,6 +1,7 @@
 #include "pages/users/new_user_dialog.h"
 
 #include "framework/ui.h"
+#include "pages/secret_field.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
 #include "pages/users/secret.h"
@@ -13,24 +14,33 @@ namespace {
 
 constexpr int kTextLimit = 256;
 
-
-void Focus(HWND dialog, int id) {
-    HWND control = ::GetDlgItem(dialog, id);
-    ::SetFocus(control);
-    ::SendMessageA(control, EM_SETSEL, 0, -1);
+// The field a refusal of NetUserAdd is about: the one `parmErr` names for an invalid
+// parameter, the password for a password the policy refuses, else the name. (The full name
+// is set once the account exists: its refusal is one of the steps reported.)
+int RefusedField(NET_API_STATUS status, DWORD parmErr) {
+    if (status == NERR_PasswordTooShort || status == NERR_PasswordHistConflict) return IDC_NU_PASSWORD;
+    if (status != ERROR_INVALID_PARAMETER) return IDC_NU_NAME;
+    switch (parmErr) {
+    case USER_PASSWORD_PARMNUM: return IDC_NU_PASSWORD;
+    case USER_COMMENT_PARMNUM: return IDC_NU_DESCRIPTION;
+    case USER_FLAGS_PARMNUM: return IDC_NU_MUST_CHANGE;
+    default: return IDC_NU_NAME;
+    }
 }
+
+const char* PasswordLabel(int id) { return id == IDC_NU_PASSWORD ? "Password" : "Confirm password"; }
 
 }  // namespace
 
 CNewUserDlg::CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> groups)
-    : fw::Dialog(IDD_NEW_USER), m_bChecked(groups.size(), false), m_strMachine(machine), m_groups(std::move(groups)) {}
+    : WithHandlers(IDD_NEW_USER), m_bChecked(groups.size(), false), m_strMachine(machine), m_groups(std::move(groups)) {}
 
 bool CNewUserDlg::OnInitDialog() {
     ::SetWindowTextA(Handle(), (m_strCaption + " on " + netapi::ShownComputerName(m_strMachine)).c_str());
     for (int id : {IDC_NU_NAME, IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) {
         ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, kTextLimit, 0);
     }
-    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, CSecret::kMaxLength, 0);
+    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) secret_field::Limit(Item(id));
     SetItemText(IDC_NU_DESCRIPTION, m_strDescription);
     for (const CFlagBox& box : kUserFlagBoxes) {
         ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
@@ -63,37 +73,8 @@ bool CNewUserDlg::ChosenFlags(DWORD& flags) {
 
 void CNewUserDlg::OnOK() {
     const std::string name = ItemText(IDC_NU_NAME);
-    if (!AccountNameAccepted(Handle(), IDC_NU_NAME, "user name", name)) return;
-    DWORD flags = 0;
-    {
-        CSecret password, confirmation;
-        password.Read(Item(IDC_NU_PASSWORD));
-        confirmation.Read(Item(IDC_NU_CONFIRM));
-        if (!password.Equals(confirmation)) {
-            fw::AppMessageBox("The password and its confirmation do not match. Type the password in both boxes again.",
-                              MB_OK);
-            Focus(Handle(), IDC_NU_PASSWORD);
-            return;
-        }
-        if (!ChosenFlags(flags)) return;
-        netapi::WideName<> server(m_strMachine), account(name), description(ItemText(IDC_NU_DESCRIPTION));
-        USER_INFO_1 info{};
-        info.usri1_name = account.get();
-        info.usri1_password = password.get();
-        info.usri1_priv = USER_PRIV_USER;
-        info.usri1_comment = description.get();
-        info.usri1_flags = flags;
-        DWORD parmErr = 0;
-        NET_API_STATUS status = sys().NetUserAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        ::SecureZeroMemory(&info, sizeof info);
-        if (status != NERR_Success) {
-            ShowAccountError("Unable to create the user " + name + " on " + netapi::ShownComputerName(m_strMachine),
-                             status);
-            bool passwordRefused = status == NERR_PasswordTooShort || status == NERR_PasswordHistConflict;
-            Focus(Handle(), passwordRefused ? IDC_NU_PASSWORD : IDC_NU_NAME);
-            return;
-        }
-    }
+    if (!AccountNameAccepted(Handle(), IDC_NU_NAME, "user name", name, kUserNameLength)) return;
+    if (!CreateAccount(name)) return;
     std::vector<std::string> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
     if (!failures.empty()) {
         std::string report = "The user " + name + " was created on " + netapi::ShownComputerName(m_strMachine) +
@@ -102,12 +83,79 @@ void CNewUserDlg::OnOK() {
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }
     m_strCreated = name;
+    WipePasswords();
     EndDialog(IDOK);
+}
+
+bool CNewUserDlg::CreateAccount(const std::string& name) {
+    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
+        if (secret_field::Fits(Item(id))) continue;
+        fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
+        FocusField(Handle(), id);
+        return false;
+    }
+    CSecret password, confirmation;
+    password.Read(Item(IDC_NU_PASSWORD));
+    confirmation.Read(Item(IDC_NU_CONFIRM));
+    if (!password.Equals(confirmation)) {
+        fw::AppMessageBox("The password and its confirmation do not match. Type the password in both boxes again.", MB_OK);
+        FocusField(Handle(), IDC_NU_PASSWORD);
+        return false;
+    }
+    DWORD flags = 0;
+    if (!ChosenFlags(flags)) return false;
+    WideAccountText server(m_strMachine), account(name), description(ItemText(IDC_NU_DESCRIPTION));
+    USER_INFO_1 info{};
+    info.usri1_name = account.get();
+    info.usri1_password = password.get();
+    info.usri1_priv = USER_PRIV_USER;
+    info.usri1_comment = description.get();
+    info.usri1_flags = flags;
+    DWORD parmErr = 0;
+    NET_API_STATUS status = sys().NetUserAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    ::SecureZeroMemory(&info, sizeof info);
+    if (status == NERR_Success) return true;
+    ShowAccountError("Unable to create the user " + name + " on " + netapi::ShownComputerName(m_strMachine), status);
+    FocusField(Handle(), RefusedField(status, parmErr));
+    return false;
+}
+
+void CNewUserDlg::OnCancel() {
+    WipePasswords();
+    EndDialog(IDCANCEL);
+}
+
+void CNewUserDlg::WipePasswords() {
+    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) secret_field::Wipe(Item(id));
+}
+
+void CNewUserDlg::OnPasswordCut() { fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(IDC_NU_PASSWORD)), MB_OK); }
+void CNewUserDlg::OnConfirmationCut() { fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(IDC_NU_CONFIRM)), MB_OK); }
+
+fw::HandlerTable<CNewUserDlg> CNewUserDlg::Handlers() {
+    static constexpr fw::Handler<CNewUserDlg> rows[] = {
+        fw::OnControl<&CNewUserDlg::OnPasswordCut>(IDC_NU_PASSWORD, EN_MAXTEXT),
+        fw::OnControl<&CNewUserDlg::OnConfirmationCut>(IDC_NU_CONFIRM, EN_MAXTEXT),
+    };
+    return rows;
+}
+
+std::vector<std::string> CNewUserDlg::JoinedAlready(const std::string& name, std::vector<std::string>& failures) {
+    std::vector<std::string> joined;
+    for (int row = 0; row < m_wndGroups.Count(); ++row) {
+        const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
+        if (!m_wndGroups.IsChecked(row) || group.m_nKind != CUserTarget::kGlobalGroup) continue;
+        if (NET_API_STATUS status = ReadUserGlobalGroups(m_strMachine, name, joined)) {
+            failures.push_back("Reading the groups the user is in: " + AccountErrorText(status));
+        }
+        break;
+    }
+    return joined;
 }
 
 std::vector<std::string> CNewUserDlg::CompleteAccount(const std::string& name, const std::string& fullName) {
     std::vector<std::string> failures;
-    netapi::WideName<> server(m_strMachine), account(name), full(fullName);
+    WideAccountText server(m_strMachine), account(name), full(fullName);
     if (!fullName.empty()) {
         USER_INFO_1011 info{full.get()};
         DWORD parmErr = 0;
@@ -115,10 +163,12 @@ std::vector<std::string> CNewUserDlg::CompleteAccount(const std::string& name, c
             sys().NetUserSetInfo(server.c_str(), account.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
         if (status != NERR_Success) failures.push_back("Setting the full name: " + AccountErrorText(status));
     }
+    const std::vector<std::string> joined = JoinedAlready(name, failures);
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
         if (!m_wndGroups.IsChecked(row)) continue;
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
-        NET_API_STATUS status = AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
+        const bool already = group.m_nKind == CUserTarget::kGlobalGroup && HasAccountName(joined, group.m_strName);
+        NET_API_STATUS status = already ? NERR_Success : AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {
             failures.push_back("Adding the user to the group " + group.m_strShown + ": " + AccountErrorText(status));
         } else if (m_joined.m_nKind == CUserTarget::kNone) {

@@ -24,7 +24,8 @@ bool CRenameDlg::OnInitDialog() {
 
 void CRenameDlg::OnOK() {
     std::string name = ItemText(IDC_RENAME_NAME);
-    if (!AccountNameAccepted(Handle(), IDC_RENAME_NAME, "new name", name)) return;
+    const size_t longest = m_target.m_nKind == CUserTarget::kUser ? kUserNameLength : kGroupNameLength;
+    if (!AccountNameAccepted(Handle(), IDC_RENAME_NAME, "new name", name, longest)) return;
     if (name == m_target.m_strName) {
         EndDialog(IDCANCEL);
         return;

@@ -28,11 +28,14 @@ std::string Named(const CUserTarget& target, const std::string& machine) {
            ComputerOf(machine);
 }
 
-// The selected user or group, or the default beep when there is none.
+// The selected user or group, or the default beep when there is none; when the machine could
+// not say whether a member is one of its own accounts, its error.
 bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget& target) {
-    target = SelectedTarget(page, ComputerOf(machine));
+    CAccountDomain domain(machine);
+    target = SelectedTarget(page, domain);
     if (target.m_nKind != CUserTarget::kNone) return true;
-    sys().MessageBeep(MB_OK);
+    if (domain.Error()) ShowAccountError("Unable to read the account domain of " + ComputerOf(machine), domain.Error());
+    else sys().MessageBeep(MB_OK);
     return false;
 }
 
@@ -55,11 +58,15 @@ void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page) {
 void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
+    // A local group's member keeps its domain.
+    const std::string node = page.Text(page.Selection());
+    const size_t slash = node.rfind('\\');
     CRenameDlg dialog(machine, target);
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     if (target.m_nKind == CUserTarget::kUser) {
-        SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, ComputerOf(machine), dialog.m_strNewName));
+        const std::string qualifier = slash == std::string::npos ? std::string() : node.substr(0, slash);
+        SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, qualifier, dialog.m_strNewName));
     } else {
         // The group "None" keeps its shown name.
         SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, "None") ? "Local Accounts" : dialog.m_strNewName);
@@ -73,8 +80,13 @@ void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::string& machine, CUs
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     const CGroupChoice& joined = dialog.m_joined;
-    if (joined.m_nKind == CUserTarget::kNone) SelectNode(page, std::string());
-    else SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, ComputerOf(machine), dialog.m_strCreated));
+    if (joined.m_nKind == CUserTarget::kNone) {
+        SelectNode(page, std::string());
+    } else {
+        // A local group shows its new member under the machine's account domain.
+        std::string domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::string();
+        SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, domain, dialog.m_strCreated));
+    }
 }
 
 // Runs the New Group dialog; after a success the page shows the new group selected.
@@ -94,24 +106,32 @@ std::vector<std::string> UsersToOffer(const std::string& machine) {
     return users;
 }
 
+// The description and members of a group; false after saying what could not be read.
+bool ReadGroup(const std::string& machine, const CUserTarget& group, std::string& description,
+               std::vector<std::string>& members) {
+    NET_API_STATUS status = ReadGroupComment(machine, group.m_nKind, group.m_strName, description);
+    if (status == NERR_Success) status = ReadGroupMembers(machine, group.m_nKind, group.m_strName, CAccountDomain(machine), members);
+    if (status == NERR_Success) return true;
+    ShowAccountError("Unable to read " + Named(group, machine), status);
+    return false;
+}
+
 void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CUserTarget& target) {
     std::string description;
-    if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, description)) {
-        ShowAccountError("Unable to read " + Named(target, machine), status);
-        return;
-    }
+    std::vector<std::string> members;
+    if (!ReadGroup(machine, target, description, members)) return;
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
     dialog.m_strCaption = "Copy of " + target.m_strName;
     dialog.m_nKind = target.m_nKind;
     dialog.m_strDescription = description;
-    dialog.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+    dialog.m_members = members;
     RunNewGroup(dialog, owner, machine, page);
 }
 
 }  // namespace
 
 void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
-    CUserTarget target = SelectedTarget(page, ComputerOf(machine));
+    CUserTarget target = SelectedGroup(page);
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
     // The selected group, or the selected member's group, is checked.
@@ -173,11 +193,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
         changed = sheet.m_bChanged;
     } else {
         CGroupSheet sheet(machine, target, owner);
-        if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, sheet.m_strComment)) {
-            ShowAccountError("Unable to read " + Named(target, machine), status);
-            return;
-        }
-        sheet.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+        if (!ReadGroup(machine, target, sheet.m_strComment, sheet.m_members)) return;
         sheet.m_users = UsersToOffer(machine);
         sheet.DoModal();
         changed = sheet.m_bChanged;

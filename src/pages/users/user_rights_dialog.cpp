@@ -4,70 +4,39 @@
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "platform/machine_name.h"
+#include "pages/users/user_sheet.h"
 #include "res/resource.h"
 
-#include <cwchar>
+#include <algorithm>
 
 namespace {
 
 constexpr NTSTATUS kNoMoreEntries = static_cast<NTSTATUS>(0x8000001AL);
 constexpr NTSTATUS kSomeNotMapped = static_cast<NTSTATUS>(0x00000107L);
 constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
-
-struct Right {
-    const wchar_t* name;
-    const char* display;
-};
-// The rights and privileges of Windows NT, by the names the system gives them.
-constexpr Right kRights[] = {
-    {L"SeNetworkLogonRight", "Access this computer from the network"},
-    {L"SeTcbPrivilege", "Act as part of the operating system"},
-    {L"SeMachineAccountPrivilege", "Add workstations to domain"},
-    {L"SeBackupPrivilege", "Back up files and directories"},
-    {L"SeChangeNotifyPrivilege", "Bypass traverse checking"},
-    {L"SeSystemtimePrivilege", "Change the system time"},
-    {L"SeCreatePagefilePrivilege", "Create a pagefile"},
-    {L"SeCreateTokenPrivilege", "Create a token object"},
-    {L"SeCreatePermanentPrivilege", "Create permanent shared objects"},
-    {L"SeDebugPrivilege", "Debug programs"},
-    {L"SeDenyNetworkLogonRight", "Deny access to this computer from the network"},
-    {L"SeDenyInteractiveLogonRight", "Deny logon locally"},
-    {L"SeRemoteShutdownPrivilege", "Force shutdown from a remote system"},
-    {L"SeAuditPrivilege", "Generate security audits"},
-    {L"SeIncreaseQuotaPrivilege", "Increase quotas"},
-    {L"SeIncreaseBasePriorityPrivilege", "Increase scheduling priority"},
-    {L"SeLoadDriverPrivilege", "Load and unload device drivers"},
-    {L"SeLockMemoryPrivilege", "Lock pages in memory"},
-    {L"SeBatchLogonRight", "Log on as a batch job"},
-    {L"SeServiceLogonRight", "Log on as a service"},
-    {L"SeInteractiveLogonRight", "Log on locally"},
-    {L"SeSecurityPrivilege", "Manage auditing and security log"},
-    {L"SeSystemEnvironmentPrivilege", "Modify firmware environment values"},
-    {L"SeProfileSingleProcessPrivilege", "Profile single process"},
-    {L"SeSystemProfilePrivilege", "Profile system performance"},
-    {L"SeAssignPrimaryTokenPrivilege", "Replace a process level token"},
-    {L"SeRestorePrivilege", "Restore files and directories"},
-    {L"SeShutdownPrivilege", "Shut down the system"},
-    {L"SeTakeOwnershipPrivilege", "Take ownership of files or other objects"},
-};
-
-// A counted string from the machine as narrow text.
-std::string Narrow(const LSA_UNICODE_STRING& s) {
-    if (!s.Buffer || s.Length == 0) return std::string();
-    int chars = s.Length / static_cast<int>(sizeof(wchar_t));
-    int n = ::WideCharToMultiByte(CP_ACP, 0, s.Buffer, chars, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, s.Buffer, chars, &text[0], n, nullptr, nullptr);
-    return text;
-}
+constexpr int kWideAccount = 260;
 
 // "DOMAIN\name" of a translated name, or "Account Unknown".
-std::string AccountText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
+std::string TranslatedText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
     if (name.Use == SidTypeUnknown || name.Use == SidTypeInvalid) return "Account Unknown";
-    std::string account = Narrow(name.Name);
+    std::string account = LsaText(name.Name);
     bool known = domains && name.DomainIndex >= 0 && static_cast<ULONG>(name.DomainIndex) < domains->Entries;
-    std::string domain = known ? Narrow(domains->Domains[name.DomainIndex].Name) : std::string();
+    std::string domain = known ? LsaText(domains->Domains[name.DomainIndex].Name) : std::string();
     return domain.empty() ? account : domain + "\\" + account;
+}
+
+// A lookup that named some or all of its SIDs.
+bool Translated(NTSTATUS status) { return status == 0 || status == kSomeNotMapped || status == kNoneMapped; }
+
+// The holders of `from` that `of` lacks.
+template <class Holder>
+std::vector<Holder> Missing(const std::vector<Holder>& from, const std::vector<Holder>& of) {
+    std::vector<Holder> missing;
+    for (const Holder& h : from) {
+        bool found = std::any_of(of.begin(), of.end(), [&](const Holder& o) { return o.m_sid == h.m_sid; });
+        if (!found) missing.push_back(h);
+    }
+    return missing;
 }
 
 }  // namespace
@@ -77,61 +46,88 @@ CUserRightsDlg::CUserRightsDlg(const std::string& machine, UniqueLsaPolicy polic
 
 bool CUserRightsDlg::OnInitDialog() {
     ::SetWindowTextA(Handle(), ("User Rights Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
+    m_vecRights = MachineRights(m_strMachine);
     HWND combo = Item(IDC_UR_RIGHT);
-    for (const Right& r : kRights) {
-        std::string text = std::string(r.display) + " (" + fw::ToNarrow(r.name, 64) + ")";
-        ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    for (size_t i = 0; i < m_vecRights.size(); ++i) {
+        const CRightName& r = m_vecRights[i];
+        std::string text = r.m_strDisplay + " (" + fw::ToNarrow(r.m_strName.c_str(), kWideAccount) + ")";
+        LRESULT item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (item >= 0) ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
     }
     ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
     ShowHolders();
     return true;
 }
 
-std::wstring CUserRightsDlg::CurrentRight() const {
-    LRESULT index = ::SendMessageA(Item(IDC_UR_RIGHT), CB_GETCURSEL, 0, 0);
-    if (index < 0 || index >= static_cast<LRESULT>(sizeof kRights / sizeof kRights[0])) index = 0;
-    return kRights[index].name;
+size_t CUserRightsDlg::CurrentRight() const {
+    HWND combo = Item(IDC_UR_RIGHT);
+    LRESULT item = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    LRESULT index = item < 0 ? CB_ERR : ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0);
+    return index >= 0 && static_cast<size_t>(index) < m_vecRights.size() ? static_cast<size_t>(index) : 0;
+}
+
+std::string CUserRightsDlg::AccountText(PSID sid) {
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_NAME nameData = nullptr;
+    NTSTATUS status = sys().LsaLookupSids(m_hPolicy.get(), 1, &sid, &domainData, &nameData);
+    UniqueLsaBuffer domains(domainData), names(nameData);
+    return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::string();
+}
+
+std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstring& right) {
+    std::vector<CHolder> holders;
+    LSA_UNICODE_STRING name = LsaView(right);
+    PVOID data = nullptr;
+    ULONG count = 0;
+    NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
+    UniqueLsaBuffer accounts(data);
+    if (status == kNoMoreEntries) return holders;  // nobody holds it
+    if (status != 0 || !accounts) {
+        ShowAccountError("Unable to read who holds " + ItemText(IDC_UR_RIGHT) + " on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+        return holders;
+    }
+    const auto* entries = static_cast<const LSA_ENUMERATION_INFORMATION*>(accounts.get());
+    for (ULONG i = 0; i < count; ++i) {
+        if (!entries[i].Sid || !::IsValidSid(entries[i].Sid)) continue;
+        const BYTE* bytes = static_cast<const BYTE*>(entries[i].Sid);
+        holders.push_back({std::vector<BYTE>(bytes, bytes + ::GetLengthSid(entries[i].Sid)), "Account Unknown"});
+    }
+    if (holders.empty()) return holders;
+    std::vector<PSID> sids;
+    for (CHolder& h : holders) sids.push_back(h.m_sid.data());
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_NAME nameData = nullptr;
+    status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
+    UniqueLsaBuffer domains(domainData), names(nameData);
+    if (!Translated(status) || !names) {
+        ShowAccountError("Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + " on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+        return holders;
+    }
+    for (size_t i = 0; i < holders.size(); ++i) holders[i].m_strText = TranslatedText(nameData[i], domainData);
+    return holders;
+}
+
+CUserRightsDlg::CHolders& CUserRightsDlg::Current() {
+    size_t right = CurrentRight();
+    auto it = m_mapHolders.find(right);
+    if (it != m_mapHolders.end()) return it->second;
+    CHolders& holders = m_mapHolders[right];
+    holders.m_read = ReadHolders(m_vecRights[right].m_strName);
+    holders.m_now = holders.m_read;
+    return holders;
 }
 
 void CUserRightsDlg::ShowHolders() {
     HWND list = Item(IDC_UR_HOLDERS);
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    m_holders.clear();
-    std::wstring right = CurrentRight();
-    LSA_UNICODE_STRING name = LsaString(right);
-    PVOID data = nullptr;
-    ULONG count = 0;
-    NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
-    UniqueLsaBuffer accounts(data);
-    if (status == kNoMoreEntries) return;  // nobody holds it
-    if (status != 0 || !accounts) {
-        ShowAccountError("Unable to read who holds " + ItemText(IDC_UR_RIGHT) + " on " +
-                             netapi::ShownComputerName(m_strMachine),
-                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
-        return;
-    }
-    const auto* entries = static_cast<const LSA_ENUMERATION_INFORMATION*>(accounts.get());
-    std::vector<PSID> sids;
-    for (ULONG i = 0; i < count; ++i) {
-        if (!entries[i].Sid || !::IsValidSid(entries[i].Sid)) continue;
-        const BYTE* bytes = static_cast<const BYTE*>(entries[i].Sid);
-        m_holders.emplace_back(bytes, bytes + ::GetLengthSid(entries[i].Sid));
-    }
-    for (auto& sid : m_holders) sids.push_back(sid.data());
-    if (sids.empty()) return;
-    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
-    PLSA_TRANSLATED_NAME nameData = nullptr;
-    status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
-    UniqueLsaBuffer domains(domainData), names(nameData);
-    const bool named = (status == 0 || status == kSomeNotMapped || status == kNoneMapped) && names;
-    if (!named) {
-        ShowAccountError("Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + " on " +
-                             netapi::ShownComputerName(m_strMachine),
-                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
-    }
-    for (size_t i = 0; i < m_holders.size(); ++i) {
-        std::string text = named ? AccountText(nameData[i], domainData) : "Account Unknown";
-        LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (m_vecRights.empty()) return;
+    const std::vector<CHolder>& now = Current().m_now;
+    for (size_t i = 0; i < now.size(); ++i) {
+        LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(now[i].m_strText.c_str()));
         ::SendMessageA(list, LB_SETITEMDATA, row, static_cast<LPARAM>(i));
     }
 }
@@ -143,9 +139,21 @@ void CUserRightsDlg::OnAdd() {
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
-    DWORD error = GrantAccountRight(m_strMachine, account, CurrentRight().c_str());
-    if (error != 0) {
+    if (m_vecRights.empty()) return;
+    wchar_t wide[kWideAccount];
+    fw::ToWide(account, wide, kWideAccount);
+    std::wstring accountName = wide;
+    LSA_UNICODE_STRING name = LsaView(accountName);
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_SID2 sidData = nullptr;
+    NTSTATUS status = sys().LsaLookupNames2(m_hPolicy.get(), 0, 1, &name, &domainData, &sidData);
+    UniqueLsaBuffer domains(domainData), sids(sidData);
+    if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown || !::IsValidSid(sidData[0].Sid))) {
+        status = kNoneMapped;
+    }
+    if (status != 0) {
         // A name the machine does not know is the Account field's.
+        DWORD error = LsaError(status);
         fw::AppMessageBox("Unable to grant " + ItemText(IDC_UR_RIGHT) + " to " + account + " on " +
                               netapi::ShownComputerName(m_strMachine) + ":\n" + AccountErrorText(error) +
                               (error == ERROR_NONE_MAPPED ? "\nCheck the name in the Account field." : ""),
@@ -153,37 +161,97 @@ void CUserRightsDlg::OnAdd() {
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
-    SetItemText(IDC_UR_ACCOUNT, "");
+    const BYTE* bytes = static_cast<const BYTE*>(sidData[0].Sid);
+    CHolder added{std::vector<BYTE>(bytes, bytes + ::GetLengthSid(sidData[0].Sid)), std::string()};
+    added.m_strText = AccountText(sidData[0].Sid);
+    if (added.m_strText.empty()) added.m_strText = account;
+    std::vector<CHolder>& now = Current().m_now;
+    if (std::none_of(now.begin(), now.end(), [&](const CHolder& h) { return h.m_sid == added.m_sid; })) now.push_back(added);
     ShowHolders();
+    ::SendDlgItemMessageA(Handle(), IDC_UR_HOLDERS, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(added.m_strText.c_str()));
+    SetItemText(IDC_UR_ACCOUNT, "");
+    UpdateApply();
 }
 
 void CUserRightsDlg::OnRemove() {
     HWND list = Item(IDC_UR_HOLDERS);
     LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (row < 0) {
+    if (row < 0 || m_vecRights.empty()) {
         sys().MessageBeep(MB_OK);
         return;
     }
     size_t index = static_cast<size_t>(::SendMessageA(list, LB_GETITEMDATA, row, 0));
-    if (index >= m_holders.size()) return;
-    UniqueLsaPolicy policy;
-    DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES, policy);
-    if (error == 0) {
-        std::wstring right = CurrentRight();
-        LSA_UNICODE_STRING rightName = LsaString(right);
-        error = LsaError(sys().LsaRemoveAccountRights(policy.get(), m_holders[index].data(), FALSE, &rightName, 1));
-    }
-    if (error != 0) {
-        char holder[300] = {};
-        if (::SendMessageA(list, LB_GETTEXTLEN, row, 0) < static_cast<LRESULT>(sizeof holder)) {
-            ::SendMessageA(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(holder));
-        }
-        ShowAccountError("Unable to take " + ItemText(IDC_UR_RIGHT) + " from " + holder + " on " +
-                             netapi::ShownComputerName(m_strMachine),
-                         error);
-        return;
-    }
+    std::vector<CHolder>& now = Current().m_now;
+    if (index >= now.size()) return;
+    now.erase(now.begin() + static_cast<std::ptrdiff_t>(index));
     ShowHolders();
+    UpdateApply();
+}
+
+bool CUserRightsDlg::HasChanges(bool grantsOnly) const {
+    for (const auto& [right, holders] : m_mapHolders) {
+        if (!Missing(holders.m_now, holders.m_read).empty()) return true;
+        if (!grantsOnly && !Missing(holders.m_read, holders.m_now).empty()) return true;
+    }
+    return false;
+}
+
+bool CUserRightsDlg::Write() {
+    if (!HasChanges(false)) return true;
+    const bool granting = HasChanges(true);
+    // Granting a right may make an account object of the policy; taking one needs only the lookup right.
+    UniqueLsaPolicy policy;
+    if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
+        ShowAccountError("Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
+        return false;
+    }
+    std::vector<std::string> failures;
+    for (auto& [right, holders] : m_mapHolders) {
+        const CRightName& name = m_vecRights[right];
+        LSA_UNICODE_STRING rightName = LsaView(name.m_strName);
+        for (CHolder& h : Missing(holders.m_now, holders.m_read)) {
+            if (DWORD error = LsaError(sys().LsaAddAccountRights(policy.get(), h.m_sid.data(), &rightName, 1))) {
+                failures.push_back("Granting " + name.m_strDisplay + " to " + h.m_strText + ": " + AccountErrorText(error));
+            } else {
+                holders.m_read.push_back(h);
+            }
+        }
+        for (CHolder& h : Missing(holders.m_read, holders.m_now)) {
+            if (DWORD error = LsaError(sys().LsaRemoveAccountRights(policy.get(), h.m_sid.data(), FALSE, &rightName, 1))) {
+                failures.push_back("Taking " + name.m_strDisplay + " from " + h.m_strText + ": " + AccountErrorText(error));
+            } else {
+                holders.m_read.erase(std::remove_if(holders.m_read.begin(), holders.m_read.end(),
+                                                    [&](const CHolder& r) { return r.m_sid == h.m_sid; }),
+                                     holders.m_read.end());
+            }
+        }
+    }
+    UpdateApply();
+    return ReportFailures("Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), failures);
+}
+
+void CUserRightsDlg::OnOK() {
+    if (Write()) EndDialog(IDOK);
+}
+
+void CUserRightsDlg::OnApply() { Write(); }
+
+void CUserRightsDlg::UpdateApply() {
+    HWND apply = Item(IDC_UR_APPLY);
+    const bool changed = HasChanges(false);
+    // A button that goes off with the focus takes the keyboard with it: the focus moves on first.
+    if (!changed && ::GetFocus() == apply) ::SendMessageA(Handle(), WM_NEXTDLGCTL, 0, FALSE);
+    ::EnableWindow(apply, changed);
+}
+
+void CUserRightsDlg::OnAccountEdit() {
+    const int defaultButton = ::GetWindowTextLengthA(Item(IDC_UR_ACCOUNT)) > 0 ? IDC_UR_ADD : IDOK;
+    ::SendMessageA(Handle(), DM_SETDEFID, static_cast<WPARAM>(defaultButton), 0);
+    // The buttons show which one Enter presses.
+    for (int id : {IDOK, IDC_UR_ADD}) {
+        ::SendDlgItemMessageA(Handle(), id, BM_SETSTYLE, id == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
 }
 
 fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
@@ -191,6 +259,8 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
         fw::OnControl<&CUserRightsDlg::ShowHolders>(IDC_UR_RIGHT, CBN_SELCHANGE),
         fw::OnControl<&CUserRightsDlg::OnAdd>(IDC_UR_ADD),
         fw::OnControl<&CUserRightsDlg::OnRemove>(IDC_UR_REMOVE),
+        fw::OnControl<&CUserRightsDlg::OnApply>(IDC_UR_APPLY),
+        fw::OnControl<&CUserRightsDlg::OnAccountEdit>(IDC_UR_ACCOUNT, EN_CHANGE),
     };
     return rows;
 }

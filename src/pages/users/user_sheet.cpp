@@ -35,21 +35,21 @@ void Moved(const fw::PropertyPage& page, bool changed) {
 }
 
 NET_API_STATUS SetUserText(const std::string& machine, const std::string& user, DWORD level, const std::string& text) {
-    netapi::WideName<> server(machine), name(user), value(text);
+    WideAccountText server(machine), name(user), value(text);
     DWORD parmErr = 0;
     LPWSTR field = value.get();  // USER_INFO_1007 and USER_INFO_1011 are one string each
     return sys().NetUserSetInfo(server.c_str(), name.c_str(), level, reinterpret_cast<LPBYTE>(&field), &parmErr);
 }
 
 NET_API_STATUS SetUserFlags(const std::string& machine, const std::string& user, DWORD flags) {
-    netapi::WideName<> server(machine), name(user);
+    WideAccountText server(machine), name(user);
     USER_INFO_1008 info{flags};
     DWORD parmErr = 0;
     return sys().NetUserSetInfo(server.c_str(), name.c_str(), 1008, reinterpret_cast<LPBYTE>(&info), &parmErr);
 }
 
 NET_API_STATUS SetGroupComment(const std::string& machine, const CUserTarget& group, const std::string& text) {
-    netapi::WideName<> server(machine), name(group.m_strName), value(text);
+    WideAccountText server(machine), name(group.m_strName), value(text);
     DWORD parmErr = 0;
     LPWSTR field = value.get();  // GROUP_INFO_1002 and LOCALGROUP_INFO_1002 are one string each
     if (group.m_nKind == CUserTarget::kGlobalGroup) {

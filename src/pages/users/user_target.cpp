@@ -1,6 +1,7 @@
 #include "pages/users/user_target.h"
 
 #include "framework/strings.h"
+#include "pages/users/lsa_policy.h"
 #include "platform/machine_name.h"
 
 namespace {
@@ -42,13 +43,6 @@ bool IsAccount(const CUserCtrl& page, HTREEITEM item, const std::string& text) {
     return NodeImage(page, item) != kUserUnknownImage && !EndsWith(text, kDeleted);
 }
 
-// The account name of a domain-qualified member of this machine; empty for another domain's.
-std::string OwnAccount(const std::string& member, const std::string& computer) {
-    size_t slash = member.rfind('\\');
-    if (slash == std::string::npos) return member;
-    return fw::EqualsNoCase(member.substr(0, slash), computer) ? member.substr(slash + 1) : std::string();
-}
-
 HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::string& text) {
     for (HTREEITEM item = tree.Child(parent); item; item = tree.Sibling(item)) {
         if (tree.TextEquals(item, text)) return item;
@@ -60,22 +54,55 @@ HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::s
 
 std::string ComputerOf(const std::string& machine) { return netapi::ShownComputerName(machine); }
 
-CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {
+CAccountDomain::CAccountDomain(const std::string& machine) : m_strMachine(machine), m_strComputer(ComputerOf(machine)) {}
+
+void CAccountDomain::Read() const {
+    if (m_bRead) return;
+    m_bRead = true;
+    m_nError = ReadAccountDomain(m_strMachine, m_strDomain);
+    if (m_nError) m_strDomain.clear();
+}
+
+bool CAccountDomain::Owns(const std::string& domain) const {
+    // The name the machine was reached by is its account domain on every machine but a domain
+    // controller; a controller's, or a machine reached by its address, needs the machine's word.
+    if (fw::EqualsNoCase(domain, m_strComputer)) return true;
+    Read();
+    return !m_strDomain.empty() && fw::EqualsNoCase(domain, m_strDomain);
+}
+
+std::string CAccountDomain::OwnAccount(const std::string& member) const {
+    size_t slash = member.rfind('\\');
+    if (slash == std::string::npos) return member;
+    return Owns(member.substr(0, slash)) ? member.substr(slash + 1) : std::string();
+}
+
+std::string CAccountDomain::Name() const {
+    Read();
+    return m_strDomain.empty() ? m_strComputer : m_strDomain;
+}
+
+CUserTarget SelectedGroup(const CUserCtrl& page) {
     CUserTarget target;
     HTREEITEM item = page.Selection();
     HTREEITEM root = page.Root();
     if (!item || item == root) return target;
     HTREEITEM parent = page.Parent(item);
-    if (parent == root) {
-        target.m_strGroup = page.Text(item);
-        target.m_nGroupKind = GroupNodeKind(page, item, target.m_strGroupName);
+    HTREEITEM group = parent == root ? item : parent;
+    if (!parent || (group == parent && page.Parent(parent) != root)) return target;
+    target.m_strGroup = page.Text(group);
+    target.m_nGroupKind = GroupNodeKind(page, group, target.m_strGroupName);
+    if (group == item) {
         target.m_nKind = target.m_nGroupKind;
         target.m_strName = target.m_strGroupName;
-        return target;
     }
-    if (!parent || page.Parent(parent) != root) return target;
-    target.m_strGroup = page.Text(parent);
-    target.m_nGroupKind = GroupNodeKind(page, parent, target.m_strGroupName);
+    return target;
+}
+
+CUserTarget SelectedTarget(const CUserCtrl& page, const CAccountDomain& domain) {
+    CUserTarget target = SelectedGroup(page);
+    HTREEITEM item = page.Selection();
+    if (target.m_nGroupKind == CUserTarget::kNone || target.IsGroup()) return target;
     std::string member = page.Text(item);
     if (target.m_nGroupKind == CUserTarget::kGlobalGroup) {
         target.m_nKind = CUserTarget::kUser;
@@ -83,29 +110,11 @@ CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {
         return target;
     }
     if (!IsAccount(page, item, member)) return target;
-    std::string account = OwnAccount(member, computer);
+    std::string account = domain.OwnAccount(member);
     if (account.empty()) return target;
     target.m_nKind = CUserTarget::kUser;
     target.m_strName = account;
     return target;
-}
-
-std::vector<std::string> MembersOnPage(const CUserCtrl& page, const std::string& group, const std::string& computer) {
-    std::vector<std::string> members;
-    HTREEITEM node = ChildWithText(page, page.Root(), group);
-    if (!node) return members;
-    std::string name;
-    const bool local = GroupNodeKind(page, node, name) == CUserTarget::kLocalGroup;
-    for (HTREEITEM item = page.Child(node); item; item = page.Sibling(item)) {
-        std::string member = page.Text(item);
-        if (!local) {
-            members.push_back(member);
-        } else if (IsAccount(page, item, member)) {
-            std::string account = OwnAccount(member, computer);
-            members.push_back(account.empty() ? member : account);
-        }
-    }
-    return members;
 }
 
 void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member) {

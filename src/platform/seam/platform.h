@@ -142,6 +142,9 @@ public:
     virtual NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) = 0;
     virtual NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                             ULONG count) = 0;
+    // The display name of a privilege on a machine ("Back up files and directories").
+    virtual BOOL LookupPrivilegeDisplayNameA(LPCSTR system, LPCSTR name, LPSTR display, LPDWORD length,
+                                             LPDWORD language) = 0;
 
     // Shutdown and privileges (ADVAPI32).
     virtual BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force,

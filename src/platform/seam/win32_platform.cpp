@@ -202,6 +202,9 @@ public:
     NTSTATUS LsaRemoveAccountRights(LSA_HANDLE h, PSID a, BOOLEAN all, PLSA_UNICODE_STRING r, ULONG n) override {
         return ::LsaRemoveAccountRights(h, a, all, r, n);
     }
+    BOOL LookupPrivilegeDisplayNameA(LPCSTR s, LPCSTR n, LPSTR d, LPDWORD l, LPDWORD lang) override {
+        return ::LookupPrivilegeDisplayNameA(s, n, d, l, lang);
+    }
 
     BOOL InitiateSystemShutdownA(LPSTR m, LPSTR msg, DWORD t, BOOL f, BOOL r) override {
         return ::InitiateSystemShutdownA(m, msg, t, f, r);

@@ -28,6 +28,15 @@ Computer* Network::Find(const std::string& name) {
 
 void Network::Fail(const std::string& call, DWORD code, int times, int skip) { m_mapFaults[call].push_back({code, times, skip}); }
 
+void Network::FailField(const std::string& call, DWORD field) {
+    m_mapFaults[call].push_back({ERROR_INVALID_PARAMETER, 1, 0, field});
+}
+
+NET_API_STATUS Network::FailedWithField(DWORD error, LPDWORD parmErr) const {
+    if (parmErr) *parmErr = m_nFaultField;
+    return error;
+}
+
 DWORD Network::Enter(const char* name, const std::string& detail) {
     calls.push_back({name, detail, waitCursorShown});
     auto it = m_mapFaults.find(name);
@@ -40,6 +49,7 @@ DWORD Network::Enter(const char* name, const std::string& detail) {
         }
         if (f.times > 0) --f.times;
         m_nLastError = f.code;
+        m_nFaultField = f.field;
         return f.code;
     }
     return 0;

@@ -105,7 +105,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
 }
 
 NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
-                                         LPDWORD read, LPDWORD total, PDWORD_PTR) {
+                                         LPDWORD read, LPDWORD total, PDWORD_PTR resume) {
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -116,11 +116,20 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Group& g : c->globalGroups) {
         if (g.name != (group ? group : L"")) continue;
-        Batch batch = FirstBatch(g.members.size(), prefmax, total,
-                                 [&](size_t i) { return sizeof(GROUP_USERS_INFO_1) + WideBytes(g.members[i].name); });
+        if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
+        const std::vector<GroupMember>& members = g.members;
+        auto bytesOf = [&](size_t i) { return sizeof(GROUP_USERS_INFO_1) + WideBytes(members[i].name); };
+        Batch batch = MemberBatch(members.size(), prefmax, resume, total, bytesOf);
+        // Level 0 is level 1 without the attributes.
+        if (level == 0) {
+            return HandOutBatch<GROUP_USERS_INFO_0>(batch, buf, read, [&](EntryBuffer<GROUP_USERS_INFO_0>& b, size_t i) {
+                return GROUP_USERS_INFO_0{b.Str(members[i % members.size()].name)};
+            });
+        }
         return HandOutBatch<GROUP_USERS_INFO_1>(batch, buf, read, [&](EntryBuffer<GROUP_USERS_INFO_1>& b, size_t i) {
             GROUP_USERS_INFO_1 m{};
-            m.grui1_name = b.Str(g.members[i].name);
+            m.grui1_name = b.Str(members[i % members.size()].name);
+            m.grui1_attributes = SE_GROUP_MANDATORY | SE_GROUP_ENABLED_BY_DEFAULT | SE_GROUP_ENABLED;
             return m;
         });
     }
@@ -147,7 +156,7 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
 }
 
 NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
-                                                LPDWORD read, LPDWORD total, PDWORD_PTR) {
+                                                LPDWORD read, LPDWORD total, PDWORD_PTR resume) {
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -158,14 +167,17 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Group& g : c->localGroups) {
         if (g.name != (group ? group : L"")) continue;
-        Batch batch = FirstBatch(g.members.size(), prefmax, total, [&](size_t i) {
-            return sizeof(LOCALGROUP_MEMBERS_INFO_2) + WideBytes(g.members[i].name) + 28;
+        if (level != 2) return ERROR_INVALID_LEVEL;
+        const std::vector<GroupMember>& members = g.members;
+        Batch batch = MemberBatch(members.size(), prefmax, resume, total, [&](size_t i) {
+            return sizeof(LOCALGROUP_MEMBERS_INFO_2) + WideBytes(members[i].name) + 28;
         });
         return HandOutBatch<LOCALGROUP_MEMBERS_INFO_2>(
             batch, buf, read, [&](EntryBuffer<LOCALGROUP_MEMBERS_INFO_2>& b, size_t i) {
+                const GroupMember& member = members[i % members.size()];
                 LOCALGROUP_MEMBERS_INFO_2 m{};
-                m.lgrmi2_sidusage = g.members[i].use;
-                m.lgrmi2_domainandname = b.Str(g.members[i].name);
+                m.lgrmi2_sidusage = member.use;
+                m.lgrmi2_domainandname = b.Str(member.name);
                 return m;
             });
     }

@@ -137,7 +137,12 @@ struct Computer {
     std::vector<User> users;
     AccountPolicy policy;
     AuditPolicy audit;
+    // The domain its accounts belong to (its account domain): a domain controller's domain; empty,
+    // the computer's own name. Its own accounts are members of its local groups by this name.
+    std::string accountDomain;
     ACCESS_MASK lsaAccess = POLICY_ALL_ACCESS;  // the policy rights the caller holds
+    // The display names of privileges where the machine speaks another language than Windows' own.
+    std::map<std::string, std::string> privilegeNames;
     // The user rights and privileges ("SeBackupPrivilege") by account ("DOMAIN\\name").
     std::map<std::wstring, std::set<std::wstring>> rights;
     std::vector<Service> services;
@@ -212,6 +217,9 @@ public:
     // Faults: the next `times` calls of `call` (after `skip` successful ones) fail with `code`.
     void Fail(const std::string& call, DWORD code, int times = 1, int skip = 0);
     void FailAlways(const std::string& call, DWORD code) { Fail(call, code, -1, 0); }
+    // The next call of `call` (NetUserAdd, NetGroupAdd, NetLocalGroupAdd) refuses the field
+    // numbered `field` (USER_COMMENT_PARMNUM, ...): ERROR_INVALID_PARAMETER with that parm_err.
+    void FailField(const std::string& call, DWORD field);
     void ClearFaults() { m_mapFaults.clear(); }
     // Entry counts that claim more entries than the buffer holds.
     int overstateCounts = 0;
@@ -406,6 +414,9 @@ public:
     NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) override;
     NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                     ULONG count) override;
+    // The privileges a machine knows by its version, with their display names (sim_lsa.cpp).
+    BOOL LookupPrivilegeDisplayNameA(LPCSTR system, LPCSTR name, LPSTR display, LPDWORD length,
+                                     LPDWORD language) override;
 
     // System (sim_system.cpp): shutdown, privileges, the local computer, time, name
     // resolution, connections, the clipboard and files.
@@ -483,6 +494,7 @@ private:
         DWORD code;
         int times;
         int skip;
+        DWORD field = 0;  // the parm_err it reports
     };
     struct Enumeration;
     struct ScHandle;
@@ -506,6 +518,8 @@ private:
 
     // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
+    // An injected failure `error` of a call with a parm_err: the field the fault names goes there.
+    NET_API_STATUS FailedWithField(DWORD error, LPDWORD parmErr) const;
     // The computer a wide or narrow machine argument names (empty or null: the local one), by
     // its name, a DNS name or an address as ComputerNamed finds it; null when none answers.
     Computer* Target(LPCWSTR server);
@@ -544,6 +558,11 @@ private:
     // `prefmax` (at least one), ERROR_MORE_DATA when some are left out; claims the total.
     template <class Size>
     Batch FirstBatch(size_t count, DWORD prefmax, DWORD* total, Size bytesOf) const;
+    // The batch of a member list: from the resume handle when the caller gives one, else the first.
+    template <class Size>
+    Batch MemberBatch(size_t count, DWORD prefmax, DWORD_PTR* resume, DWORD* total, Size bytesOf) const {
+        return resume ? ResumeBatch(count, prefmax, resume, total, bytesOf) : FirstBatch(count, prefmax, total, bytesOf);
+    }
     // Hands out a batch as a buffer of `Entry`, `fill(buffer, position)` making each entry
     // (its texts kept by the buffer); an empty batch hands out no buffer and succeeds.
     template <class Entry, class Fill>
@@ -617,6 +636,7 @@ private:
     int m_nPerfQueries = 0;
     std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
     DWORD m_nLastError = 0;
+    DWORD m_nFaultField = 0;  // the parm_err of the failure Enter injected last
     std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
     std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
     std::set<const Management*> m_setManagementConnections;
