@@ -641,8 +641,11 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {Stop("Unable to read the password policy of SERVER1:\n" + kGeneral)}},
         {{"LsaOpenPolicy", ERROR_GEN_FAILURE},
          {Stop("Unable to read the audit policy of SERVER1:\n" + kGeneral),
-          Stop("Unable to read the user rights of SERVER1:\n" + kGeneral), kNotGranted}},
-        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {Stop("Unable to read the audit policy of SERVER1:\n" + kGeneral)}},
+          Stop("Unable to read the user rights of SERVER1:\n" + kGeneral), kNotGranted,
+          refused("Unable to read the group Administrators")}},
+        // The account domain unread: the group's members cannot be told apart.
+        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE},
+         {Stop("Unable to read the audit policy of SERVER1:\n" + kGeneral), refused("Unable to read the group Administrators")}},
         {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {Stop("Unable to change the audit policy of SERVER1:\n" + kGeneral)}},
         // No holders listed: Remove takes back the account just added.
         {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {refused("Unable to read who holds " + kRight)}},

@@ -140,7 +140,7 @@ TEST_F(UserCommandsTest, MembersOfTheMachinesAccountDomainAreItsOwn) {
     SelectUserNode("Staff/WS5\\operator");
     net.ClearRecords();
     Command(ID_USER_DELETE);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the account domain of 10.0.0.7:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_TRUE(net.beeps.empty());
     EXPECT_EQ(0, net.CallCount("NetUserDel"));
     EXPECT_TRUE(net.OpenResources().empty());
@@ -186,7 +186,7 @@ TEST_F(UserCommandsTest, TheDeleteKeyDeletesTheSelectedAccount) {
         const char* detail;
     };
     const Case cases[] = {
-        {"Staff/ALPHA\\operator", "user operator", "NetUserDel", "\\\\ALPHA operator"},
+        {"Staff/OFFICE\\operator", "user operator", "NetUserDel", "\\\\ALPHA operator"},
         {"Engineers", "group Engineers", "NetGroupDel", "\\\\ALPHA Engineers"},
     };
     for (const Case& c : cases) {

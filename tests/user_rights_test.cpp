@@ -256,7 +256,7 @@ TEST_F(UserRightsTest, ProblemsShowTheirTextAndKeepTheDialog) {
         bool added;  // the account joined the list, to be written
     };
     // What failed, where and why; a name the machine does not know sends the user to the field.
-    const std::string kGrantFailed = "Unable to grant Access this computer from the network (SeNetworkLogonRight) to ";
+    const std::string kGrantFailed = "Unable to grant Back up files and directories (SeBackupPrivilege) to ";
     const std::string denied =
         "Unable to change the user rights of ALPHA:\n\nGranting Back up files and directories to OFFICE\\jsmith: " +
         SystemText(ERROR_ACCESS_DENIED);

@@ -272,7 +272,9 @@ TEST_F(UserSheetTest, AGroupWhoseMembersTakeSeveralCallsIsReadWhole) {
         SelectUserNode(group);
         net.ClearRecords();
         EXPECT_FALSE(OpensADialog(ID_USER_PROPERTIES)) << group;
-        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << group;
+        EXPECT_THAT(BoxTexts(),
+                    ElementsAre("Unable to read the group " + std::string(group) + " on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)))
+            << group;
         EXPECT_TRUE(net.OpenResources().empty()) << group;
     }
 }
