@@ -101,6 +101,10 @@ void Splitter::StartKeyboardTracking() {
     m_nTrackStart = m_nLeft;
     ::SetFocus(Handle());
     ::SetCapture(Handle());
+    PointerToBar();
+}
+
+void Splitter::PointerToBar() const {
     POINT p{m_nLeft + kBarWidth / 2, ClientRect().bottom / 2};
     ::ClientToScreen(Handle(), &p);
     ::SetCursorPos(p.x, p.y);
@@ -122,8 +126,10 @@ void Splitter::OnLButtonDown(UINT, POINT) {
     ::SetCapture(Handle());
 }
 
+// In the keyboard split mode only the keys move the bar: the system reports the pointer's
+// moves to the bar as mouse moves, and late, on a busy machine after the keys that followed.
 void Splitter::OnMouseMove(UINT, POINT at) {
-    if (m_bTracking) MoveBar(at.x - kBarWidth / 2);
+    if (m_bTracking && !m_bKeyboard) MoveBar(at.x - kBarWidth / 2);
 }
 
 void Splitter::OnLButtonUp(UINT, POINT) {
@@ -137,9 +143,10 @@ bool Splitter::OnCaptureChanged(HWND gaining) {
 
 bool Splitter::OnKeyDown(UINT key) {
     if (!m_bKeyboard) return false;
-    if (key == VK_LEFT) MoveBar(m_nLeft - kKeyboardStep);
-    else if (key == VK_RIGHT) MoveBar(m_nLeft + kKeyboardStep);
-    else if (key == VK_RETURN) EndTracking(true);
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        MoveBar(m_nLeft + (key == VK_LEFT ? -kKeyboardStep : kKeyboardStep));
+        PointerToBar();
+    } else if (key == VK_RETURN) EndTracking(true);
     else if (key == VK_ESCAPE) EndTracking(false);
     return true;
 }

@@ -45,6 +45,8 @@ private:
     // Keyboard split mode: false when the mode is off.
     bool OnKeyDown(UINT key);
     void MoveBar(int x);
+    // The pointer goes with the bar in the keyboard split mode.
+    void PointerToBar() const;
     void EndTracking(bool keep);
     RECT BarRect() const;
 
