@@ -36,6 +36,7 @@ protected:
     int OnCreate() override;
     void OnClose() override;
     HWND DefaultFocus() const override;
+    void ApplyDpi(int dpi) override;
 
 private:
     BOOL OnCreateClient();

@@ -116,6 +116,14 @@ void ListCtrl::InsertColumn(int index, const char* header, int width, int format
     Send(LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&col));
 }
 
+void ListCtrl::ScaleColumns(int fromDpi, int toDpi) const {
+    LVCOLUMNA col{};
+    col.mask = LVCF_WIDTH;
+    for (int i = 0; Send(LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&col)); ++i) {
+        Send(LVM_SETCOLUMNWIDTH, i, MAKELPARAM(::MulDiv(col.cx, toDpi, fromDpi), 0));
+    }
+}
+
 int ListCtrl::AppendRow(const std::string& text, int image, LPARAM data) const {
     LVITEMA item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;

@@ -121,6 +121,15 @@ void FrameWindow::RecalcLayout() const {
     if (m_hWndClient) ::MoveWindow(m_hWndClient, 0, top, rc.right, bottom > top ? bottom - top : 0, TRUE);
 }
 
+// The children take their sizes for the DPI before the frame takes the size the system
+// suggests for it, so that they are laid out once, at the new sizes.
+void FrameWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    ApplyDpi(dpi);
+    ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RecalcLayout();
+}
+
 // Exit turns into the frame's close request, which may ask first.
 void FrameWindow::OnExit(UINT) { ::SendMessageA(Handle(), WM_CLOSE, 0, 0); }
 
@@ -227,6 +236,7 @@ bool FrameWindow::PreTranslateKey(const MSG& msg) { return TranslateContextMenuK
 HandlerTable<FrameWindow> FrameWindow::Handlers() {
     static constexpr Handler<FrameWindow> rows[] = {
         fw::OnSize<&FrameWindow::OnSize>(),
+        fw::OnDpiChanged<&FrameWindow::OnDpiChanged>(),
         fw::OnMessage<&FrameWindow::OnClose>(WM_CLOSE),
         fw::OnMessage<&FrameWindow::OnCreate>(WM_CREATE),
         fw::OnMessage<&FrameWindow::OnDestroy>(WM_DESTROY),

@@ -62,12 +62,15 @@ protected:
     // The child that takes the keyboard focus when the frame has none to give back; none
     // leaves the focus on the frame.
     virtual HWND DefaultFocus() const { return nullptr; }
+    // The frame moved to a monitor of another DPI: its children's pixel sizes follow it.
+    virtual void ApplyDpi(int dpi) { m_wndToolBar.SetDpi(dpi); }
 
     ToolBar m_wndToolBar;
     StatusBar m_wndStatusBar;
 
 private:
     void OnSize(UINT, int, int) { RecalcLayout(); }
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void OnDestroy();
     // Menus, accelerators and the toolbar's buttons run commands; other children's commands
     // are left to the default processing.
