@@ -5,7 +5,9 @@
 # is that prefix's. Its own prefix means its own wineserver, and with it its own desktop, focus
 # and active window: no entry's windows, keys or clicks reach another's.
 # usage: isolated.sh WORK-DIR [--dpi N] COMMAND [ARGUMENT...]
-#   --dpi N  the prefix's screen resolution (LogPixels), read by each program at its start
+#   --dpi N  the screen's resolution (LogPixels), read by each program at its start; the screen
+#            and the Wine desktop grow with it from 1024 x 720 at 96 DPI, so that they hold as
+#            much as they do there, as a screen of the same size with more pixels would
 set -uo pipefail
 work=$1
 shift
@@ -33,8 +35,12 @@ cp -a "$base/system.reg" "$base/user.reg" "$base/userdef.reg" "$base/.update-tim
 ln -s "$base/drive_c" "$prefix/drive_c"
 export WINEPREFIX=$prefix
 
+width=1024 height=720
+if [ -n "$dpi" ]; then
+  width=$((1024 * dpi / 96)) height=$((720 * dpi / 96))
+fi
 : >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x720x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 cleanup() {
   wineserver -k 2>/dev/null
@@ -52,9 +58,16 @@ done
 [ -s "$work/display" ] || { echo "the X server gave no display"; exit 1; }
 export DISPLAY=:$(head -n 1 "$work/display")
 
+# The desktop takes its size when the first program starts: the machine starts afresh after.
 if [ -n "$dpi" ]; then
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || exit 1
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 &&
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${width}x${height}" /f >/dev/null 2>&1 || exit 1
+  wineserver -k
+  wineserver -w
 fi
+# The machine's server runs before the first program: programs that start side by side (the
+# end-to-end runs start the program and at once their probe) would each start one of their own.
+wineserver -p || exit 1
 "$@"
 status=$?
 exit $status

@@ -107,12 +107,20 @@ BOOL CMainFrame::OnCreateClient() {
     return TRUE;
 }
 
-void CMainFrame::ApplyDpi(int dpi) {
-    fw::FrameWindow::ApplyDpi(dpi);
-    fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, dpi);
+void CMainFrame::ApplyDpi(int fromDpi, int toDpi) {
+    fw::FrameWindow::ApplyDpi(fromDpi, toDpi);
+    fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, toDpi);
     m_pCompView->SetImageList(m_imlNet);  // the tree measures its rows anew
-    m_wndSplitter.SetDpi(dpi);
-    m_pTabView->m_wndTabCtrl.SetDpi(dpi);
+    m_wndSplitter.SetDpi(toDpi);
+    m_pTabView->m_wndTabCtrl.SetDpi(toDpi);
+}
+
+std::vector<HWND> CMainFrame::TextWindows() const {
+    std::vector<HWND> windows = fw::FrameWindow::TextWindows();
+    const CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
+    windows.insert(windows.end(), {m_pCompView->Handle(), host.Handle(), host.m_wndPageCombo.Handle()});
+    for (fw::Window* page : host.m_pPages) windows.push_back(page->Handle());
+    return windows;
 }
 
 void CMainFrame::SetTitleForMachine(const std::string& machine) const {

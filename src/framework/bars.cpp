@@ -1,6 +1,7 @@
 #include "framework/bars.h"
 
 #include "framework/dpi.h"
+#include "framework/ui.h"
 
 namespace fw {
 namespace {
@@ -48,15 +49,12 @@ bool ToolBar::CreateBar(HWND parent, UINT id, UINT resource) {
 // The images are the resource's bitmap drawn for the DPI (its height the drawing's); the
 // buttons are 7 pixels at 96 DPI wider and higher than their images.
 bool ToolBar::SetDpi(int dpi) {
-    int drawing = DrawingFor(dpi);
-    const int imageWidth = DrawnSize(m_nImageWidth, drawing);
+    int imageWidth = 0;
+    BITMAP info{};
+    UniqueBitmap strip = LoadDrawing(m_nResource, m_nImageWidth, dpi, imageWidth, info);
+    if (!strip) return false;
     // The light grey background is masked out, so that the button colour shows through and
     // disabled buttons are drawn from the glyph's shape.
-    UINT bitmap = m_nResource + static_cast<UINT>(drawing) * kDrawingIdStep;
-    UniqueBitmap strip(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmap),
-                                                         IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    BITMAP info{};
-    if (!strip || !::GetObjectA(strip.get(), sizeof info, &info)) return false;
     UniqueImageList images(ImageList_Create(imageWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / imageWidth, 0));
     if (!images) return false;
     ImageList_AddMasked(images.get(), strip.get(), RGB(192, 192, 192));

@@ -119,8 +119,10 @@ void ListCtrl::InsertColumn(int index, const char* header, int width, int format
 void ListCtrl::ScaleColumns(int fromDpi, int toDpi) const {
     LVCOLUMNA col{};
     col.mask = LVCF_WIDTH;
+    // By the column's own width: the list answers for the width in its details view only.
     for (int i = 0; Send(LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&col)); ++i) {
-        Send(LVM_SETCOLUMNWIDTH, i, MAKELPARAM(::MulDiv(col.cx, toDpi, fromDpi), 0));
+        col.cx = ::MulDiv(col.cx, toDpi, fromDpi);
+        Send(LVM_SETCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/seam/late_bound.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace fw {
 namespace {
 
@@ -37,6 +40,39 @@ int DrawingFor(int dpi) {
         if (dpi * 100 >= kDesignDpi * kDrawingPercents[k]) drawing = k;
     }
     return drawing;
+}
+
+void ScaledFonts::Rescale(const std::vector<HWND>& windows, int fromDpi, int toDpi) {
+    std::vector<std::pair<LOGFONTA, UniqueFont>> made;
+    for (HWND window : windows) {
+        HFONT font = reinterpret_cast<HFONT>(::SendMessageA(window, WM_GETFONT, 0, 0));
+        auto first = std::find_if(m_vecFirst.begin(), m_vecFirst.end(), [&](const FirstFont& f) { return f.window == window; });
+        if (first == m_vecFirst.end()) {
+            FirstFont seen{window, {}, fromDpi};
+            if (!font || !::GetObjectA(font, sizeof seen.font, &seen.font)) continue;
+            first = m_vecFirst.insert(m_vecFirst.end(), seen);
+        }
+        LOGFONTA wanted = first->font;
+        wanted.lfHeight = ::MulDiv(wanted.lfHeight, toDpi, first->dpi);
+        wanted.lfWidth = ::MulDiv(wanted.lfWidth, toDpi, first->dpi);
+        // Windows that shared a font share its successor.
+        auto found = std::find_if(made.begin(), made.end(),
+                                  [&](const auto& f) { return std::memcmp(&f.first, &wanted, sizeof wanted) == 0; });
+        if (found == made.end()) {
+            UniqueFont created(::CreateFontIndirectA(&wanted));
+            if (!created) {
+                // The window keeps its font: one of ours stays for as long as it uses it.
+                auto held = std::find_if(m_vecFonts.begin(), m_vecFonts.end(), [&](const auto& f) { return f.second.get() == font; });
+                if (held != m_vecFonts.end()) made.push_back(std::move(*held));
+                continue;
+            }
+            made.emplace_back(wanted, std::move(created));
+            found = made.end() - 1;
+        }
+        ::SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(found->second.get()), TRUE);
+    }
+    // No window draws with the fonts made before any longer.
+    m_vecFonts = std::move(made);
 }
 
 }  // namespace fw

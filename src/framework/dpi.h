@@ -1,7 +1,10 @@
 // Pixel sizes at the resolution a window is shown at. The layout's sizes in pixels are those
 // of 96 DPI; at another DPI each grows with it, and images come from drawings made larger.
 #pragma once
-#include "platform/seam/win32.h"
+#include "framework/handle.h"
+
+#include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -23,5 +26,23 @@ constexpr UINT kDrawingIdStep = 1000;
 int DrawingFor(int dpi);
 // The width of the images of drawing `drawing` that are `pixels` wide at 96 DPI.
 inline int DrawnSize(int pixels, int drawing) { return pixels * kDrawingPercents[drawing] / 100; }
+
+// The fonts of windows whose DPI changed, made anew at the new DPI: the same faces, as many
+// points high. Each is made from the window's first font, so that a way back leads to the same
+// size. It owns the fonts it made, which the windows use until it makes others.
+class ScaledFonts {
+public:
+    // Gives each window its font at `toDpi`; a window met for the first time has a font for `fromDpi`.
+    void Rescale(const std::vector<HWND>& windows, int fromDpi, int toDpi);
+
+private:
+    struct FirstFont {
+        HWND window;
+        LOGFONTA font;
+        int dpi;
+    };
+    std::vector<FirstFont> m_vecFirst;
+    std::vector<std::pair<LOGFONTA, UniqueFont>> m_vecFonts;
+};
 
 }  // namespace fw

@@ -41,9 +41,6 @@ POINT MessagePos() {
     return POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
 }
 
-namespace {
-
-// The strip of bitmap `bitmapId` drawn for `dpi`, and the width of its images.
 UniqueBitmap LoadDrawing(UINT bitmapId, int width, int dpi, int& drawnWidth, BITMAP& info) {
     int drawing = DrawingFor(dpi);
     drawnWidth = DrawnSize(width, drawing);
@@ -53,8 +50,6 @@ UniqueBitmap LoadDrawing(UINT bitmapId, int width, int dpi, int& drawnWidth, BIT
     if (strip && !::GetObjectA(strip.get(), sizeof info, &info)) strip.reset();
     return strip;
 }
-
-}  // namespace
 
 UniqueImageList LoadImageStrip(UINT bitmapId, int width, int dpi) {
     int drawnWidth = 0;
