@@ -1,7 +1,6 @@
 #include "framework/bars.h"
 
 #include "framework/dpi.h"
-#include "framework/ui.h"
 
 namespace fw {
 namespace {

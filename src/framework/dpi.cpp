@@ -42,6 +42,16 @@ int DrawingFor(int dpi) {
     return drawing;
 }
 
+UniqueBitmap LoadDrawing(UINT bitmapId, int width, int dpi, int& drawnWidth, BITMAP& info) {
+    int drawing = DrawingFor(dpi);
+    drawnWidth = DrawnSize(width, drawing);
+    UINT id = bitmapId + static_cast<UINT>(drawing) * kDrawingIdStep;
+    UniqueBitmap strip(static_cast<HBITMAP>(
+        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (strip && !::GetObjectA(strip.get(), sizeof info, &info)) strip.reset();
+    return strip;
+}
+
 void ScaledFonts::Rescale(const std::vector<HWND>& windows, int fromDpi, int toDpi) {
     std::vector<std::pair<LOGFONTA, UniqueFont>> made;
     for (HWND window : windows) {

@@ -26,6 +26,9 @@ constexpr UINT kDrawingIdStep = 1000;
 int DrawingFor(int dpi);
 // The width of the images of drawing `drawing` that are `pixels` wide at 96 DPI.
 inline int DrawnSize(int pixels, int drawing) { return pixels * kDrawingPercents[drawing] / 100; }
+// The strip of bitmap `bitmapId` drawn for `dpi`, its size in `info`, and the width of its
+// images, `width` pixels wide at 96 DPI.
+UniqueBitmap LoadDrawing(UINT bitmapId, int width, int dpi, int& drawnWidth, BITMAP& info);
 
 // The fonts of windows whose DPI changed, made anew at the new DPI: the same faces, as many
 // points high. Each is made from the window's first font, so that a way back leads to the same

@@ -41,16 +41,6 @@ POINT MessagePos() {
     return POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
 }
 
-UniqueBitmap LoadDrawing(UINT bitmapId, int width, int dpi, int& drawnWidth, BITMAP& info) {
-    int drawing = DrawingFor(dpi);
-    drawnWidth = DrawnSize(width, drawing);
-    UINT id = bitmapId + static_cast<UINT>(drawing) * kDrawingIdStep;
-    UniqueBitmap strip(static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (strip && !::GetObjectA(strip.get(), sizeof info, &info)) strip.reset();
-    return strip;
-}
-
 UniqueImageList LoadImageStrip(UINT bitmapId, int width, int dpi) {
     int drawnWidth = 0;
     BITMAP info{};

@@ -33,9 +33,6 @@ void TrackPopup(HMENU popup, POINT screen, HWND owner);
 // The screen position of the mouse when the current message was sent.
 POINT MessagePos();
 
-// The strip of bitmap `bitmapId` drawn for `dpi` (dpi.h), its size in `info`, and the width of
-// its images, `width` pixels wide at 96 DPI.
-UniqueBitmap LoadDrawing(UINT bitmapId, int width, int dpi, int& drawnWidth, BITMAP& info);
 // An image list cut from a bitmap strip of images `width` pixels wide at 96 DPI, growth 10,
 // teal mask, from the bitmap's drawing for `dpi` (dpi.h).
 UniqueImageList LoadImageStrip(UINT bitmapId, int width, int dpi);
