@@ -77,9 +77,8 @@ void ExpectSideBySide(HWND parent, const std::vector<HWND>& children) {
 // header, in a list of the same font and columns (with one more after, so that none is the last,
 // which that sizing stretches to the list's edge).
 int HeaderWidth(HWND list, int column) {
-    RECT rc{0, 0, 2000, 200};
-    HWND probe = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, rc.right, rc.bottom,
-                                   ::GetParent(list), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    HWND probe = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 2000, 200, ::GetParent(list), nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(probe, WM_SETFONT, ::SendMessageA(list, WM_GETFONT, 0, 0), FALSE);
     char text[128] = {};
     LVCOLUMNA col{};
