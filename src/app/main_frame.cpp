@@ -3,6 +3,7 @@
 #include "app/connect_command.h"
 #include "app/settings.h"
 #include "browser/comp_view.h"
+#include "framework/dpi.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
@@ -82,6 +83,8 @@ int CMainFrame::OnCreate() {
 }
 
 BOOL CMainFrame::OnCreateClient() {
+    // The application made its image list before there was a window: at the screen's DPI.
+    fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, fw::DpiOf(Handle()));
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
     m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
@@ -102,6 +105,22 @@ BOOL CMainFrame::OnCreateClient() {
     m_pTabView->OnInitialUpdate();
     m_pCompView->RefreshTree();
     return TRUE;
+}
+
+void CMainFrame::ApplyDpi(int fromDpi, int toDpi) {
+    fw::FrameWindow::ApplyDpi(fromDpi, toDpi);
+    fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, toDpi);
+    m_pCompView->SetImageList(m_imlNet);  // the tree measures its rows anew
+    m_wndSplitter.SetDpi(toDpi);
+    m_pTabView->m_wndTabCtrl.SetDpi(toDpi);
+}
+
+std::vector<HWND> CMainFrame::TextWindows() const {
+    std::vector<HWND> windows = fw::FrameWindow::TextWindows();
+    const CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
+    windows.insert(windows.end(), {m_pCompView->Handle(), host.Handle(), host.m_wndPageCombo.Handle()});
+    for (fw::Window* page : host.m_pPages) windows.push_back(page->Handle());
+    return windows;
 }
 
 void CMainFrame::SetTitleForMachine(const std::string& machine) const {

@@ -36,6 +36,8 @@ protected:
     int OnCreate() override;
     void OnClose() override;
     HWND DefaultFocus() const override;
+    void ApplyDpi(int fromDpi, int toDpi) override;
+    std::vector<HWND> TextWindows() const override;
 
 private:
     BOOL OnCreateClient();

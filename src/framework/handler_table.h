@@ -182,6 +182,11 @@ struct MenuPopupArgs {
         return {reinterpret_cast<HMENU>(m.wp), LOWORD(m.lp), HIWORD(m.lp) != 0};
     }
 };
+struct DpiArgs {
+    std::tuple<int, RECT> operator()(const Message& m) const {
+        return {HIWORD(m.wp), *reinterpret_cast<const RECT*>(m.lp)};
+    }
+};
 struct MenuSelectArgs {
     std::tuple<UINT, UINT, HMENU> operator()(const Message& m) const {
         return {LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp)};
@@ -274,6 +279,11 @@ constexpr auto OnInitMenuPopup() {
 template <auto F>
 constexpr auto OnMenuSelect() {
     return detail::Cracked<F, detail::MenuSelectArgs>(WM_MENUSELECT);
+}
+// WM_DPICHANGED: F(int dpi, const RECT& suggested), the new DPI and the window's rectangle at it.
+template <auto F>
+constexpr auto OnDpiChanged() {
+    return detail::Cracked<F, detail::DpiArgs>(WM_DPICHANGED);
 }
 // The row's handler runs after the window's default processing, whose result stands.
 template <class T>

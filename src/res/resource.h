@@ -22,6 +22,25 @@
 #define IDB_INFO 203
 #define IDB_CONNECTIONS 204
 #define IDI_SHARE 167
+// Each bitmap drawn at 125, 150 and 200 % for higher DPIs: its number plus 1000, 2000 and 3000.
+#define IDB_TOOLBAR_125 1128
+#define IDB_TOOLBAR_150 2128
+#define IDB_TOOLBAR_200 3128
+#define IDB_PAGES_SMALL_125 1145
+#define IDB_PAGES_SMALL_150 2145
+#define IDB_PAGES_SMALL_200 3145
+#define IDB_NET_125 1201
+#define IDB_NET_150 2201
+#define IDB_NET_200 3201
+#define IDB_PAGES_LARGE_125 1202
+#define IDB_PAGES_LARGE_150 2202
+#define IDB_PAGES_LARGE_200 3202
+#define IDB_INFO_125 1203
+#define IDB_INFO_150 2203
+#define IDB_INFO_200 3203
+#define IDB_CONNECTIONS_125 1204
+#define IDB_CONNECTIONS_150 2204
+#define IDB_CONNECTIONS_200 3204
 
 // Page menus, by page index.
 #define IDR_MENU_INFO 2001

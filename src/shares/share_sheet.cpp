@@ -1,5 +1,6 @@
 #include "shares/share_sheet.h"
 
+#include "framework/dpi.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/machine_name.h"
@@ -14,7 +15,7 @@ CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::string& machine,
     : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
     fw::ToWide(m_strMachine, m_wszMachine, 260);
     fw::ToWide(m_strShare, m_wszShare, 260);
-    m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16);
+    m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
     ReadShareInfo();
     HideApplyButton();
     AddPage(m_pageProperties);

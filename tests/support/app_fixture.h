@@ -93,3 +93,6 @@ protected:
 
 // A small network: one provider with two workgroups and a second provider.
 void BuildSmallNetwork(sim::Network& net);
+
+// Writes the window's picture, as it is on the screen, as a 24-bit bitmap file; true when written.
+bool SavePicture(HWND hwnd, const std::string& path);

@@ -1,5 +1,6 @@
 #include "pages/users/new_group_dialog.h"
 
+#include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
@@ -30,7 +31,7 @@ bool CNewGroupDlg::OnInitDialog() {
     bool global = m_bGlobalAllowed && m_nKind == CUserTarget::kGlobalGroup;
     CheckRadio(IDC_NG_GLOBAL, IDC_NG_LOCAL, global ? IDC_NG_GLOBAL : IDC_NG_LOCAL);
     SetItemText(IDC_NG_DESCRIPTION, m_strDescription);
-    m_imlMembers = fw::LoadImageStrip(IDB_NET, 16);
+    m_imlMembers = fw::LoadImageStrip(IDB_NET, 16, fw::DpiOf(Handle()));
     m_wndMembers.Attach(Item(IDC_NG_MEMBERS), m_imlMembers.get());
     std::vector<std::string> shown = m_users;
     for (const std::string& member : m_members) {

@@ -1,5 +1,6 @@
 #include "pages/users/new_user_dialog.h"
 
+#include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
 #include "pages/users/account_error.h"
@@ -51,7 +52,7 @@ bool CNewUserDlg::OnInitDialog() {
 }
 
 void CNewUserDlg::FillGroups() {
-    m_imlGroups = fw::LoadImageStrip(IDB_NET, 16);
+    m_imlGroups = fw::LoadImageStrip(IDB_NET, 16, fw::DpiOf(Handle()));
     m_wndGroups.Attach(Item(IDC_NU_GROUPS), m_imlGroups.get());
     for (size_t i = 0; i < m_groups.size(); ++i) {
         m_wndGroups.Add(m_groups[i].m_strShown, m_groups[i].m_nImage, m_bChecked[i], static_cast<LPARAM>(i));
