@@ -291,8 +291,8 @@ TEST_F(ExportTest, AReadOnlyFileIsNotReplaced) {
     net.fileAttributes[kTarget] = FILE_ATTRIBUTE_READONLY;
     net.ClearRecords();
     Export(kTarget);
-    EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kTarget) + " could not be written: " +
-                                        fw::SystemErrorText(ERROR_FILE_READ_ONLY) + "."));
+    EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kTarget) + " is read-only and was not replaced."));
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
     EXPECT_EQ((std::map<std::string, std::string>{{kTarget, "the old report"}}), net.files);
     EXPECT_EQ(0, net.CallCount("GetTempFileNameA"));
     EXPECT_EQ(0, net.CallCount("CreateFileA"));

@@ -105,7 +105,10 @@ void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::strin
     fw::WaitCursor wait;
     if (DWORD error = ExportPageTo(host, page, choice.path)) {
         // A long name is broken at its backslashes, so that the box fits the screen.
-        fw::AppMessageBox(fw::FormatString2(IDS_EXPORT_FAILED, fw::BreakLongPath(choice.path), fw::SystemErrorText(error)),
+        std::string shown = fw::BreakLongPath(choice.path);
+        fw::AppMessageBox(error == ERROR_FILE_READ_ONLY
+                              ? fw::FormatString2(IDS_EXPORT_READ_ONLY, shown, std::string())
+                              : fw::FormatString2(IDS_EXPORT_FAILED, shown, fw::SystemErrorText(error)),
                           MB_OK | MB_ICONSTOP);
     }
 }
