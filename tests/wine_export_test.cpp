@@ -39,14 +39,12 @@ void Remove(const std::string& path) {
     ::DeleteFileA(path.c_str());
 }
 
-HWND EditIn(HWND window) {
-    char kind[16] = {};
-    ::GetClassNameA(window, kind, sizeof kind);
-    if (lstrcmpiA(kind, "Edit") == 0) return window;
-    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (HWND edit = EditIn(child)) return edit;
-    }
-    return nullptr;
+// The edit of the dialog's name box: a combo box's, which in Wine's dialog stands inside an
+// extended combo box.
+HWND NameEdit(HWND dialog) {
+    HWND box = ::GetDlgItem(dialog, cmb13);
+    HWND combo = box ? ::FindWindowExA(box, nullptr, "ComboBox", nullptr) : nullptr;
+    return box ? ::FindWindowExA(combo ? combo : box, nullptr, "Edit", nullptr) : nullptr;
 }
 
 std::string TextOf(HWND window) {
@@ -83,8 +81,7 @@ void CALLBACK DriveSave(HWND, UINT, UINT_PTR, DWORD) {
         ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return;
     }
-    HWND box = ::GetDlgItem(window, cmb13);
-    HWND edit = box ? EditIn(box) : nullptr;
+    HWND edit = NameEdit(window);
     if (!edit) {
         // The dialog's own question: replace the file that exists.
         ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDYES)));
@@ -114,6 +111,7 @@ protected:
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         }
+        ::RemoveDirectoryA(kFolder);  // left where a test failed and kept its files
     }
     CAdminApp app;
 };
