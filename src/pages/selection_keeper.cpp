@@ -69,7 +69,7 @@ void CPagePlace::RestoreRow() const {
 
 void CPagePlace::RestoreNode() const {
     const fw::TreeCtrl& tree = *m_pTree;
-    // The deepest node of the path that is still there, and whether it is the node itself.
+    // The deepest node of the path that is still there.
     HTREEITEM found = nullptr;
     HTREEITEM level = tree.Root();
     size_t depth = 0;
