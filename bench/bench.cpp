@@ -530,7 +530,7 @@ int main(int argc, char** argv) {
             ::DestroyWindow(bare);
         }
         Report("Emptying the Shares page, " + std::to_string(names.size()) + " rows", empty, emptyBase);
-        Report("  against a bare list filled by sorted insertion", empty, emptySorted);
+        Report("  against a bare list filled last row first", empty, emptySorted);
         host.Shares().LoadForMachine("\\\\BIG");  // the sort below works on the full page
     }
 
@@ -645,7 +645,9 @@ int main(int argc, char** argv) {
         };
         // ~100 ms figures: the program and its baseline take turns, best of nine each, so that
         // a slow moment of the machine does not fall on one side only.
-        // From the second round on, each refresh clears the domain that the last round opened.
+        // Each round opens the domain, finds the path in it and refreshes, which reads the open
+        // domain again and opens it as it was; the domain is then closed and the tree refreshed
+        // once more (not counted), so that the next round reads it anew.
         double expand = 1e9, expandBase = 1e9, find = 1e9, findBase = 1e9, refresh = 1e9;
         rebuild();
         bareDomain = BaselineTop(bareTree);
@@ -653,16 +655,20 @@ int main(int argc, char** argv) {
             expand = std::min(expand, Best(1, [] {}, [&] { tree.Expand(domain); }));
             find = std::min(find, Best(1, [] {}, [&] { tree.FindPath(path); }));
             refresh = std::min(refresh, Best(1, [] {}, rebuild));
+            tree.Expand(domain, TVE_COLLAPSE);
+            rebuild();
             expandBase = std::min(expandBase, Best(1, [] {}, [&] { BaselineDomain(net, bareTree, bareDomain); }));
             findBase = std::min(findBase, Best(1, [] {}, findBare));
             bareDomain = BaselineTop(bareTree);
         }
-        // The refresh deletes item by item; a bare tree as it comes lays out what is open
-        // after each deletion, which takes tens of seconds: one run.
+        // The refresh deletes item by item, then reads and opens the domain again; a bare tree
+        // as it comes lays out what is open after each deletion, which takes tens of seconds:
+        // one run.
         BaselineDomain(net, bareTree, bareDomain);
         double refreshBase = Best(1, [] {}, [&] {
             DeleteOneByOne(bareTree, reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
             bareDomain = BaselineTop(bareTree);
+            BaselineDomain(net, bareTree, bareDomain);
         });
         Report("Expand a domain of 10000 computers", expand, expandBase);
         Report("FindPath to the last of 10000 computers", find, findBase);

@@ -2,6 +2,8 @@
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -128,6 +130,17 @@ TEST_F(BrowserTest, RefreshOpensAgainWhatWasOpenAndReadsNothingElse) {
     Command(ID_VIEW_REFRESH);
     EXPECT_THAT(TreeLines(Tree().Handle(), false, true), ::testing::Contains("Second Network"));
     EXPECT_THAT(TreeLines(Tree().Handle(), false, true), ::testing::Not(::testing::Contains("  FAR")));
+}
+
+TEST_F(BrowserTest, OfNodesOfOneNameARefreshOpensAsManyAsWereOpen) {
+    net.providers[0].domains.push_back({"TWIN", {"DELTA"}});
+    net.providers[0].domains.push_back({"TWIN", {"EPSILON"}});
+    Start();
+    ExpandTreePath("Microsoft Windows Network/TWIN");  // the first of the two
+    std::vector<std::string> shown = TreeLines(Tree().Handle(), false, true);
+    ASSERT_EQ(1, std::count(shown.begin(), shown.end(), "    DELTA"));
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(shown, TreeLines(Tree().Handle(), false, true));
 }
 
 TEST_F(BrowserTest, RestoreLooksUnderTheFirstProviderAndFailsQuietly) {

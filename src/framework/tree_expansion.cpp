@@ -1,7 +1,5 @@
 #include "framework/tree_expansion.h"
 
-#include <algorithm>
-
 namespace fw {
 
 TreeExpansion::TreeExpansion(const TreeCtrl& tree) : m_vecNodes(Read(tree, tree.Root())) {}
@@ -22,12 +20,19 @@ void TreeExpansion::Restore(const TreeCtrl& tree) const { Apply(tree, tree.Root(
 
 void TreeExpansion::Apply(const TreeCtrl& tree, HTREEITEM first, const std::vector<Node>& nodes) {
     if (nodes.empty()) return;  // the leaves of a large level are not read
-    for (HTREEITEM item = first; item; item = tree.Sibling(item)) {
+    // Each node stands for one item: of items of the same text, as many are opened as were.
+    std::vector<bool> taken(nodes.size(), false);
+    size_t left = nodes.size();
+    for (HTREEITEM item = first; item && left > 0; item = tree.Sibling(item)) {
         const std::string text = tree.Text(item);
-        auto node = std::find_if(nodes.begin(), nodes.end(), [&](const Node& n) { return n.text == text; });
-        if (node == nodes.end()) continue;
-        if (node->open != tree.IsExpanded(item)) tree.Expand(item, node->open ? TVE_EXPAND : TVE_COLLAPSE);
-        if (node->open) Apply(tree, tree.Child(item), node->children);
+        size_t i = 0;
+        while (i < nodes.size() && (taken[i] || nodes[i].text != text)) ++i;
+        if (i == nodes.size()) continue;
+        taken[i] = true;
+        --left;
+        const Node& node = nodes[i];
+        if (node.open != tree.IsExpanded(item)) tree.Expand(item, node.open ? TVE_EXPAND : TVE_COLLAPSE);
+        if (node.open) Apply(tree, tree.Child(item), node.children);
     }
 }
 

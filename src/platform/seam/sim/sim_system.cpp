@@ -530,7 +530,7 @@ BOOL Network::SetFileAttributesA(LPCSTR name, DWORD attributes) {
     }
     if (TooLong(path)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, FALSE;
     if (!files.count(path)) return m_nLastError = ERROR_FILE_NOT_FOUND, FALSE;
-    fileAttributes[path] = attributes == FILE_ATTRIBUTE_NORMAL ? 0 : attributes;
+    fileAttributes[path] = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
     return TRUE;
 }
 
