@@ -38,7 +38,7 @@ CPagePlace::CPagePlace(const CListPage& list) : m_pList(&list) {
     if (m_nRow > 0) m_vecNeighbours.push_back(RowTexts(list, m_nRow - 1));
 }
 
-CPagePlace::CPagePlace(const fw::TreeCtrl& tree) : m_pTree(&tree), m_expansion(tree) {
+CPagePlace::CPagePlace(const fw::TreeCtrl& tree) : m_pTree(&tree), m_treeOpen(tree) {
     HTREEITEM selected = tree.Selection();
     for (HTREEITEM item = selected; item; item = tree.Parent(item)) {
         m_vecTexts.insert(m_vecTexts.begin(), tree.Text(item));
@@ -49,7 +49,7 @@ CPagePlace::CPagePlace(const fw::TreeCtrl& tree) : m_pTree(&tree), m_expansion(t
 }
 
 void CPagePlace::Restore() const {
-    if (m_pTree) m_expansion.Restore(*m_pTree);
+    if (m_pTree) m_treeOpen.Restore(*m_pTree);
     if (m_vecTexts.empty()) return;
     if (m_pList) RestoreRow();
     else RestoreNode();

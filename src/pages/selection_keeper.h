@@ -35,7 +35,7 @@ private:
     // The rows or nodes beside it: the next one first, then the one before (empty: none).
     std::vector<std::vector<std::string>> m_vecNeighbours;
     int m_nRow = -1;  // the row's place
-    fw::TreeExpansion m_expansion;
+    fw::TreeExpansion m_treeOpen;  // a tree's open nodes
 };
 
 // Rebuilds the page whole for `machine`, keeping the user's place in it.
