@@ -1,5 +1,6 @@
 #include "browser/comp_view.h"
 
+#include "framework/tree_expansion.h"
 #include "framework/ui.h"
 #include "platform/netapi.h"
 
@@ -120,11 +121,14 @@ std::string CCompView::SelectionPath() const {
 
 bool CCompView::RefreshTree() {
     std::string path = SelectionPath();
+    fw::TreeExpansion open(*this);
     DeleteAllNetItems();
     m_bRefreshing = true;
     m_bRestored = false;
     EnumerateChildren(TVI_ROOT, nullptr);
     if (HTREEITEM first = Root()) Expand(first);
+    // What the user had open is read and opened again, by the exact names of its path.
+    open.Restore(*this);
     if (!path.empty()) {
         if (HTREEITEM item = FindPath(path)) Select(item);
     }

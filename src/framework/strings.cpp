@@ -67,6 +67,31 @@ std::string ToNarrow(const wchar_t* text, int capacity) {
     return std::string(buffer.data());
 }
 
+std::string BreakLongPath(const std::string& path, size_t width) {
+    std::string out;
+    size_t line = 0;                       // bytes of the line being built
+    size_t breakAt = std::string::npos;    // where in `out` the line's last backslash ends
+    for (const char* p = path.c_str(); *p;) {
+        const char* next = ::CharNextA(p);
+        size_t bytes = static_cast<size_t>(next - p);
+        if (line > 0 && line + bytes > width) {
+            if (breakAt != std::string::npos) {
+                out.insert(breakAt, 1, '\n');
+                line = out.size() - breakAt - 1;
+            } else {
+                out += '\n';
+                line = 0;
+            }
+            breakAt = std::string::npos;
+        }
+        out.append(p, bytes);
+        line += bytes;
+        if (*p == '\\') breakAt = out.size();
+        p = next;
+    }
+    return out;
+}
+
 int CompareNoCase(const std::string& a, const std::string& b) {
     auto fold = [](char c) {
         unsigned char u = static_cast<unsigned char>(c);

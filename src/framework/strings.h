@@ -22,6 +22,10 @@ void ToWide(const std::string& text, wchar_t* out, int capacity);
 // Wide to narrow into at most `capacity` bytes including the terminator; a null pointer gives
 // the empty text and a longer text is cut.
 std::string ToNarrow(const wchar_t* text, int capacity);
+// A path as lines of at most `width` bytes for a message that must fit the screen: broken
+// after a backslash, and within a part longer than a line, never inside a character. The
+// lines joined again are the path.
+std::string BreakLongPath(const std::string& path, size_t width = 64);
 // Case-insensitive comparison folding A-Z only, other bytes by unsigned value.
 int CompareNoCase(const std::string& a, const std::string& b);
 bool EqualsNoCase(const std::string& a, const std::string& b);

@@ -12,7 +12,8 @@ bool IsLocalComputer(const std::string& machine);
 std::string ComputerDisplayName(const std::string& machine);
 
 struct ProcessOutcome {
-    enum Kind { kDone, kFailed, kOtherProcess } kind = kDone;
+    // kEnded: the process had ended before it could be ended (the list is out of date).
+    enum Kind { kDone, kFailed, kOtherProcess, kEnded } kind = kDone;
     DWORD error = 0;        // kFailed: the system's code (a Win32 code or an HRESULT)
     std::string otherName;  // kOtherProcess: the name that the id now belongs to
 };
