@@ -282,7 +282,8 @@ TEST_F(ExportTest, AReplaceThatFailsHalfwayPutsTheWholeNewFileInPlace) {
     net.Fail("MoveFileExA", ERROR_ACCESS_DENIED);
     Export(kTarget);
     EXPECT_THAT(BoxTexts(),
-                ElementsAre(std::string(kTarget) + " could not be written: " + fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."));
+                ElementsAre("Unable to export the page to " + std::string(kTarget) + ":\n" +
+                            fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."));
     ASSERT_EQ(1u, net.files.size());
     EXPECT_EQ(0u, net.files.begin()->second.find(kMark));
     EXPECT_TRUE(net.OpenResources().empty());
@@ -328,10 +329,12 @@ TEST_F(ExportTest, ANameOfMaxPathLessOneCharactersIsWrittenAndShownInLinesThatFi
     Export(target);
     ASSERT_EQ(1u, net.messageBoxes.size());
     const std::string text = net.messageBoxes[0].text;
-    const std::string tail = " could not be written: " + fw::SystemErrorText(ERROR_ACCESS_DENIED) + ".";
-    ASSERT_GT(text.size(), tail.size());
+    const std::string head = "Unable to export the page to ";
+    const std::string tail = ":\n" + fw::SystemErrorText(ERROR_ACCESS_DENIED) + ".";
+    ASSERT_GT(text.size(), head.size() + tail.size());
+    EXPECT_EQ(head, text.substr(0, head.size()));
     EXPECT_EQ(tail, text.substr(text.size() - tail.size()));
-    std::string shown = text.substr(0, text.size() - tail.size());
+    std::string shown = text.substr(head.size(), text.size() - head.size() - tail.size());
     size_t longest = 0, start = 0;
     for (;;) {
         size_t end = shown.find('\n', start);

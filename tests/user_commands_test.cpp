@@ -181,7 +181,7 @@ TEST_F(UserCommandsTest, DeleteAsksAndDeletesEachKindOfAccount) {
         EXPECT_THAT(PageLines(), Not(Contains(c.gone)));
         EXPECT_EQ(c.selectedAfter, SelectedText()) << c.path;
         std::vector<std::string> shown = TreeLines(Page().Handle(), false, true);
-        EXPECT_THAT(shown, Contains("    ALPHA\\Administrator")) << c.path;  // under Administrators
+        EXPECT_THAT(shown, Contains("    OFFICE\\Administrator")) << c.path;  // under Administrators
         EXPECT_THAT(shown, Contains("    jsmith")) << c.path;                // under Domain Users
     }
     EXPECT_TRUE(net.OpenResources().empty());
