@@ -87,7 +87,8 @@ key Return
 probe dialog "Service - " >/dev/null || fail "no service sheet from Enter"
 key alt+e
 expect_focus "Edit 1312" "Alt+E in the service sheet"
-key x Escape
+key x
+key Escape
 probe gone "Service - " || fail "Esc in the description left the sheet open"
 echo "Esc in the description: the sheet closed"
 expect_focus "SysListView32 2054" "the sheet closed"
