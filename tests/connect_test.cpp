@@ -20,7 +20,7 @@ protected:
         // Computers that network browsing does not list.
         sim::Computer& hidden = net.AddComputer("HIDDEN1");
         hidden.addresses = {{10, 0, 0, 21}, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21}};
-        hidden.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}};
+        hidden.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}};
         net.AddComputer("REFUSER").addresses = {{10, 0, 0, 22}};
         net.Find("REFUSER")->ports = {};
         net.AddComputer("SILENT").addresses = {{10, 0, 0, 23}};
@@ -97,9 +97,12 @@ TEST_F(ConnectTest, AcceptsNamesBackslashNamesDnsNamesAndAddresses) {
         net.ClearRecords();
         Outcome outcome = Connect(c.typed);
         EXPECT_FALSE(outcome.stayedOpen) << c.typed;
-        EXPECT_EQ(c.machine, Frame().m_strMachine) << c.typed;
+        EXPECT_EQ(c.machine, U8(Frame().m_strMachine)) << c.typed;
         EXPECT_EQ(std::string("Zorbel - ") + (c.machine + 2), Title()) << c.typed;
-        EXPECT_EQ(c.resolved, Details("getaddrinfo")) << c.typed;
+        // Then the Information page looks up the same name for its DNS name and address.
+        std::vector<std::string> resolved = c.resolved;
+        resolved.push_back(c.machine + 2);
+        EXPECT_EQ(resolved, Details("GetAddrInfoW")) << c.typed;
         EXPECT_THAT(Details("connect"), ElementsAre(c.connected)) << c.typed;
         EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
         EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
@@ -129,8 +132,8 @@ TEST_F(ConnectTest, RefusesNamesNoComputerCanHaveAndKeepsTheDialogOpen) {
         EXPECT_EQ(message, net.messageBoxes[0].text);
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
         EXPECT_EQ("Zorbel", net.messageBoxes[0].caption);
-        EXPECT_EQ(0, net.CallCount("getaddrinfo")) << typed;
-        EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
+        EXPECT_EQ(0, net.CallCount("GetAddrInfoW")) << typed;
+        EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
     }
     // The longest name passes the check (and is then looked up).
     Outcome longest = Connect(std::string(253, 'a'));
@@ -171,10 +174,10 @@ TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
         }
         EXPECT_GT(net.waitCursors, 0) << c.name;
         EXPECT_EQ("Zorbel - SERVER1", Title());
-        EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
-        EXPECT_EQ(0, net.CallCount("OpenSCManagerA")) << c.name;  // the page did not reload
+        EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.name;  // the page did not reload
         EXPECT_EQ(before, TreeLines(Tree().Handle()));
-        EXPECT_EQ("SERVER1", Tree().Text(Tree().Selection()));
+        EXPECT_EQ(L"SERVER1", Tree().Text(Tree().Selection()));
         EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
     }
 }
@@ -183,7 +186,7 @@ TEST_F(ConnectTest, TriesPort139WhenPort445Refuses) {
     Outcome outcome = Connect("ONLY139");
     EXPECT_FALSE(outcome.stayedOpen);
     EXPECT_THAT(Details("connect"), ElementsAre("10.0.0.24 445", "10.0.0.24 139"));
-    EXPECT_EQ("\\\\ONLY139", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\ONLY139", Frame().m_strMachine);
     EXPECT_EQ(Details("socket").size(), static_cast<size_t>(net.CallCount("closesocket")));
     EXPECT_EQ(net.CallCount("WSAStartup"), net.CallCount("WSACleanup"));
 }
@@ -194,7 +197,7 @@ TEST_F(ConnectTest, TheLocalComputerIsNotCheckedAndGoesByItsOwnName) {
         net.ClearRecords();
         Outcome outcome = Connect(typed);
         EXPECT_FALSE(outcome.stayedOpen) << typed;
-        EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine) << typed;
+        EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine) << typed;
         EXPECT_EQ("Zorbel - LOCALPC", Title()) << typed;
         EXPECT_EQ(0, net.CallCount("socket")) << typed;
         EXPECT_EQ(0, net.CallCount("connect")) << typed;
@@ -211,23 +214,23 @@ TEST_F(ConnectTest, TheComputerBecomesTheCurrentMachineAsATreeSelectionMakesIt) 
     net.ClearRecords();
     Connect("HIDDEN1");
     EXPECT_EQ("Zorbel - HIDDEN1", Title());
-    EXPECT_EQ("\\\\HIDDEN1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\HIDDEN1", Frame().m_strMachine);
     // Only the page on show loaded, for the new machine, with the wait cursor.
     EXPECT_THAT(ListRows(Host().Services().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"));
-    EXPECT_THAT(Details("OpenSCManagerA"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
+    EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
     for (int page = 0; page < CPageTabCtrl::kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(page)) << page;
     EXPECT_GT(net.waitCursors, 0);
     // The tree's selection is gone, so that choosing SERVER1 there again is a change.
     EXPECT_EQ(nullptr, Tree().Selection());
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
-    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
     EXPECT_EQ("Zorbel - SERVER1", Title());
     // Connecting to the machine already current changes nothing but the tree's selection.
     net.ClearRecords();
     Connect("SERVER1");
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
-    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 }
 
 TEST_F(ConnectTest, OffersTheNamesConnectedToDuringThisRun) {
@@ -274,8 +277,8 @@ TEST_F(ConnectTest, MenuItemShortcutPromptAndDialogLayout) {
     net.ClearRecords();
     Command(ID_CONNECT_COMPUTER);
     EXPECT_TRUE(checked);
-    EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
-    EXPECT_EQ(0, net.CallCount("getaddrinfo"));
+    EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
+    EXPECT_EQ(0, net.CallCount("GetAddrInfoW"));
 }
 
 }  // namespace

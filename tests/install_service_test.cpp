@@ -12,13 +12,13 @@ class InstallServiceTest : public AppTest {
 protected:
     void SetUp() override {
         BuildSmallNetwork(net);
-        net.Find("ALPHA")->services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING}};
+        net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}, {L"RpcSs", L"Remote Procedure Call", SERVICE_RUNNING}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
     const sim::Service* Find(const std::string& name) {
         for (const sim::Service& s : net.Find("ALPHA")->services) {
-            if (s.name == name) return &s;
+            if (s.name == W(name)) return &s;
         }
         return nullptr;
     }
@@ -80,15 +80,15 @@ TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
     });
     EXPECT_EQ("Install Service on ALPHA", title);
     EXPECT_FALSE(leftOpen);
-    EXPECT_THAT(Details("OpenSCManagerA"), ::testing::Contains("\\\\ALPHA " + std::to_string(SC_MANAGER_CREATE_SERVICE)));
-    EXPECT_THAT(Details("CreateServiceA"),
+    EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Contains("\\\\ALPHA " + std::to_string(SC_MANAGER_CREATE_SERVICE)));
+    EXPECT_THAT(Details("CreateServiceW"),
                 ElementsAre("Backup Nightly Backup " + std::to_string(SERVICE_CHANGE_CONFIG) + " 32 2 1 D:\\Tools\\backup.exe -service "
                             "(none) RpcSs OFFICE\\backup (password)"));
-    EXPECT_THAT(Details("ChangeServiceConfig2A"), ElementsAre("1 Copies the shares to tape every night."));
+    EXPECT_THAT(Details("ChangeServiceConfig2W"), ElementsAre("1 Copies the shares to tape every night."));
     const sim::Service* backup = Find("Backup");
     ASSERT_NE(nullptr, backup);
-    EXPECT_EQ(sim::Network::PasswordPrint("s3cret"), backup->config.passwordPrint);
-    EXPECT_EQ("Backup", Page().Text(Page().Selected(), 0)) << "the new service is the selected row";
+    EXPECT_EQ(sim::Network::PasswordPrint(L"s3cret"), backup->config.passwordPrint);
+    EXPECT_EQ(L"Backup", Page().Text(Page().Selected(), 0)) << "the new service is the selected row";
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -120,7 +120,7 @@ TEST_F(InstallServiceTest, ChecksBeforeAnyCallAndPutsTheFocusOnTheField) {
         });
         EXPECT_TRUE(leftOpen) << c.message;
         EXPECT_THAT(BoxTexts(), ElementsAre(c.message));
-        EXPECT_EQ(0, net.CallCount("OpenSCManagerA")) << c.message;
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.message;
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
          "The name is already in use as either a service name or a service display name.", IDC_SVC_DISPLAY},
         {"marked for deletion", [&] { net.Find("ALPHA")->services[0].markedForDeletion = true; }, "Spooler", "",
          "The specified service has been marked for deletion.", IDC_SVC_NAME},
-        {"invalid name", [&] { net.Fail("CreateServiceA", ERROR_INVALID_NAME); }, "Svc", "",
+        {"invalid name", [&] { net.Fail("CreateServiceW", ERROR_INVALID_NAME); }, "Svc", "",
          "The filename, directory name, or volume label syntax is incorrect.", IDC_SVC_NAME},
         {"access denied", [&] { net.Find("ALPHA")->managerDeniedAccess = SC_MANAGER_CREATE_SERVICE; }, "Svc", "",
          "Access is denied.", 0},
@@ -165,7 +165,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
         EXPECT_TRUE(leftOpen) << c.what;
         EXPECT_THAT(BoxTexts(), ElementsAre(c.text)) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
-        EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what;
+        EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         net.ClearFaults();
         net.Find("ALPHA")->reachable = true;
@@ -175,7 +175,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
 }
 
 TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
-    net.Fail("ChangeServiceConfig2A", ERROR_ACCESS_DENIED);
+    net.Fail("ChangeServiceConfig2W", ERROR_ACCESS_DENIED);
     WithDialog([&](HWND dialog) {
         Fill(dialog, "Svc", "C:\\svc.exe");
         ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "about it");
@@ -184,15 +184,15 @@ TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
     EXPECT_FALSE(leftOpen);
     EXPECT_THAT(BoxTexts(), ElementsAre("The service is installed, but its description could not be set:\nAccess is denied."));
     EXPECT_NE(nullptr, Find("Svc"));
-    EXPECT_EQ("Svc", Page().Text(Page().Selected(), 0));
+    EXPECT_EQ(L"Svc", Page().Text(Page().Selected(), 0));
 }
 
 TEST_F(InstallServiceTest, BrowseOnTheLocalComputerOnly) {
-    SelectTreePath("Microsoft Windows Network/OFFICE/" + net.localName);
+    SelectTreePath("Microsoft Windows Network/OFFICE/" + U8(net.localName));
     Command(ID_PAGE_SERVICES);
     net.openFileChoices = {"C:\\Program Files\\Tools\\agent.exe"};
     WithDialog([&](HWND dialog) {
-        EXPECT_EQ("Install Service on " + net.localName, title);
+        EXPECT_EQ("Install Service on " + U8(net.localName), title);
         ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INS_BROWSE)));
         ClickButton(dialog, IDC_INS_BROWSE);
         // A path with a space is quoted, so that it cannot be read as a shorter program.
@@ -202,7 +202,7 @@ TEST_F(InstallServiceTest, BrowseOnTheLocalComputerOnly) {
         ClickButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(2, net.CallCount("GetOpenFileNameA"));
-    EXPECT_EQ(0, net.CallCount("CreateServiceA")) << "Cancel installs nothing";
+    EXPECT_EQ(0, net.CallCount("CreateServiceW")) << "Cancel installs nothing";
 }
 
 TEST_F(InstallServiceTest, AnInteractiveServiceWithAnAccountIsRefusedByTheManager) {

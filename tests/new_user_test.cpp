@@ -76,7 +76,7 @@ TEST_F(NewUserTest, CreatesTheAccountThenItsFullNameAndGroups) {
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_THAT(PageLines(), Contains("    ALPHA\\jdoe"));
     EXPECT_EQ("jdoe", SelectedText());
-    EXPECT_EQ("Engineers", Page().Text(Page().Parent(Page().Selection())));
+    EXPECT_EQ(L"Engineers", Page().Text(Page().Parent(Page().Selection())));
     const sim::User* made = FindUser(L"jdoe");
     ASSERT_NE(nullptr, made);
     EXPECT_TRUE(made->hasPassword);
@@ -201,7 +201,7 @@ TEST_F(NewUserTest, StepsThatFailAfterTheAccountExistsAreReportedByName) {
     EXPECT_NE(nullptr, FindUser(L"jdoe"));
     EXPECT_EQ(0, net.CallCount("NetUserDel"));
     EXPECT_EQ("jdoe", SelectedText());
-    EXPECT_EQ("Domain Users", Page().Text(Page().Parent(Page().Selection())));
+    EXPECT_EQ(L"Domain Users", Page().Text(Page().Parent(Page().Selection())));
 }
 
 TEST_F(NewUserTest, CopyFillsDescriptionFlagsAndGroupsButNotNameOrPassword) {

@@ -34,9 +34,9 @@ TEST_F(UserCommandsTest, WhatACommandActsOnForEveryKindOfNode) {
     };
     for (const Case& c : cases) {
         SelectUserNode(c.path);
-        CUserTarget target = SelectedTarget(Page(), "ALPHA");
+        CUserTarget target = SelectedTarget(Page(), L"ALPHA");
         EXPECT_EQ(c.kind, target.m_nKind) << c.path;
-        EXPECT_EQ(c.name, target.m_strName) << c.path;
+        EXPECT_EQ(c.name, U8(target.m_strName)) << c.path;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/services/service_ctrl.h"
+#include "framework/strings.h"
 #include "res/resource.h"
 
 #include <gmock/gmock.h>
@@ -20,14 +21,14 @@ namespace {
 
 std::string Row(const CServiceCtrl& page, const std::string& name) {
     for (int row = 0; row < page.Count(); ++row) {
-        if (page.Text(row, 0) == name) return page.Text(row, 2);
+        if (fw::ToUtf8(page.Text(row, 0)) == name) return fw::ToUtf8(page.Text(row, 2));
     }
     return std::string();
 }
 
 bool Select(CServiceCtrl& page, const std::string& name) {
     for (int row = 0; row < page.Count(); ++row) {
-        if (page.Text(row, 0) != name) continue;
+        if (fw::ToUtf8(page.Text(row, 0)) != name) continue;
         LVITEMA state{};
         state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
         page.Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
@@ -85,7 +86,7 @@ int ProcessRow(const CProcessCtrl& page, DWORD id) {
     char text[16];
     std::snprintf(text, sizeof text, "%5lu", static_cast<unsigned long>(id));
     for (int row = 0; row < page.Count(); ++row) {
-        if (page.Text(row, 1) == text) return row;
+        if (fw::ToUtf8(page.Text(row, 1)) == text) return row;
     }
     return -1;
 }
@@ -129,7 +130,7 @@ DWORD SpawnNotepad(CMainFrame& frame, CProcessCtrl& page) {
     g_spawnDialog = nullptr;
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_NEW, 0);
     int row = page.Selected();
-    if (row < 0 || page.Text(row, 0) != "notepad.exe") return 0;
+    if (row < 0 || page.Text(row, 0) != L"notepad.exe") return 0;
     return static_cast<DWORD>(std::stoul(page.Text(row, 1)));
 }
 
@@ -152,7 +153,7 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     ASSERT_GT(page.Count(), 2);
     int self = ProcessRow(page, ::GetCurrentProcessId());
     ASSERT_GE(self, 0);
-    EXPECT_EQ("zorbel_wine_tests.exe", page.Text(self, 0));
+    EXPECT_EQ(L"zorbel_wine_tests.exe", page.Text(self, 0));
 
     g_boxTexts.clear();
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerProcessWindows);
@@ -161,7 +162,7 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     EXPECT_TRUE(g_boxTexts.empty()) << ::testing::PrintToString(g_boxTexts);
 
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
-    std::string computer = frame.m_strMachine.substr(2);
+    std::string computer = fw::ToUtf8(frame.m_strMachine.substr(2));
     std::string process = "notepad.exe (" + std::to_string(notepad) + ")";
     EXPECT_THAT(g_boxTexts, ::testing::ElementsAre("Do you want to end process " + process + " on " + computer + "?"));
     for (int i = 0; i < 50 && ProcessRow(page, notepad) >= 0; ++i) {
@@ -232,8 +233,8 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
     ASSERT_TRUE(app.InitInstance());
     app.PumpPending();
     CMainFrame& frame = MainFrame();
-    const std::string machine = frame.m_strMachine, title = WindowText(frame.Handle());
-    const std::string info = PageHost().Info().Text(PageHost().Info().Root());
+    const std::string machine = fw::ToUtf8(frame.m_strMachine), title = WindowText(frame.Handle());
+    const std::wstring info = PageHost().Info().Text(PageHost().Info().Root());
     ASSERT_GT(machine.size(), 2u);
     for (const std::string& name : {std::string("localhost"), machine.substr(2), std::string("no-such-computer.invalid")}) {
         ConnectDriver driver{name};
@@ -249,7 +250,7 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
             EXPECT_EQ("", driver.message) << name;
         }
         // The local computer under its own name, whichever way it was named; nothing else changes.
-        EXPECT_EQ(machine, frame.m_strMachine) << name;
+        EXPECT_EQ(machine, fw::ToUtf8(frame.m_strMachine)) << name;
         EXPECT_EQ(title, WindowText(frame.Handle())) << name;
         EXPECT_EQ(info, PageHost().Info().Text(PageHost().Info().Root())) << name;
     }
@@ -263,21 +264,21 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
 // The default management service (WMI over COM) on the local Wine machine: reading a
 // process's name, a missing process, and starting one.
 TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
-    char name[260] = {};
-    DWORD size = sizeof name;
-    ASSERT_TRUE(::GetComputerNameA(name, &size));
-    const std::string machine = std::string("\\\\") + name;
+    wchar_t name[260] = {};
+    DWORD size = 260;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    const std::wstring machine = std::wstring(L"\\\\") + name;
     platform::ManagementConnection service;
-    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), "root\\cimv2", service.put()));
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", service.put()));
     platform::ManagementValue value;
-    std::string self = "Win32_Process.Handle=\"" + std::to_string(::GetCurrentProcessId()) + "\"";
-    ASSERT_EQ(S_OK, service->GetProperty(self, "Name", value));
-    EXPECT_EQ(platform::ManagementValue(std::string("zorbel_wine_tests.exe")), value);
-    EXPECT_EQ(platform::kManagementNotFound, service->GetProperty("Win32_Process.Handle=\"99999\"", "Name", value));
+    std::wstring self = L"Win32_Process.Handle=\"" + std::to_wstring(::GetCurrentProcessId()) + L"\"";
+    ASSERT_EQ(S_OK, service->GetProperty(self, L"Name", value));
+    EXPECT_EQ(platform::ManagementValue(std::wstring(L"zorbel_wine_tests.exe")), value);
+    EXPECT_EQ(platform::kManagementNotFound, service->GetProperty(L"Win32_Process.Handle=\"99999\"", L"Name", value));
     EXPECT_EQ(platform::ManagementValue(), value);
 
-    platform::NamedValues results = {{"ReturnValue", {}}, {"ProcessId", {}}};
-    ASSERT_EQ(S_OK, service->ExecMethod("Win32_Process", "Create", {{"CommandLine", std::string("notepad.exe")}}, results));
+    platform::NamedValues results = {{L"ReturnValue", {}}, {L"ProcessId", {}}};
+    ASSERT_EQ(S_OK, service->ExecMethod(L"Win32_Process", L"Create", {{L"CommandLine", std::wstring(L"notepad.exe")}}, results));
     EXPECT_EQ(platform::ManagementValue(uint32_t{0}), results[0].value);
     const uint32_t* id = std::get_if<uint32_t>(&results[1].value);
     ASSERT_NE(nullptr, id);

@@ -17,17 +17,18 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine) {
-    std::string localName = netapi::LocalComputerName();
-    CConnectDlg dialog(names.Names(), [&](const std::string& name) {
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine) {
+    std::wstring localName = netapi::LocalComputerName();
+    CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
         fw::WaitCursor wait;
         app::Reachability answer = app::CheckComputer(name, localName, Repaint);
         if (answer.error != 0) {
-            fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::SystemErrorText(answer.error)), MB_OK | MB_ICONSTOP);
+            fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::Widen(fw::SystemErrorText(answer.error))),
+                              MB_OK | MB_ICONSTOP);
             return false;
         }
-        std::string computer = answer.local ? localName : name;
-        machine = computer.empty() ? std::string() : "\\\\" + computer;
+        std::wstring computer = answer.local ? localName : name;
+        machine = computer.empty() ? std::wstring() : L"\\\\" + computer;
         return true;
     });
     if (dialog.DoModal(owner) != IDOK) return false;

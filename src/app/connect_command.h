@@ -8,4 +8,4 @@
 // Runs the dialog over `owner`; true when a computer that answers was chosen, with its
 // machine name ("\\NAME"; the local computer under its own name) in `machine`. The name
 // joins `names`.
-bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine);
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine);

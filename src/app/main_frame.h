@@ -25,7 +25,7 @@ public:
     CCompView& Tree() const { return *m_pCompView; }
     CTabView& TabView() const { return *m_pTabView; }
     // "Zorbel - " and the machine name without its backslashes.
-    void SetTitleForMachine(const std::string& machine) const;
+    void SetTitleForMachine(const std::wstring& machine) const;
 
     Route CommandRoute() override;
     // Tab and Shift+Tab move among the controls of the pane that holds the focus.
@@ -51,7 +51,7 @@ private:
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
     // A computer chosen in the tree or by name becomes the current machine.
-    void OnComputerChosen(const std::string& machine);
+    void OnComputerChosen(const std::wstring& machine);
 
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;

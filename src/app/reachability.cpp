@@ -11,9 +11,9 @@ namespace app {
 namespace {
 
 struct AddressListTraits {
-    using Type = PADDRINFOA;
+    using Type = PADDRINFOW;
     static constexpr Type Invalid() { return nullptr; }
-    static void Close(Type list) { sys().freeaddrinfo(list); }
+    static void Close(Type list) { sys().FreeAddrInfoW(list); }
 };
 struct SocketTraits {
     using Type = SOCKET;
@@ -33,7 +33,7 @@ bool Contains(const fd_set& set, SOCKET s) {
 }
 
 // The bytes of an address: 4 for IPv4, 16 for IPv6, none for another family.
-std::vector<unsigned char> AddressBytes(const addrinfo& entry) {
+std::vector<unsigned char> AddressBytes(const ADDRINFOW& entry) {
     if (entry.ai_family == AF_INET && entry.ai_addrlen >= sizeof(sockaddr_in)) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&reinterpret_cast<sockaddr_in*>(entry.ai_addr)->sin_addr);
         return {bytes, bytes + 4};
@@ -50,31 +50,33 @@ bool IsLoopback(const std::vector<unsigned char>& bytes) {
     return (bytes.size() == 4 && bytes[0] == 127) || bytes == v6;
 }
 
-// Whether the text is an address rather than a name.
-bool IsAddressLiteral(const std::string& name) {
+// Whether the text is an address rather than a name: addresses are written in ASCII.
+bool IsAddressLiteral(const std::wstring& name) {
+    if (std::any_of(name.begin(), name.end(), [](wchar_t c) { return c == 0 || c > 0x7F; })) return false;
+    std::string ascii(name.begin(), name.end());
     in6_addr v6{};
     in_addr v4{};
-    return ::inet_pton(AF_INET, name.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, name.c_str(), &v6) == 1;
+    return ::inet_pton(AF_INET, ascii.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, ascii.c_str(), &v6) == 1;
 }
 
 // Resolves a name into a list of stream addresses; the error, or 0.
-DWORD Resolve(const std::string& name, UniqueAddressList& list) {
-    ADDRINFOA hints{};
+DWORD Resolve(const std::wstring& name, UniqueAddressList& list) {
+    ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
-    int error = sys().getaddrinfo(name.c_str(), nullptr, &hints, list.put());
+    int error = sys().GetAddrInfoW(name.c_str(), nullptr, &hints, list.put());
     if (error == 0 && !list) return WSAHOST_NOT_FOUND;
     return static_cast<DWORD>(error);
 }
 
 // Whether the address literal `name` resolved into `list` is one of the local computer's.
-bool IsOwnAddress(const UniqueAddressList& list, const std::string& localName) {
+bool IsOwnAddress(const UniqueAddressList& list, const std::wstring& localName) {
     std::vector<unsigned char> wanted = AddressBytes(*list.get());
     if (IsLoopback(wanted)) return true;
     UniqueAddressList own;
     if (localName.empty() || Resolve(localName, own) != 0) return false;
-    for (const addrinfo* entry = own.get(); entry; entry = entry->ai_next) {
+    for (const ADDRINFOW* entry = own.get(); entry; entry = entry->ai_next) {
         if (AddressBytes(*entry) == wanted) return true;
     }
     return false;
@@ -82,7 +84,7 @@ bool IsOwnAddress(const UniqueAddressList& list, const std::string& localName) {
 
 // One connection attempt to `port` of an address, waiting in slices while `budget` lasts;
 // the time waited is taken from the budget. The error, or 0 when the connection was accepted.
-DWORD TryConnect(const addrinfo& entry, unsigned short port, DWORD& budget, const std::function<void()>& whileWaiting) {
+DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, DWORD& budget, const std::function<void()>& whileWaiting) {
     sockaddr_storage address{};
     if (entry.ai_addrlen > sizeof address || AddressBytes(entry).empty()) return WSAEAFNOSUPPORT;
     std::memcpy(&address, entry.ai_addr, entry.ai_addrlen);
@@ -124,7 +126,7 @@ DWORD TryConnect(const addrinfo& entry, unsigned short port, DWORD& budget, cons
     return WSAETIMEDOUT;
 }
 
-Reachability CheckStarted(const std::string& name, const std::string& localName,
+Reachability CheckStarted(const std::wstring& name, const std::wstring& localName,
                           const std::function<void()>& whileWaiting) {
     UniqueAddressList list;
     if (DWORD error = Resolve(name, list)) return {false, error};
@@ -132,7 +134,7 @@ Reachability CheckStarted(const std::string& name, const std::string& localName,
     DWORD error = WSAETIMEDOUT;
     for (unsigned short port : kPorts) {
         DWORD budget = kPortWaitMilliseconds;
-        for (const addrinfo* entry = list.get(); entry && budget > 0; entry = entry->ai_next) {
+        for (const ADDRINFOW* entry = list.get(); entry && budget > 0; entry = entry->ai_next) {
             error = TryConnect(*entry, port, budget, whileWaiting);
             if (error == 0) return {false, 0};
         }
@@ -142,9 +144,9 @@ Reachability CheckStarted(const std::string& name, const std::string& localName,
 
 }  // namespace
 
-Reachability CheckComputer(const std::string& name, const std::string& localName,
+Reachability CheckComputer(const std::wstring& name, const std::wstring& localName,
                            const std::function<void()>& whileWaiting) {
-    if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, "localhost")) return {true, 0};
+    if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, std::wstring(L"localhost"))) return {true, 0};
     fw::SocketLibrary sockets;
     if (int error = sockets.Error()) return {false, static_cast<DWORD>(error)};
     return CheckStarted(name, localName, whileWaiting);

@@ -37,14 +37,14 @@ public:
     bool DestroyWindow() override;
     void DestroyPages();
 
-    void OnMachineChanged(const std::string& machine);
+    void OnMachineChanged(const std::wstring& machine);
     void ShowPage(int index);
     void HidePage(int index);
     void SelectPage(int index);
     void SetViewStyle(int style);
-    void LoadPage(int index, const std::string& machine);
+    void LoadPage(int index, const std::wstring& machine);
     // Loads the page again, keeping the selected row or node where it still exists.
-    void ReloadPage(int index, const std::string& machine);
+    void ReloadPage(int index, const std::wstring& machine);
 
     CInfoCtrl& Info() const { return *m_pInfo; }
     CShareCtrl& Shares() const { return *m_pShares; }

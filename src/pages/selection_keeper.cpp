@@ -32,7 +32,7 @@ void CPagePlace::RestoreRow() const {
         }
     }
     if (found < 0) return;
-    LVITEMA state{};
+    LVITEMW state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
     list.Send(LVM_SETITEMSTATE, found, reinterpret_cast<LPARAM>(&state));
     list.Send(LVM_ENSUREVISIBLE, found, FALSE);
@@ -42,7 +42,7 @@ void CPagePlace::RestoreNode() const {
     const fw::TreeCtrl& tree = *m_pTree;
     HTREEITEM found = nullptr;
     HTREEITEM level = tree.Root();
-    for (const std::string& text : m_vecTexts) {
+    for (const std::wstring& text : m_vecTexts) {
         found = nullptr;
         for (HTREEITEM item = level; item; item = tree.Sibling(item)) {
             if (tree.TextEquals(item, text)) {

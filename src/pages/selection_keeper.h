@@ -24,12 +24,12 @@ private:
 
     const CListPage* m_pList = nullptr;
     const fw::TreeCtrl* m_pTree = nullptr;
-    std::vector<std::string> m_vecTexts;  // the row's identity columns, or the node's path from the top
+    std::vector<std::wstring> m_vecTexts;  // the row's identity columns, or the node's path from the top
 };
 
 // Rebuilds the page whole for `machine`, keeping the user's place in it.
 template <class Page>
-void ReloadKeepingPlace(Page& page, const std::string& machine) {
+void ReloadKeepingPlace(Page& page, const std::wstring& machine) {
     CPagePlace place(page);
     page.LoadForMachine(machine);
     place.Restore();

@@ -16,8 +16,7 @@ CShutdownDlg::CShutdownDlg() : fw::Dialog(IDD_SHUTDOWN) {}
 
 bool CShutdownDlg::OnInitDialog() {
     fw::Dialog::OnInitDialog();
-    std::string title = "Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + "]";
-    ::SetWindowTextA(Handle(), title.c_str());
+    SetTitle(L"Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + L"]");
     CheckRadio(IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_SHUTDOWN_OPT);
     return true;
 }
@@ -46,14 +45,14 @@ void CShutdownDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    const std::string computer = netapi::ComputerName(m_strMachine);
-    std::string confirmation = fw::LoadString(question) + computer;
+    const std::wstring computer = netapi::ComputerName(m_strMachine);
+    std::wstring confirmation = fw::Widen(fw::LoadString(question)) + computer;
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    std::string message = fw::LoadString(IDS_SHUTDOWN_MESSAGE);
+    std::wstring message = fw::Widen(fw::LoadString(IDS_SHUTDOWN_MESSAGE));
     if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) && !EnableShutdownPrivilege()) return;
-    std::string machine = m_strMachine;
-    if (sys().InitiateSystemShutdownA(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
+    std::wstring machine = m_strMachine;  // the call takes writable strings
+    if (sys().InitiateSystemShutdownW(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);
     } else {
         UINT text = sys().GetLastError() == ERROR_ACCESS_DENIED ? IDS_ACCESS_DENIED : IDS_UNKNOWN_ERROR;
@@ -61,15 +60,15 @@ void CShutdownDlg::OnOK() {
     }
 }
 
-void ShowShutdownDialog(HWND owner, const std::string& machine) {
+void ShowShutdownDialog(HWND owner, const std::wstring& machine) {
     CShutdownDlg dialog;
     dialog.m_strMachine = machine;
     dialog.DoModal(owner);
 }
 
-void AbortShutdown(const std::string& machine) {
-    std::string target = machine;
-    if (sys().AbortSystemShutdownA(&target[0])) {
+void AbortShutdown(const std::wstring& machine) {
+    std::wstring target = machine;
+    if (sys().AbortSystemShutdownW(&target[0])) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_ABORTED), MB_OK);
         return;
     }

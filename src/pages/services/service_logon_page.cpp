@@ -3,12 +3,14 @@
 #include "framework/strings.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
+#include "pages/text_limits.h"
 #include "res/resource.h"
 
 namespace account_fields {
 
-bool IsLocalSystem(const std::string& account) {
-    return account.empty() || fw::EqualsNoCase(account, "LocalSystem") || fw::EqualsNoCase(account, ".\\LocalSystem");
+bool IsLocalSystem(const std::wstring& account) {
+    return account.empty() || fw::EqualsNoCase(account, std::wstring(L"LocalSystem")) ||
+           fw::EqualsNoCase(account, std::wstring(L".\\LocalSystem"));
 }
 
 void EnableFor(HWND dialog) {
@@ -36,6 +38,11 @@ bool Read(HWND dialog, Choice& choice) {
         RefuseField(dialog, IDC_SVC_ACCOUNT, "Account: enter the account the service logs on as.");
         return false;
     }
+    if (!FieldFits(dialog, IDC_SVC_ACCOUNT, "account", kQualifiedNameLimit) ||
+        !FieldFits(dialog, IDC_SVC_PASSWORD, "password", kPasswordLimit) ||
+        !FieldFits(dialog, IDC_SVC_CONFIRM, "password confirmation", kPasswordLimit)) {
+        return false;
+    }
     CSecretText confirm;
     choice.m_password.Read(::GetDlgItem(dialog, IDC_SVC_PASSWORD));
     confirm.Read(::GetDlgItem(dialog, IDC_SVC_CONFIRM));
@@ -60,7 +67,9 @@ void CServiceLogOnPage::Fill() {
     bool local = account_fields::IsLocalSystem(config.account);
     m_bFilling = true;
     ::CheckDlgButton(Handle(), IDC_SVC_INTERACT, (config.type & SERVICE_INTERACTIVE_PROCESS) ? BST_CHECKED : BST_UNCHECKED);
-    SetItemText(IDC_SVC_ACCOUNT, local ? std::string() : config.account);
+    SetItemText(IDC_SVC_ACCOUNT, local ? std::wstring() : config.account);
+    LimitField(Handle(), IDC_SVC_ACCOUNT, kQualifiedNameLimit);
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) LimitField(Handle(), id, kPasswordLimit);
     account_fields::WipePasswords(Handle());
     account_fields::Choose(Handle(), local);
     m_bFilling = false;
@@ -85,10 +94,10 @@ bool CServiceLogOnPage::Save() {
     bool newAccount = choice.m_bLocalSystem ? !wasLocal : (wasLocal || !fw::EqualsNoCase(choice.m_strAccount, config.account));
     bool newPassword = newAccount || (!choice.m_bLocalSystem && !choice.m_password.Empty());
     if (!newType && !newAccount && !newPassword) return true;
-    const char* account = newAccount ? (choice.m_bLocalSystem ? "LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
-    const char* password = newPassword ? (choice.m_bLocalSystem ? "" : choice.m_password.c_str()) : nullptr;
+    const wchar_t* account = newAccount ? (choice.m_bLocalSystem ? L"LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
+    const wchar_t* password = newPassword ? (choice.m_bLocalSystem ? L"" : choice.m_password.c_str()) : nullptr;
     bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool&) -> DWORD {
-        BOOL ok = sys().ChangeServiceConfigA(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+        BOOL ok = sys().ChangeServiceConfigW(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
                                              nullptr, nullptr, nullptr, nullptr, account, password, nullptr);
         return ok ? 0 : svcquery::LastError();
     });

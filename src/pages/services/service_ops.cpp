@@ -66,35 +66,36 @@ void CloseServiceHandles(ServiceHandles& handles) {
     handles.service.reset();
 }
 
-int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles) {
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles) {
     CloseServiceHandles(handles);
-    handles.manager.reset(sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
         fw::AppMessageBox(kConnectFailed, MB_OK | MB_ICONSTOP);
         return -1;
     }
-    handles.service.reset(sys().OpenServiceA(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
+    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
     if (!handles.service) return -1;
     SERVICE_STATUS status{};
     if (!sys().QueryServiceStatus(handles.service.get(), &status)) return -1;
     return static_cast<int>(status.dwCurrentState);
 }
 
-bool CServiceCtrl::GetSelectedService(std::string& name) {
+bool CServiceCtrl::GetSelectedService(std::wstring& name) {
     int row = Selected();
-    if (row < 0) {
+    const auto* record = row < 0 ? nullptr : Record<const CServiceItem>(row);
+    if (!record) {
         sys().MessageBeep(MB_OK);
         return false;
     }
-    name = Text(row, 0);
+    name = record->m_strName;
     return true;
 }
 
 namespace {
 
 // The machine is a copy: the page reloads for the machine the operation went to.
-void RunOperation(CServiceCtrl& page, const std::string machine, const Operation& op) {
-    std::string service;
+void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operation& op) {
+    std::wstring service;
     if (!page.GetSelectedService(service)) {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
@@ -130,13 +131,13 @@ void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strM
 void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
 
 void CServiceCtrl::OnRemoveService() {
-    std::string service;
+    std::wstring service;
     if (!GetSelectedService(service)) {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
     if (fw::AppMessageBox(kConfirmRemove, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    const std::string machine = m_ctxPage.state.m_strMachine;
+    const std::wstring machine = m_ctxPage.state.m_strMachine;
     ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles) == -1) {
         CloseServiceHandles(handles);

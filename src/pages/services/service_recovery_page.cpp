@@ -4,7 +4,7 @@
 #include "pages/services/service_query.h"
 #include "res/resource.h"
 
-#include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -30,9 +30,9 @@ int ChosenAction(HWND combo) {
 }
 
 // A whole number of at most `most`, or false.
-bool ReadNumber(const std::string& text, unsigned long most, unsigned long& out) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+bool ReadNumber(const std::wstring& text, unsigned long most, unsigned long& out) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
+    unsigned long long value = std::wcstoull(text.c_str(), nullptr, 10);
     if (value > most) return false;
     out = static_cast<unsigned long>(value);
     return true;
@@ -89,7 +89,7 @@ void CServiceRecoveryPage::Fill() {
     }
     SetItemText(IDC_SVC_RESET_DAYS, std::to_string(choice.m_nResetDays));
     SetItemText(IDC_SVC_RESTART_MINUTES, std::to_string(choice.m_nDelayMinutes));
-    std::string program, parameters;
+    std::wstring program, parameters;
     svcconfig::SplitCommand(choice.m_strCommand, program, parameters);
     SetItemText(IDC_SVC_PROGRAM, program);
     SetItemText(IDC_SVC_PARAMETERS, parameters);
@@ -129,7 +129,7 @@ bool CServiceRecoveryPage::Save() {
         Refuse(IDC_SVC_RESTART_MINUTES, "Restart service after: enter a number of minutes from 0 to 71582.");
         return false;
     }
-    std::string program = ControlText(Handle(), IDC_SVC_PROGRAM);
+    std::wstring program = ControlText(Handle(), IDC_SVC_PROGRAM);
     if (runs && program.empty()) {
         Refuse(IDC_SVC_PROGRAM, "Program: enter the program to run on a failure.");
         return false;
@@ -143,14 +143,14 @@ bool CServiceRecoveryPage::Save() {
         actions[i].Type = static_cast<SC_ACTION_TYPE>(choice.m_vecActions[i].type);
         actions[i].Delay = choice.m_vecActions[i].type == SC_ACTION_NONE ? 0 : choice.m_nDelayMinutes * 60000;
     }
-    SERVICE_FAILURE_ACTIONSA info{};
+    SERVICE_FAILURE_ACTIONSW info{};
     info.dwResetPeriod = choice.m_nResetDays * kSecondsADay;
-    info.lpCommand = choice.m_strCommand != loaded.m_strCommand ? const_cast<LPSTR>(choice.m_strCommand.c_str()) : nullptr;
+    info.lpCommand = choice.m_strCommand != loaded.m_strCommand ? const_cast<LPWSTR>(choice.m_strCommand.c_str()) : nullptr;
     info.cActions = 3;
     info.lpsaActions = actions;
     // The manager lets only a caller who may start the service set it to restart.
     DWORD rights = SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0);
     return Owner().Write(rights, [&](SC_HANDLE service, bool&) -> DWORD {
-        return sys().ChangeServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info) ? 0 : svcquery::LastError();
+        return sys().ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info) ? 0 : svcquery::LastError();
     });
 }

@@ -11,7 +11,7 @@ struct CRecoveryChoice {
     std::vector<svcconfig::RawAction> m_vecActions;  // first, second, subsequent
     unsigned long m_nResetDays = 0;
     unsigned long m_nDelayMinutes = 1;
-    std::string m_strCommand;
+    std::wstring m_strCommand;
     bool operator==(const CRecoveryChoice& other) const;
 };
 // What the page shows for the failure actions the machine reported.

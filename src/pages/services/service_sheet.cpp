@@ -6,9 +6,9 @@
 #include "pages/services/service_query.h"
 #include "res/resource.h"
 
-CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service,
+CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service,
                                      HWND owner)
-    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_pageGeneral(*this),
+    : fw::PropertySheet(L"Service - " + service, owner, 0), m_pServices(&services), m_pageGeneral(*this),
       m_pageLogOn(*this), m_pageDependencies(*this), m_pageRecovery(*this) {
     m_strMachine = machine;
     m_strService = service;
@@ -84,8 +84,8 @@ void CServicePropSheet::RunOperation(UINT command) {
     RefreshState();
 }
 
-void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, HWND owner) {
-    std::string name;
+void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, HWND owner) {
+    std::wstring name;
     if (!services.GetSelectedService(name)) {
         fw::AppMessageBox(fw::LoadString(IDS_SELECT_SERVICE), MB_OK | MB_ICONSTOP);
         return;

@@ -2,21 +2,20 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/text_limits.h"
 
 #include <cwchar>
 
 namespace {
-constexpr size_t kMaxNameLength = 20;
+constexpr size_t kMaxNameLength = kAccountNameLimit;
 constexpr char kForbidden[] = "\" / \\ [ ] : ; | = , + * ? < >";
 }  // namespace
 
-NameProblem CheckAccountName(const std::string& name) {
+NameProblem CheckAccountName(const std::wstring& name) {
     if (name.empty()) return NameProblem::kEmpty;
-    wchar_t wide[260];
-    fw::ToWide(name, wide, 260);
-    if (std::wcslen(wide) > kMaxNameLength) return NameProblem::kTooLong;
-    for (const wchar_t* p = wide; *p; ++p) {
-        if (*p < 32 || std::wcschr(L"\"/\\[]:;|=,+*?<>", *p)) return NameProblem::kForbiddenCharacter;
+    if (name.size() > kMaxNameLength) return NameProblem::kTooLong;
+    for (wchar_t c : name) {
+        if (c < 32 || std::wcschr(L"\"/\\[]:;|=,+*?<>", c)) return NameProblem::kForbiddenCharacter;
     }
     return NameProblem::kNone;
 }
@@ -32,7 +31,7 @@ std::string NameProblemText(const std::string& field, NameProblem problem) {
     }
 }
 
-bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::string& name) {
+bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name) {
     NameProblem problem = CheckAccountName(name);
     if (problem == NameProblem::kNone) return true;
     fw::AppMessageBox(NameProblemText(label, problem), MB_OK);
@@ -42,8 +41,8 @@ bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const
     return false;
 }
 
-bool HasAccountName(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names) {
+bool HasAccountName(const std::vector<std::wstring>& names, const std::wstring& name) {
+    for (const std::wstring& n : names) {
         if (fw::EqualsNoCase(n, name)) return true;
     }
     return false;

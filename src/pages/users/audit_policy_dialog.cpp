@@ -13,7 +13,7 @@ constexpr ULONG kBoth = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
 
 }  // namespace
 
-CAuditPolicyDlg::CAuditPolicyDlg(const std::string& machine) : fw::Dialog(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
+CAuditPolicyDlg::CAuditPolicyDlg(const std::wstring& machine) : fw::Dialog(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
 
 bool CAuditPolicyDlg::OnInitDialog() {
     ::CheckDlgButton(Handle(), IDC_AU_ON, m_bAuditing ? BST_CHECKED : BST_UNCHECKED);
@@ -64,7 +64,7 @@ void CAuditPolicyDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-void ShowAuditPolicies(HWND owner, const std::string& machine) {
+void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
     CAuditPolicyDlg dialog(machine);
     {
         UniqueLsaPolicy policy;

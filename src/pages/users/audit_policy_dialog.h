@@ -11,7 +11,7 @@ class CAuditPolicyDlg : public fw::Dialog {
 public:
     static constexpr int kCategories = 9;
 
-    explicit CAuditPolicyDlg(const std::string& machine);
+    explicit CAuditPolicyDlg(const std::wstring& machine);
 
     // Filled in before the dialog opens; after a write, as the machine has them.
     bool m_bAuditing = false;
@@ -22,8 +22,8 @@ protected:
     void OnOK() override;
 
 private:
-    std::string m_strMachine;
+    std::wstring m_strMachine;
 };
 
 // Command 32829: reads the audit policy and shows the dialog, or the machine's error.
-void ShowAuditPolicies(HWND owner, const std::string& machine);
+void ShowAuditPolicies(HWND owner, const std::wstring& machine);

@@ -9,9 +9,9 @@ void CCheckList::Attach(HWND list, HIMAGELIST images) {
     InsertColumn(0, "", rc.right - ::GetSystemMetrics(SM_CXVSCROLL));
 }
 
-int CCheckList::Add(const std::string& text, int image, bool checked, LPARAM data) const {
+int CCheckList::Add(const std::wstring& text, int image, bool checked, LPARAM data) const {
     int row = AppendRow(text, image, data);
-    LVITEMA state{};
+    LVITEMW state{};
     state.stateMask = LVIS_STATEIMAGEMASK;
     state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
     Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));

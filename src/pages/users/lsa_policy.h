@@ -15,6 +15,6 @@ using UniqueLsaPolicy = fw::UniqueHandle<fw::NullTraits<LSA_HANDLE, CloseLsaPoli
 using UniqueLsaBuffer = fw::UniqueHandle<fw::NullTraits<PVOID, FreeLsaMemory>>;
 
 // LsaOpenPolicy for the machine (the local one for the empty name); the Win32 error, or 0.
-DWORD OpenLsaPolicy(const std::string& machine, ACCESS_MASK access, UniqueLsaPolicy& policy);
+DWORD OpenLsaPolicy(const std::wstring& machine, ACCESS_MASK access, UniqueLsaPolicy& policy);
 // An LSA call's status as a Win32 error (LsaNtStatusToWinError), 0 for success.
 DWORD LsaError(NTSTATUS status);

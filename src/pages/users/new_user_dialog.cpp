@@ -1,16 +1,16 @@
 #include "pages/users/new_user_dialog.h"
 
+#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
 #include "pages/users/secret.h"
+#include "pages/text_limits.h"
 #include "pages/users/user_flags.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
 namespace {
-
-constexpr int kTextLimit = 256;
 
 
 void Focus(HWND dialog, int id) {
@@ -21,15 +21,14 @@ void Focus(HWND dialog, int id) {
 
 }  // namespace
 
-CNewUserDlg::CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> groups)
+CNewUserDlg::CNewUserDlg(const std::wstring& machine, std::vector<CGroupChoice> groups)
     : fw::Dialog(IDD_NEW_USER), m_bChecked(groups.size(), false), m_strMachine(machine), m_groups(std::move(groups)) {}
 
 bool CNewUserDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), m_strCaption.c_str());
-    for (int id : {IDC_NU_NAME, IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) {
-        ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, kTextLimit, 0);
-    }
-    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, CSecret::kMaxLength, 0);
+    SetTitle(m_strCaption);
+    LimitField(Handle(), IDC_NU_NAME, kAccountNameLimit);
+    for (int id : {IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) LimitField(Handle(), id, kCommentLimit);
+    for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) LimitField(Handle(), id, kPasswordLimit);
     SetItemText(IDC_NU_DESCRIPTION, m_strDescription);
     for (const CFlagBox& box : kUserFlagBoxes) {
         ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
@@ -61,8 +60,14 @@ bool CNewUserDlg::ChosenFlags(DWORD& flags) {
 }
 
 void CNewUserDlg::OnOK() {
-    const std::string name = ItemText(IDC_NU_NAME);
+    const std::wstring name = ItemText(IDC_NU_NAME);
     if (!AccountNameAccepted(Handle(), IDC_NU_NAME, "user name", name)) return;
+    if (!FieldFits(Handle(), IDC_NU_FULL_NAME, "full name", kCommentLimit) ||
+        !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit) ||
+        !FieldFits(Handle(), IDC_NU_PASSWORD, "password", kPasswordLimit) ||
+        !FieldFits(Handle(), IDC_NU_CONFIRM, "password confirmation", kPasswordLimit)) {
+        return;
+    }
     DWORD flags = 0;
     {
         CSecret password, confirmation;
@@ -75,15 +80,15 @@ void CNewUserDlg::OnOK() {
             return;
         }
         if (!ChosenFlags(flags)) return;
-        netapi::WideName<> server(m_strMachine), account(name), description(ItemText(IDC_NU_DESCRIPTION));
+        const std::wstring description = ItemText(IDC_NU_DESCRIPTION);
         USER_INFO_1 info{};
-        info.usri1_name = account.get();
+        info.usri1_name = netapi::Arg(name);
         info.usri1_password = password.get();
         info.usri1_priv = USER_PRIV_USER;
-        info.usri1_comment = description.get();
+        info.usri1_comment = netapi::Arg(description);
         info.usri1_flags = flags;
         DWORD parmErr = 0;
-        NET_API_STATUS status = sys().NetUserAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
+        NET_API_STATUS status = sys().NetUserAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
         ::SecureZeroMemory(&info, sizeof info);
         if (status != NERR_Success) {
             ShowAccountError(status);
@@ -92,32 +97,32 @@ void CNewUserDlg::OnOK() {
             return;
         }
     }
-    std::vector<std::string> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
+    std::vector<std::wstring> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
     if (!failures.empty()) {
-        std::string report = "The user " + name + " was created, but these steps failed:\n";
-        for (const std::string& failure : failures) report += "\n" + failure;
+        std::wstring report = L"The user " + name + L" was created, but these steps failed:\n";
+        for (const std::wstring& failure : failures) report += L"\n" + failure;
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }
     m_strCreated = name;
     EndDialog(IDOK);
 }
 
-std::vector<std::string> CNewUserDlg::CompleteAccount(const std::string& name, const std::string& fullName) {
-    std::vector<std::string> failures;
-    netapi::WideName<> server(m_strMachine), account(name), full(fullName);
+std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name, const std::wstring& fullName) {
+    std::vector<std::wstring> failures;
     if (!fullName.empty()) {
-        USER_INFO_1011 info{full.get()};
+        USER_INFO_1011 info{netapi::Arg(fullName)};
         DWORD parmErr = 0;
         NET_API_STATUS status =
-            sys().NetUserSetInfo(server.c_str(), account.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        if (status != NERR_Success) failures.push_back("Setting the full name: " + AccountErrorText(status));
+            sys().NetUserSetInfo(m_strMachine.c_str(), name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
+        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(AccountErrorText(status)));
     }
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
         if (!m_wndGroups.IsChecked(row)) continue;
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         NET_API_STATUS status = AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {
-            failures.push_back("Adding the user to the group " + group.m_strShown + ": " + AccountErrorText(status));
+            failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
+                               fw::Widen(AccountErrorText(status)));
         } else if (m_joined.m_nKind == CUserTarget::kNone) {
             m_joined = group;
         }

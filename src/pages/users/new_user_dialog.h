@@ -13,16 +13,16 @@
 
 class CNewUserDlg : public fw::Dialog {
 public:
-    CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> groups);
+    CNewUserDlg(const std::wstring& machine, std::vector<CGroupChoice> groups);
 
     // Filled in before the dialog opens.
-    std::string m_strCaption = "New User";
-    std::string m_strDescription;
+    std::wstring m_strCaption = L"New User";
+    std::wstring m_strDescription;
     DWORD m_nFlags = 0;            // UF_PASSWORD_EXPIRED, UF_PASSWD_CANT_CHANGE, UF_DONT_EXPIRE_PASSWD, UF_ACCOUNTDISABLE
     std::vector<bool> m_bChecked;  // by group, in the order given
 
     // After IDOK: the account made, and the first group it joined (none: empty).
-    std::string m_strCreated;
+    std::wstring m_strCreated;
     CGroupChoice m_joined;
 
 protected:
@@ -34,9 +34,9 @@ private:
     // The flags chosen, or false after saying which two cannot go together.
     bool ChosenFlags(DWORD& flags);
     // The steps after the account exists; the failures, each named.
-    std::vector<std::string> CompleteAccount(const std::string& name, const std::string& fullName);
+    std::vector<std::wstring> CompleteAccount(const std::wstring& name, const std::wstring& fullName);
 
-    std::string m_strMachine;
+    std::wstring m_strMachine;
     std::vector<CGroupChoice> m_groups;
     CCheckList m_wndGroups;
     fw::UniqueImageList m_imlGroups;

@@ -1,18 +1,20 @@
 #include "pages/users/rename_dialog.h"
 
+#include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
 #include "res/resource.h"
 
-CRenameDlg::CRenameDlg(const std::string& machine, const CUserTarget& target)
+CRenameDlg::CRenameDlg(const std::wstring& machine, const CUserTarget& target)
     : fw::Dialog(IDD_RENAME_ACCOUNT), m_strMachine(machine), m_target(target) {}
 
 bool CRenameDlg::OnInitDialog() {
     const bool user = m_target.m_nKind == CUserTarget::kUser;
     ::SetWindowTextA(Handle(), user ? "Rename User" : "Rename Group");
-    SetItemText(IDC_RENAME_PROMPT, std::string(user ? "Rename the user " : "Rename the group ") + m_target.m_strName + ":");
+    SetItemText(IDC_RENAME_PROMPT, std::wstring(user ? L"Rename the user " : L"Rename the group ") + m_target.m_strName + L":");
     SetItemText(IDC_RENAME_NAME, m_target.m_strName);
+    LimitField(Handle(), IDC_RENAME_NAME, kAccountNameLimit);
     HWND edit = Item(IDC_RENAME_NAME);
     ::SetFocus(edit);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
@@ -20,7 +22,7 @@ bool CRenameDlg::OnInitDialog() {
 }
 
 void CRenameDlg::OnOK() {
-    std::string name = ItemText(IDC_RENAME_NAME);
+    std::wstring name = ItemText(IDC_RENAME_NAME);
     if (!AccountNameAccepted(Handle(), IDC_RENAME_NAME, "new name", name)) return;
     if (name == m_target.m_strName) {
         EndDialog(IDCANCEL);

@@ -17,13 +17,13 @@
 
 namespace {
 
-void Reload(CUserCtrl& page, const std::string& machine) {
-    std::string copy = machine;
+void Reload(CUserCtrl& page, const std::wstring& machine) {
+    std::wstring copy = machine;
     page.LoadForMachine(copy);
 }
 
 // The selected user or group, or the default beep when there is none.
-bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget& target) {
+bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarget& target) {
     target = SelectedTarget(page, ComputerOf(machine));
     if (target.m_nKind != CUserTarget::kNone) return true;
     sys().MessageBeep(MB_OK);
@@ -32,12 +32,12 @@ bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget
 
 }  // namespace
 
-void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page) {
+void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    std::string question = std::string(target.m_nKind == CUserTarget::kUser ? "Do you want to delete the user "
-                                                                            : "Do you want to delete the group ") +
-                           target.m_strName + "?";
+    std::wstring question = std::wstring(target.m_nKind == CUserTarget::kUser ? L"Do you want to delete the user "
+                                                                              : L"Do you want to delete the group ") +
+                            target.m_strName + L"?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     if (NET_API_STATUS status = DeleteAccount(machine, target)) {
         ShowAccountError(status);
@@ -45,10 +45,10 @@ void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page) {
     }
     Reload(page, machine);
     // A deleted member leaves its group selected, a deleted group the root.
-    SelectNode(page, target.m_nKind == CUserTarget::kUser ? target.m_strGroup : std::string());
+    SelectNode(page, target.m_nKind == CUserTarget::kUser ? target.m_strGroup : std::wstring());
 }
 
-void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+void RenameSelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
     CRenameDlg dialog(machine, target);
@@ -58,23 +58,23 @@ void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& pa
         SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, ComputerOf(machine), dialog.m_strNewName));
     } else {
         // The group "None" keeps its shown name.
-        SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, "None") ? "Local Accounts" : dialog.m_strNewName);
+        SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, std::wstring(L"None")) ? L"Local Accounts" : dialog.m_strNewName);
     }
 }
 
 namespace {
 
 // Runs the New User dialog; after a success the page shows the new user in the first group it joined.
-void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     const CGroupChoice& joined = dialog.m_joined;
-    if (joined.m_nKind == CUserTarget::kNone) SelectNode(page, std::string());
+    if (joined.m_nKind == CUserTarget::kNone) SelectNode(page, std::wstring());
     else SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, ComputerOf(machine), dialog.m_strCreated));
 }
 
 // Runs the New Group dialog; after a success the page shows the new group selected.
-void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     SelectNode(page, dialog.m_strCreated);
@@ -82,20 +82,20 @@ void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, C
 
 // The dialog's list of the machine's users; when they cannot be read, the user is told why
 // the list is empty.
-std::vector<std::string> UsersToOffer(const std::string& machine) {
-    std::vector<std::string> users;
+std::vector<std::wstring> UsersToOffer(const std::wstring& machine) {
+    std::vector<std::wstring> users;
     if (NET_API_STATUS status = ReadMachineUsers(machine, users)) ShowAccountError(status);
     return users;
 }
 
-void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CUserTarget& target) {
-    std::string description;
+void CopyGroup(HWND owner, const std::wstring& machine, CUserCtrl& page, const CUserTarget& target) {
+    std::wstring description;
     if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, description)) {
         ShowAccountError(status);
         return;
     }
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
-    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_strCaption = L"Copy of " + target.m_strName;
     dialog.m_nKind = target.m_nKind;
     dialog.m_strDescription = description;
     dialog.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
@@ -104,7 +104,7 @@ void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CU
 
 }  // namespace
 
-void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
+void NewUser(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target = SelectedTarget(page, ComputerOf(machine));
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
@@ -115,12 +115,12 @@ void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
     RunNewUser(dialog, owner, machine, page);
 }
 
-void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page) {
+void NewGroup(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
     RunNewGroup(dialog, owner, machine, page);
 }
 
-void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+void CopySelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
     if (target.IsGroup()) {
@@ -134,7 +134,7 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     }
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
-    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_strCaption = L"Copy of " + target.m_strName;
     dialog.m_strDescription = source.m_strDescription;
     dialog.m_nFlags = source.m_nFlags;
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -144,10 +144,10 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     RunNewUser(dialog, owner, machine, page);
 }
 
-void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& page) {
+void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    const std::string node = page.Text(page.Selection());
+    const std::wstring node = page.Text(page.Selection());
     bool changed = false;
     if (target.m_nKind == CUserTarget::kUser) {
         CUserSheet sheet(machine, target.m_strName, owner);
@@ -182,7 +182,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
     else SelectNode(page, node);
 }
 
-void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page) {
+void RunUserCommand(UINT id, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     switch (id) {
     case ID_USER_NEW: NewUser(owner, machine, page); break;
     case ID_GROUP_NEW: NewGroup(owner, machine, page); break;

@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "res/resource.h"
 
@@ -58,37 +59,34 @@ LSA_UNICODE_STRING View(const std::wstring& s) {
     return u;
 }
 
-// A counted string from the machine as narrow text.
-std::string Narrow(const LSA_UNICODE_STRING& s) {
-    if (!s.Buffer || s.Length == 0) return std::string();
-    int chars = s.Length / static_cast<int>(sizeof(wchar_t));
-    int n = ::WideCharToMultiByte(CP_ACP, 0, s.Buffer, chars, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, s.Buffer, chars, &text[0], n, nullptr, nullptr);
-    return text;
+// A counted string from the machine, whole.
+std::wstring Text(const LSA_UNICODE_STRING& s) {
+    if (!s.Buffer || s.Length == 0) return std::wstring();
+    return std::wstring(s.Buffer, s.Length / sizeof(wchar_t));
 }
 
 // "DOMAIN\name" of a translated name, or "Account Unknown".
-std::string AccountText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
-    if (name.Use == SidTypeUnknown || name.Use == SidTypeInvalid) return "Account Unknown";
-    std::string account = Narrow(name.Name);
+std::wstring AccountText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
+    if (name.Use == SidTypeUnknown || name.Use == SidTypeInvalid) return L"Account Unknown";
+    std::wstring account = Text(name.Name);
     bool known = domains && name.DomainIndex >= 0 && static_cast<ULONG>(name.DomainIndex) < domains->Entries;
-    std::string domain = known ? Narrow(domains->Domains[name.DomainIndex].Name) : std::string();
-    return domain.empty() ? account : domain + "\\" + account;
+    std::wstring domain = known ? Text(domains->Domains[name.DomainIndex].Name) : std::wstring();
+    return domain.empty() ? account : domain + L"\\" + account;
 }
 
 }  // namespace
 
-CUserRightsDlg::CUserRightsDlg(const std::string& machine, UniqueLsaPolicy policy)
+CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy)
     : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
     HWND combo = Item(IDC_UR_RIGHT);
     for (const Right& r : kRights) {
-        std::string text = std::string(r.display) + " (" + fw::ToNarrow(r.name, 64) + ")";
-        ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        std::wstring text = fw::Widen(r.display) + L" (" + r.name + L")";
+        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
     ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    LimitField(Handle(), IDC_UR_ACCOUNT, kQualifiedNameLimit);
     ShowHolders();
     return true;
 }
@@ -130,26 +128,24 @@ void CUserRightsDlg::ShowHolders() {
     const bool named = (status == 0 || status == kSomeNotMapped || status == kNoneMapped) && names;
     if (!named) ShowAccountError(status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
     for (size_t i = 0; i < m_holders.size(); ++i) {
-        std::string text = named ? AccountText(nameData[i], domainData) : "Account Unknown";
-        LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        std::wstring text = named ? AccountText(nameData[i], domainData) : L"Account Unknown";
+        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         ::SendMessageA(list, LB_SETITEMDATA, row, static_cast<LPARAM>(i));
     }
 }
 
 void CUserRightsDlg::OnAdd() {
-    const std::string account = ItemText(IDC_UR_ACCOUNT);
+    const std::wstring account = ItemText(IDC_UR_ACCOUNT);
     if (account.empty()) {
         fw::AppMessageBox("Enter the name of the account to grant the right to.", MB_OK);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
+    if (!FieldFits(Handle(), IDC_UR_ACCOUNT, "account name", kQualifiedNameLimit)) return;
     UniqueLsaPolicy policy;
     DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT, policy);
     if (error == 0) {
-        wchar_t wide[260];
-        fw::ToWide(account, wide, 260);
-        std::wstring accountName = wide;
-        LSA_UNICODE_STRING name = View(accountName);
+        LSA_UNICODE_STRING name = View(account);
         PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
         PLSA_TRANSLATED_SID2 sidData = nullptr;
         NTSTATUS status = sys().LsaLookupNames2(policy.get(), 0, 1, &name, &domainData, &sidData);
@@ -203,7 +199,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
     return rows;
 }
 
-void ShowUserRights(HWND owner, const std::string& machine) {
+void ShowUserRights(HWND owner, const std::wstring& machine) {
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
         ShowAccountError(error);

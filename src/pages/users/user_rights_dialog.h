@@ -13,7 +13,7 @@
 class CUserRightsDlg : public fw::WithHandlers<CUserRightsDlg, fw::Dialog> {
 public:
     // `policy`: opened with the rights to look up names and to view the local policy.
-    CUserRightsDlg(const std::string& machine, UniqueLsaPolicy policy);
+    CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy);
 
     static fw::HandlerTable<CUserRightsDlg> Handlers();
 
@@ -29,10 +29,10 @@ private:
     // The chosen right's name as the system knows it ("SeBackupPrivilege").
     std::wstring CurrentRight() const;
 
-    std::string m_strMachine;
+    std::wstring m_strMachine;
     UniqueLsaPolicy m_hPolicy;
     std::vector<std::vector<BYTE>> m_holders;  // the SIDs of the listed accounts, by item data
 };
 
 // Command 32828: opens the machine's policy and shows the dialog, or the machine's error.
-void ShowUserRights(HWND owner, const std::string& machine);
+void ShowUserRights(HWND owner, const std::wstring& machine);

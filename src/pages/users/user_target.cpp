@@ -3,53 +3,37 @@
 #include "framework/strings.h"
 #include "platform/machine_name.h"
 
-namespace {
-
-constexpr char kNoneShownAs[] = "Local Accounts";
-constexpr char kDeleted[] = "(Deleted account)";
-
-}  // namespace
-
 int NodeImage(const CUserCtrl& page, HTREEITEM item) {
-    TVITEMA tvi{};
+    TVITEMW tvi{};
     tvi.mask = TVIF_IMAGE;
     tvi.hItem = item;
-    page.Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    page.Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
     return tvi.iImage;
 }
 
-CUserTarget::Kind GroupNodeKind(const CUserCtrl& tree, HTREEITEM item, std::string& name) {
-    name = tree.Text(item);
-    int image = NodeImage(tree, item);
-    if (image == kUserGlobalGroupImage) return CUserTarget::kGlobalGroup;
-    if (image != kUserLocalGroupImage) return CUserTarget::kNone;
-    // The machine's global group "None" is shown as "Local Accounts".
-    if (name == kNoneShownAs) {
-        name = "None";
-        return CUserTarget::kGlobalGroup;
-    }
-    return CUserTarget::kLocalGroup;
+CUserTarget::Kind GroupNodeKind(const CUserCtrl& tree, HTREEITEM item, std::wstring& name) {
+    const CUserNode* node = tree.Node(item);
+    name = node ? node->m_strName : std::wstring();
+    if (!node) return CUserTarget::kNone;
+    // The machine's global group "None" is shown as "Local Accounts": the record keeps its name.
+    if (node->m_nKind == CUserNode::kGlobalGroup) return CUserTarget::kGlobalGroup;
+    return node->m_nKind == CUserNode::kLocalGroup ? CUserTarget::kLocalGroup : CUserTarget::kNone;
 }
 
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+// The account name of a local group's member of this machine; empty for another domain's.
+std::wstring OwnAccount(const CUserNode& member, const std::wstring& computer) {
+    if (member.m_strDomain.empty()) return member.m_strName;
+    return fw::EqualsNoCase(member.m_strDomain, computer) ? member.m_strName : std::wstring();
 }
 
-// Whether a local group's member node stands for an account: not deleted, not unknown.
-bool IsAccount(const CUserCtrl& page, HTREEITEM item, const std::string& text) {
-    return NodeImage(page, item) != kUserUnknownImage && !EndsWith(text, kDeleted);
+// "DOMAIN\name" of a local group's member, as the machine gave it.
+std::wstring QualifiedName(const CUserNode& member) {
+    return member.m_strDomain.empty() ? member.m_strName : member.m_strDomain + L"\\" + member.m_strName;
 }
 
-// The account name of a domain-qualified member of this machine; empty for another domain's.
-std::string OwnAccount(const std::string& member, const std::string& computer) {
-    size_t slash = member.rfind('\\');
-    if (slash == std::string::npos) return member;
-    return fw::EqualsNoCase(member.substr(0, slash), computer) ? member.substr(slash + 1) : std::string();
-}
-
-HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::string& text) {
+HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::wstring& text) {
     for (HTREEITEM item = tree.Child(parent); item; item = tree.Sibling(item)) {
         if (tree.TextEquals(item, text)) return item;
     }
@@ -58,12 +42,12 @@ HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::s
 
 }  // namespace
 
-std::string ComputerOf(const std::string& machine) {
-    std::string name = netapi::ComputerName(machine);
+std::wstring ComputerOf(const std::wstring& machine) {
+    std::wstring name = netapi::ComputerName(machine);
     return name.empty() ? netapi::LocalComputerName() : name;
 }
 
-CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {
+CUserTarget SelectedTarget(const CUserCtrl& page, const std::wstring& computer) {
     CUserTarget target;
     HTREEITEM item = page.Selection();
     HTREEITEM root = page.Root();
@@ -79,39 +63,40 @@ CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer) {
     if (!parent || page.Parent(parent) != root) return target;
     target.m_strGroup = page.Text(parent);
     target.m_nGroupKind = GroupNodeKind(page, parent, target.m_strGroupName);
-    std::string member = page.Text(item);
+    const CUserNode* member = page.Node(item);
+    if (!member || member->m_nKind != CUserNode::kMember) return target;
     if (target.m_nGroupKind == CUserTarget::kGlobalGroup) {
         target.m_nKind = CUserTarget::kUser;
-        target.m_strName = member;
+        target.m_strName = member->m_strName;
         return target;
     }
-    if (!IsAccount(page, item, member)) return target;
-    std::string account = OwnAccount(member, computer);
+    std::wstring account = OwnAccount(*member, computer);
     if (account.empty()) return target;
     target.m_nKind = CUserTarget::kUser;
     target.m_strName = account;
     return target;
 }
 
-std::vector<std::string> MembersOnPage(const CUserCtrl& page, const std::string& group, const std::string& computer) {
-    std::vector<std::string> members;
+std::vector<std::wstring> MembersOnPage(const CUserCtrl& page, const std::wstring& group, const std::wstring& computer) {
+    std::vector<std::wstring> members;
     HTREEITEM node = ChildWithText(page, page.Root(), group);
     if (!node) return members;
-    std::string name;
+    std::wstring name;
     const bool local = GroupNodeKind(page, node, name) == CUserTarget::kLocalGroup;
     for (HTREEITEM item = page.Child(node); item; item = page.Sibling(item)) {
-        std::string member = page.Text(item);
+        const CUserNode* member = page.Node(item);
+        if (!member || member->m_nKind != CUserNode::kMember) continue;
         if (!local) {
-            members.push_back(member);
-        } else if (IsAccount(page, item, member)) {
-            std::string account = OwnAccount(member, computer);
-            members.push_back(account.empty() ? member : account);
+            members.push_back(member->m_strName);
+        } else {
+            std::wstring account = OwnAccount(*member, computer);
+            members.push_back(account.empty() ? QualifiedName(*member) : account);
         }
     }
     return members;
 }
 
-void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member) {
+void SelectNode(const CUserCtrl& page, const std::wstring& group, const std::wstring& member) {
     HTREEITEM node = group.empty() ? page.Root() : ChildWithText(page, page.Root(), group);
     if (node && !member.empty()) {
         HTREEITEM child = ChildWithText(page, node, member);

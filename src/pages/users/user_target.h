@@ -1,5 +1,6 @@
 // What a command of the Users page acts on: the selected group, or the selected member when
-// it is a user account of the machine; and the node to select again after the page reloads.
+// it is a user account of the machine, named as the machine named them; and the node to
+// select again after the page reloads.
 #pragma once
 #include "pages/users/user_ctrl.h"
 
@@ -12,10 +13,10 @@ enum CUserImage { kUserMemberImage = 6, kUserLocalGroupImage = 7, kUserGlobalGro
 struct CUserTarget {
     enum Kind { kNone, kUser, kGlobalGroup, kLocalGroup };
     Kind m_nKind = kNone;
-    std::string m_strName;   // the account's name as the machine knows it
-    std::string m_strGroup;  // the group node's text: the group itself, or the member's group
+    std::wstring m_strName;   // the account's name as the machine knows it
+    std::wstring m_strGroup;  // the group node's text: the group itself, or the member's group
     Kind m_nGroupKind = kNone;
-    std::string m_strGroupName;  // the machine's name of that group
+    std::wstring m_strGroupName;  // the machine's name of that group
 
     bool IsGroup() const { return m_nKind == kGlobalGroup || m_nKind == kLocalGroup; }
 };
@@ -23,22 +24,22 @@ struct CUserTarget {
 // The account the selected node stands for. A member of a local group is a user of this
 // machine only when its domain is the machine itself; deleted and unknown accounts are none.
 // `computer` is the machine's name without backslashes.
-CUserTarget SelectedTarget(const CUserCtrl& page, const std::string& computer);
+CUserTarget SelectedTarget(const CUserCtrl& page, const std::wstring& computer);
 
 // The kind of a group node under the root and, in `name`, the machine's name of the group.
-CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::string& name);
+CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::wstring& name);
 
 // The members the page shows under the group node with the text `group`, as names the
 // machine takes: a local group's members of this machine by their account names, others
 // domain-qualified; deleted and unknown accounts are left out.
-std::vector<std::string> MembersOnPage(const CUserCtrl& page, const std::string& group, const std::string& computer);
+std::vector<std::wstring> MembersOnPage(const CUserCtrl& page, const std::wstring& group, const std::wstring& computer);
 
 // The image a node shows.
 int NodeImage(const CUserCtrl& page, HTREEITEM item);
 
 // After a reload: selects the group node with the text `group` and, when `member` is given,
 // its member with that text; the root for no group. What no longer exists is left unselected.
-void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member = std::string());
+void SelectNode(const CUserCtrl& page, const std::wstring& group, const std::wstring& member = std::wstring());
 
 // The machine's name without backslashes; the local computer's for the empty name.
-std::string ComputerOf(const std::string& machine);
+std::wstring ComputerOf(const std::wstring& machine);

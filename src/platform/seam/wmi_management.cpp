@@ -57,16 +57,11 @@ private:
     T* m_pInterface = nullptr;
 };
 
-// An owned BSTR made from a narrow text.
+// An owned BSTR made from a text.
 class Bstr {
 public:
-    explicit Bstr(const std::string& text) {
-        int n = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-        if (n > 0) {
-            m_bstrValue = Ole().allocStringLen(nullptr, static_cast<UINT>(n - 1));
-            if (m_bstrValue) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, m_bstrValue, n);
-        }
-    }
+    explicit Bstr(const std::wstring& text)
+        : m_bstrValue(Ole().allocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
     ~Bstr() { Ole().freeString(m_bstrValue); }
@@ -90,19 +85,9 @@ private:
     VARIANT m_varValue;
 };
 
-std::string Narrow(const wchar_t* text) {
-    if (!text) return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
-
 // Fills a VARIANT from a value; false when a string could not be allocated.
 bool ToVariant(const ManagementValue& value, VARIANT* out) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
+    if (const auto* text = std::get_if<std::wstring>(&value)) {
         Bstr wide(*text);
         if (!wide) return false;
         out->vt = VT_BSTR;
@@ -120,7 +105,7 @@ bool ToVariant(const ManagementValue& value, VARIANT* out) {
 
 ManagementValue FromVariant(const VARIANT& v) {
     switch (v.vt) {
-    case VT_BSTR: return Narrow(v.bstrVal);
+    case VT_BSTR: return v.bstrVal ? std::wstring(v.bstrVal) : std::wstring();
     case VT_I4: return static_cast<uint32_t>(v.lVal);
     case VT_UI4: return static_cast<uint32_t>(v.ulVal);
     case VT_I2: return static_cast<uint32_t>(v.iVal);
@@ -129,7 +114,7 @@ ManagementValue FromVariant(const VARIANT& v) {
     }
 }
 
-HRESULT ReadValue(IWbemClassObject* object, const std::string& name, ManagementValue& value) {
+HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, ManagementValue& value) {
     Bstr property(name);
     if (!property) return E_OUTOFMEMORY;
     Variant v;
@@ -142,9 +127,9 @@ class WmiService final : public ManagementService {
 public:
     WmiService(IWbemServices* services, bool uninitialize) : m_pServices(services), m_bUninitialize(uninitialize) {}
 
-    HRESULT ExecMethod(const std::string& objectPath, const std::string& method, const NamedValues& in,
+    HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
-        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find('.'))), methodName(method);
+        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find(L'.'))), methodName(method);
         if (!path || !className || !methodName) return E_OUTOFMEMORY;
         // The method's in-parameters: an instance of its signature, filled with the values.
         Com<IWbemClassObject> cls, signature, parameters, results;
@@ -172,7 +157,7 @@ public:
         return S_OK;
     }
 
-    HRESULT GetProperty(const std::string& objectPath, const std::string& property, ManagementValue& value) override {
+    HRESULT GetProperty(const std::wstring& objectPath, const std::wstring& property, ManagementValue& value) override {
         value = std::monostate{};
         Bstr path(objectPath);
         if (!path) return E_OUTOFMEMORY;
@@ -196,7 +181,7 @@ private:
 
 }  // namespace
 
-HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
     *service = nullptr;
     if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
     // COM for this thread for the life of the connection; a thread already in another
@@ -208,7 +193,7 @@ HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service
         if (uninitialize) Ole().uninitialize();
         return hr;
     };
-    std::string resource = std::string(machine ? machine : "") + "\\" + (nameSpace ? nameSpace : "");
+    std::wstring resource = std::wstring(machine ? machine : L"") + L"\\" + (nameSpace ? nameSpace : L"");
     Bstr path(resource);
     if (!path) return fail(E_OUTOFMEMORY);
     IWbemServices* services = nullptr;

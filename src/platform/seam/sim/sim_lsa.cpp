@@ -54,9 +54,9 @@ struct DomainBlock {
     }
 };
 
-std::string Machine(PLSA_UNICODE_STRING system) {
-    if (!system || !system->Buffer) return std::string();
-    return Narrow(std::wstring(system->Buffer, system->Length / sizeof(wchar_t)).c_str());
+std::wstring Machine(PLSA_UNICODE_STRING system) {
+    if (!system || !system->Buffer) return std::wstring();
+    return std::wstring(system->Buffer, system->Length / sizeof(wchar_t));
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ NTSTATUS Network::AsStatus(DWORD error) {
 NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES, ACCESS_MASK access,
                                 PLSA_HANDLE policy) {
     *policy = nullptr;
-    const std::string machine = Machine(system);
-    if (DWORD e = Enter("LsaOpenPolicy", machine + " " + std::to_string(access))) return AsStatus(e);
-    Computer* c = TargetA(machine.c_str());
+    const std::wstring machine = Machine(system);
+    if (DWORD e = Enter("LsaOpenPolicy", Utf8(machine) + " " + std::to_string(access))) return AsStatus(e);
+    Computer* c = Target(machine.c_str());
     if (!c) return kServerUnavailable;
     if ((access & ~c->lsaAccess) != 0) return kAccessDenied;
     LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(m_nNextHandle++);
@@ -169,7 +169,7 @@ NTSTATUS Network::LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNIC
     *buffer = nullptr;
     *count = 0;
     const std::wstring wanted = right ? Text(*right) : std::wstring();
-    if (DWORD e = Enter("LsaEnumerateAccountsWithUserRight", Narrow(wanted.c_str()))) return AsStatus(e);
+    if (DWORD e = Enter("LsaEnumerateAccountsWithUserRight", Utf8(wanted.c_str()))) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     const ACCESS_MASK needed = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION;
@@ -236,7 +236,7 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
     *domains = nullptr;
     *sids = nullptr;
     std::string detail = std::to_string(flags);
-    for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(names[i]).c_str());
+    for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(names[i]).c_str());
     if (DWORD e = Enter("LsaLookupNames2", detail)) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
@@ -250,7 +250,7 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
     auto sidBlock = std::make_shared<SidBlock>();
     sidBlock->bytes.reserve(count);
     ULONG mapped = 0;
-    const std::wstring computer = Wide(c.name);
+    const std::wstring computer = c.name;
     for (ULONG i = 0; i < count; ++i) {
         std::wstring name = Text(names[i]);
         size_t slash = name.find(L'\\');
@@ -294,8 +294,8 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
 
 NTSTATUS Network::LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) {
     const std::wstring who = AccountOf(account);
-    std::string detail = Narrow(who.c_str());
-    for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(rights[i]).c_str());
+    std::string detail = Utf8(who.c_str());
+    for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaAddAccountRights", detail)) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
@@ -312,8 +312,8 @@ NTSTATUS Network::LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNIC
 NTSTATUS Network::LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                          ULONG count) {
     const std::wstring who = AccountOf(account);
-    std::string detail = Narrow(who.c_str()) + (all ? " all" : "");
-    for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(rights[i]).c_str());
+    std::string detail = Utf8(who.c_str()) + (all ? " all" : "");
+    for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaRemoveAccountRights", detail)) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;

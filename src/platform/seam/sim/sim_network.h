@@ -1,5 +1,6 @@
 // A simulated network behind the platform seam, for the tests and the lab program:
-// providers, domains and computers, and per computer what the pages read and change.
+// providers, domains and computers, and per computer what the pages read and change. Like
+// Windows it keeps every name wide: two names may differ in one full-width letter.
 // Every call can be made to fail, every call is logged, and every buffer and handle it
 // hands out is accounted for.
 #pragma once
@@ -44,30 +45,30 @@ struct ServiceConfig {
     DWORD type = SERVICE_WIN32_OWN_PROCESS;
     DWORD start = SERVICE_DEMAND_START;
     DWORD errorControl = SERVICE_ERROR_NORMAL;
-    std::string path = "C:\\WINNT\\System32\\services.exe";
-    std::string group;
-    std::vector<std::string> dependencies;  // a load-order group starts with SC_GROUP_IDENTIFIER
-    std::string account = "LocalSystem";
+    std::wstring path = L"C:\\WINNT\\System32\\services.exe";
+    std::wstring group;
+    std::vector<std::wstring> dependencies;  // a load-order group starts with SC_GROUP_IDENTIFIER
+    std::wstring account = L"LocalSystem";
     // A fingerprint of the last password set (PasswordPrint): the password itself is never kept.
     uint64_t passwordPrint = 0;
-    std::string description;
+    std::wstring description;
     bool delayedStart = false;
     DWORD resetPeriod = 0;  // seconds
-    std::string rebootMessage;
-    std::string command;
+    std::wstring rebootMessage;
+    std::wstring command;
     std::vector<SC_ACTION> actions;
 };
 
 struct Service {
-    std::string name;
-    std::string display;
+    std::wstring name;
+    std::wstring display;
     DWORD state = SERVICE_STOPPED;
     // Refusals by request ("start", "stop", "pause", "continue", "delete"): the error code.
     std::map<std::string, DWORD> refusals;
     int stopPendingQueries = 0;  // after a stop, status queries that still report stop pending
     bool neverStops = false;     // a stop leaves it stop pending for good
     ServiceConfig config;
-    DWORD deniedAccess = 0;          // the rights OpenServiceA refuses for this service
+    DWORD deniedAccess = 0;          // the rights OpenServiceW refuses for this service
     bool markedForDeletion = false;  // deleted when its last handle closes
 };
 
@@ -118,7 +119,7 @@ struct AuditPolicy {
 enum class PortAnswer { kAccepts, kRefuses, kSilent };
 
 struct Computer {
-    std::string name;  // without backslashes
+    std::wstring name;  // without backslashes
     bool reachable = true;
     bool hasServerInfo = true;
     DWORD type = SV_TYPE_NT | SV_TYPE_WORKSTATION;
@@ -145,8 +146,8 @@ struct Computer {
     DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
-    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerA refuses
-    bool hasConfig2 = true;         // QueryServiceConfig2A/ChangeServiceConfig2A exist (not on NT 4)
+    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerW refuses
+    bool hasConfig2 = true;         // QueryServiceConfig2W/ChangeServiceConfig2W exist (not on NT 4)
     bool hasDelayedStart = true;    // the delayed automatic start is known (Vista and later)
     // Ending and starting processes (sim_processes.cpp). `processes` are the running ones:
     // an ended process leaves them, a started one joins them with a new id. Ids 0 and 4 (the
@@ -162,16 +163,17 @@ struct Computer {
 };
 
 struct Domain {
-    std::string name;
-    std::vector<std::string> computers;
+    std::wstring name;
+    std::vector<std::wstring> computers;
     DWORD displayType = RESOURCEDISPLAYTYPE_DOMAIN;
 };
 
 struct Provider {
-    std::string name;
+    std::wstring name;
     std::vector<Domain> domains;
 };
 
+// A message box as it was shown; its texts in UTF-8, exactly as the wide call got them.
 struct MessageBoxCall {
     std::string text;
     std::string caption;
@@ -200,9 +202,12 @@ public:
     ~Network() override;
 
     // The network.
-    std::string localName = "LOCALPC";
+    std::wstring localName = L"LOCALPC";
     std::vector<Provider> providers;
+    // Computers by name, ignoring case as Windows does; the narrow forms take UTF-8.
+    Computer& AddComputer(const std::wstring& name);
     Computer& AddComputer(const std::string& name);
+    Computer* Find(const std::wstring& name);
     Computer* Find(const std::string& name);
     Computer& Local() { return *Find(localName); }
 
@@ -231,7 +236,7 @@ public:
     // Service configuration queries that ask for more than they were given, however much that was.
     bool configKeepsGrowing = false;
     // The fingerprint of a password as the simulated manager keeps it.
-    static uint64_t PasswordPrint(const char* password);
+    static uint64_t PasswordPrint(const wchar_t* password);
     bool hasShareLibrary = false;
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
@@ -255,8 +260,9 @@ public:
     // Connection waits: an address nobody answers on lets every wait run out at once, and
     // the time it would have taken adds up here.
     DWORD waitedMilliseconds = 0;
-    // The clipboard's text as the program last put it there.
+    // The clipboard's text as the program last put it there, in UTF-8, and its format.
     std::string clipboard;
+    UINT clipboardFormat = 0;
     // The names the Save dialog returns, one per call; when none is left the user cancels.
     std::deque<std::string> saveNames;
     // The file system: each file's path and contents; `diskFree` bytes are left to write
@@ -337,10 +343,10 @@ public:
     NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
 
     // Browsing, the connection dialogs and libraries (sim_browsing.cpp).
-    DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
-    DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
+    DWORD WNetOpenEnumW(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEW res, LPHANDLE enumHandle) override;
+    DWORD WNetEnumResourceW(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
     DWORD WNetCloseEnum(HANDLE enumHandle) override;
-    DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) override;
+    DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) override;
     DWORD WNetConnectionDialog(HWND owner, DWORD type) override;
     DWORD WNetDisconnectDialog(HWND owner, DWORD type) override;
 
@@ -349,9 +355,9 @@ public:
     BOOL FreeLibrary(HMODULE module) override;
 
     // Services (sim_services.cpp).
-    SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR database, DWORD access) override;
-    SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) override;
-    BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+    SC_HANDLE OpenSCManagerW(LPCWSTR machine, LPCWSTR database, DWORD access) override;
+    SC_HANDLE OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) override;
+    BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                              LPDWORD needed, LPDWORD returned, LPDWORD resume) override;
     BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) override;
     BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) override;
@@ -359,20 +365,20 @@ public:
     BOOL DeleteService(SC_HANDLE service) override;
     BOOL CloseServiceHandle(SC_HANDLE handle) override;
     // A service's configuration, its dependents and installing (sim_services_config.cpp).
-    BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) override;
-    BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group,
-                              LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
-                              LPCSTR display) override;
-    BOOL QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) override;
-    BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) override;
-    BOOL EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size, LPDWORD needed,
+    BOOL QueryServiceConfigW(SC_HANDLE service, LPQUERY_SERVICE_CONFIGW config, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfigW(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCWSTR path,
+                              LPCWSTR group, LPDWORD tag, LPCWSTR dependencies, LPCWSTR account, LPCWSTR password,
+                              LPCWSTR display) override;
+    BOOL QueryServiceConfig2W(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info) override;
+    BOOL EnumDependentServicesW(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size, LPDWORD needed,
                                 LPDWORD returned) override;
-    SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
-                             DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
-                             LPCSTR account, LPCSTR password) override;
+    SC_HANDLE CreateServiceW(SC_HANDLE manager, LPCWSTR name, LPCWSTR display, DWORD access, DWORD type, DWORD start,
+                             DWORD errorControl, LPCWSTR path, LPCWSTR group, LPDWORD tag, LPCWSTR dependencies,
+                             LPCWSTR account, LPCWSTR password) override;
 
     // Registry and performance data (sim_registry.cpp).
-    LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) override;
+    LONG RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) override;
     LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) override;
     LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) override;
     LONG RegCloseKey(HKEY key) override;
@@ -397,26 +403,24 @@ public:
 
     // System (sim_system.cpp): shutdown, privileges, the local computer, time, name
     // resolution, connections, the clipboard and files.
-    BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
-    BOOL AbortSystemShutdownA(LPSTR machine) override;
+    BOOL InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
+    BOOL AbortSystemShutdownW(LPWSTR machine) override;
     BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) override;
     BOOL LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) override;
     BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD length,
                                PTOKEN_PRIVILEGES previous, PDWORD returned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
-    BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
+    BOOL GetComputerNameW(LPWSTR buf, LPDWORD size) override;
     void Sleep(DWORD milliseconds) override;
     // The system's texts for error codes (sim_messages.cpp).
     DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                          va_list* args) override;
 
     int WSAStartup(WORD version, LPWSADATA data) override;
-    hostent* gethostbyname(const char* name) override;
     int WSACleanup() override;
-
-    int getaddrinfo(PCSTR node, PCSTR service, const ADDRINFOA* hints, PADDRINFOA* result) override;
-    void freeaddrinfo(PADDRINFOA info) override;
+    INT GetAddrInfoW(PCWSTR node, PCWSTR service, const ADDRINFOW* hints, PADDRINFOW* result) override;
+    void FreeAddrInfoW(PADDRINFOW info) override;
     SOCKET socket(int family, int type, int protocol) override;
     int ioctlsocket(SOCKET s, long command, u_long* argument) override;
     int connect(SOCKET s, const sockaddr* address, int length) override;
@@ -443,13 +447,13 @@ public:
     // Processes (sim_processes.cpp).
     HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
     BOOL TerminateProcess(HANDLE process, UINT exitCode) override;
-    BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+    BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                         LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
-                        LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) override;
+                        LPCWSTR directory, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) override;
     HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
-    BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
-    BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
-    HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) override;
+    BOOL Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) override;
+    BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) override;
+    HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, platform::ManagementService** service) override;
 
     // The user (sim_user.cpp).
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
@@ -457,7 +461,7 @@ public:
     BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) override;
     BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) override;
     DWORD CommDlgExtendedError() override;
-    int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
+    int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) override;
     BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
     HCURSOR SetCursor(HCURSOR cursor) override;
 
@@ -473,14 +477,13 @@ private:
     struct Enumeration;
     struct ScHandle;
     struct RegKey;
-    struct Host;
     // A process, thread or snapshot handle.
     struct KernelObject {
         enum Kind { kProcess, kThread, kSnapshot } kind;
         Computer* computer;
         int32_t id;    // process and thread: the process's id
         DWORD access;  // process: the rights it was opened with
-        std::vector<PROCESSENTRY32> entries;  // snapshot: what it holds, and the next to read
+        std::vector<PROCESSENTRY32W> entries;  // snapshot: what it holds, and the next to read
         size_t next = 0;
     };
     class Management;     // a connection to a computer's management service
@@ -491,9 +494,9 @@ private:
 
     // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
-    // The computer a wide or narrow machine argument names (empty or null: the local one).
+    // The computer a machine argument names ("\\\\NAME", NAME, or one of its addresses; empty
+    // or null: the local one).
     Computer* Target(LPCWSTR server);
-    Computer* TargetA(LPCSTR machine);
     // Network management (sim_netapi.cpp). Registers a buffer of entries handed out by a
     // call, its size that of its entries; `count` (overstated on request) goes to `read`.
     template <class B>
@@ -541,9 +544,9 @@ private:
     HANDLE NewKernelObject(std::unique_ptr<KernelObject> object);
     bool CloseKernelObject(HANDLE handle);
     void OpenProcessResources(std::vector<std::string>& open) const;
-    BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first);
+    BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32W entry, bool first);
     // Starts the command line's program on the computer; its new id.
-    int32_t Start(Computer& c, const std::string& commandLine);
+    int32_t Start(Computer& c, const std::wstring& commandLine);
     // The sockets, address lists, memory, clipboard and files still open (sim_system.cpp).
     void OpenSystemResources(std::vector<std::string>& open) const;
     // Closes a file handle; false when the handle is no file.
@@ -584,11 +587,10 @@ private:
     int m_nPerfQueries = 0;
     std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
     DWORD m_nLastError = 0;
-    std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
     std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
     std::set<const Management*> m_setManagementConnections;
     uintptr_t m_nNextHandle = 0x1000;
-    std::map<PADDRINFOA, std::unique_ptr<AddressList>> m_mapAddressLists;
+    std::map<PADDRINFOW, std::unique_ptr<AddressList>> m_mapAddressLists;
     std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;
     std::map<HGLOBAL, std::unique_ptr<Memory>> m_mapMemory;
     bool m_bClipboardOpen = false;

@@ -41,12 +41,11 @@ const std::vector<unsigned char> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 
 
 // Shutdown and privileges.
 
-BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) {
-    if (DWORD e = Enter("InitiateSystemShutdownA", std::string(machine ? machine : "") + "|" + (message ? message : "") +
-                                                     "|" + std::to_string(timeout) + "|" + std::to_string(force) + "|" +
-                                                     std::to_string(reboot)))
+BOOL Network::InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force, BOOL reboot) {
+    if (DWORD e = Enter("InitiateSystemShutdownW", Utf8(machine) + "|" + Utf8(message) + "|" + std::to_string(timeout) +
+                                                     "|" + std::to_string(force) + "|" + std::to_string(reboot)))
         return (void)e, FALSE;
-    Computer* c = TargetA(machine);
+    Computer* c = Target(machine);
     if (!c) {
         m_nLastError = ERROR_BAD_NETPATH;
         return FALSE;
@@ -55,9 +54,9 @@ BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeou
     return TRUE;
 }
 
-BOOL Network::AbortSystemShutdownA(LPSTR machine) {
-    if (DWORD e = Enter("AbortSystemShutdownA", machine ? machine : "")) return (void)e, FALSE;
-    Computer* c = TargetA(machine);
+BOOL Network::AbortSystemShutdownW(LPWSTR machine) {
+    if (DWORD e = Enter("AbortSystemShutdownW", Utf8(machine))) return (void)e, FALSE;
+    Computer* c = Target(machine);
     if (!c) {
         m_nLastError = ERROR_BAD_NETPATH;
         return FALSE;
@@ -109,14 +108,14 @@ BOOL Network::CloseHandle(HANDLE handle) {
 
 // The local computer and time.
 
-BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
-    if (DWORD e = Enter("GetComputerNameA", std::to_string(*size))) return (void)e, FALSE;
+BOOL Network::GetComputerNameW(LPWSTR buf, LPDWORD size) {
+    if (DWORD e = Enter("GetComputerNameW", std::to_string(*size))) return (void)e, FALSE;
     if (*size <= localName.size()) {
         *size = static_cast<DWORD>(localName.size() + 1);
         m_nLastError = ERROR_BUFFER_OVERFLOW;
         return FALSE;
     }
-    std::memcpy(buf, localName.c_str(), localName.size() + 1);
+    std::memcpy(buf, localName.c_str(), WideBytes(localName));
     *size = static_cast<DWORD>(localName.size());
     return TRUE;
 }
@@ -135,24 +134,6 @@ int Network::WSAStartup(WORD version, LPWSADATA data) {
     return 0;
 }
 
-hostent* Network::gethostbyname(const char* name) {
-    if (Enter("gethostbyname", name ? name : "")) return nullptr;
-    Computer* c = name ? Find(*name ? name : localName) : nullptr;
-    if (!c || !c->reachable || c->addresses.empty()) return nullptr;
-    auto host = std::make_unique<Host>();
-    host->name = Upper(c->name) == Upper(localName) ? c->name : Upper(c->name) + ".office.example";
-    for (const auto& a : c->addresses) host->addresses.emplace_back(a.begin(), a.end());
-    for (auto& a : host->addresses) host->list.push_back(a.data());
-    host->list.push_back(nullptr);
-    host->entry.h_name = &host->name[0];
-    host->entry.h_addrtype = AF_INET;
-    host->entry.h_length = static_cast<short>(c->addresses[0].size());
-    host->entry.h_addr_list = host->list.data();
-    hostent* result = &host->entry;
-    m_mapHosts[c->name] = std::move(host);
-    return result;
-}
-
 int Network::WSACleanup() {
     Enter("WSACleanup");
     if (m_nSocketStarts == 0) return SOCKET_ERROR;
@@ -160,28 +141,41 @@ int Network::WSACleanup() {
     return 0;
 }
 
-// Name resolution: a computer's name (or the first label of a DNS name) gives its addresses;
-// an address given as such stands for itself; "localhost" is the local computer's loopback.
+// Name resolution: a computer's name (a DNS name its computer carries whole, or else its
+// first label) gives its addresses and, asked for, its name in DNS: the local computer's own
+// name, a computer's DNS name as it stands, or the NetBIOS name in upper case in the office's
+// domain; an address given as such stands for itself; "localhost" is the local computer's
+// loopback.
 
-int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* result) {
+INT Network::GetAddrInfoW(PCWSTR node, PCWSTR, const ADDRINFOW* hints, PADDRINFOW* result) {
     *result = nullptr;
-    std::string name = node ? node : "";
-    if (DWORD e = Enter("getaddrinfo", name)) return static_cast<int>(e);
+    std::wstring name = node ? node : L"";
+    if (DWORD e = Enter("GetAddrInfoW", Utf8(name))) return static_cast<int>(e);
     int family = hints ? hints->ai_family : AF_UNSPEC;
     std::vector<std::vector<unsigned char>> found;
+    std::wstring canonical = name;
     in_addr v4{};
     in6_addr v6{};
-    if (::inet_pton(AF_INET, name.c_str(), &v4) == 1) {
+    const std::string ascii = Utf8(name);
+    if (::inet_pton(AF_INET, ascii.c_str(), &v4) == 1) {
         const auto* b = reinterpret_cast<const unsigned char*>(&v4);
         found.emplace_back(b, b + 4);
-    } else if (::inet_pton(AF_INET6, name.c_str(), &v6) == 1) {
+    } else if (::inet_pton(AF_INET6, ascii.c_str(), &v6) == 1) {
         const auto* b = reinterpret_cast<const unsigned char*>(&v6);
         found.emplace_back(b, b + 16);
-    } else if (Upper(name) == "LOCALHOST") {
+    } else if (SameNoCase(name, L"localhost")) {
         found = {kLoopback6, kLoopback4};
     } else {
-        Computer* c = Find(name.substr(0, name.find('.')));
+        Computer* c = Find(name);
+        if (!c) c = Find(name.substr(0, name.find(L'.')));
         if (c && c->reachable) found = c->addresses;
+        if (c && !SameNoCase(c->name, localName) && c->name.find(L'.') == std::wstring::npos) {
+            canonical = c->name;
+            for (wchar_t& ch : canonical) ch = static_cast<wchar_t>(std::towupper(ch));
+            canonical += L".office.example";
+        } else if (c) {
+            canonical = c->name;
+        }
     }
     found.erase(std::remove_if(found.begin(), found.end(),
                                [&](const std::vector<unsigned char>& a) {
@@ -193,11 +187,11 @@ int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* 
         return WSAHOST_NOT_FOUND;
     }
     auto list = std::make_unique<AddressList>();
-    list->canonicalName = name;
+    list->canonicalName = canonical;
     list->entries.resize(found.size());
     list->addresses.resize(found.size());
     for (size_t i = 0; i < found.size(); ++i) {
-        addrinfo& entry = list->entries[i];
+        ADDRINFOW& entry = list->entries[i];
         sockaddr_storage& storage = list->addresses[i];
         if (found[i].size() == 4) {
             auto& in = reinterpret_cast<sockaddr_in&>(storage);
@@ -216,14 +210,14 @@ int Network::getaddrinfo(PCSTR node, PCSTR, const ADDRINFOA* hints, PADDRINFOA* 
         entry.ai_addr = reinterpret_cast<sockaddr*>(&storage);
         entry.ai_next = i + 1 < found.size() ? &list->entries[i + 1] : nullptr;
     }
-    list->entries[0].ai_canonname = &list->canonicalName[0];
+    if (hints && (hints->ai_flags & AI_CANONNAME)) list->entries[0].ai_canonname = &list->canonicalName[0];
     *result = &list->entries[0];
     m_mapAddressLists[*result] = std::move(list);
     return 0;
 }
 
-void Network::freeaddrinfo(PADDRINFOA info) {
-    Enter("freeaddrinfo");
+void Network::FreeAddrInfoW(PADDRINFOW info) {
+    Enter("FreeAddrInfoW");
     m_mapAddressLists.erase(info);
 }
 
@@ -346,6 +340,7 @@ BOOL Network::EmptyClipboard() {
     if (interactive) return ::EmptyClipboard();
     if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
     clipboard.clear();
+    clipboardFormat = 0;
     return TRUE;
 }
 
@@ -356,7 +351,14 @@ HANDLE Network::SetClipboardData(UINT format, HANDLE data) {
     if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, nullptr;
     if (it == m_mapMemory.end() || it->second->locks > 0) return m_nLastError = ERROR_INVALID_HANDLE, nullptr;
     const std::vector<char>& bytes = it->second->bytes;
-    clipboard.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    clipboardFormat = format;
+    if (format == CF_UNICODETEXT) {
+        std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+        std::memcpy(&text[0], bytes.data(), text.size() * sizeof(wchar_t));
+        clipboard = Utf8(text.c_str());  // up to its terminator
+    } else {
+        clipboard.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    }
     m_mapMemory.erase(it);  // the clipboard owns it now
     return data;
 }
