@@ -219,8 +219,8 @@ HTREEITEM AppTest::SelectTreePath(const std::string& path) {
 }
 
 std::string AppTest::WindowText(HWND hwnd) {
-    wchar_t text[1024] = {};
-    ::GetWindowTextW(hwnd, text, 1024);
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, &text[0], static_cast<int>(text.size()))));
     return fw::ToUtf8(text);
 }
 
