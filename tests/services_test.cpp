@@ -55,6 +55,21 @@ TEST_F(ServicesTest, ListsEveryServiceInBatchesOf360Bytes) {
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
+// A manager that never moves its resume handle on (Wine's) hands out its first batch again and
+// again: the list is read once more, whole, with the room the call asks for.
+TEST_F(ServicesTest, AManagerThatNeverMovesOnIsReadWholeAtOnce) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    for (int i = 0; i < 40; ++i) alpha.services.push_back({L"Svc" + std::to_wstring(100 + i), L"Service number " + std::to_wstring(i), SERVICE_RUNNING});
+    net.endless = sim::Network::Endless::kStuck;
+    Page().LoadForMachine(L"\\\\ALPHA");
+    EXPECT_EQ(43u, Rows().size());
+    std::vector<std::string> calls = Details("EnumServicesStatusW");
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("48 3 360 0", calls[0]);
+    EXPECT_EQ(0u, calls[1].rfind("48 3 ", 0));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
 TEST_F(ServicesTest, EveryStateHasItsText) {
     sim::Computer& alpha = *net.Find("ALPHA");
     alpha.services.clear();

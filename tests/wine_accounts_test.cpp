@@ -102,6 +102,36 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     ::NetUserDel(nullptr, kName);
 }
 
+// A name no code page holds is made exactly as typed, not as its look-alike "Lukasz-Test".
+TEST_F(WineAccounts, NewUserTakesTheNameTypedExactly) {
+    const wchar_t* kName = L"\u0141ukasz-Test";
+    ::NetUserDel(nullptr, kName);
+    bool filled = false;
+    g_fill = [&](HWND dialog) {
+        filled = true;
+        ::SetDlgItemTextW(dialog, IDC_NU_NAME, kName);
+        ::SetDlgItemTextW(dialog, IDC_NU_DESCRIPTION, L"\u0141ukasz, made by the tests");
+        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
+        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
+        Click(dialog, IDOK);
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+    };
+    Run(ID_USER_NEW);
+    EXPECT_TRUE(filled);
+    USER_INFO_10* info = nullptr;
+    NET_API_STATUS status = ::NetUserGetInfo(nullptr, kName, 10, reinterpret_cast<LPBYTE*>(&info));
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status) << ::testing::PrintToString(g_boxes);
+    if (info) {
+        EXPECT_EQ(std::wstring(kName), info->usri10_name);
+        ::NetApiBufferFree(info);
+    }
+    LPBYTE other = nullptr;
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_UserNotFound), ::NetUserGetInfo(nullptr, L"Lukasz-Test", 0, &other));
+    if (other) ::NetApiBufferFree(other);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+    ::NetUserDel(nullptr, kName);
+}
+
 TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
     const wchar_t* kName = L"zorbelteam";
     ::NetLocalGroupDel(nullptr, kName);

@@ -81,6 +81,76 @@ TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     }
 }
 
+// Answers every message box of the real platform with Yes where it asks, OK where it tells.
+void CALLBACK AnswerYes(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = ::GetActiveWindow();
+    wchar_t cls[32] = {};
+    ::GetClassNameW(box, cls, 32);
+    if (std::wstring(cls) != L"#32770") return;
+    int button = ::GetDlgItem(box, IDYES) ? IDYES : IDOK;
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+}
+
+// Made and checked from outside the program, through the system's own service manager.
+bool ServiceExists(SC_HANDLE manager, const std::wstring& name) {
+    SC_HANDLE service = ::OpenServiceW(manager, name.c_str(), SERVICE_QUERY_STATUS);
+    if (service) ::CloseServiceHandle(service);
+    return service != nullptr;
+}
+
+void DeleteOutside(SC_HANDLE manager, const std::wstring& name) {
+    if (SC_HANDLE service = ::OpenServiceW(manager, name.c_str(), DELETE)) {
+        ::DeleteService(service);
+        ::CloseServiceHandle(service);
+    }
+}
+
+// Wine's service manager keeps wide names: a service beside its look-alike with a full-width
+// letter and one named in Greek are listed as they are, and removing the look-alike through
+// the program removes exactly it.
+TEST(WineMachine, ServicesBesideTheirLookAlikesAreListedAndRemovedExactly) {
+    const std::wstring plain = L"ZorbelTwin", lookAlike = L"\uFF3AorbelTwin",
+                       greek = L"\u0396\u03BF\u03C1\u03BC\u03C0\u03B5\u03BB\u03A5\u03C0\u03B7\u03C1\u03B5\u03C3\u03AF\u03B1";
+    SC_HANDLE manager = ::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_NE(nullptr, manager);
+    for (const std::wstring& name : {plain, lookAlike, greek}) {
+        DeleteOutside(manager, name);
+        SC_HANDLE made = ::CreateServiceW(manager, name.c_str(), (name + L" display").c_str(), SERVICE_ALL_ACCESS,
+                                          SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                          L"C:\\windows\\system32\\notepad.exe", nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, made) << fw::ToUtf8(name) << " " << ::GetLastError();
+        ::CloseServiceHandle(made);
+    }
+    ASSERT_TRUE(ServiceExists(manager, lookAlike));
+
+    CAdminApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.PumpPending();
+    CMainFrame& frame = MainFrame();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PAGE_SERVICES, 0);
+    CServiceCtrl& services = PageHost().Services();
+    for (const std::wstring& name : {plain, lookAlike, greek}) {
+        EXPECT_EQ("Stopped", Row(services, fw::ToUtf8(name))) << fw::ToUtf8(name);
+    }
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerYes);
+    ASSERT_TRUE(Select(services, fw::ToUtf8(lookAlike)));
+    services.OnRemoveService();
+    ::KillTimer(nullptr, timer);
+
+    EXPECT_FALSE(ServiceExists(manager, lookAlike));
+    EXPECT_TRUE(ServiceExists(manager, plain));
+    EXPECT_TRUE(ServiceExists(manager, greek));
+    EXPECT_EQ("", Row(services, fw::ToUtf8(lookAlike)));
+    EXPECT_EQ("Stopped", Row(services, fw::ToUtf8(plain)));
+    for (const std::wstring& name : {plain, lookAlike, greek}) DeleteOutside(manager, name);
+    ::CloseServiceHandle(manager);
+    PageHost().DestroyPages();
+    frame.DestroyWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
 // The row of the process with `id`, or -1.
 int ProcessRow(const CProcessCtrl& page, DWORD id) {
     char text[16];

@@ -90,12 +90,18 @@ void CServiceCtrl::LoadForMachine(const std::wstring& machine) {
                                             reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer), size, &needed, &returned,
                                             &resume);
         if (!ok && sys().GetLastError() != ERROR_MORE_DATA) break;
+        // A batch that did not move the resume handle on is read again, once, from the same place with
+        // room for what it held and what the call asks for: an entry too long for the fixed buffer, or
+        // a manager that never moves it (Wine's hands out its first batch again and again).
+        if (!ok && resume == before && larger.empty() && needed > 0 && size + needed <= kLargestBatch) {
+            larger.assign(size + needed + sizeof(ENUM_SERVICE_STATUSW), 0);
+            continue;
+        }
         DWORD offered = std::min<DWORD>(returned, size / sizeof(ENUM_SERVICE_STATUSW));
         int usable = AddBatch(buffer, size, guard.Take(offered), rows);
-        if (ok || guard.Full()) break;
+        // A manager that does not move on would hand out the same batch again.
+        if (ok || guard.Full() || resume == before) break;
         if (usable > 0) {
-            // A manager that does not move on would hand out the same batch again.
-            if (resume == before) break;
             larger.clear();
             continue;
         }
