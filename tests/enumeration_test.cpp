@@ -126,15 +126,22 @@ public:
     };
 };
 
-TEST_F(EnumerationTest, AResumeHandleThatStaysPutEndsTheLoopWithItsFirstBatch) {
+TEST_F(EnumerationTest, AResumeHandleThatStaysPutEndsTheLoopWithoutTakingABatchTwice) {
     netapi::ScopedEntryCeiling ceiling(kCeiling);  // what would end the loop otherwise
     net.endless = Endless::kStuck;
     net.batchEntries = 5;
     for (const Loop& loop : kResumeLoops) {
         Read read = (this->*loop.read)();
-        EXPECT_EQ(1, read.calls) << loop.name;
-        EXPECT_GT(read.shown.size(), 0u) << loop.name;
-        EXPECT_LT(read.shown.size(), static_cast<size_t>(kListed)) << loop.name;
+        if (std::string(loop.name) == "services") {
+            // The service manager says how many bytes all its entries take (Wine's never moves
+            // its handle): they are read once more, whole, from where the batch began.
+            EXPECT_EQ(2, read.calls);
+            EXPECT_EQ(static_cast<size_t>(kListed), read.shown.size());
+        } else {
+            EXPECT_EQ(1, read.calls) << loop.name;
+            EXPECT_GT(read.shown.size(), 0u) << loop.name;
+            EXPECT_LT(read.shown.size(), static_cast<size_t>(kListed)) << loop.name;
+        }
         EXPECT_EQ(read.shown.size(), std::set<std::string>(read.shown.begin(), read.shown.end()).size())
             << loop.name << ": " << ::testing::PrintToString(read.shown);
     }

@@ -185,15 +185,20 @@ struct Case {
 
 class ExactNamesCommandsTest : public ExactNamesTest {
 public:
-    void Run(const Case& c) {
+    // The machine as FillTwins makes it, on show on `page` with `target` selected.
+    void Arrange(UINT page, const std::string& target) {
         FillTwins(Twins());
-        Command(c.page);
+        Command(page);
         Command(ID_PAGE_REFRESH);
-        if (c.page == ID_PAGE_USERS) {
-            SelectUserNode(c.target);
+        if (page == ID_PAGE_USERS) {
+            SelectUserNode(target);
         } else {
-            SelectRow(PageWindow(c.page), c.target);
+            SelectRow(PageWindow(page), target);
         }
+    }
+
+    void Run(const Case& c) {
+        Arrange(c.page, c.target);
         const std::vector<std::string> before = Holdings(Twins());
         net.ClearRecords();
         for (int i = 0; i < 4; ++i) net.answers.push_back(IDYES);
@@ -736,14 +741,7 @@ TEST_F(ExactNamesCommandsTest, OverLongTextsAreRefusedBeforeAnyCallAndTextsAtThe
          "The account name can be at most 513 characters long.", nullptr, "LsaLookupNames2", Reached::kCall, IDC_UR_ADD},
     };
     for (const Field& f : fields) {
-        FillTwins(Twins());
-        Command(f.page);
-        Command(ID_PAGE_REFRESH);
-        if (f.page == ID_PAGE_USERS) {
-            SelectUserNode(f.target);
-        } else {
-            SelectRow(PageWindow(f.page), f.target);
-        }
+        Arrange(f.page, f.target);
         const std::vector<std::string> before = Holdings(Twins());
         net.ClearRecords();
         const std::wstring over(f.limit + 1, L'\u017C'), whole(f.limit, L'\u017C');

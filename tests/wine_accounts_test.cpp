@@ -55,6 +55,19 @@ void Click(HWND dialog, int id) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+// Fills New User with the name, a description and a password, and presses OK; `filled` says it was.
+std::function<void(HWND)> FillNewUser(const wchar_t* name, const wchar_t* description, bool& filled) {
+    return [=, &filled](HWND dialog) {
+        filled = true;
+        ::SetDlgItemTextW(dialog, IDC_NU_NAME, name);
+        ::SetDlgItemTextW(dialog, IDC_NU_DESCRIPTION, description);
+        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
+        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
+        Click(dialog, IDOK);
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+    };
+}
+
 class WineAccounts : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,15 +96,7 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     const wchar_t* kName = L"zorbeltest";
     ::NetUserDel(nullptr, kName);
     bool filled = false;
-    g_fill = [&](HWND dialog) {
-        filled = true;
-        ::SetDlgItemTextA(dialog, IDC_NU_NAME, "zorbeltest");
-        ::SetDlgItemTextA(dialog, IDC_NU_DESCRIPTION, "Made by the tests");
-        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
-        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
-        Click(dialog, IDOK);
-        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
-    };
+    g_fill = FillNewUser(kName, L"Made by the tests", filled);
     Run(ID_USER_NEW);
     EXPECT_TRUE(filled);
     LPBYTE info = nullptr;
@@ -107,15 +112,7 @@ TEST_F(WineAccounts, NewUserTakesTheNameTypedExactly) {
     const wchar_t* kName = L"\u0141ukasz-Test";
     ::NetUserDel(nullptr, kName);
     bool filled = false;
-    g_fill = [&](HWND dialog) {
-        filled = true;
-        ::SetDlgItemTextW(dialog, IDC_NU_NAME, kName);
-        ::SetDlgItemTextW(dialog, IDC_NU_DESCRIPTION, L"\u0141ukasz, made by the tests");
-        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
-        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
-        Click(dialog, IDOK);
-        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
-    };
+    g_fill = FillNewUser(kName, L"\u0141ukasz, made by the tests", filled);
     Run(ID_USER_NEW);
     EXPECT_TRUE(filled);
     USER_INFO_10* info = nullptr;
