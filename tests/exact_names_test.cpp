@@ -535,9 +535,14 @@ TEST_F(ExactNamesTest, EveryPageShowsTheNamesAsTheMachineGaveThem) {
          {"explorer.exe |   100", "\uFF45xplorer.exe |   200", "Idle.exe |     0", "System.exe |     4",
           "\u670D\u52A1.exe |   300"}},
     };
-    for (const auto& [page, rows] : lists) {
-        Command(page);
-        EXPECT_EQ(rows, ListRows(PageWindow(page), page == ID_PAGE_PROCESSES ? 2 : 3)) << page;
+    for (bool details : {false, true}) {
+        // In the details view the pages sort their rows themselves, by the same comparison.
+        if (details) Command(ID_VIEW_DETAILS);
+        for (const auto& [page, rows] : lists) {
+            Command(page);
+            Command(ID_PAGE_REFRESH);
+            EXPECT_EQ(rows, ListRows(PageWindow(page), page == ID_PAGE_PROCESSES ? 2 : 3)) << page << " " << details;
+        }
     }
     Command(ID_PAGE_USERS);
     EXPECT_THAT(TreeLines(PageWindow(ID_PAGE_USERS)),
