@@ -174,8 +174,9 @@ void AddUsers(sim::Computer& c, int groups) {
     for (int i = 0; i < groups; ++i) {
         c.globalGroups.push_back({L"Team " + std::to_wstring(i + 1), {{L"member" + std::to_wstring(i + 1)}}});
     }
-    // The machine's own accounts by its name, the domain's by the domain's.
-    const std::wstring own = c.name + L"\\";
+    // The machine's own accounts by its account domain (a domain controller's is the domain), the
+    // domain's by the domain's.
+    const std::wstring own = (c.accountDomain.empty() ? c.name : c.accountDomain) + L"\\";
     c.localGroups = {{L"Administrators", {{own + L"Administrator"}, {L"SALES\\Domain Admins", SidTypeGroup}},
                       L"Members can fully administer the computer/domain", true},
                      {L"Backup Operators", {{own + L"backup"}, {L"SALES\\oldadmin", SidTypeDeletedAccount}},
@@ -187,7 +188,9 @@ void AddUsers(sim::Computer& c, int groups) {
                                               L"SeRemoteShutdownPrivilege", L"SeShutdownPrivilege"}},
                 {L"BUILTIN\\Backup Operators", {L"SeBackupPrivilege", L"SeRestorePrivilege"}},
                 {L"SALES\\Domain Users", {L"SeNetworkLogonRight", L"SeInteractiveLogonRight"}},
-                {own + L"backup", {L"SeBatchLogonRight", L"SeServiceLogonRight"}}};
+                {own + L"backup", {L"SeBatchLogonRight", L"SeServiceLogonRight"}},
+                // The account the line-of-business services run as.
+                {L"SALES\\svc-apps", {L"SeServiceLogonRight"}}};
     c.audit.on = true;
     c.audit.options = {3, 2, 0, 0, 0, 1, 3, 0, 2};
     c.policy.minLength = 6;
@@ -197,6 +200,8 @@ void AddUsers(sim::Computer& c, int groups) {
 
 void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
     c.type = type;
+    // The domain controllers keep the accounts of the domain SALES.
+    if (type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) c.accountDomain = L"SALES";
     c.drives = {L"A:", L"C:", L"D:", L"E:"};
     c.addresses = {{192, 168, 10, lastByte}, {10, 0, 0, lastByte}};
     AddServices(c, size);
@@ -284,9 +289,12 @@ void BuildLabNetwork(sim::Network& net) {
     net.Find("STATION7")->hasConfig2 = false;
     net.Find("STATION7")->hasDelayedStart = false;
     net.AddComputer("OFFLINE3").reachable = false;
-    // Computers that network browsing does not list, for Connect to Computer: one answers,
-    // one refuses file sharing, one never answers.
-    Populate(net.AddComputer("FILESRV2"), SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 30, 60);
+    // Computers that network browsing does not list, for Connect to Computer: one answers (by
+    // its name or by one of its addresses, an IPv6 one among them), one refuses file sharing,
+    // one never answers.
+    sim::Computer& files = net.AddComputer("FILESRV2");
+    Populate(files, SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 30, 60);
+    files.addresses.push_back({0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x60});
     sim::Computer& printer = net.AddComputer("PRINTSRV");
     printer.addresses = {{192, 168, 10, 61}};
     printer.ports = {};

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the Windows tests under Wine on a
-# virtual display, the native parser tests with sanitizers, and a short fuzz run.
+# Installs what is missing, builds, and runs every test: the Windows tests under Wine, each on
+# a virtual display of its own, the native parser tests with sanitizers, and a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,7 +14,8 @@ cmake --build build/mingw -j "$jobs"
 
 source scripts/wine-env.sh
 prepare_wine_prefix
-xvfb-run -a -s "-screen 0 1024x720x24" ctest --test-dir build/mingw --output-on-failure || status=1
+# Each Windows entry runs on a display and a Wine machine of its own, so side by side.
+ctest --test-dir build/mingw --output-on-failure -j "$jobs" || status=1
 wineserver -k 2>/dev/null || true
 
 cmake -S native -B build/native -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null

@@ -23,6 +23,8 @@ protected:
                     seen->push_back(WindowText(field) + (::IsWindowEnabled(field) ? "" : " (off)"));
                 }
                 seen->push_back(::IsDlgButtonChecked(dialog, IDC_AP_FORCE_LOGOFF) ? "force" : "no force");
+                // A field's label greys with it.
+                for (const std::string& problem : FieldsOutOfStep(dialog)) seen->push_back(problem);
             }
             for (const auto& [id, text] : typed) ::SetDlgItemTextA(dialog, id, text.c_str());
             ClickButton(dialog, IDOK);
@@ -92,20 +94,22 @@ TEST_F(AccountPolicyTest, RefusalsAndSilencesShowTheMachinesError) {
     net.Fail("NetUserModalsSet", ERROR_ACCESS_DENIED);
     bool open = false;
     Run({{IDC_AP_MIN_LENGTH, "6"}}, nullptr, &open);
-    EXPECT_THAT(BoxTexts(), ElementsAre("These changes could not be made:\n\nThe password policy: " + SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to change the account policies of ALPHA:\n\nThe password policy: " +
+                                        SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_TRUE(open);
     EXPECT_EQ(0u, Policy().minLength);
-    // The local Wine machine's answer: no policy, no dialog.
+    // The local Wine machine's answer: no policy, no dialog; the message says what was read.
     net.Fail("NetUserModalsGet", NERR_InternalError);
     net.ClearRecords();
     EXPECT_FALSE(OpensADialog(ID_ACCOUNT_POLICIES));
-    EXPECT_THAT(BoxTexts(), ElementsAre("An internal error occurred."));
-    // No lockout policy: said so, and its fields stay off.
-    net.Fail("NetUserModalsGet", ERROR_ACCESS_DENIED, 1, 1);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the password policy of ALPHA:\nAn internal error occurred."));
+    // No lockout policy: said so, and its fields stay off and empty.
+    net.Fail("NetUserModalsGet", NERR_InternalError, 1, 1);
     std::vector<std::string> seen;
     Run({}, &seen);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
-    EXPECT_THAT(seen, ElementsAre("42", "0", "0", "0", "0 (off)", "0 (off)", "0 (off)", "no force"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the lockout policy of ALPHA:\nAn internal error occurred.\n\n"
+                                        "The password policy can still be changed; the lockout fields stay off."));
+    EXPECT_THAT(seen, ElementsAre("42", "0", "0", "0", " (off)", " (off)", " (off)", "no force"));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 

@@ -15,24 +15,30 @@ protected:
         Audit().options[AuditCategoryLogon] = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
     }
     sim::AuditPolicy& Audit() { return net.Find("ALPHA")->audit; }
-    // Opens the dialog, reads its boxes into `seen` ("on", then per category "SF", "S-", "--",
-    // "xx" when disabled), clicks the boxes given, presses OK, then Cancel if still open.
+    // The dialog's boxes: "on" or "off", then per category "SF", "S-", "--", in brackets when
+    // the category is off.
+    static std::string Boxes(HWND dialog) {
+        std::string seen = ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? "on" : "off";
+        for (int i = 0; i < 9; ++i) {
+            std::string checks = std::string(::IsDlgButtonChecked(dialog, IDC_AU_SUCCESS + i) ? "S" : "-") +
+                                 (::IsDlgButtonChecked(dialog, IDC_AU_FAILURE + i) ? "F" : "-");
+            bool on = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_AU_SUCCESS + i)) != FALSE;
+            EXPECT_EQ(on, ::IsWindowEnabled(::GetDlgItem(dialog, IDC_AU_FAILURE + i)) != FALSE) << i;
+            seen += " " + (on ? checks : "[" + checks + "]");
+        }
+        return seen;
+    }
+    // "Audit these events" clicked as the user would.
+    static void ClickAuditing(HWND dialog) { ::SendMessageA(::GetDlgItem(dialog, IDC_AU_ON), BM_CLICK, 0, 0); }
+    // Opens the dialog, reads its boxes into `seen`, clicks the boxes given, presses OK, then
+    // Cancel if still open.
     void Run(const std::vector<int>& clicks, std::string* seen = nullptr, bool* stayedOpen = nullptr) {
         net.ClearRecords();
         OnNextDialog([=](HWND dialog) {
-            if (seen) {
-                *seen = ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? "on" : "off";
-                for (int i = 0; i < 9; ++i) {
-                    if (!::IsWindowEnabled(::GetDlgItem(dialog, IDC_AU_SUCCESS + i))) {
-                        *seen += " xx";
-                        continue;
-                    }
-                    *seen += std::string(" ") + (::IsDlgButtonChecked(dialog, IDC_AU_SUCCESS + i) ? "S" : "-") +
-                             (::IsDlgButtonChecked(dialog, IDC_AU_FAILURE + i) ? "F" : "-");
-                }
-            }
+            if (seen) *seen = Boxes(dialog);
             for (int id : clicks) {
-                ::CheckDlgButton(dialog, id, ::IsDlgButtonChecked(dialog, id) ? BST_UNCHECKED : BST_CHECKED);
+                if (id == IDC_AU_ON) ClickAuditing(dialog);
+                else ::CheckDlgButton(dialog, id, ::IsDlgButtonChecked(dialog, id) ? BST_UNCHECKED : BST_CHECKED);
             }
             ClickButton(dialog, IDOK);
             if (stayedOpen) *stayedOpen = ::IsWindowVisible(dialog) != FALSE;
@@ -46,7 +52,7 @@ protected:
 TEST_F(AuditPolicyTest, ShowsThePolicyAndWritesTheChoices) {
     std::string seen;
     Run({IDC_AU_ON, IDC_AU_SUCCESS + AuditCategorySystem, IDC_AU_FAILURE + AuditCategoryLogon}, &seen);
-    EXPECT_EQ("off -- SF -- -- -- -- -- -- --", seen);
+    EXPECT_EQ("off [--] [SF] [--] [--] [--] [--] [--] [--] [--]", seen);
     std::vector<std::string> lsa;
     for (const sim::Call& call : net.calls) {
         if (call.name.rfind("Lsa", 0) == 0 && call.name != "LsaNtStatusToWinError") lsa.push_back(call.name + " " + call.detail);
@@ -70,10 +76,41 @@ TEST_F(AuditPolicyTest, NothingChangedWritesNothing) {
 
 TEST_F(AuditPolicyTest, CategoriesTheMachineDoesNotKnowStayOff) {
     Audit().options.resize(7);
+    Audit().on = true;
     std::string seen;
     Run({IDC_AU_FAILURE + AuditCategorySystem}, &seen);
-    EXPECT_EQ("off -- SF -- -- -- -- -- xx xx", seen);
-    EXPECT_THAT(Details("LsaSetInformationPolicy"), ElementsAre("2 off 6 7 4 4 4 4 4"));
+    EXPECT_EQ("on -- SF -- -- -- -- -- [--] [--]", seen);
+    EXPECT_THAT(Details("LsaSetInformationPolicy"), ElementsAre("2 on 6 7 4 4 4 4 4"));
+}
+
+// While "Audit these events" is off the categories, their labels and the column heads are off
+// too; what they hold is kept and written as it stands.
+TEST_F(AuditPolicyTest, TheCategoriesAreOffWhileAuditingIsOff) {
+    Audit().options.resize(7);
+    std::vector<std::string> states, outOfStep;
+    auto look = [&](HWND dialog) {
+        std::string heads = std::string(::IsWindowEnabled(::GetDlgItem(dialog, IDC_AU_SUCCESS_HEAD)) ? "heads" : "[heads]");
+        EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(dialog, IDC_AU_SUCCESS_HEAD)),
+                  ::IsWindowEnabled(::GetDlgItem(dialog, IDC_AU_FAILURE_HEAD)));
+        states.push_back(heads + " " + Boxes(dialog));
+        std::vector<std::string> found = FieldsOutOfStep(dialog);
+        outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+    };
+    OnNextDialog([&](HWND dialog) {
+        look(dialog);
+        ClickAuditing(dialog);
+        look(dialog);
+        ClickAuditing(dialog);
+        look(dialog);
+        ClickAuditing(dialog);
+        ClickButton(dialog, IDOK);
+    });
+    Command(ID_AUDIT_POLICIES);
+    EXPECT_THAT(states, ElementsAre("[heads] off [--] [SF] [--] [--] [--] [--] [--] [--] [--]",
+                                    "heads on -- SF -- -- -- -- -- [--] [--]",
+                                    "[heads] off [--] [SF] [--] [--] [--] [--] [--] [--] [--]"));
+    EXPECT_THAT(outOfStep, ElementsAre());
+    EXPECT_THAT(Details("LsaSetInformationPolicy"), ElementsAre("2 on 4 7 4 4 4 4 4"));
 }
 
 TEST_F(AuditPolicyTest, RefusalsShowTheSystemsTextAndCloseEverything) {
@@ -81,13 +118,13 @@ TEST_F(AuditPolicyTest, RefusalsShowTheSystemsTextAndCloseEverything) {
     net.Find("ALPHA")->lsaAccess = 0;
     net.ClearRecords();
     EXPECT_FALSE(OpensADialog(ID_AUDIT_POLICIES));
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the audit policy of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     // The right to view but not to set: the dialog stays open with the choices.
     net.Find("ALPHA")->lsaAccess = POLICY_VIEW_AUDIT_INFORMATION;
     bool open = false;
     Run({IDC_AU_ON}, nullptr, &open);
     EXPECT_TRUE(open);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to change the audit policy of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_FALSE(Audit().on);
     // The query refused.
@@ -95,7 +132,7 @@ TEST_F(AuditPolicyTest, RefusalsShowTheSystemsTextAndCloseEverything) {
     net.Fail("LsaQueryInformationPolicy", ERROR_ACCESS_DENIED);
     net.ClearRecords();
     Command(ID_AUDIT_POLICIES);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the audit policy of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(1, net.CallCount("LsaClose"));
     EXPECT_TRUE(net.OpenResources().empty());
 }

@@ -1,5 +1,6 @@
 // Connect to Computer over the simulated network: the names accepted and refused, computers
 // that answer, refuse and never answer, the local computer, and the switch of machine.
+#include "app/server_name.h"
 #include "framework/error_text.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
@@ -81,16 +82,20 @@ TEST_F(ConnectTest, AcceptsNamesBackslashNamesDnsNamesAndAddresses) {
     struct Case {
         const char* typed;
         const char* machine;
+        const char* title;                  // the name as typed
         std::vector<std::string> resolved;  // an address is also compared with the local computer's
         const char* connected;
     };
     const Case cases[] = {
-        {"HIDDEN1", "\\\\HIDDEN1", {"HIDDEN1"}, "10.0.0.21 445"},
-        {"  \\\\hidden1\t", "\\\\hidden1", {"hidden1"}, "10.0.0.21 445"},
-        {"\\\\\\HIDDEN1", "\\\\HIDDEN1", {"HIDDEN1"}, "10.0.0.21 445"},
-        {"hidden1.office.example", "\\\\hidden1.office.example", {"hidden1.office.example"}, "10.0.0.21 445"},
-        {"10.0.0.21", "\\\\10.0.0.21", {"10.0.0.21", "LOCALPC"}, "10.0.0.21 445"},
-        {"fe80::21", "\\\\fe80::21", {"fe80::21", "LOCALPC"}, "fe80::21 445"},
+        {"HIDDEN1", "\\\\HIDDEN1", "HIDDEN1", {"HIDDEN1"}, "10.0.0.21 445"},
+        {"  \\\\hidden1\t", "\\\\hidden1", "hidden1", {"hidden1"}, "10.0.0.21 445"},
+        {"\\\\\\HIDDEN1", "\\\\HIDDEN1", "HIDDEN1", {"HIDDEN1"}, "10.0.0.21 445"},
+        {"hidden1.office.example", "\\\\hidden1.office.example", "hidden1.office.example", {"hidden1.office.example"},
+         "10.0.0.21 445"},
+        {"10.0.0.21", "\\\\10.0.0.21", "10.0.0.21", {"10.0.0.21", "LOCALPC"}, "10.0.0.21 445"},
+        // A server name cannot hold ":": an IPv6 address goes by its ipv6-literal.net form.
+        {"fe80::21", "\\\\fe80--21.ipv6-literal.net", "fe80::21", {"fe80::21", "LOCALPC"}, "fe80::21 445"},
+        {"FE80::21%4", "\\\\fe80--21s4.ipv6-literal.net", "FE80::21%4", {"FE80::21%4", "LOCALPC"}, "fe80::21 445"},
     };
     for (const Case& c : cases) {
         SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
@@ -98,11 +103,10 @@ TEST_F(ConnectTest, AcceptsNamesBackslashNamesDnsNamesAndAddresses) {
         Outcome outcome = Connect(c.typed);
         EXPECT_FALSE(outcome.stayedOpen) << c.typed;
         EXPECT_EQ(c.machine, U8(Frame().m_strMachine)) << c.typed;
-        EXPECT_EQ(std::string("Zorbel - ") + (c.machine + 2), Title()) << c.typed;
-        // Then the Information page looks up the same name for its DNS name and address.
-        std::vector<std::string> resolved = c.resolved;
-        resolved.push_back(c.machine + 2);
-        EXPECT_EQ(resolved, Details("GetAddrInfoW")) << c.typed;
+        EXPECT_EQ(std::string("Zorbel - ") + c.title, Title()) << c.typed;
+        EXPECT_EQ(c.resolved, Details("StartResolution")) << c.typed;
+        // Then the Information page looks up the machine's name for its DNS name and address.
+        EXPECT_EQ(std::vector<std::string>{c.machine + 2}, Details("GetAddrInfoW")) << c.typed;
         EXPECT_THAT(Details("connect"), ElementsAre(c.connected)) << c.typed;
         EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
         EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
@@ -132,6 +136,7 @@ TEST_F(ConnectTest, RefusesNamesNoComputerCanHaveAndKeepsTheDialogOpen) {
         EXPECT_EQ(message, net.messageBoxes[0].text);
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
         EXPECT_EQ("Zorbel", net.messageBoxes[0].caption);
+        EXPECT_EQ(0, net.CallCount("StartResolution")) << typed;
         EXPECT_EQ(0, net.CallCount("GetAddrInfoW")) << typed;
         EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
     }
@@ -179,6 +184,180 @@ TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
         EXPECT_EQ(before, TreeLines(Tree().Handle()));
         EXPECT_EQ(L"SERVER1", Tree().Text(Tree().Selection()));
         EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
+    }
+}
+
+// Every page reads the computer reached by its name, its IPv4 address or its IPv6 address
+// (which the calls take in its ipv6-literal.net form) as it reads one chosen in the tree.
+TEST_F(ConnectTest, EveryPageShowsTheComputerConnectedToByNameOrAddress) {
+    sim::Computer& hidden = *net.Find("HIDDEN1");
+    hidden.type = SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER;
+    hidden.drives = {L"C:"};
+    hidden.loggedOn = {{L"OFFICE", L"jsmith"}};
+    hidden.shares = {{L"public", STYPE_DISKTREE, L"Everyone", L"C:\\PUBLIC"}};
+    hidden.users = {{L"jsmith"}};
+    hidden.localGroups = {{L"Staff", {{L"HIDDEN1\\jsmith"}}}};
+    hidden.processes = {{u"Idle", 0}, {u"System", 8}, {u"spoolsv", 300}};
+    struct Case {
+        const char* typed;
+        std::vector<std::string> information;  // the page's first lines: the names the machine goes by
+    };
+    const Case cases[] = {
+        {"HIDDEN1", {"Computer : HIDDEN1", "  Operating System", "    Windows NT 4.0", "    Standalone Server",
+                     "  Information", "    HIDDEN1.office.example", "    10.0.0.21"}},
+        {"10.0.0.21", {"Computer : 10.0.0.21", "  Operating System", "    Windows NT 4.0", "    Standalone Server",
+                       "  Information", "    10.0.0.21", "    10.0.0.21"}},
+        // The host name and address come from an IPv4-only call, which finds no IPv4 address
+        // for an IPv6 one.
+        {"fe80::21", {"Computer : fe80--21.ipv6-literal.net", "  Operating System", "    Windows NT 4.0",
+                      "    Standalone Server"}},
+    };
+    for (const Case& c : cases) {
+        SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+        net.ClearRecords();
+        Connect(c.typed);
+        for (UINT page : {ID_PAGE_INFO, ID_PAGE_SHARES, ID_PAGE_USERS, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
+        std::vector<std::string> information = c.information;
+        for (const char* line : {"  Logged on Users", "    OFFICE\\jsmith", "  Drives", "    C:"}) information.push_back(line);
+        EXPECT_EQ(information, TreeLines(Host().m_pPages[0]->Handle())) << c.typed;
+        EXPECT_THAT(ListRows(Host().m_pPages[1]->Handle(), 3), ElementsAre("public | Everyone | Disk drive")) << c.typed;
+        EXPECT_THAT(TreeLines(Host().m_pPages[2]->Handle()), ElementsAre("Users", "  Staff", "    HIDDEN1\\jsmith"))
+            << c.typed;
+        EXPECT_THAT(ListRows(Host().m_pPages[3]->Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"))
+            << c.typed;
+        EXPECT_THAT(ListRows(Host().m_pPages[4]->Handle(), 2),
+                    ElementsAre("Idle.exe |     0", "spoolsv.exe |   300", "System.exe |     8"))
+            << c.typed;
+        EXPECT_EQ(std::string("Zorbel - ") + c.typed, Title());
+        EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
+        EXPECT_TRUE(net.beeps.empty()) << c.typed;
+    }
+}
+
+// Windows refuses a server name that holds ":" in every call; the ipv6-literal.net form, an
+// IPv4 address and a DNS name reach the computer.
+TEST_F(ConnectTest, TheNetworkRefusesServerNamesWithAColonAndResolvesAddresses) {
+    auto reached = [&](const std::string& machine) {
+        std::wstring server(machine.begin(), machine.end());
+        std::vector<DWORD> answers;
+        LPBYTE info = nullptr;
+        NET_API_STATUS status = net.NetServerGetInfo(&server[0], 101, &info);
+        if (info) net.NetApiBufferFree(info);
+        answers.push_back(status);
+        SC_HANDLE manager = net.OpenSCManagerW(server.c_str(), nullptr, SC_MANAGER_CONNECT);
+        answers.push_back(manager ? 0 : net.GetLastError());
+        if (manager) net.CloseServiceHandle(manager);
+        HKEY key = nullptr;
+        answers.push_back(static_cast<DWORD>(net.RegConnectRegistryW(server.c_str(), HKEY_LOCAL_MACHINE, &key)));
+        if (key) net.RegCloseKey(key);
+        LSA_UNICODE_STRING system{static_cast<USHORT>(server.size() * 2), static_cast<USHORT>(server.size() * 2),
+                                  &server[0]};
+        LSA_OBJECT_ATTRIBUTES attributes{};
+        LSA_HANDLE policy = nullptr;
+        answers.push_back(net.LsaNtStatusToWinError(net.LsaOpenPolicy(&system, &attributes, POLICY_VIEW_LOCAL_INFORMATION, &policy)));
+        if (policy) net.LsaClose(policy);
+        platform::ManagementConnection service;
+        HRESULT hr = net.ConnectManagement(server.c_str(), L"root\\cimv2", service.put());
+        answers.push_back(hr == HRESULT_FROM_WIN32(ERROR_INVALID_NAME) ? ERROR_INVALID_NAME : static_cast<DWORD>(hr));
+        return answers;
+    };
+    const std::vector<DWORD> kRefused(5, ERROR_INVALID_NAME), kReached(5, 0);
+    EXPECT_EQ(kRefused, reached("\\\\fe80::21"));
+    EXPECT_EQ(kRefused, reached("\\\\fe80::21%4"));
+    for (const char* machine : {"\\\\HIDDEN1", "\\\\hidden1.office.example", "\\\\10.0.0.21", "\\\\fe80--21.ipv6-literal.net",
+                                "\\\\FE80--21S4.IPV6-LITERAL.NET"}) {
+        EXPECT_EQ(kReached, reached(machine)) << machine;
+    }
+    EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
+}
+
+// The machine name of a computer given by name or address.
+TEST(MachineName, AnIpv6AddressGoesByItsIpv6LiteralNetForm) {
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"SERVER1", L"\\\\SERVER1"},
+        {L"server1.example.com", L"\\\\server1.example.com"},
+        {L"10.0.0.21", L"\\\\10.0.0.21"},
+        {L"fe80::21", L"\\\\fe80--21.ipv6-literal.net"},
+        {L"fe80::21%4", L"\\\\fe80--21s4.ipv6-literal.net"},
+        {L"FE80:0:0:0:0:0:0:21", L"\\\\fe80--21.ipv6-literal.net"},
+        {L"::1", L"\\\\--1.ipv6-literal.net"},
+        {L"2001:db8::", L"\\\\2001-db8--.ipv6-literal.net"},
+        // The first of the longest runs of zero groups is the one left out.
+        {L"2001:db8:0:0:1:0:0:1", L"\\\\2001-db8--1-0-0-1.ipv6-literal.net"},
+        {L"2001:db8:0:1:1:1:1:1", L"\\\\2001-db8-0-1-1-1-1-1.ipv6-literal.net"},
+        // An embedded IPv4 address is written in hexadecimal groups: a name has no dots there.
+        {L"::ffff:10.0.0.21", L"\\\\--ffff-a00-15.ipv6-literal.net"},
+    };
+    for (const auto& [computer, machine] : cases) EXPECT_EQ(machine, MachineNameFor(computer)) << fw::ToUtf8(computer);
+}
+
+// Each step of the check is bounded by the clock: the name's resolution, then each port tried
+// on all the computer's addresses, which share its time.
+TEST_F(ConnectTest, EachStepOfTheCheckEndsInTimeAndEveryAddressHasItsShare) {
+    net.AddComputer("SLOWDNS").addresses = {{10, 0, 0, 31}};
+    net.Find("SLOWDNS")->resolveMilliseconds = 20000;
+    net.AddComputer("SLOWISH").addresses = {{10, 0, 0, 32}};
+    net.Find("SLOWISH")->resolveMilliseconds = 2500;
+    const std::vector<unsigned char> v6 = {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x33};
+    sim::Computer& dual = net.AddComputer("DUAL");
+    dual.addresses = {v6, {10, 0, 0, 33}};
+    dual.droppingAddresses = {v6};
+    sim::Computer& dropping = net.AddComputer("DROPPING");
+    dropping.addresses = {v6 /* taken by DUAL */, {10, 0, 0, 34}};
+    dropping.addresses[0].back() = 0x34;
+    dropping.droppingAddresses = dropping.addresses;
+    net.unknownNameMilliseconds = 10000;
+    struct Case {
+        const char* name;
+        DWORD error;  // 0: it answers
+        DWORD waited;
+        std::vector<std::string> connects;
+    };
+    const Case cases[] = {
+        // The resolution is cut at three seconds, with no connection tried.
+        {"SLOWDNS", WSAETIMEDOUT, 3000, {}},
+        {"nowhere", WSAETIMEDOUT, 3000, {}},
+        {"SLOWISH", 0, 2500, {"10.0.0.32 445"}},
+        // The IPv6 address that drops its connections has half of the three seconds; the IPv4
+        // address then has the other half, and answers.
+        {"DUAL", 0, 1500, {"fe80::33 445", "10.0.0.33 445"}},
+        {"DROPPING", WSAETIMEDOUT, 6000, {"fe80::34 445", "10.0.0.34 445", "fe80::34 139", "10.0.0.34 139"}},
+    };
+    for (const Case& c : cases) {
+        SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+        net.ClearRecords();
+        net.waitedMilliseconds = 0;
+        Outcome outcome = Connect(c.name);
+        EXPECT_EQ(c.error != 0, outcome.stayedOpen) << c.name;
+        EXPECT_EQ(c.error ? std::vector<std::string>{NoAnswer(c.name, c.error)} : std::vector<std::string>{}, BoxTexts())
+            << c.name;
+        EXPECT_EQ(c.waited, net.waitedMilliseconds) << c.name;
+        EXPECT_EQ(c.connects, Details("connect")) << c.name;
+        EXPECT_EQ(c.error ? "\\\\SERVER1" : std::string("\\\\") + c.name, U8(Frame().m_strMachine)) << c.name;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.name << ::testing::PrintToString(net.OpenResources());
+    }
+    // The waits for the resolution came in slices, as those for a connection do.
+    net.ClearRecords();
+    Connect("SLOWDNS");
+    EXPECT_EQ(std::vector<std::string>(30, "100"), Details("ResolutionWait"));
+}
+
+// While the check waits, for the resolution or for a connection, the windows are repainted.
+TEST_F(ConnectTest, TheWindowsAreRepaintedWhileTheCheckWaits) {
+    net.AddComputer("SLOWDNS").addresses = {{10, 0, 0, 31}};
+    net.Find("SLOWDNS")->resolveMilliseconds = 20000;
+    for (const char* name : {"SLOWDNS", "SILENT"}) {
+        bool painted = false;
+        OnNextDialog([&](HWND dialog) {
+            ::SetWindowTextA(::GetDlgItem(dialog, IDC_CONNECT_NAME), name);
+            ::InvalidateRect(Tree().Handle(), nullptr, TRUE);
+            ClickButton(dialog, IDOK);
+            // The computer did not answer: nothing but the check's waits could have painted.
+            painted = ::IsWindowVisible(dialog) && !::GetUpdateRect(Tree().Handle(), nullptr, FALSE);
+            ClickButton(dialog, IDCANCEL);
+        });
+        PressKey('K', true);
+        EXPECT_TRUE(painted) << name;
     }
 }
 
@@ -278,6 +457,7 @@ TEST_F(ConnectTest, MenuItemShortcutPromptAndDialogLayout) {
     Command(ID_CONNECT_COMPUTER);
     EXPECT_TRUE(checked);
     EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
+    EXPECT_EQ(0, net.CallCount("StartResolution"));
     EXPECT_EQ(0, net.CallCount("GetAddrInfoW"));
 }
 

@@ -8,51 +8,7 @@
 #include "support/app_fixture.h"
 #include "support/user_fixture.h"
 
-#include <cstdio>
-
 namespace {
-
-// Writes the window's picture as a 24-bit bitmap file; true when it was written.
-bool SavePicture(HWND hwnd, const std::string& path) {
-    RECT rc{};
-    ::GetWindowRect(hwnd, &rc);
-    int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    // Controls finish their drawing over a few passes of the queue, and it reaches the display later.
-    for (int pass = 0; pass < 5; ++pass) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::GdiFlush();
-        ::Sleep(30);
-    }
-    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-    ::SelectObject(memory, old);
-    DWORD stride = ((w * 3 + 3) & ~3u), bytes = stride * h;
-    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + bytes), 0, 0,
-                          static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
-    bool written = false;
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(&file, sizeof file, 1, f);
-        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
-        std::fwrite(bits, 1, bytes, f);
-        std::fclose(f);
-        written = true;
-    }
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return written;
-}
 
 class DialogPictures : public AppTest {
 protected:
@@ -196,9 +152,9 @@ TEST_F(DialogPictures, AccountDialogs) {
     net.Find("ALPHA")->audit.options = {3, 3, 2, 0, 0, 1, 3, 0, 1};
     net.Find("ALPHA")->audit.on = true;
     Picture(ID_AUDIT_POLICIES, "audit-policies", cancel);
-    net.Find("ALPHA")->rights = {{L"ALPHA\\Administrator", {L"SeNetworkLogonRight"}},
+    net.Find("ALPHA")->rights = {{L"OFFICE\\Administrator", {L"SeNetworkLogonRight"}},
                                  {L"BUILTIN\\Administrators", {L"SeNetworkLogonRight"}},
-                                 {L"ALPHA\\jsmith", {L"SeNetworkLogonRight"}}};
+                                 {L"OFFICE\\jsmith", {L"SeNetworkLogonRight"}}};
     Picture(ID_RIGHTS_POLICIES, "user-rights", cancel);
 }
 

@@ -126,7 +126,8 @@ TEST_F(ExportTest, ACopyTheClipboardRefusesShowsTheSystemsTextAndReleasesItsMemo
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         PressKey('C', true);
-        EXPECT_THAT(BoxTexts(), ElementsAre("The selection could not be copied: " + fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."))
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to copy the selection to the clipboard:\n" +
+                                            fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."))
             << call;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
         EXPECT_EQ(net.CallCount("OpenClipboard") - (std::string(call) == "OpenClipboard"), net.CallCount("CloseClipboard"));
@@ -201,7 +202,8 @@ TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntactAndNoOtherFile) {
         c.fault(net);
         Export(kTarget);
         EXPECT_EQ((std::map<std::string, std::string>{{kTarget, "the old report"}}), net.files) << c.what;
-        EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kTarget) + " could not be written: " + fw::SystemErrorText(c.error) + "."))
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to export the page to " + std::string(kTarget) + ":\n" +
+                                            fw::SystemErrorText(c.error) + "."))
             << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
         EXPECT_TRUE(net.OpenResources().empty()) << c.what << ::testing::PrintToString(net.OpenResources());
@@ -233,7 +235,7 @@ TEST_F(ExportTest, CancellingTheSaveDialogWritesNothingAndItsErrorsAreShown) {
     EXPECT_TRUE(net.messageBoxes.empty());
     net.Fail("GetSaveFileNameA", FNERR_INVALIDFILENAME);
     Export(kTarget);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The Save dialog could not be shown (error 12290)."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to show the Save dialog (error 12290)."));
     EXPECT_TRUE(net.files.empty());
 }
 

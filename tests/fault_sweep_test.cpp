@@ -21,25 +21,25 @@
 namespace {
 
 // Every text the program may show in a message box, or the start of one built with names.
+// A failure leads with what failed and where ("Unable to ..."), then the reason.
 const char* const kKnownTexts[] = {
-    "Do you want to quit Zorbel", "You dont have enough permissions to do so.\nAccess is denied",
-    "There are one or more than one users connected to share ", "Do you want to remove share ",
-    "Error in removing share", "Share is removed successfully", "Error in getting share information",
-    "Are you sure you want to disconnect ", "Do you want to close ", "Select one service for this operation",
-    "Failed to control because", "Stopping service is in Progress", "Operation completed successfully",
-    "Failed to connect service control manager", "Are you sure you want to remove service ?",
-    "Service is removed successfully", "Unable to remove service", "Unable to abort the system shutdown",
-    "Task could not be completed successfully due to unknown error", "System shutdown aborted successfully",
-    "System will automatically shutdown after 10 seconds.", "Are you sure to shutdown machine ",
-    "Are you sure to Restart machine ", "Do you want to end process ", "Unable to end process ", "Unable to start ",
-    "Process ID ", "The Command line field is empty", "REFUSER does not answer: ", "HIDDEN1 does not answer: ",
-    "The selection could not be copied: ", "C:\\Reports\\shares.csv could not be written: ",
-    "The Save dialog could not be shown", "Do you want to delete the user ", "Do you want to delete the group ",
-    "The operation failed with error ", "The user ", "The group ", "These changes could not be made:",
-    // The service sheet and Install Service: the system's texts, or the number of an error without one.
-    "A device attached to the system is not functioning.", "The specified service already exists.",
-    "The data area passed to a system call is too small.", "Error ",
-    "The service is installed, but its description could not be set:",
+    "Do you want to quit Zorbel", "There are one or more than one users connected to share ",
+    "Do you want to remove share ", "Unable to stop sharing ", "Share is removed successfully",
+    "Unable to read the share ", "Are you sure you want to disconnect ", "Do you want to close ",
+    "Select one service for this operation", "Stopping service is in Progress", "Operation completed successfully",
+    "Are you sure you want to remove service ", "Service is removed successfully", "Unable to start ",
+    "Unable to stop ", "Unable to pause ", "Unable to continue ", "Unable to remove ", "Unable to read the settings of ",
+    "Unable to apply the changes to ", "Unable to install ", "The service ", "Unable to abort the system shutdown of ",
+    "System shutdown aborted successfully", "System will automatically shutdown after 10 seconds.",
+    "Are you sure to shutdown machine ", "Are you sure to Restart machine ", "Unable to shut down ", "Unable to restart ",
+    "Do you want to end process ", "Unable to end process ", "Process ID ", "The Command line field is empty",
+    "REFUSER does not answer: ", "HIDDEN1 does not answer: ", "Unable to copy the selection to the clipboard:",
+    "Unable to export the page to C:\\Reports\\shares.csv:", "Unable to show the Save dialog",
+    "Do you want to delete the user ", "Do you want to delete the group ", "Unable to delete the ",
+    "Unable to read the ", "Unable to create the ", "Unable to rename the ", "Unable to change the ",
+    "Unable to grant ", "Unable to take ", "Unable to read who holds ", "Unable to name the holders of ", "The user ", "The group ",
+    // The service's account and the shutdown privilege.
+    "A required privilege is not held by the client.", "The account ", "The service now logs on as ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -69,10 +69,6 @@ bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
         if (text.rfind(known, 0) == 0) return true;
     }
-    // The account commands show the system's text for an error alone.
-    for (DWORD code : {ERROR_GEN_FAILURE, ERROR_NONE_MAPPED}) {
-        if (text == fw::SystemErrorText(code) + ".") return true;
-    }
     return false;
 }
 
@@ -99,7 +95,7 @@ void ChangeEveryServicePage(HWND sheet) {
     Pick(general, IDC_SVC_STARTTYPE, "Disabled");
     HWND logOn = page(1);
     ::SendMessageA(::GetDlgItem(logOn, IDC_SVC_THISACCOUNT), BM_CLICK, 0, 0);
-    ::SetDlgItemTextA(logOn, IDC_SVC_ACCOUNT, "OFFICE\\svc");
+    ::SetDlgItemTextA(logOn, IDC_SVC_ACCOUNT, "SALES\\svc");
     ::SetDlgItemTextA(logOn, IDC_SVC_PASSWORD, "pw");
     ::SetDlgItemTextA(logOn, IDC_SVC_CONFIRM, "pw");
     HWND dependencies = page(2);
@@ -155,31 +151,31 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
         }
         ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
         if (::IsWindowVisible(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    } else if (t == "User Rights Policies") {
-        // jsmith gets the first right, then its first holder loses it.
-        auto click = [&](int id) {
-            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-        };
+    } else if (t.rfind("User Rights Policies on ", 0) == 0) {
+        // jsmith gets the first right, SALES\jsmith loses it, and OK writes both. (Once more, as
+        // when OK was refused before the dialog showed, it changes nothing.)
         ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
-        click(IDC_UR_ADD);
-        ::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SETCURSEL, 0, 0);
-        click(IDC_UR_REMOVE);
-        click(IDCANCEL);
-    } else if (t == "Audit Policies") {
+        Click(dialog, IDC_UR_ADD);
+        if (::SendMessageA(::GetDlgItem(dialog, IDC_UR_HOLDERS), LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>("SALES\\jsmith")) != LB_ERR) {
+            Click(dialog, IDC_UR_REMOVE);
+        }
+        OkOrCancel(dialog);
+    } else if (t.rfind("Audit Policies on ", 0) == 0) {
         ::CheckDlgButton(dialog, IDC_AU_ON, ::IsDlgButtonChecked(dialog, IDC_AU_ON) ? BST_UNCHECKED : BST_CHECKED);
         OkOrCancel(dialog);
-    } else if (t == "Account Policies") {
+    } else if (t.rfind("Account Policies on ", 0) == 0) {
         ::SetDlgItemTextA(dialog, IDC_AP_MIN_LENGTH, "3");
         OkOrCancel(dialog);
     } else if (::GetDlgItem(dialog, IDC_NG_NAME)) {
         // A new local group with jsmith, or a copy with the members it was given.
-        bool copy = t != "New Group";
+        bool copy = t.rfind("New Group on ", 0) != 0;
         ::SetDlgItemTextA(dialog, IDC_NG_NAME, copy ? "team2" : "team");
         if (!copy) CheckListRow(::GetDlgItem(dialog, IDC_NG_MEMBERS), "jsmith");
         OkOrCancel(dialog);
-    } else if (t == "New User" || t.rfind("Copy of ", 0) == 0) {
+    } else if (t.rfind("New User on ", 0) == 0 || t.rfind("Copy of ", 0) == 0) {
         // A new user, with a full name when it is not a copy, also in the local group Administrators.
-        bool copy = t != "New User";
+        bool copy = t.rfind("New User on ", 0) != 0;
         ::SetDlgItemTextA(dialog, IDC_NU_NAME, copy ? "copied" : "newbie");
         ::SetDlgItemTextA(dialog, IDC_NU_FULL_NAME, copy ? "" : "New Person");
         ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "pw");
@@ -235,7 +231,7 @@ protected:
             c.files = {{7, L"C:\\PUBLIC\\A.DOC", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
             c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}, {L"None", {{L"backup"}}}};
             c.users = {{L"jsmith"}, {L"backup"}};
-            c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}};
+            c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}, {L"SALES\\svc", {L"SeBatchLogonRight"}}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
             c.services = {{L"Alerter", L"Alerter", SERVICE_STOPPED}, {L"Messenger", L"Messenger", SERVICE_PAUSED},
                           {L"Spooler", L"Print Spooler", SERVICE_RUNNING}};
@@ -467,6 +463,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
                                     "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
                                     "FreeAddrInfoW", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
+                                    "GetTickCount64", "ResolutionWait",
                                     "DeleteFileA", "LsaClose", "LsaFreeMemory"}) {
         sites.erase(bookkeeping);
     }
@@ -492,12 +489,14 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // What each failure adds to what the clean session shows: the messages and beeps of its
     // handling, and those of the session's next steps, which then find less to act on (no
     // row to select, no computer but the local one). Every other failure adds nothing.
-    const std::string kUnknownControl = Stop("Failed to control because of an unknown error");
+    // The session's commands act on SERVER1 (the local computer where the tree is missing).
+    const std::string kGeneral = fw::SystemErrorText(ERROR_GEN_FAILURE) + ".";
+    // The service calls' texts are the machine's (the simulated network's message table).
+    const std::string kDeviceText = "A device attached to the system is not functioning.";
     const std::string kNoSelection = Stop("Select one service for this operation");
-    const std::string kNotPending = Stop("Unable to abort the system shutdown because no shutdown was in progress");
-    const std::string kDenied = Stop("You dont have enough permissions to do so.\nAccess is denied");
-    const std::string kUnknownTask = Stop("Task could not be completed successfully due to unknown error");
-    const std::string kDevice = Stop("A device attached to the system is not functioning.");
+    const std::string kNotPending =
+        Stop("Unable to abort the system shutdown of SERVER1 because no shutdown was in progress");
+    const std::string kDeniedText = "You dont have enough permissions to do so.\nAccess is denied";
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
@@ -508,20 +507,31 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // The local computer stays the current machine and lists the process spawned there.
     const std::string kEndSpawned =
         Box("Do you want to end process notepad.exe (5000) on LOCALPC?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
-    const std::string kGeneral = fw::SystemErrorText(ERROR_GEN_FAILURE) + ".";
     const std::set<std::string> kNoAnswers = {Stop("REFUSER does not answer: " + kGeneral),
                                               Stop("HIDDEN1 does not answer: " + kGeneral)};
-    const std::set<std::string> kNotCopied = {Stop("The selection could not be copied: " + kGeneral)};
-    const std::set<std::string> kNotWritten = {Stop("C:\\Reports\\shares.csv could not be written: " + kGeneral)};
-    // The account commands show the system's text alone.
-    const std::string kRefusedText = kGeneral;
-    const std::string kRefused = Stop(kRefusedText);
-    const std::string kNoAccount = Stop(fw::SystemErrorText(ERROR_NONE_MAPPED) + ".");
+    const std::set<std::string> kNotCopied = {Stop("Unable to copy the selection to the clipboard:\n" + kGeneral)};
+    const std::set<std::string> kNotWritten = {Stop("Unable to export the page to C:\\Reports\\shares.csv:\n" + kGeneral)};
+    const std::string kSheetRead = Stop("Unable to read the settings of Messenger on SERVER1:\n" + kDeviceText);
+    const std::string kSheetWrite = Stop("Unable to apply the changes to Messenger on SERVER1:\n" + kDeviceText);
+    const std::set<std::string> kNotInstalled = {Stop("Unable to install Alerter on SERVER1:\n" + kDeviceText),
+                                                 Stop("Unable to install NewSvc on SERVER1:\n" + kDeviceText)};
+    // The account commands: what failed and where, then the system's text.
+    auto refused = [&](const std::string& failed) { return Stop(failed + " on SERVER1:\n" + kGeneral); };
+    const std::string kRight = "Access this computer from the network (SeNetworkLogonRight)";
+    const std::string kNoAccount = Stop("Unable to grant " + kRight + " to jsmith on LOCALPC:\n" +
+                                        fw::SystemErrorText(ERROR_NONE_MAPPED) + ".\nCheck the name in the Account field.");
+    const std::string kNotGranted = Exclamation(
+        "The service now logs on as SALES\\svc, but the account could not be granted the Log On As A Service right:\n"
+        "A device attached to the system is not functioning.");
+    const std::string kNoPrivilege =
+        Stop("Unable to apply the changes to Messenger on SERVER1:\nA required privilege is not held by the client.");
     const std::map<std::pair<std::string, DWORD>, std::set<std::string>> added = {
         // Neither computer outside the tree is reached; the session stays on SERVER1, whose
         // shares it then copies and exports as it would HIDDEN1's.
         {{"WSAStartup", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"GetAddrInfoW", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"StartResolution", ERROR_GEN_FAILURE}, kNoAnswers},
+        {{"ResolutionResult", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"socket", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"ioctlsocket", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"connect", ERROR_GEN_FAILURE}, kNoAnswers},
@@ -533,7 +543,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"GlobalAlloc", ERROR_GEN_FAILURE}, kNotCopied},
         {{"GlobalLock", ERROR_GEN_FAILURE}, kNotCopied},
         {{"SetClipboardData", ERROR_GEN_FAILURE}, kNotCopied},
-        {{"GetSaveFileNameA", ERROR_GEN_FAILURE}, {Stop("The Save dialog could not be shown (error 31).")}},
+        {{"GetSaveFileNameA", ERROR_GEN_FAILURE}, {Stop("Unable to show the Save dialog (error 31).")}},
         {{"CreateFileA", ERROR_GEN_FAILURE}, kNotWritten},
         {{"WriteFile", ERROR_GEN_FAILURE}, kNotWritten},
         {{"MoveFileExA", ERROR_GEN_FAILURE}, kNotWritten},
@@ -541,77 +551,121 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"NetShareEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetShareEnum", ERROR_MORE_DATA}, {Beep(MB_OK)}},
         // Pause and stop refused; Continue then finds a running service and beeps.
-        {{"ControlService", ERROR_GEN_FAILURE}, {kUnknownControl, Beep(MB_OK)}},
-        {{"ControlService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kUnknownControl, kDependents, Beep(MB_OK)}},
+        {{"ControlService", ERROR_GEN_FAILURE},
+         {Stop("Unable to pause Spooler on SERVER1:\n" + kDeviceText),
+          Stop("Unable to stop Messenger on SERVER1:\n" + kDeviceText), Beep(MB_OK)}},
+        {{"ControlService", ERROR_DEPENDENT_SERVICES_RUNNING},
+         {Stop("Unable to pause Spooler on SERVER1:\nA stop control has been sent to a service that other running "
+               "services are dependent on."),
+          kDependents, Beep(MB_OK)}},
         {{"ControlService", ERROR_INVALID_SERVICE_CONTROL},
-         {Stop("Failed to control because\nthe requested control is not valid for this service"), Beep(MB_OK)}},
-        {{"StartServiceA", ERROR_GEN_FAILURE}, {kUnknownControl}},
-        {{"DeleteService", ERROR_GEN_FAILURE}, {kUnknownControl}},
+         {Stop("Unable to pause Spooler on SERVER1:\nFailed to control because\nthe requested control is not valid for "
+               "this service"),
+          Stop("Unable to stop Messenger on SERVER1:\nFailed to control because\nthe requested control is not valid for "
+               "this service"),
+          Beep(MB_OK)}},
+        {{"StartServiceA", ERROR_GEN_FAILURE}, {Stop("Unable to start Alerter on SERVER1:\n" + kDeviceText)}},
+        {{"DeleteService", ERROR_GEN_FAILURE}, {Stop("Unable to remove Spooler on SERVER1:\n" + kDeviceText)}},
         {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
         // The sheet does not open; the install's description refused says the service is in.
-        {{"OpenServiceW", ERROR_GEN_FAILURE}, {Beep(MB_OK), kDevice}},
-        {{"QueryServiceConfigW", ERROR_GEN_FAILURE}, {kDevice}},
-        {{"QueryServiceConfigW", ERROR_INSUFFICIENT_BUFFER}, {Stop("The data area passed to a system call is too small.")}},
-        {{"ChangeServiceConfigW", ERROR_GEN_FAILURE}, {kDevice}},
+        {{"OpenServiceW", ERROR_GEN_FAILURE}, {Beep(MB_OK), kSheetRead}},
+        {{"QueryServiceConfigW", ERROR_GEN_FAILURE}, {kSheetRead}},
+        {{"QueryServiceConfigW", ERROR_INSUFFICIENT_BUFFER},
+         {Stop("Unable to read the settings of Messenger on SERVER1:\nThe data area passed to a system call is too small.")}},
+        {{"ChangeServiceConfigW", ERROR_GEN_FAILURE}, {kSheetWrite}},
         {{"ChangeServiceConfig2W", ERROR_GEN_FAILURE},
-         {kDevice, Exclamation("The service is installed, but its description could not be set:\n"
-                               "A device attached to the system is not functioning.")}},
-        {{"CreateServiceW", ERROR_GEN_FAILURE}, {kDevice}},
+         {kSheetWrite, Exclamation("The service NewSvc is installed on SERVER1, but its description could not be set:\n" +
+                                   kDeviceText)}},
+        {{"CreateServiceW", ERROR_GEN_FAILURE}, kNotInstalled},
+        // The shutdown privilege not enabled: the manager refuses the computer restart.
+        {{"OpenProcessToken", ERROR_GEN_FAILURE}, {kNoPrivilege}},
+        {{"LookupPrivilegeValueA", ERROR_GEN_FAILURE}, {kNoPrivilege}},
+        {{"AdjustTokenPrivileges", ERROR_GEN_FAILURE}, {kNoPrivilege}},
         // No system text: the number of the error the install was refused with.
-        {{"FormatMessageA", ERROR_GEN_FAILURE}, {Stop("Error 1073")}},
+        {{"FormatMessageA", ERROR_GEN_FAILURE}, {Stop("Unable to install Alerter on SERVER1:\nError 1073")}},
         {{"QueryServiceStatus", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         // No service list: the load beeps or stays empty, and every operation finds no row.
-        {{"OpenSCManagerW", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK), kDevice}},
+        {{"OpenSCManagerW", ERROR_GEN_FAILURE},
+         {kNoSelection, Beep(MB_OK), *kNotInstalled.begin(), *kNotInstalled.rbegin()}},
         {{"EnumServicesStatusW", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
         {{"EnumServicesStatusW", ERROR_MORE_DATA}, {kNoSelection, Beep(MB_OK)}},
         // The shutdown refused; the abort that follows finds none pending.
-        {{"InitiateSystemShutdownW", ERROR_GEN_FAILURE}, {kUnknownTask, kNotPending}},
-        {{"InitiateSystemShutdownW", ERROR_ACCESS_DENIED}, {kDenied, kNotPending}},
-        {{"AbortSystemShutdownW", ERROR_GEN_FAILURE}, {kUnknownTask}},
-        {{"AbortSystemShutdownW", ERROR_ACCESS_DENIED}, {kDenied}},
+        {{"InitiateSystemShutdownW", ERROR_GEN_FAILURE}, {Stop("Unable to restart SERVER1" + kAfterColon), kNotPending}},
+        {{"InitiateSystemShutdownW", ERROR_ACCESS_DENIED}, {Stop("Unable to restart SERVER1:\n" + kDeniedText), kNotPending}},
+        {{"AbortSystemShutdownW", ERROR_GEN_FAILURE}, {Stop("Unable to abort the system shutdown of SERVER1" + kAfterColon)}},
+        {{"AbortSystemShutdownW", ERROR_ACCESS_DENIED},
+         {Stop("Unable to abort the system shutdown of SERVER1:\n" + kDeniedText)}},
         {{"AbortSystemShutdownW", ERROR_NO_SHUTDOWN_IN_PROGRESS}, {kNotPending}},
         // Share information unreadable: no sheet (a beep), and stop sharing is refused.
-        {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {kDenied, Beep(MB_OK)}},
-        {{"NetShareDel", ERROR_GEN_FAILURE}, {Stop("Error in removing share")}},
-        // Account changes refused: the system's text.
-        {{"NetUserDel", ERROR_GEN_FAILURE}, {kRefused}},
+        {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser"), Beep(MB_OK)}},
+        {{"NetShareDel", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser")}},
+        // Account changes refused: what failed and where, then the system's text.
+        {{"NetUserDel", ERROR_GEN_FAILURE}, {refused("Unable to delete the user backup")}},
         {{"NetUserSetInfo", ERROR_GEN_FAILURE},
-         {kRefused, Stop("The user newbie was created, but these steps failed:\n\nSetting the full name: " + kRefusedText),
-          Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
+         {refused("Unable to rename the user jsmith"),
+          Stop("The user newbie was created on SERVER1, but these steps failed:\n\nSetting the full name: " + kGeneral),
+          Stop("Unable to apply the changes to jsmith on SERVER1:\n\nSetting the description: " + kGeneral)}},
         {{"NetLocalGroupSetInfo", ERROR_GEN_FAILURE},
-         {Stop("These changes could not be made:\n\nSetting the description: " + kRefusedText)}},
-        {{"NetUserAdd", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"NetUserGetGroups", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {kRefused}},
+         {Stop("Unable to apply the changes to Administrators on SERVER1:\n\nSetting the description: " + kGeneral)}},
+        {{"NetUserAdd", ERROR_GEN_FAILURE},
+         {refused("Unable to create the user newbie"), refused("Unable to create the user copied")}},
+        {{"NetUserGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the user jsmith")}},
+        // The new user's groups unread: its groups are all asked for.
+        {{"NetUserGetGroups", ERROR_GEN_FAILURE},
+         {refused("Unable to read the user jsmith"),
+          Stop("The user newbie was created on SERVER1, but these steps failed:\n\nReading the groups the user is in: " +
+               kGeneral)}},
+        // A group's members unread: no copy, no sheet.
+        {{"NetLocalGroupGetMembers", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
+        {{"NetLocalGroupGetMembers", ERROR_MORE_DATA},
+         {Stop("Unable to read the group Administrators on SERVER1:\n" + fw::SystemErrorText(ERROR_MORE_DATA) + ".")}},
+        {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {refused("Unable to read the user jsmith")}},
         {{"NetGroupAddUser", ERROR_GEN_FAILURE},
-         {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
-               kRefusedText),
-          Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Domain Users: " +
-               kRefusedText)}},
+         {Stop("The user newbie was created on SERVER1, but these steps failed:\n\nAdding the user to the group Domain "
+               "Users: " +
+               kGeneral),
+          Stop("The user copied was created on SERVER1, but these steps failed:\n\nAdding the user to the group Domain "
+               "Users: " +
+               kGeneral)}},
         {{"NetLocalGroupAddMembers", ERROR_GEN_FAILURE},
-         {Stop("The user newbie was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
-               kRefusedText),
-          Stop("The user copied was created, but these steps failed:\n\nAdding the user to the group Administrators: " +
-               kRefusedText),
-          Stop("The group team was created, but these steps failed:\n\nAdding jsmith to the group: " + kRefusedText),
-          Stop("The group team2 was created, but these steps failed:\n\nAdding SALES\\jsmith to the group: " +
-               kRefusedText)}},
-        {{"NetLocalGroupAdd", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaOpenPolicy", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {kRefused}},
-        // No holders listed: Remove finds none selected.
-        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {kRefused, Beep(MB_OK)}},
-        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaAddAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE}, {kRefused}},
+         {Stop("The user newbie was created on SERVER1, but these steps failed:\n\nAdding the user to the group "
+               "Administrators: " +
+               kGeneral),
+          Stop("The user copied was created on SERVER1, but these steps failed:\n\nAdding the user to the group "
+               "Administrators: " +
+               kGeneral),
+          Stop("The group team was created on SERVER1, but these steps failed:\n\nAdding jsmith to the group: " + kGeneral),
+          Stop("The group team2 was created on SERVER1, but these steps failed:\n\nAdding SALES\\jsmith to the group: " +
+               kGeneral)}},
+        {{"NetLocalGroupAdd", ERROR_GEN_FAILURE},
+         {refused("Unable to create the group team"), refused("Unable to create the group team2")}},
+        {{"NetUserModalsGet", ERROR_GEN_FAILURE}, {Stop("Unable to read the password policy of SERVER1:\n" + kGeneral)}},
+        {{"LsaOpenPolicy", ERROR_GEN_FAILURE},
+         {Stop("Unable to read the audit policy of SERVER1:\n" + kGeneral),
+          Stop("Unable to read the user rights of SERVER1:\n" + kGeneral), kNotGranted,
+          refused("Unable to read the group Administrators")}},
+        // The account domain unread: the group's members cannot be told apart.
+        {{"LsaQueryInformationPolicy", ERROR_GEN_FAILURE},
+         {Stop("Unable to read the audit policy of SERVER1:\n" + kGeneral), refused("Unable to read the group Administrators")}},
+        {{"LsaSetInformationPolicy", ERROR_GEN_FAILURE}, {Stop("Unable to change the audit policy of SERVER1:\n" + kGeneral)}},
+        // No holders listed: Remove takes back the account just added.
+        {{"LsaEnumerateAccountsWithUserRight", ERROR_GEN_FAILURE}, {refused("Unable to read who holds " + kRight)}},
+        // The holders unnamed: SALES\\jsmith is not found, and Remove takes back the account just added.
+        {{"LsaLookupSids", ERROR_GEN_FAILURE}, {refused("Unable to name the holders of " + kRight)}},
+        {{"LsaLookupNames2", ERROR_GEN_FAILURE}, {refused("Unable to grant " + kRight + " to jsmith"), kNotGranted}},
+        {{"LsaAddAccountRights", ERROR_GEN_FAILURE},
+         {Stop("Unable to change the user rights of SERVER1:\n\nGranting Access this computer from the network to "
+               "SERVER1\\jsmith: " +
+               kGeneral),
+          kNotGranted}},
+        {{"LsaRemoveAccountRights", ERROR_GEN_FAILURE},
+         {Stop("Unable to change the user rights of SERVER1:\n\nTaking Access this computer from the network from "
+               "SALES\\jsmith: " +
+               kGeneral)}},
         {{"NetUserModalsSet", ERROR_GEN_FAILURE},
-         {Stop("These changes could not be made:\n\nThe password policy: " + kRefusedText)}},
-        {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {kRefused}},
-        {{"NetUserEnum", ERROR_GEN_FAILURE}, {kRefused}},
+         {Stop("Unable to change the account policies of SERVER1:\n\nThe password policy: " + kGeneral)}},
+        {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
+        {{"NetUserEnum", ERROR_GEN_FAILURE}, {Stop("Unable to read the users of SERVER1:\n" + kGeneral)}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},

@@ -298,7 +298,15 @@ TEST_F(FrameTest, TheSplitterBarMovesByDragAndByKeyboard) {
     for (const Case& c : cases) {
         Command(ID_WINDOW_SPLIT);
         EXPECT_EQ(bar, ::GetFocus());
-        for (UINT key : c.keys) PressKey(key);
+        // The system reports the pointer's move to the bar as a mouse move, which on a busy
+        // machine comes only after the first key: it must not put the bar back.
+        POINT placed{};
+        ::GetCursorPos(&placed);
+        ::ScreenToClient(bar, &placed);
+        for (UINT key : c.keys) {
+            PressKey(key);
+            ::SendMessageA(bar, WM_MOUSEMOVE, 0, MAKELPARAM(placed.x, placed.y));
+        }
         EXPECT_EQ(c.position, splitter.BarPosition());
         EXPECT_EQ(c.position, treeWidth());
         EXPECT_EQ(Tree().Handle(), ::GetFocus());  // back to the active pane

@@ -13,6 +13,7 @@ protected:
     void SetUp() override {
         BuildSmallNetwork(net);
         net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}, {L"RpcSs", L"Remote Procedure Call", SERVICE_RUNNING}};
+        net.Find("ALPHA")->users = {{L"backup"}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
@@ -55,12 +56,35 @@ protected:
     bool leftOpen = false;
 };
 
+// The account's labels grey with their fields while Local System is chosen.
+TEST_F(InstallServiceTest, TheAccountsLabelsFollowItsFields) {
+    std::vector<std::string> outOfStep;
+    std::vector<bool> passwordLabel;
+    WithDialog([&](HWND dialog) {
+        HWND label = ::GetWindow(::GetDlgItem(dialog, IDC_SVC_PASSWORD), GW_HWNDPREV);
+        EXPECT_EQ("Pass&word:", WindowText(label));
+        for (int round = 0; round < 3; ++round) {
+            passwordLabel.push_back(::IsWindowEnabled(label) != FALSE);
+            std::vector<std::string> found = FieldsOutOfStep(dialog);
+            outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+            int choice = round == 0 ? IDC_SVC_THISACCOUNT : IDC_SVC_LOCALSYSTEM;
+            ::SendMessageA(::GetDlgItem(dialog, choice), BM_CLICK, 0, 0);
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    EXPECT_THAT(passwordLabel, ElementsAre(false, true, false));
+    EXPECT_THAT(outOfStep, ElementsAre());
+}
+
 TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
     WithDialog([&](HWND dialog) {
         EXPECT_EQ(::GetDlgItem(dialog, IDC_SVC_NAME), ::GetFocus());
         EXPECT_EQ(IDOK, LOWORD(::SendMessageA(dialog, DM_GETDEFID, 0, 0)));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INS_BROWSE))) << "ALPHA is not this computer";
         EXPECT_EQ("Manual", Field(dialog, IDC_SVC_STARTTYPE));
+        for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) {
+            EXPECT_EQ(256, ::SendDlgItemMessageA(dialog, id, EM_GETLIMITTEXT, 0, 0)) << "what the manager takes";
+        }
         RECT dialogRect{}, frameRect{};
         ::GetWindowRect(dialog, &dialogRect);
         ::GetWindowRect(Frame().Handle(), &frameRect);
@@ -72,7 +96,7 @@ TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
         ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "Copies the shares to tape every night.");
         Choose(dialog, IDC_INS_TYPE, "Shared process");
         Choose(dialog, IDC_SVC_STARTTYPE, "Automatic");
-        UseAccount(dialog, "OFFICE\\backup", "s3cret", "s3cret");
+        UseAccount(dialog, ".\\backup", "s3cret", "s3cret");
         HWND list = ::GetDlgItem(dialog, IDC_INS_DEPENDENCIES);
         ::SendMessageA(list, LB_SETSEL, TRUE, ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                             reinterpret_cast<LPARAM>("RpcSs")));
@@ -83,13 +107,15 @@ TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
     EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Contains("\\\\ALPHA " + std::to_string(SC_MANAGER_CREATE_SERVICE)));
     EXPECT_THAT(Details("CreateServiceW"),
                 ElementsAre("Backup Nightly Backup " + std::to_string(SERVICE_CHANGE_CONFIG) + " 32 2 1 D:\\Tools\\backup.exe -service "
-                            "(none) RpcSs OFFICE\\backup (password)"));
+                            "(none) RpcSs .\\backup (password)"));
     EXPECT_THAT(Details("ChangeServiceConfig2W"), ElementsAre("1 Copies the shares to tape every night."));
     const sim::Service* backup = Find("Backup");
     ASSERT_NE(nullptr, backup);
     EXPECT_EQ(sim::Network::PasswordPrint(L"s3cret"), backup->config.passwordPrint);
     EXPECT_EQ(L"Backup", Page().Text(Page().Selected(), 0)) << "the new service is the selected row";
-    EXPECT_TRUE(net.messageBoxes.empty());
+    // The account may log on as a service now.
+    EXPECT_THAT(Details("LsaAddAccountRights"), ElementsAre("ALPHA\\backup SeServiceLogonRight"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("The account .\\backup has been granted the Log On As A Service right."));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -122,6 +148,48 @@ TEST_F(InstallServiceTest, ChecksBeforeAnyCallAndPutsTheFocusOnTheField) {
         EXPECT_THAT(BoxTexts(), ElementsAre(c.message));
         EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.message;
     }
+}
+
+// An unquoted path with a space would let the manager try "C:\Program.exe" first: it reaches
+// the manager with its program quoted, and a path whose program cannot be told is refused.
+TEST_F(InstallServiceTest, AnUnquotedPathWithASpaceReachesTheManagerQuoted) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"C:\\Program Files\\Acme\\agent.exe", "\"C:\\Program Files\\Acme\\agent.exe\""},
+        {"C:\\Program Files\\Acme\\agent.exe -service", "\"C:\\Program Files\\Acme\\agent.exe\" -service"},
+        {"\"C:\\Program Files\\Acme\\agent.exe\" -service", "\"C:\\Program Files\\Acme\\agent.exe\" -service"},
+        {"D:\\Tools\\backup.exe -service", "D:\\Tools\\backup.exe -service"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string name = "Agent" + std::to_string(++n);
+        net.ClearRecords();
+        WithDialog([&](HWND dialog) {
+            Fill(dialog, name.c_str(), c.typed);
+            ClickButton(dialog, IDOK);
+        });
+        EXPECT_FALSE(leftOpen) << c.typed;
+        ASSERT_NE(nullptr, Find(name)) << c.typed;
+        EXPECT_EQ(c.stored, U8(Find(name)->config.path)) << c.typed;
+        EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
+    }
+    net.ClearRecords();
+    WithDialog([&](HWND dialog) {
+        Fill(dialog, "Agent", "C:\\Program Files\\Acme\\agent -service");
+        ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "kept");
+        ClickButton(dialog, IDOK);
+        EXPECT_EQ(::GetDlgItem(dialog, IDC_SVC_PATH), ::GetFocus());
+        EXPECT_EQ("C:\\Program Files\\Acme\\agent -service", Field(dialog, IDC_SVC_PATH));
+        EXPECT_EQ("Agent", Field(dialog, IDC_SVC_NAME));
+        EXPECT_EQ("kept", Field(dialog, IDC_SVC_DESCRIPTION));
+    });
+    EXPECT_TRUE(leftOpen);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Path to executable: the path holds a space but names no .exe, .com, .bat or .cmd "
+                                        "program; put the program in quotes."));
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
+    EXPECT_EQ(nullptr, Find("Agent"));
 }
 
 TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
@@ -163,7 +231,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
             }
         });
         EXPECT_TRUE(leftOpen) << c.what;
-        EXPECT_THAT(BoxTexts(), ElementsAre(c.text)) << c.what;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install " + std::string(c.name) + " on ALPHA:\n" + c.text)) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
         EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
@@ -182,7 +250,8 @@ TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
         ClickButton(dialog, IDOK);
     });
     EXPECT_FALSE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The service is installed, but its description could not be set:\nAccess is denied."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("The service Svc is installed on ALPHA, but its description could not be set:\nAccess is denied."));
     EXPECT_NE(nullptr, Find("Svc"));
     EXPECT_EQ(L"Svc", Page().Text(Page().Selected(), 0));
 }
@@ -205,6 +274,22 @@ TEST_F(InstallServiceTest, BrowseOnTheLocalComputerOnly) {
     EXPECT_EQ(0, net.CallCount("CreateServiceW")) << "Cancel installs nothing";
 }
 
+TEST_F(InstallServiceTest, AnAccountThatCannotBeGrantedTheRightStillInstallsTheService) {
+    net.Find("ALPHA")->lsaAccess = POLICY_ALL_ACCESS & ~POLICY_CREATE_ACCOUNT;
+    WithDialog([&](HWND dialog) {
+        Fill(dialog, "Svc", "C:\\svc.exe");
+        UseAccount(dialog, ".\\backup", "pw", "pw");
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_THAT(BoxTexts(), ElementsAre("The service is installed, but the account .\\backup could not be granted the Log On "
+                                        "As A Service right:\nAccess is denied."));
+    EXPECT_EQ(L".\\backup", Find("Svc")->config.account);
+    EXPECT_EQ(0, net.CallCount("LsaAddAccountRights"));
+    EXPECT_EQ(L"Svc", Page().Text(Page().Selected(), 0));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
 TEST_F(InstallServiceTest, AnInteractiveServiceWithAnAccountIsRefusedByTheManager) {
     WithDialog([&](HWND dialog) {
         Fill(dialog, "Svc", "C:\\svc.exe");
@@ -213,7 +298,7 @@ TEST_F(InstallServiceTest, AnInteractiveServiceWithAnAccountIsRefusedByTheManage
         ClickButton(dialog, IDOK);
     });
     EXPECT_TRUE(leftOpen);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The parameter is incorrect."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install Svc on ALPHA:\nThe parameter is incorrect."));
     EXPECT_EQ(nullptr, Find("Svc"));
 }
 

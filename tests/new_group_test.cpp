@@ -57,7 +57,7 @@ TEST_F(NewGroupTest, MakesAGlobalOrALocalGroupWithItsMembers) {
             fill(dialog);
         });
         Command(ID_GROUP_NEW);
-        EXPECT_EQ("New Group", caption);
+        EXPECT_EQ("New Group on ALPHA", caption);
         EXPECT_TRUE(globalEnabled);
         EXPECT_TRUE(localChecked);
         EXPECT_THAT(offered, ElementsAre("Administrator", "Guest", "jsmith", "operator"));
@@ -91,29 +91,44 @@ TEST_F(NewGroupTest, GlobalGroupsOnlyOnThePrimaryDomainController) {
 TEST_F(NewGroupTest, ChecksAndRefusalsKeepTheDialogOpenWithTheInput) {
     struct Case {
         int kind;
-        const char* name;
+        std::string name;
         std::string message;
         UINT flags;
+        std::string description = "kept";
+        int focus = IDC_NG_NAME;
+        std::pair<std::string, DWORD> refused = {};  // the call and the field the machine refuses
     };
     const UINT stop = MB_OK | MB_ICONHAND, exclamation = MB_OK | MB_ICONEXCLAMATION;
+    const std::string forbidden = "The group name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < > @";
     const Case cases[] = {
         {IDC_NG_LOCAL, "", "Enter the group name.", exclamation},
-        {IDC_NG_LOCAL, "a<b", "The group name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < >",
-         exclamation},
-        {IDC_NG_LOCAL, "Staff", SystemText(ERROR_ALIAS_EXISTS), stop},
-        {IDC_NG_GLOBAL, "Engineers", "The group already exists.", stop},
-        {IDC_NG_LOCAL, "jsmith", "The account already exists.", stop},
+        {IDC_NG_LOCAL, "a<b", forbidden, exclamation},
+        {IDC_NG_GLOBAL, "team@office", forbidden, exclamation},
+        {IDC_NG_LOCAL, "  ..", "The group name cannot consist only of dots and spaces.", exclamation},
+        {IDC_NG_LOCAL, std::string(257, 'g'), "The group name can be at most 256 characters long.", exclamation},
+        {IDC_NG_GLOBAL, std::string(257, 'g'), "The group name can be at most 256 characters long.", exclamation},
+        {IDC_NG_LOCAL, "Staff", "Unable to create the group Staff on ALPHA:\n" + SystemText(ERROR_ALIAS_EXISTS), stop},
+        {IDC_NG_GLOBAL, "Engineers", "Unable to create the group Engineers on ALPHA:\nThe group already exists.", stop},
+        {IDC_NG_LOCAL, "jsmith", "Unable to create the group jsmith on ALPHA:\nThe account already exists.", stop},
+        // The machine names the field it refused (parm_err).
+        {IDC_NG_LOCAL, "Crew", "Unable to create the group Crew on ALPHA:\n" + SystemText(ERROR_INVALID_PARAMETER), stop, "kept", IDC_NG_DESCRIPTION,
+         {"NetLocalGroupAdd", LOCALGROUP_COMMENT_PARMNUM}},
+        {IDC_NG_GLOBAL, "Testers", "Unable to create the group Testers on ALPHA:\n" + SystemText(ERROR_INVALID_PARAMETER), stop, "kept", IDC_NG_DESCRIPTION,
+         {"NetGroupAdd", GROUP_COMMENT_PARMNUM}},
+        {IDC_NG_LOCAL, "Crew", "Unable to create the group Crew on ALPHA:\n" + SystemText(ERROR_INVALID_PARAMETER), stop, "kept", IDC_NG_NAME,
+         {"NetLocalGroupAdd", LOCALGROUP_NAME_PARMNUM}},
     };
     for (const Case& c : cases) {
+        if (c.refused.second) net.FailField(c.refused.first, c.refused.second);
         net.ClearRecords();
         bool focused = false;
         std::string kept, keptDescription;
         OnNextDialog([&](HWND dialog) {
             ::CheckRadioButton(dialog, IDC_NG_GLOBAL, IDC_NG_LOCAL, c.kind);
-            ::SetDlgItemTextA(dialog, IDC_NG_NAME, c.name);
-            ::SetDlgItemTextA(dialog, IDC_NG_DESCRIPTION, "kept");
+            ::SetDlgItemTextA(dialog, IDC_NG_NAME, c.name.c_str());
+            ::SetDlgItemTextA(dialog, IDC_NG_DESCRIPTION, c.description.c_str());
             ClickButton(dialog, IDOK);
-            focused = ::GetFocus() == ::GetDlgItem(dialog, IDC_NG_NAME);
+            focused = ::GetFocus() == ::GetDlgItem(dialog, c.focus);
             kept = WindowText(::GetDlgItem(dialog, IDC_NG_NAME));
             keptDescription = WindowText(::GetDlgItem(dialog, IDC_NG_DESCRIPTION));
             ClickButton(dialog, IDCANCEL);
@@ -123,7 +138,20 @@ TEST_F(NewGroupTest, ChecksAndRefusalsKeepTheDialogOpenWithTheInput) {
         EXPECT_EQ(c.flags, net.messageBoxes.at(0).flags) << c.message;
         EXPECT_TRUE(focused) << c.message;
         EXPECT_EQ(c.name, kept);
-        EXPECT_EQ("kept", keptDescription);
+        EXPECT_EQ(c.description, keptDescription);
+        EXPECT_EQ(c.flags == stop ? 1 : 0, net.CallCount("NetGroupAdd") + net.CallCount("NetLocalGroupAdd")) << c.message;
+    }
+}
+
+// Group names take 256 characters, global and local ones alike.
+TEST_F(NewGroupTest, GroupNamesTakeTwoHundredFiftySixCharacters) {
+    for (int kind : {IDC_NG_GLOBAL, IDC_NG_LOCAL}) {
+        const std::string name = std::string(kind == IDC_NG_GLOBAL ? "G" : "L") + std::string(255, 'n');
+        net.ClearRecords();
+        OnNextDialog(Fill(kind, name, "", {}));
+        Command(ID_GROUP_NEW);
+        EXPECT_THAT(BoxTexts(), ElementsAre()) << kind;
+        EXPECT_THAT(Details(kind == IDC_NG_GLOBAL ? "NetGroupAdd" : "NetLocalGroupAdd"), ElementsAre("\\\\ALPHA 1 " + name + " "));
     }
 }
 
@@ -131,7 +159,7 @@ TEST_F(NewGroupTest, MembersThatCannotBeAddedAreNamedAndTheGroupStays) {
     net.Fail("NetLocalGroupAddMembers", ERROR_ACCESS_DENIED);
     OnNextDialog(Fill(IDC_NG_LOCAL, "Crew", "", {"jsmith", "operator"}));
     Command(ID_GROUP_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The group Crew was created, but these steps failed:\n\n"
+    EXPECT_THAT(BoxTexts(), ElementsAre("The group Crew was created on ALPHA, but these steps failed:\n\n"
                                         "Adding jsmith to the group: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_EQ(2, net.CallCount("NetLocalGroupAddMembers"));
@@ -147,7 +175,7 @@ TEST_F(NewGroupTest, UsersThatCannotBeReadAreSaidSoAndTheGroupCanStillBeMade) {
         fill(dialog);
     });
     Command(ID_GROUP_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the users of ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_TRUE(offered.empty());
     EXPECT_THAT(Details("NetLocalGroupAdd"), ElementsAre("\\\\ALPHA 1 Crew "));
 }
@@ -161,12 +189,13 @@ TEST_F(NewGroupTest, CopyFillsKindDescriptionAndMembers) {
         std::vector<std::string> members;
     };
     const Case cases[] = {
-        {"Engineers", "Copy of Engineers", IDC_NG_GLOBAL, "Engineering staff",
+        {"Engineers", "Copy of Engineers on ALPHA", IDC_NG_GLOBAL, "Engineering staff",
          {"Administrator", "Guest", "[x] jsmith", "operator"}},
         // Deleted and unknown members are left out; another domain's stay, domain-qualified.
-        {"Staff", "Copy of Staff", IDC_NG_LOCAL, "Everyone on the floor",
+        {"Staff", "Copy of Staff on ALPHA", IDC_NG_LOCAL, "Everyone on the floor",
          {"Administrator", "Guest", "jsmith", "[x] operator"}},
-        {"Administrators", "Copy of Administrators", IDC_NG_LOCAL, "Administer the computer",
+        // This domain controller's own accounts are the domain's (OFFICE\\Administrator).
+        {"Administrators", "Copy of Administrators on ALPHA", IDC_NG_LOCAL, "Administer the computer",
          {"[x] Administrator", "Guest", "jsmith", "operator", "[x] SALES\\jsmith"}},
     };
     for (const Case& c : cases) {
@@ -192,11 +221,14 @@ TEST_F(NewGroupTest, CopyFillsKindDescriptionAndMembers) {
         EXPECT_TRUE(net.OpenResources().empty());
     }
     for (const char* call : {"NetGroupGetInfo", "NetLocalGroupGetInfo"}) {
-        SelectUserNode(std::string(call) == "NetGroupGetInfo" ? "Engineers" : "Staff");
+        const std::string group = std::string(call) == "NetGroupGetInfo" ? "Engineers" : "Staff";
+        SelectUserNode(group);
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
-        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << call;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the group " + group + " on ALPHA:\n" +
+                                            SystemText(ERROR_ACCESS_DENIED)))
+            << call;
     }
 }
 

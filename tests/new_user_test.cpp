@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "support/user_fixture.h"
 
+#include <map>
 #include <new>
 
 using ::testing::ElementsAre;
@@ -65,16 +66,17 @@ TEST_F(NewUserTest, CreatesTheAccountThenItsFullNameAndGroups) {
         ClickButton(dialog, IDOK);
     });
     Command(ID_USER_NEW);
-    EXPECT_EQ("New User", caption);
+    EXPECT_EQ("New User on ALPHA", caption);
     // The machine's groups as the page shows them, the selected one checked.
     EXPECT_THAT(offered, ElementsAre("Administrators", "Domain Users", "[x] Engineers", "Guests", "Local Accounts", "Staff"));
     const DWORD flags = UF_SCRIPT | UF_NORMAL_ACCOUNT | UF_PASSWORD_EXPIRED | UF_ACCOUNTDISABLE;
     EXPECT_THAT(AccountCalls(), ElementsAre("NetUserAdd \\\\ALPHA 1 jdoe 1 " + std::to_string(flags) + " Tester",
                                             "NetUserSetInfo \\\\ALPHA jdoe 1011 Jane Doe",
+                                            "NetUserGetGroups \\\\ALPHA jdoe 0 " + std::to_string(MAX_PREFERRED_LENGTH),
                                             "NetGroupAddUser \\\\ALPHA Engineers jdoe",
                                             "NetLocalGroupAddMembers \\\\ALPHA Staff 3 jdoe"));
     EXPECT_TRUE(net.messageBoxes.empty());
-    EXPECT_THAT(PageLines(), Contains("    ALPHA\\jdoe"));
+    EXPECT_THAT(PageLines(), Contains("    OFFICE\\jdoe"));
     EXPECT_EQ("jdoe", SelectedText());
     EXPECT_EQ(L"Engineers", Page().Text(Page().Parent(Page().Selection())));
     const sim::User* made = FindUser(L"jdoe");
@@ -104,7 +106,16 @@ TEST_F(NewUserTest, ChecksBeforeAnyCallNameTheFieldAndFocusIt) {
         {form("", "a", "a", {}), "Enter the user name.", IDC_NU_NAME},
         {form("abcdefghijklmnopqrstu", "a", "a", {}), "The user name can be at most 20 characters long.", IDC_NU_NAME},
         {form("a[b]", "a", "a", {}),
-         "The user name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < >", IDC_NU_NAME},
+         "The user name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < > @", IDC_NU_NAME},
+        {form("jdoe@office", "a", "a", {}),
+         "The user name cannot contain any of these characters:\n\" / \\ [ ] : ; | = , + * ? < > @", IDC_NU_NAME},
+        {form("...", "a", "a", {}), "The user name cannot consist only of dots and spaces.", IDC_NU_NAME},
+        {form(" . ", "a", "a", {}), "The user name cannot consist only of dots and spaces.", IDC_NU_NAME},
+        // More than the field takes, as a program can set it: refused, not cut.
+        {form("jdoe", std::string(257, 'p'), std::string(257, 'p'), {}),
+         "Password: a password can be at most 256 characters long.", IDC_NU_PASSWORD},
+        {form("jdoe", "a", std::string(300, 'p'), {}), "Confirm password: a password can be at most 256 characters long.",
+         IDC_NU_CONFIRM},
         {form("jdoe", "one", "two", {}),
          "The password and its confirmation do not match. Type the password in both boxes again.", IDC_NU_PASSWORD},
         {form("jdoe", "a", "a", {IDC_NU_MUST_CHANGE, IDC_NU_CANNOT_CHANGE}),
@@ -145,6 +156,14 @@ TEST_F(NewUserTest, RefusalsShowTheSystemsTextAndKeepTheInput) {
     };
     const Case cases[] = {
         {"jsmith", [] {}, "The account already exists.", IDC_NU_NAME},
+        // The machine names the field it refused (parm_err).
+        {"jdoe", [&] { net.FailField("NetUserAdd", USER_COMMENT_PARMNUM); }, SystemText(ERROR_INVALID_PARAMETER),
+         IDC_NU_DESCRIPTION},
+        {"jdoe", [&] { net.FailField("NetUserAdd", USER_PASSWORD_PARMNUM); }, SystemText(ERROR_INVALID_PARAMETER),
+         IDC_NU_PASSWORD},
+        {"jdoe", [&] { net.FailField("NetUserAdd", USER_FLAGS_PARMNUM); }, SystemText(ERROR_INVALID_PARAMETER),
+         IDC_NU_MUST_CHANGE},
+        {"jdoe", [&] { net.FailField("NetUserAdd", USER_NAME_PARMNUM); }, SystemText(ERROR_INVALID_PARAMETER), IDC_NU_NAME},
         {"Engineers", [] {}, "The group already exists.", IDC_NU_NAME},
         {"jdoe", [&] { net.Find("ALPHA")->policy.minLength = 8; },
          "The password does not meet the password policy requirements. Check the minimum password length, password "
@@ -169,7 +188,7 @@ TEST_F(NewUserTest, RefusalsShowTheSystemsTextAndKeepTheInput) {
             ClickButton(dialog, IDCANCEL);
         });
         Command(ID_USER_NEW);
-        EXPECT_THAT(BoxTexts(), ElementsAre(c.text));
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to create the user " + std::string(c.name) + " on ALPHA:\n" + c.text));
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
         EXPECT_TRUE(focused) << c.text;
         EXPECT_EQ(c.name, keptName);
@@ -193,11 +212,12 @@ TEST_F(NewUserTest, StepsThatFailAfterTheAccountExistsAreReportedByName) {
         ClickButton(dialog, IDOK);
     });
     Command(ID_USER_NEW);
-    EXPECT_THAT(BoxTexts(), ElementsAre("The user jdoe was created, but these steps failed:\n\n"
+    EXPECT_THAT(BoxTexts(), ElementsAre("The user jdoe was created on ALPHA, but these steps failed:\n\n"
                                         "Setting the full name: " + SystemText(ERROR_GEN_FAILURE) + "\n" +
                                         "Adding the user to the group Staff: " + SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
-    EXPECT_THAT(Details("NetGroupAddUser"), ElementsAre("\\\\ALPHA Domain Users jdoe", "\\\\ALPHA Engineers jdoe"));
+    // The new account is in Domain Users already: only Engineers is asked for.
+    EXPECT_THAT(Details("NetGroupAddUser"), ElementsAre("\\\\ALPHA Engineers jdoe"));
     EXPECT_NE(nullptr, FindUser(L"jdoe"));
     EXPECT_EQ(0, net.CallCount("NetUserDel"));
     EXPECT_EQ("jdoe", SelectedText());
@@ -213,9 +233,10 @@ TEST_F(NewUserTest, CopyFillsDescriptionFlagsAndGroupsButNotNameOrPassword) {
         std::vector<std::string> groups;
     };
     const Case cases[] = {
-        {"Engineers/jsmith", "Copy of jsmith", "Engineering", {},
-         {"[x] Administrators", "[x] Domain Users", "[x] Engineers", "Guests", "Local Accounts", "Staff"}},
-        {"Guests/ALPHA\\Guest", "Copy of Guest", "Built-in account for guest access to the computer/domain",
+        // SALES\\jsmith in Administrators is another domain's account, not this one.
+        {"Engineers/jsmith", "Copy of jsmith on ALPHA", "Engineering", {},
+         {"Administrators", "[x] Domain Users", "[x] Engineers", "Guests", "Local Accounts", "Staff"}},
+        {"Guests/OFFICE\\Guest", "Copy of Guest on ALPHA", "Built-in account for guest access to the computer/domain",
          {IDC_NU_CANNOT_CHANGE, IDC_NU_DISABLED},
          {"Administrators", "Domain Users", "Engineers", "[x] Guests", "[x] Local Accounts", "Staff"}},
     };
@@ -254,8 +275,109 @@ TEST_F(NewUserTest, CopyThatCannotReadTheUserSaysWhyAndOpensNothing) {
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
         EXPECT_FALSE(OpensADialog(ID_USER_COPY)) << call;
-        EXPECT_THAT(BoxTexts(), ElementsAre(SystemText(ERROR_ACCESS_DENIED))) << call;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the user jsmith on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)))
+            << call;
         EXPECT_TRUE(net.OpenResources().empty()) << call;
+    }
+}
+
+// Every new account is a member of the group with RID 513 at once ("Domain Users" on a domain
+// controller, "None" elsewhere): checked, it is not asked for again, and nothing is reported.
+TEST_F(NewUserTest, TheGroupEveryNewAccountJoinsIsNotAskedForAgain) {
+    struct Case {
+        DWORD type;
+        const char* joined;    // as the dialog shows it
+        const wchar_t* group;  // as the machine names it
+        const char* selected;  // the first group on the page it is in
+    };
+    const Case cases[] = {{SV_TYPE_NT | SV_TYPE_DOMAIN_CTRL | SV_TYPE_SERVER, "Domain Users", L"Domain Users", "Domain Users"},
+                          {SV_TYPE_NT | SV_TYPE_WORKSTATION, "Local Accounts", L"None", "Engineers"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        sim::Computer& alpha = *net.Find("ALPHA");
+        alpha.type = c.type;
+        const std::string name = "new" + std::to_string(++n);
+        SelectUserNode("Users");
+        net.ClearRecords();
+        OnNextDialog([&](HWND dialog) {
+            Form form;
+            form.name = name;
+            FillIn(dialog, form);
+            CheckGroup(dialog, c.joined);
+            CheckGroup(dialog, "Engineers");
+            ClickButton(dialog, IDOK);
+        });
+        Command(ID_USER_NEW);
+        EXPECT_THAT(BoxTexts(), ElementsAre()) << c.joined;
+        EXPECT_THAT(Details("NetGroupAddUser"), ElementsAre("\\\\ALPHA Engineers " + name)) << c.joined;
+        const sim::Group* group = nullptr;
+        for (const sim::Group& g : alpha.globalGroups) {
+            if (g.name == c.group) group = &g;
+        }
+        ASSERT_NE(nullptr, group);
+        EXPECT_EQ(std::wstring(name.begin(), name.end()), group->members.back().name) << c.joined;
+        // The page shows the account in the first group it is in.
+        EXPECT_EQ(c.selected, U8(Page().Text(Page().Parent(Page().Selection()))));
+    }
+}
+
+namespace {
+
+// The texts each password field was given, in order (WM_SETTEXT), by the field's window.
+std::map<HWND, std::vector<std::string>> g_texts;
+std::map<HWND, WNDPROC> g_procs;
+
+LRESULT CALLBACK RecordTexts(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETTEXT) g_texts[hwnd].push_back(lp ? reinterpret_cast<const char*>(lp) : "");
+    return ::CallWindowProcA(g_procs[hwnd], hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+// Before the dialog goes, by Create or by Cancel, each password field is given a filler as
+// long as the password and then the empty text: the edit's own buffer keeps no copy. Each
+// takes no more than the 256 characters NetUserAdd takes, and says so when given more.
+TEST_F(NewUserTest, PasswordFieldsAreLimitedAndOverwrittenBeforeTheDialogGoes) {
+    struct Case {
+        const char* name;
+        int button;
+    };
+    for (const Case& c : {Case{"created", IDOK}, Case{"cancelled", IDCANCEL}}) {
+        g_texts.clear();
+        g_procs.clear();
+        net.ClearRecords();
+        std::vector<LRESULT> limits;
+        std::vector<std::string> cut;
+        OnNextDialog([&](HWND dialog) {
+            Form form;
+            form.name = c.name;
+            form.password = form.confirmation = "Secret-123";
+            FillIn(dialog, form);
+            for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
+                HWND edit = ::GetDlgItem(dialog, id);
+                limits.push_back(::SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+                g_procs[edit] = reinterpret_cast<WNDPROC>(
+                    ::SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordTexts)));
+            }
+            // A paste longer than the field takes is cut, and the user is told.
+            HWND confirm = ::GetDlgItem(dialog, IDC_NU_CONFIRM);
+            ::SendMessageA(confirm, EM_SETSEL, 0, -1);
+            ::SendMessageA(confirm, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(std::string(300, 'x').c_str()));
+            cut = BoxTexts();
+            ::SetWindowTextA(confirm, "Secret-123");
+            ClickButton(dialog, c.button);
+        });
+        Command(ID_USER_NEW);
+        EXPECT_THAT(limits, ElementsAre(256, 256)) << c.name;
+        EXPECT_THAT(cut, ElementsAre("Confirm password: a password can be at most 256 characters long.")) << c.name;
+        ASSERT_EQ(2u, g_texts.size()) << c.name;
+        for (const auto& [edit, texts] : g_texts) {
+            ASSERT_GE(texts.size(), 2u) << c.name;
+            EXPECT_EQ(std::string(10, '*'), texts[texts.size() - 2]) << c.name;
+            EXPECT_EQ("", texts.back()) << c.name;
+            EXPECT_FALSE(::IsWindow(edit));
+        }
+        EXPECT_EQ(std::string(c.name) == "created" ? 1 : 0, net.CallCount("NetUserAdd"));
     }
 }
 

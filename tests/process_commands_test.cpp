@@ -316,6 +316,38 @@ TEST_F(ProcessCommandsTest, SpawnOnAnotherComputerUsesItsManagementService) {
     EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
 }
 
+// An unquoted program with a space would start "C:\Program.exe" if there were one: it is
+// started quoted, here and on another computer, and a line whose program cannot be told is refused.
+TEST_F(ProcessCommandsTest, SpawnQuotesAnUnquotedProgramWithASpace) {
+    StartOn(kLocalPath, ID_PAGE_PROCESSES);
+    Spawn([&](HWND dialog) {
+        Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent.exe -x");
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_THAT(Details("CreateProcessA"), ElementsAre("(none)|\"C:\\Program Files\\Acme\\agent.exe\" -x|(none)|0 0"));
+    EXPECT_EQ("agent.exe | 5000", SelectedRow());
+    Spawn([&](HWND dialog) {
+        Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent -x");
+        ClickButton(dialog, IDOK);
+        EXPECT_TRUE(::IsWindowVisible(dialog));
+        EXPECT_EQ(::GetDlgItem(dialog, IDC_SPAWN_COMMAND), ::GetFocus());
+        EXPECT_EQ("C:\\Program Files\\Acme\\agent -x", Field(dialog, IDC_SPAWN_COMMAND));
+        ClickButton(dialog, IDCANCEL);
+    });
+    EXPECT_THAT(BoxTexts(), ElementsAre("Command line: the command holds a space but names no .exe, .com, .bat or .cmd "
+                                        "program; put the program in quotes."));
+    EXPECT_EQ(0, net.CallCount("CreateProcessA"));
+
+    SelectTreePath(kAlphaPath);
+    Spawn([&](HWND dialog) {
+        Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent.exe");
+        ClickButton(dialog, IDOK);
+    });
+    EXPECT_THAT(Details("ManagementExecMethod"),
+                ElementsAre("ALPHA Win32_Process Create CommandLine=\"C:\\Program Files\\Acme\\agent.exe\""));
+    EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
+}
+
 TEST_F(ProcessCommandsTest, SpawnChecksTheCommandLineAndKeepsTheInputOnFailure) {
     struct Case {
         const char* path;

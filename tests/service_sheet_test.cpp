@@ -2,6 +2,7 @@
 // the checks before any call, the refusals that keep what was typed, Apply, OK and Cancel, the
 // state buttons, both dependency trees, and the password that is left nowhere.
 #include "framework/strings.h"
+#include "pages/secret_field.h"
 #include "pages/services/secret_text.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 
 using ::testing::Contains;
@@ -40,6 +42,7 @@ protected:
         Service(L"Fax").config.dependencies = {L"Spooler"};
         Service(L"Messenger").config.dependencies = {L"+SpoolerGroup"};
         Service(L"RpcSs").config.dependencies = {L"Dcom"};
+        alpha.users = {{L"printer"}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
@@ -124,6 +127,8 @@ protected:
 
 const std::string kQuery = std::to_string(SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS);
 const std::string kChange = std::to_string(SERVICE_CHANGE_CONFIG);
+const std::string kQueryConfig = std::to_string(SERVICE_QUERY_CONFIG);
+const std::string kDependents = std::to_string(SERVICE_ENUMERATE_DEPENDENTS);
 
 TEST_F(ServiceSheetTest, GeneralPageShowsWhatTheMachineReports) {
     ASSERT_TRUE(WithSheet("Spooler", [&](HWND sheet) {
@@ -149,8 +154,7 @@ TEST_F(ServiceSheetTest, GeneralPageShowsWhatTheMachineReports) {
     }));
     EXPECT_EQ("Service - Spooler", sheetTitle);
     // Opened for reading only; nothing was written and nothing is left open.
-    EXPECT_THAT(Opens(), Contains("Spooler " + kQuery));
-    for (const std::string& open : Opens()) EXPECT_EQ(std::string::npos, open.find(kChange + "")) << open;
+    EXPECT_THAT(Opens(), ElementsAre("Spooler " + kQuery));
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -258,7 +262,8 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         });
         EXPECT_TRUE(leftOpen) << c.what;
         ASSERT_FALSE(net.messageBoxes.empty()) << c.what;
-        EXPECT_EQ(c.text, net.messageBoxes[0].text) << c.what;
+        EXPECT_EQ("Unable to apply the changes to Spooler on ALPHA:\n" + std::string(c.text), net.messageBoxes[0].text)
+            << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
         EXPECT_EQ(L"Print Spooler", Service("Spooler").display) << c.what;
         EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << c.what << ": nothing written, the page stays";
@@ -309,7 +314,8 @@ TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
         // Its state can no longer be read: no state button is offered.
         Click(page, IDC_SVC_STOP);
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("The specified service does not exist as an installed service."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to Spooler on ALPHA:\n"
+                                        "The specified service does not exist as an installed service."));
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << "nothing was written: the page stays as it was";
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -325,14 +331,15 @@ TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
     net.ClearRecords();
     Service("Spooler").deniedAccess = SERVICE_QUERY_CONFIG;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
-    EXPECT_THAT(BoxTexts(), ElementsAre("Access is denied."));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the settings of Spooler on ALPHA:\nAccess is denied."));
 
     // A manager whose answers never fit: the handshake gives up.
     net.ClearRecords();
     Service("Spooler").deniedAccess = 0;
     net.configKeepsGrowing = true;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
-    EXPECT_THAT(BoxTexts(), ElementsAre("The data area passed to a system call is too small."));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to read the settings of Spooler on ALPHA:\nThe data area passed to a system call is too small."));
     EXPECT_LE(net.CallCount("QueryServiceConfigW"), 3);
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -400,7 +407,8 @@ TEST_F(ServiceSheetTest, StateButtonsFollowTheStateAndRunTheOperations) {
         Click(page, IDC_SVC_STOP);
         EXPECT_EQ("Running", Field(page, IDC_SVC_STATE));
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to control because\nthe requested control is not valid for this service"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to stop Spooler on ALPHA:\nFailed to control because\nthe requested "
+                                        "control is not valid for this service"));
 }
 
 TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
@@ -417,7 +425,9 @@ TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
         EXPECT_THAT(TreeLines(dependents), ElementsAre("Fax Service (Fax)", "  <No Dependencies>", "Messenger"));
     });
     EXPECT_THAT(Details("EnumDependentServicesW"), Contains(::testing::StartsWith(std::to_string(SERVICE_STATE_ALL))));
-    for (const std::string& open : Opens()) EXPECT_EQ(std::string::npos, open.find(" " + kChange)) << open;
+    // Each service opened with the one right its read needs: the rights compared whole.
+    EXPECT_THAT(Opens(), ElementsAre("Spooler " + kQuery, "RpcSs " + kQueryConfig, "Spooler " + kDependents,
+                                     "RpcSs " + kQueryConfig, "Dcom " + kQueryConfig, "Fax " + kDependents));
     WithSheet("Fax", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 2);
         EXPECT_THAT(TreeLines(::GetDlgItem(page, IDC_SVC_DEPENDENTS)), ElementsAre("<No Dependencies>"));
@@ -435,7 +445,7 @@ TEST_F(ServiceSheetTest, RecoveryPageReadsAndWritesTheFailureActions) {
         HWND page = ShowPage(sheet, 3);
         EXPECT_EQ("Restart the Service", Field(page, IDC_SVC_FIRST));
         EXPECT_EQ("Run a Program", Field(page, IDC_SVC_SECOND));
-        EXPECT_EQ("Take No Action", Field(page, IDC_SVC_LATER));
+        EXPECT_EQ("Run a Program", Field(page, IDC_SVC_LATER)) << "the manager repeats its last action";
         EXPECT_EQ("2", Field(page, IDC_SVC_RESET_DAYS));
         EXPECT_EQ("2", Field(page, IDC_SVC_RESTART_MINUTES));
         EXPECT_EQ("C:\\Program Files\\notify.exe", Field(page, IDC_SVC_PROGRAM));
@@ -452,6 +462,189 @@ TEST_F(ServiceSheetTest, RecoveryPageReadsAndWritesTheFailureActions) {
     EXPECT_EQ(86400u, Service("Spooler").config.resetPeriod);
     ASSERT_EQ(3u, Service("Spooler").config.actions.size());
     EXPECT_EQ(SC_ACTION_REBOOT, Service("Spooler").config.actions[2].Type);
+    EXPECT_TRUE(net.messageBoxes.empty());
+}
+
+// What the Recovery page shows is what the machine has: the manager's last action stands for
+// every later failure, a fail count that is never reset says so, and periods and delays that
+// are no whole number of days or minutes show exactly.
+TEST_F(ServiceSheetTest, RecoveryShowsWhatTheMachineHas) {
+    struct Case {
+        const char* what;
+        DWORD reset;
+        std::vector<SC_ACTION> actions;
+        std::vector<std::string> shown;  // first, second, later, reset, delay
+    };
+    const Case cases[] = {
+        {"one action, never reset", INFINITE, {{SC_ACTION_RESTART, 60000}},
+         {"Restart the Service", "Restart the Service", "Restart the Service", "never", "1"}},
+        {"no action", 0, {}, {"Take No Action", "Take No Action", "Take No Action", "0", "1"}},
+        {"an hour, half a minute", 3600, {{SC_ACTION_NONE, 0}, {SC_ACTION_REBOOT, 30000}},
+         {"Take No Action", "Restart the Computer", "Restart the Computer", "3600 s", "30 s"}},
+        {"a day and a second, a second and a half", 86401, {{SC_ACTION_RESTART, 1500}},
+         {"Restart the Service", "Restart the Service", "Restart the Service", "86401 s", "1.5 s"}},
+        {"more than three", 2 * 86400,
+         {{SC_ACTION_RESTART, 60000}, {SC_ACTION_REBOOT, 300000}, {SC_ACTION_NONE, 0}, {SC_ACTION_RESTART, 60000}},
+         {"Restart the Service", "Restart the Computer", "Take No Action", "2", "1"}},
+    };
+    for (const Case& c : cases) {
+        Service("Spooler").config.resetPeriod = c.reset;
+        Service("Spooler").config.actions = c.actions;
+        WithSheet("Spooler", [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 3);
+            EXPECT_THAT((std::vector<std::string>{Field(page, IDC_SVC_FIRST), Field(page, IDC_SVC_SECOND),
+                                                  Field(page, IDC_SVC_LATER), Field(page, IDC_SVC_RESET_DAYS),
+                                                  Field(page, IDC_SVC_RESTART_MINUTES)}),
+                        ::testing::ElementsAreArray(c.shown))
+                << c.what;
+            Press(sheet, PSBTN_OK);
+        });
+        EXPECT_TRUE(Writes().empty()) << c.what << ": nothing was edited";
+    }
+}
+
+// An edit writes what the user changed and keeps the rest bit by bit as the machine had it:
+// every action beyond the third, every delay, the command and the reboot message.
+TEST_F(ServiceSheetTest, RecoveryWritesBackWhatTheUserDidNotEdit) {
+    const std::vector<SC_ACTION> kActions = {{SC_ACTION_RESTART, 30000},
+                                            {SC_ACTION_RESTART, 300000},
+                                            {SC_ACTION_RUN_COMMAND, 120500},
+                                            {SC_ACTION_RESTART, 60000},
+                                            {SC_ACTION_NONE, 0}};
+    const std::wstring kCommand = L"notify.exe  /failed";  // two spaces: not what the fields would join
+    struct Case {
+        const char* what;
+        std::function<void(HWND)> edit;
+        DWORD reset;                     // what the machine has afterwards
+        std::vector<SC_ACTION> actions;  // likewise
+        DWORD rights;
+    };
+    const DWORD kRestartRights = SERVICE_CHANGE_CONFIG | SERVICE_START;
+    const Case cases[] = {
+        {"the reset period alone", [&](HWND page) { Type(page, IDC_SVC_RESET_DAYS, "3"); }, 3 * 86400, kActions,
+         kRestartRights},
+        {"the delay alone: every action that does something",
+         [&](HWND page) { Type(page, IDC_SVC_RESTART_MINUTES, "2"); }, INFINITE,
+         {{SC_ACTION_RESTART, 120000},
+          {SC_ACTION_RESTART, 120000},
+          {SC_ACTION_RUN_COMMAND, 120000},
+          {SC_ACTION_RESTART, 120000},
+          {SC_ACTION_NONE, 0}},
+         kRestartRights},
+        {"the first failure alone", [&](HWND page) { Choose(page, IDC_SVC_FIRST, "Take No Action"); }, INFINITE,
+         {{SC_ACTION_NONE, 0}, kActions[1], kActions[2], kActions[3], kActions[4]}, kRestartRights},
+        {"later failures: every one from the third on",
+         [&](HWND page) { Choose(page, IDC_SVC_LATER, "Take No Action"); }, INFINITE,
+         {kActions[0], kActions[1], {SC_ACTION_NONE, 0}, {SC_ACTION_NONE, 0}, kActions[4]}, kRestartRights},
+        {"typed and typed back",
+         [&](HWND page) {
+             Type(page, IDC_SVC_RESET_DAYS, "5");
+             Type(page, IDC_SVC_RESET_DAYS, "never");
+         },
+         INFINITE, kActions, 0},
+    };
+    for (const Case& c : cases) {
+        sim::ServiceConfig& config = Service("Spooler").config;
+        config.resetPeriod = INFINITE;
+        config.actions = kActions;
+        config.command = kCommand;
+        config.rebootMessage = L"Restarting";
+        net.ClearRecords();
+        WithSheet("Spooler", [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 3);
+            c.edit(page);
+            Press(sheet, PSBTN_OK);
+        });
+        EXPECT_FALSE(leftOpen) << c.what;
+        EXPECT_EQ(c.reset, config.resetPeriod) << c.what;
+        ASSERT_EQ(c.actions.size(), config.actions.size()) << c.what;
+        for (size_t i = 0; i < c.actions.size(); ++i) {
+            EXPECT_EQ(c.actions[i].Type, config.actions[i].Type) << c.what << ", action " << i;
+            EXPECT_EQ(c.actions[i].Delay, config.actions[i].Delay) << c.what << ", action " << i;
+        }
+        EXPECT_EQ(kCommand, config.command) << c.what;
+        EXPECT_EQ(L"Restarting", config.rebootMessage) << c.what;
+        if (c.rights == 0) {
+            EXPECT_TRUE(Writes().empty()) << c.what;
+        } else {
+            ASSERT_EQ(1u, Writes().size()) << c.what;
+            EXPECT_NE(std::string::npos, Writes()[0].find(" command (none) ")) << c.what << ": the command is not written";
+            EXPECT_THAT(Opens(), Contains("Spooler " + std::to_string(c.rights))) << c.what;
+        }
+        EXPECT_EQ(0, net.CallCount("OpenProcessToken")) << c.what << ": no computer restart, no privilege";
+    }
+}
+
+// A failure action that restarts the computer is written with the shutdown privilege enabled
+// in the program's token for that one call, and the token is put back as it was.
+TEST_F(ServiceSheetTest, RestartingTheComputerIsWrittenWithTheShutdownPrivilege) {
+    const std::vector<std::string> kCalls = {"OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges",
+                                             "ChangeServiceConfig2W", "CloseHandle"};
+    auto tokenCalls = [&] {
+        std::vector<std::string> lines;
+        for (const sim::Call& call : net.calls) {
+            if (std::find(kCalls.begin(), kCalls.end(), call.name) != kCalls.end()) lines.push_back(call.name + " " + call.detail);
+        }
+        return lines;
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 3);
+        Choose(page, IDC_SVC_FIRST, "Restart the Computer");
+        net.ClearRecords();
+        Press(sheet, PSBTN_APPLYNOW);
+        EXPECT_EQ("Restart the Computer", Field(page, IDC_SVC_FIRST)) << "as the machine now reports";
+    });
+    EXPECT_THAT(tokenCalls(),
+                ElementsAre("OpenProcessToken " + std::to_string(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY),
+                            "LookupPrivilegeValueA (local) SeShutdownPrivilege", "AdjustTokenPrivileges 1 2 previous",
+                            "ChangeServiceConfig2W 2 reset 172800 command (none) actions 2/120000 3/120000 3/120000",
+                            "AdjustTokenPrivileges 1 0 no-previous", "CloseHandle "));
+    EXPECT_TRUE(net.enabledPrivileges.empty()) << "put back as it was";
+    EXPECT_EQ(SC_ACTION_REBOOT, Service("Spooler").config.actions[0].Type);
+    EXPECT_TRUE(net.messageBoxes.empty());
+
+    // Enabled already: it stays so, and nothing is put back.
+    net.enabledPrivileges = {sim::Network::kShutdownPrivilege};
+    net.ClearRecords();
+    WithSheet("Spooler", [&](HWND sheet) {
+        Type(ShowPage(sheet, 3), IDC_SVC_RESET_DAYS, "4");
+        Press(sheet, PSBTN_OK);
+    });
+    EXPECT_EQ(1, net.CallCount("AdjustTokenPrivileges"));
+    EXPECT_THAT(net.enabledPrivileges, ElementsAre(sim::Network::kShutdownPrivilege));
+    EXPECT_EQ(4u * 86400, Service("Spooler").config.resetPeriod);
+
+    // A token without the privilege: the manager refuses, and everything typed stays.
+    net.enabledPrivileges.clear();
+    net.privilegeNotHeld = true;
+    net.ClearRecords();
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 3);
+        Type(page, IDC_SVC_RESET_DAYS, "9");
+        Press(sheet, PSBTN_OK);
+        EXPECT_EQ("9", Field(page, IDC_SVC_RESET_DAYS));
+    });
+    EXPECT_TRUE(leftOpen);
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to apply the changes to Spooler on ALPHA:\nA required privilege is not held by the client."));
+    EXPECT_EQ(4u * 86400, Service("Spooler").config.resetPeriod);
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+// The simulated manager refuses a computer restart to a caller whose token lacks the privilege.
+TEST_F(ServiceSheetTest, TheManagerWantsTheShutdownPrivilegeForAComputerRestart) {
+    SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = net.OpenServiceW(manager, L"Fax", SERVICE_CHANGE_CONFIG);
+    SC_ACTION reboot{SC_ACTION_REBOOT, 0};
+    SERVICE_FAILURE_ACTIONSW info{0, nullptr, nullptr, 1, &reboot};
+    EXPECT_FALSE(net.ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PRIVILEGE_NOT_HELD), net.GetLastError());
+    EXPECT_TRUE(Service("Fax").config.actions.empty());
+    net.enabledPrivileges = {sim::Network::kShutdownPrivilege};
+    EXPECT_TRUE(net.ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info));
+    EXPECT_EQ(1u, Service("Fax").config.actions.size());
+    net.CloseServiceHandle(service);
+    net.CloseServiceHandle(manager);
 }
 
 TEST_F(ServiceSheetTest, RecoveryChecksItsFieldsAndSaysWhenItCannotBeRead) {
@@ -529,7 +722,7 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
         Click(page, IDC_SVC_THISACCOUNT);
         EXPECT_TRUE(Enabled(page, IDC_SVC_PASSWORD));
         EXPECT_FALSE(Enabled(page, IDC_SVC_INTERACT));
-        Type(page, IDC_SVC_ACCOUNT, "OFFICE\\printer");
+        Type(page, IDC_SVC_ACCOUNT, ".\\printer");
         Type(page, IDC_SVC_PASSWORD, kPassword);
         Type(page, IDC_SVC_CONFIRM, "different");
         Press(sheet, PSBTN_APPLYNOW);
@@ -539,15 +732,46 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
         Press(sheet, PSBTN_APPLYNOW);
         EXPECT_EQ("", Field(page, IDC_SVC_PASSWORD)) << "never read back";
         EXPECT_EQ("", Field(page, IDC_SVC_CONFIRM));
-        EXPECT_EQ("OFFICE\\printer", Field(page, IDC_SVC_ACCOUNT));
+        EXPECT_EQ(".\\printer", Field(page, IDC_SVC_ACCOUNT));
     });
-    EXPECT_THAT(BoxTexts(), ElementsAre("Confirm password: the password and its confirmation differ."));
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW - - - (none) (none) (none) OFFICE\\printer (password) (none)"));
-    EXPECT_EQ(L"OFFICE\\printer", Service("Spooler").config.account);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Confirm password: the password and its confirmation differ.",
+                                        "The account .\\printer has been granted the Log On As A Service right."));
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW - - - (none) (none) (none) .\\printer (password) (none)"));
+    EXPECT_EQ(L".\\printer", Service("Spooler").config.account);
     EXPECT_EQ(sim::Network::PasswordPrint(std::wstring(kPassword, kPassword + std::strlen(kPassword)).c_str()),
               Service("Spooler").config.passwordPrint);
     for (const sim::Call& call : net.calls) EXPECT_EQ(std::string::npos, call.detail.find(kPassword)) << call.name;
     EXPECT_FALSE(MemoryHolds(kPasswordTail));
+}
+
+// The password fields take what the manager takes, 256 characters, and say so when given
+// more; a longer text set into them is refused, never cut.
+TEST_F(ServiceSheetTest, LogOnPasswordsTakeWhatTheManagerTakes) {
+    std::vector<LRESULT> limits;
+    std::vector<std::string> pasted;
+    size_t kept = 0;
+    bool focused = false;
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND page = ShowPage(sheet, 1);
+        for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) limits.push_back(::SendDlgItemMessageA(page, id, EM_GETLIMITTEXT, 0, 0));
+        Click(page, IDC_SVC_THISACCOUNT);
+        Type(page, IDC_SVC_ACCOUNT, "OFFICE\\printer");
+        const std::string longer(300, 'p');
+        Type(page, IDC_SVC_PASSWORD, longer.c_str());
+        pasted = BoxTexts();
+        kept = Field(page, IDC_SVC_PASSWORD).size();
+        ::SetDlgItemTextA(page, IDC_SVC_PASSWORD, longer.c_str());
+        ::SetDlgItemTextA(page, IDC_SVC_CONFIRM, longer.c_str());
+        Press(sheet, PSBTN_APPLYNOW);
+        focused = ::GetFocus() == ::GetDlgItem(page, IDC_SVC_PASSWORD);
+    });
+    EXPECT_THAT(limits, ElementsAre(256, 256));
+    EXPECT_THAT(pasted, ElementsAre("Password: a password can be at most 256 characters long."));
+    EXPECT_EQ(256u, kept);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Password: a password can be at most 256 characters long.",
+                                        "Password: a password can be at most 256 characters long."));
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(Writes().empty());
 }
 
 // The buffer a password is read into is zeroed when it goes, and an edit that held one is
@@ -562,7 +786,7 @@ TEST(SecretText, IsWipedWhenItGoes) {
     secret->~CSecretText();
     const unsigned char zeros[sizeof storage] = {};
     EXPECT_EQ(0, std::memcmp(storage, zeros, sizeof storage));
-    CSecretText::WipeEdit(edit);
+    secret_field::Wipe(edit);
     EXPECT_EQ(0, ::GetWindowTextLengthA(edit));
     ::DestroyWindow(edit);
 }
@@ -594,6 +818,164 @@ TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
         EXPECT_EQ(::GetDlgItem(page, IDC_SVC_ACCOUNT), ::GetFocus());
     });
     EXPECT_EQ("Account: enter the account the service logs on as.", BoxTexts().back());
+}
+
+// An account chosen for a service is granted the right to log on as a service on the service's
+// machine, as the system's manager grants it: without it the service would not start (1069).
+TEST_F(ServiceSheetTest, LogOnGrantsTheAccountTheRightToLogOnAsAService) {
+    auto lsaCalls = [&] {
+        std::vector<std::string> lines;
+        for (const sim::Call& call : net.calls) {
+            if (call.name.rfind("Lsa", 0) == 0) lines.push_back(call.name + " " + call.detail);
+        }
+        return lines;
+    };
+    auto logOnAs = [&](const char* account) {
+        net.ClearRecords();
+        WithSheet("Fax", [&](HWND sheet) {
+            HWND page = ShowPage(sheet, 1);
+            Click(page, IDC_SVC_THISACCOUNT);
+            Type(page, IDC_SVC_ACCOUNT, account);
+            Type(page, IDC_SVC_PASSWORD, "pw");
+            Type(page, IDC_SVC_CONFIRM, "pw");
+            Press(sheet, PSBTN_OK);
+        });
+        EXPECT_FALSE(leftOpen) << account << ": the account is written whatever the grant met";
+        EXPECT_EQ(account, U8(Service("Fax").config.account));
+    };
+    // Without the right the manager cannot start it.
+    Service("Fax").config.account = L".\\printer";
+    SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE fax = net.OpenServiceW(manager, L"Fax", SERVICE_START);
+    EXPECT_FALSE(net.StartServiceA(fax, 0, nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_SERVICE_LOGON_FAILED), net.GetLastError());
+
+    logOnAs(".\\printer");
+    EXPECT_THAT(lsaCalls(), ElementsAre("LsaOpenPolicy \\\\ALPHA " + std::to_string(POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT),
+                                        "LsaLookupNames2 0 printer", "LsaAddAccountRights ALPHA\\printer SeServiceLogonRight",
+                                        "LsaFreeMemory ", "LsaFreeMemory ", "LsaClose "));
+    ASSERT_EQ(1u, net.messageBoxes.size());
+    EXPECT_EQ("The account .\\printer has been granted the Log On As A Service right.", net.messageBoxes[0].text);
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONINFORMATION), net.messageBoxes[0].flags);
+    EXPECT_THAT(net.Find("ALPHA")->rights[L"ALPHA\\printer"], ElementsAre(L"SeServiceLogonRight"));
+    EXPECT_TRUE(net.StartServiceA(fax, 0, nullptr)) << "it starts now";
+    net.CloseServiceHandle(fax);
+    net.CloseServiceHandle(manager);
+
+    // A refusal is told, after what was written.
+    const struct {
+        const char* account;
+        std::function<void()> arrange;
+        const char* text;
+    } refusals[] = {
+        {".\\printer", [&] { net.Find("ALPHA")->lsaAccess = POLICY_ALL_ACCESS & ~POLICY_CREATE_ACCOUNT; }, "Access is denied."},
+        {"ALPHA\\nobody", [] {}, "No mapping between account names and security IDs was done."},
+    };
+    for (const auto& r : refusals) {
+        r.arrange();
+        logOnAs(r.account);
+        EXPECT_THAT(BoxTexts(), ElementsAre("The service now logs on as " + std::string(r.account) +
+                                            ", but the account could not be granted the Log On As A Service right:\n" +
+                                            r.text))
+            << r.account;
+        net.Find("ALPHA")->lsaAccess = POLICY_ALL_ACCESS;
+    }
+
+    // The manager's own accounts need no right.
+    for (const char* own : {"NT AUTHORITY\\LocalService", "NT AUTHORITY\\NetworkService"}) {
+        logOnAs(own);
+        EXPECT_TRUE(lsaCalls().empty()) << own;
+        EXPECT_TRUE(net.messageBoxes.empty()) << own;
+    }
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+// A field that cannot be typed in looks it: a read-only or disabled edit shows the face colour
+// where the page's themed background would make it look like one to type in.
+TEST_F(ServiceSheetTest, FieldsThatCannotBeTypedInLookIt) {
+    // The colour most of the control shows.
+    auto background = [&](HWND control) {
+        std::map<COLORREF, int> counts;
+        for (COLORREF pixel : Drawn(control)) ++counts[RGB(GetBValue(pixel), GetGValue(pixel), GetRValue(pixel))];
+        auto most = counts.begin();
+        for (auto it = counts.begin(); it != counts.end(); ++it) {
+            if (it->second > most->second) most = it;
+        }
+        return most->first;
+    };
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE), window = ::GetSysColor(COLOR_WINDOW);
+    ASSERT_NE(face, window);
+    std::vector<std::string> looks;
+    auto look = [&](HWND page, int id) {
+        COLORREF c = background(::GetDlgItem(page, id));
+        looks.push_back(std::to_string(id) + (c == face ? " face" : c == window ? " window" : " other"));
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND general = ShowPage(sheet, 0);
+        look(general, IDC_SVC_NAME);
+        look(general, IDC_SVC_PATH);
+        look(general, IDC_SVC_DISPLAY);
+        HWND logOn = ShowPage(sheet, 1);
+        look(logOn, IDC_SVC_ACCOUNT);
+        Click(logOn, IDC_SVC_THISACCOUNT);
+        look(logOn, IDC_SVC_ACCOUNT);
+    });
+    const std::string name = std::to_string(IDC_SVC_NAME), path = std::to_string(IDC_SVC_PATH),
+                      display = std::to_string(IDC_SVC_DISPLAY), account = std::to_string(IDC_SVC_ACCOUNT);
+    EXPECT_THAT(looks, ElementsAre(name + " face", path + " face", display + " window", account + " face",
+                                   account + " window"));
+}
+
+// A label, and a unit such as "days", is grey exactly when its field is: on every page, in
+// each state that turns fields off.
+TEST_F(ServiceSheetTest, LabelsFollowTheirFields) {
+    auto labelOn = [](HWND page, const char* text) {
+        for (HWND child = ::GetWindow(page, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (WindowText(child) == text) return ::IsWindowEnabled(child) != FALSE;
+        }
+        ADD_FAILURE() << "no label " << text;
+        return false;
+    };
+    std::vector<std::string> outOfStep;
+    auto check = [&](HWND page) {
+        std::vector<std::string> found = FieldsOutOfStep(page);
+        outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+    };
+    WithSheet("Spooler", [&](HWND sheet) {
+        HWND logOn = ShowPage(sheet, 1);
+        check(logOn);
+        EXPECT_FALSE(labelOn(logOn, "&Password:"));
+        EXPECT_FALSE(labelOn(logOn, "C&onfirm password:"));
+        Click(logOn, IDC_SVC_THISACCOUNT);
+        check(logOn);
+        EXPECT_TRUE(labelOn(logOn, "&Password:"));
+        HWND recovery = ShowPage(sheet, 3);
+        check(recovery);
+        EXPECT_TRUE(labelOn(recovery, "Co&mmand line parameters:"));
+        // The third slot repeats the machine's last action, a program: every slot must leave it.
+        Choose(recovery, IDC_SVC_SECOND, "Take No Action");
+        Choose(recovery, IDC_SVC_LATER, "Take No Action");
+        check(recovery);
+        EXPECT_FALSE(Enabled(recovery, IDC_SVC_PARAMETERS));
+        EXPECT_FALSE(labelOn(recovery, "Co&mmand line parameters:"));
+        EXPECT_FALSE(labelOn(recovery, "P&rogram:"));
+        Choose(recovery, IDC_SVC_FIRST, "Run a Program");
+        check(recovery);
+        EXPECT_TRUE(labelOn(recovery, "P&rogram:"));
+    });
+    Service("Fax").config.start = SERVICE_SYSTEM_START;
+    net.Find("ALPHA")->hasConfig2 = false;
+    WithSheet("Fax", [&](HWND sheet) {
+        HWND general = ShowPage(sheet, 0);
+        check(general);
+        EXPECT_FALSE(labelOn(general, "Start&up type:"));
+        HWND recovery = ShowPage(sheet, 3);
+        check(recovery);
+        EXPECT_FALSE(labelOn(recovery, "Reset fail c&ount after:"));
+        EXPECT_FALSE(labelOn(recovery, "days"));
+        EXPECT_FALSE(labelOn(recovery, "minutes"));
+    });
+    EXPECT_THAT(outOfStep, ElementsAre());
 }
 
 }  // namespace

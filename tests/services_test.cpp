@@ -180,18 +180,23 @@ TEST_F(ServicesTest, RefusalsAreToldApart) {
     };
     const Case cases[] = {
         {"Alerter", "start", ERROR_SERVICE_ALREADY_RUNNING, ID_SERVICE_START, nullptr, 0, true},
-        {"Alerter", "start", ERROR_ACCESS_DENIED, ID_SERVICE_START, "Failed to control because of an unknown error",
+        {"Alerter", "start", ERROR_ACCESS_DENIED, ID_SERVICE_START, "Unable to start Alerter on ALPHA:\nAccess is denied.",
          MB_ICONSTOP, false},
         {"Spooler", "stop", ERROR_DEPENDENT_SERVICES_RUNNING, ID_SERVICE_STOP,
          "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
          "dependent on.",
          MB_ICONEXCLAMATION, true},
         {"Spooler", "stop", ERROR_INVALID_SERVICE_CONTROL, ID_SERVICE_STOP,
-         "Failed to control because\nthe requested control is not valid for this service", MB_ICONSTOP, false},
+         "Unable to stop Spooler on ALPHA:\nFailed to control because\nthe requested control is not valid for this service",
+         MB_ICONSTOP, false},
         {"Spooler", "pause", ERROR_INVALID_SERVICE_CONTROL, ID_SERVICE_PAUSE,
-         "Failed to control because\nthe requested control is not valid for this service", MB_ICONSTOP, false},
+         "Unable to pause Spooler on ALPHA:\nFailed to control because\nthe requested control is not valid for this "
+         "service",
+         MB_ICONSTOP, false},
         {"Messenger", "continue", ERROR_SERVICE_REQUEST_TIMEOUT, ID_SERVICE_CONTINUE,
-         "Failed to control because of an unknown error", MB_ICONSTOP, false},
+         "Unable to continue Messenger on ALPHA:\nThe service did not respond to the start or control request in a "
+         "timely fashion.",
+         MB_ICONSTOP, false},
     };
     for (const Case& c : cases) {
         Service(c.service).refusals = {{c.request, c.error}};
@@ -235,15 +240,15 @@ TEST_F(ServicesTest, NoAccessToTheManagerSaysSoThenBeeps) {
     net.Fail("OpenSCManagerW", ERROR_ACCESS_DENIED);
     SelectRow("Spooler");
     Command(ID_SERVICE_STOP);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Failed to connect service control manager\nYou might not be having "
-                                        "administrative access on target machine"));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to stop Spooler on ALPHA:\nFailed to connect service control manager: Access is denied."));
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
 }
 
 TEST_F(ServicesTest, RemoveStopsTheServiceFirstAndWaitsWhileItIsStopping) {
     SelectRow("Spooler");
     Command(ID_SERVICE_REMOVE);  // answered No
-    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?"));
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), LastFlags());
     EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 
@@ -252,7 +257,8 @@ TEST_F(ServicesTest, RemoveStopsTheServiceFirstAndWaitsWhileItIsStopping) {
     net.answers.push_back(IDYES);
     SelectRow("Spooler");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?", "Service is removed successfully"));
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?", "Service is removed successfully"));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
     EXPECT_EQ(400u, net.sleptMilliseconds);
     EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused"));
@@ -264,7 +270,9 @@ TEST_F(ServicesTest, RemoveGivesUpOnAStopThatNeverEnds) {
     net.answers.push_back(IDYES);
     SelectRow("Spooler");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service ?", "Unable to remove service"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?",
+                                        "Unable to remove Spooler on ALPHA:\nThe service is still stopping; remove it "
+                                        "once it has stopped."));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
     EXPECT_EQ(30000u, net.sleptMilliseconds);
     EXPECT_EQ(0, net.CallCount("DeleteService"));
@@ -285,7 +293,7 @@ TEST_F(ServicesTest, RemoveRefusals) {
     net.answers.push_back(IDYES);
     SelectRow("Alerter");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_EQ("Failed to control because of an unknown error", BoxTexts().back());
+    EXPECT_EQ("Unable to remove Alerter on ALPHA:\nAccess is denied.", BoxTexts().back());
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), LastFlags());
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusW"));
 
@@ -383,6 +391,55 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         net.answers.clear();
     }
+}
+
+// The simulated manager checks the rights of the handle each call gets, as Windows does: a
+// handle opened with every right but the one a call needs is refused with access denied and
+// changes nothing; the one right alone is enough.
+TEST_F(ServicesTest, EachServiceCallNeedsItsRightOnTheHandle) {
+    struct Case {
+        const char* what;
+        const char* service;
+        DWORD right;
+        std::function<BOOL(SC_HANDLE)> call;
+        DWORD stateAfter;  // when the call is allowed
+    };
+    SERVICE_STATUS status{};
+    const Case cases[] = {
+        {"query", "Spooler", SERVICE_QUERY_STATUS, [&](SC_HANDLE h) { return net.QueryServiceStatus(h, &status); },
+         SERVICE_RUNNING},
+        {"stop", "Spooler", SERVICE_STOP, [&](SC_HANDLE h) { return net.ControlService(h, SERVICE_CONTROL_STOP, &status); },
+         SERVICE_STOPPED},
+        {"pause", "Spooler", SERVICE_PAUSE_CONTINUE,
+         [&](SC_HANDLE h) { return net.ControlService(h, SERVICE_CONTROL_PAUSE, &status); }, SERVICE_PAUSED},
+        {"continue", "Messenger", SERVICE_PAUSE_CONTINUE,
+         [&](SC_HANDLE h) { return net.ControlService(h, SERVICE_CONTROL_CONTINUE, &status); }, SERVICE_RUNNING},
+        {"start", "Alerter", SERVICE_START, [&](SC_HANDLE h) { return net.StartServiceA(h, 0, nullptr); }, SERVICE_RUNNING},
+        {"delete", "Alerter", DELETE, [&](SC_HANDLE h) { return net.DeleteService(h); }, SERVICE_STOPPED},
+    };
+    for (const Case& c : cases) {
+        for (DWORD access : {SERVICE_ALL_ACCESS & ~c.right, c.right}) {
+            net.Find("ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                                           {L"Alerter", L"Alerter", SERVICE_STOPPED},
+                                           {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+            const bool allowed = access == c.right;
+            SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+            SC_HANDLE service = net.OpenServiceW(manager, fw::FromUtf8(c.service).c_str(), access);
+            ASSERT_NE(nullptr, service) << c.what;
+            EXPECT_EQ(allowed, c.call(service) != FALSE) << c.what << " with " << access;
+            if (!allowed) {
+                EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), net.GetLastError()) << c.what;
+            }
+            DWORD before = std::string(c.service) == "Spooler" ? SERVICE_RUNNING
+                           : std::string(c.service) == "Alerter" ? SERVICE_STOPPED
+                                                                 : SERVICE_PAUSED;
+            EXPECT_EQ(allowed ? c.stateAfter : before, Service(c.service).state) << c.what << " with " << access;
+            EXPECT_EQ(allowed && c.right == DELETE, Service(c.service).markedForDeletion) << c.what;
+            net.CloseServiceHandle(service);
+            net.CloseServiceHandle(manager);
+        }
+    }
+    EXPECT_TRUE(net.OpenResources().empty());
 }
 
 TEST_F(ServicesTest, CommandsReachTheServicesPageFromAnyPage) {

@@ -1,4 +1,5 @@
 // The Shares page, its commands, the property sheet and its connections page.
+#include "framework/error_text.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
@@ -148,18 +149,33 @@ TEST_F(SharesTest, StopSharingAsksThenDeletes) {
 }
 
 TEST_F(SharesTest, StopSharingFailures) {
+    // What failed and where, then the reason: a refusal in the permissions text, any other
+    // error in the machine's words.
+    const std::string kFailed = "Unable to stop sharing public on ALPHA:\n";
     SelectRow("public");
     net.Fail("NetShareGetInfo", ERROR_ACCESS_DENIED);
     Command(ID_STOP_SHARING);
-    EXPECT_THAT(BoxTexts(), ElementsAre("You dont have enough permissions to do so.\nAccess is denied"));
+    EXPECT_THAT(BoxTexts(), ElementsAre(kFailed + "You dont have enough permissions to do so.\nAccess is denied"));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
+
+    net.ClearRecords();
+    net.Fail("NetShareGetInfo", NERR_NetNameNotFound);
+    Command(ID_STOP_SHARING);
+    EXPECT_THAT(BoxTexts(), ElementsAre(kFailed + "This shared resource does not exist."));
+    EXPECT_EQ(0, net.CallCount("NetShareDel"));
 
     net.ClearRecords();
     net.Fail("NetShareDel", ERROR_ACCESS_DENIED);
     net.answers.push_back(IDYES);
     Command(ID_STOP_SHARING);
-    EXPECT_EQ("Error in removing share", BoxTexts().back());
+    EXPECT_EQ(kFailed + "You dont have enough permissions to do so.\nAccess is denied", BoxTexts().back());
     EXPECT_EQ(0, net.CallCount("NetShareEnum"));
+
+    net.ClearRecords();
+    net.Fail("NetShareDel", ERROR_BAD_NETPATH);
+    net.answers.push_back(IDYES);
+    Command(ID_STOP_SHARING);
+    EXPECT_EQ(kFailed + fw::SystemErrorText(ERROR_BAD_NETPATH) + ".", BoxTexts().back());
 
     net.ClearRecords();
     ClearSelection();
@@ -201,11 +217,22 @@ TEST_F(SharesTest, OurShareManagementDialogCreatesAndChangesShares) {
     net.hasShareLibrary = true;
     net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
     std::string title;
+    std::vector<bool> limitOn;
+    std::vector<std::string> outOfStep;
     OnNextDialog([&](HWND dialog) {
         title = WindowText(dialog);
+        // The user limit and its label are off while the users are unlimited.
+        for (int click = 0; click < 3; ++click) {
+            limitOn.push_back(::IsWindowEnabled(::GetDlgItem(dialog, IDC_SM_LIMIT)) != FALSE);
+            std::vector<std::string> found = FieldsOutOfStep(dialog);
+            outOfStep.insert(outOfStep.end(), found.begin(), found.end());
+            if (click < 2) ::SendMessageA(::GetDlgItem(dialog, IDC_SM_UNLIMITED), BM_CLICK, 0, 0);
+        }
         ::SetDlgItemTextA(dialog, IDC_SM_NAME, "docs");
         ::SetDlgItemTextA(dialog, IDC_SM_PATH, "D:\\DOCS");
         ::SetDlgItemTextA(dialog, IDC_SM_REMARK, "Documents");
+        net.Fail("NetShareAdd", ERROR_ACCESS_DENIED);
+        ClickButton(dialog, IDC_SM_CREATE);
         ClickButton(dialog, IDC_SM_CREATE);
         ::SendDlgItemMessageA(dialog, IDC_SM_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("public"));
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE), 0);
@@ -215,6 +242,9 @@ TEST_F(SharesTest, OurShareManagementDialogCreatesAndChangesShares) {
     });
     Command(ID_MANAGE_SHARES);
     EXPECT_EQ("Manage Shares - \\\\ALPHA", title);
+    EXPECT_THAT(limitOn, ElementsAre(false, true, false));
+    EXPECT_THAT(outOfStep, ElementsAre());
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to create the share docs on ALPHA:\n" + fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."));
     EXPECT_THAT(Rows(), ElementsAre("docs | Documents | Disk drive", "laser | Second floor | Print queue",
                                     "public | For all | Disk drive"));
     EXPECT_EQ(5u, Alpha().shares[4].maxUses);
@@ -314,7 +344,9 @@ TEST_F(ShareSheetTest, RemoveShareDeclinedOrRefusedKeepsTheSheetOpen) {
     };
     for (Case c : {Case{"answered No", IDNO, 0, "There are one or more than one users connected to share public on ALPHA\n"
                                                 "Removing share may result in loss of data\nDo you want to continue ?"},
-                   Case{"refused", IDYES, ERROR_ACCESS_DENIED, "Error in removing share"}}) {
+                   Case{"refused", IDYES, ERROR_ACCESS_DENIED,
+                        "Unable to stop sharing public on ALPHA:\nYou dont have enough permissions to do so.\nAccess is "
+                        "denied"}}) {
         net.ClearRecords();
         net.answers.push_back(c.answer);
         if (c.refusal) net.Fail("NetShareDel", c.refusal);
@@ -482,7 +514,7 @@ TEST_F(ShareSheetTest, AShareThatVanishesDuringARefreshClosesTheSheet) {
         net.Fail("NetShareGetInfo", NERR_NetNameNotFound);
         ClickButton(CurrentPage(sheet), IDC_REFRESH);
     }));
-    EXPECT_THAT(BoxTexts(), ElementsAre("Error in getting share information"));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the share public on ALPHA:\nThis shared resource does not exist."));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -505,7 +537,8 @@ TEST_F(ShareSheetTest, AShareThatVanishesBeforeTheConnectionsPageFirstShowsClose
             ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
         });
         EXPECT_TRUE(closed) << c.how;
-        EXPECT_THAT(BoxTexts(), ElementsAre("Error in getting share information")) << c.how;
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the share public on ALPHA:\nThis shared resource does not exist."))
+            << c.how;
         EXPECT_EQ(2, net.CallCount("NetShareGetInfo")) << c.how;
         EXPECT_TRUE(net.OpenResources().empty()) << c.how;
     }

@@ -1,4 +1,5 @@
 // Shutting down, restarting and aborting.
+#include "framework/error_text.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -46,7 +47,7 @@ TEST_F(ShutdownTest, RestartARemoteMachine) {
     Command(ID_ABORT_SHUTDOWN);
     EXPECT_EQ("System shutdown aborted successfully", BoxTexts().back());
     Command(ID_ABORT_SHUTDOWN);
-    EXPECT_EQ("Unable to abort the system shutdown because no shutdown was in progress", BoxTexts().back());
+    EXPECT_EQ("Unable to abort the system shutdown of ALPHA because no shutdown was in progress", BoxTexts().back());
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
 }
 
@@ -93,22 +94,29 @@ TEST_F(ShutdownTest, RefusalsAndAnswersOfNo) {
     EXPECT_EQ(1u, net.messageBoxes.size());
     EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownW"));
 
+    // What failed and where, then the reason: a refusal in the permissions text, any other
+    // error in the system's words.
     struct Case {
         DWORD error;
-        const char* text;
+        std::string reason;
     };
-    for (Case c : {Case{ERROR_ACCESS_DENIED, "You dont have enough permissions to do so.\nAccess is denied"},
-                   Case{ERROR_BAD_NETPATH, "Task could not be completed successfully due to unknown error"}}) {
+    for (const Case& c : {Case{ERROR_ACCESS_DENIED, "You dont have enough permissions to do so.\nAccess is denied"},
+                          Case{ERROR_BAD_NETPATH, fw::SystemErrorText(ERROR_BAD_NETPATH)}}) {
         net.ClearRecords();
         net.Fail("InitiateSystemShutdownW", c.error);
         net.answers.push_back(IDYES);
         RunDialog(IDC_SHUTDOWN_OPT);
-        EXPECT_EQ(c.text, BoxTexts().back());
+        EXPECT_EQ("Unable to shut down ALPHA:\n" + c.reason, BoxTexts().back());
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
+        net.ClearRecords();
+        net.Fail("InitiateSystemShutdownW", c.error);
+        net.answers.push_back(IDYES);
+        RunDialog(IDC_RESTART_OPT);
+        EXPECT_EQ("Unable to restart ALPHA:\n" + c.reason, BoxTexts().back());
         net.ClearRecords();
         net.Fail("AbortSystemShutdownW", c.error);
         Command(ID_ABORT_SHUTDOWN);
-        EXPECT_THAT(BoxTexts(), ElementsAre(c.text));
+        EXPECT_THAT(BoxTexts(), ElementsAre("Unable to abort the system shutdown of ALPHA:\n" + c.reason));
     }
 }
 

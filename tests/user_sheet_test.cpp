@@ -4,6 +4,8 @@
 #include "res/resource.h"
 #include "support/user_fixture.h"
 
+#include <cwchar>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -107,7 +109,7 @@ TEST_F(UserSheetTest, NothingChangedWritesNothingAndKeepsThePage) {
 TEST_F(UserSheetTest, ALockoutIsShownAndCleared) {
     User(L"operator").flags |= UF_LOCKOUT;
     bool locked = false, enabled = false;
-    Sheet("Staff/ALPHA\\operator", [&](HWND sheet) {
+    Sheet("Staff/OFFICE\\operator", [&](HWND sheet) {
         HWND page = PageOf(sheet, 0);
         locked = ::IsDlgButtonChecked(page, IDC_UP_LOCKED) == BST_CHECKED;
         enabled = ::IsWindowEnabled(::GetDlgItem(page, IDC_UP_LOCKED)) != FALSE;
@@ -129,8 +131,9 @@ TEST_F(UserSheetTest, MemberOfAddsAndRemovesGroups) {
         Pick(page, IDC_UP_ADD_CHOICES, IDC_UP_ADD, "Staff", true);
         after = ListItems(::GetDlgItem(page, IDC_UP_GROUPS));
     });
-    EXPECT_THAT(before, ElementsAre("Administrators", "Domain Users", "Engineers"));
-    EXPECT_THAT(after, ElementsAre("Administrators", "Domain Users", "Staff"));
+    // SALES\\jsmith in Administrators is another domain's account.
+    EXPECT_THAT(before, ElementsAre("Domain Users", "Engineers"));
+    EXPECT_THAT(after, ElementsAre("Domain Users", "Staff"));
     EXPECT_THAT(Details("NetLocalGroupAddMembers"), ElementsAre("\\\\ALPHA Staff 3 jsmith"));
     EXPECT_THAT(Details("NetGroupDelUser"), ElementsAre("\\\\ALPHA Engineers jsmith"));
     EXPECT_EQ(0, net.CallCount("NetUserSetInfo"));
@@ -150,7 +153,8 @@ TEST_F(UserSheetTest, ARefusalIsNamedAndTheSheetStaysOpenWithTheInput) {
             kept = WindowText(::GetDlgItem(page, IDC_NU_DESCRIPTION));
         },
         PSBTN_CANCEL);
-    EXPECT_THAT(BoxTexts(), ElementsAre("These changes could not be made:\n\nSetting the description: " + SystemText(ERROR_ACCESS_DENIED)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to jsmith on ALPHA:\n\nSetting the description: " +
+                                        SystemText(ERROR_ACCESS_DENIED)));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes.at(0).flags);
     EXPECT_TRUE(open);
     EXPECT_EQ("Moved to sales", kept);
@@ -175,10 +179,12 @@ TEST_F(UserSheetTest, AccountShowsWhatTheMachineCouldTell) {
         if (c.failedLevels) net.Fail("NetUserGetInfo", ERROR_INVALID_LEVEL, c.failedLevels);
         std::string lastLogon, passwordSet, expires;
         bool fullNameEnabled = false;
+        std::vector<std::string> outOfStep;
         Sheet(
             "Engineers/jsmith",
             [&](HWND sheet) {
                 fullNameEnabled = ::IsWindowEnabled(::GetDlgItem(PageOf(sheet, 0), IDC_NU_FULL_NAME)) != FALSE;
+                outOfStep = FieldsOutOfStep(PageOf(sheet, 0));  // "&Full name:" greys with its field
                 HWND page = PageOf(sheet, 2);
                 lastLogon = WindowText(::GetDlgItem(page, IDC_UP_LAST_LOGON));
                 passwordSet = WindowText(::GetDlgItem(page, IDC_UP_PASSWORD_SET));
@@ -189,6 +195,7 @@ TEST_F(UserSheetTest, AccountShowsWhatTheMachineCouldTell) {
         EXPECT_EQ(c.passwordSet, passwordSet);
         EXPECT_EQ(c.expires, expires);
         EXPECT_EQ(c.fullNameEnabled, fullNameEnabled);
+        EXPECT_THAT(outOfStep, ElementsAre());
     }
 }
 
@@ -225,6 +232,50 @@ TEST_F(UserSheetTest, AGroupsDescriptionAndMembersAreWrittenByKind) {
         EXPECT_THAT(Details(c.removeCall), ElementsAre(c.removeDetail));
         EXPECT_EQ(c.path, SelectedText());
         EXPECT_TRUE(net.OpenResources().empty());
+    }
+}
+
+// A group whose members take more than one call is shown childless on the page; its Copy and
+// its sheet read the members themselves, every batch of them, or say why they could not.
+TEST_F(UserSheetTest, AGroupWhoseMembersTakeSeveralCallsIsReadWhole) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    sim::Group crowd{L"Crowd"}, throng{L"Throng"};
+    const size_t many = 2000;  // more than one call of 64 KB holds
+    for (size_t i = 0; i < many; ++i) {
+        wchar_t name[12];
+        std::swprintf(name, 12, L"member%04zu", i);
+        alpha.users.push_back({name});
+        crowd.members.push_back({name});
+        throng.members.push_back({std::wstring(L"OFFICE\\") + name});
+    }
+    alpha.globalGroups.push_back(crowd);
+    alpha.localGroups.push_back(throng);
+    Command(ID_PAGE_REFRESH);
+    for (const char* group : {"Crowd", "Throng"}) {
+        SelectUserNode(group);
+        EXPECT_EQ(nullptr, Page().Child(Page().Selection())) << group;
+        net.ClearRecords();
+        size_t copied = 0;
+        OnNextDialog([&](HWND dialog) {
+            for (const std::string& row : CheckListRows(::GetDlgItem(dialog, IDC_NG_MEMBERS))) copied += row.rfind("[x] member", 0) == 0;
+            ClickButton(dialog, IDCANCEL);
+        });
+        Command(ID_USER_COPY);
+        EXPECT_EQ(many, copied) << group;
+        const std::string call = group == std::string("Crowd") ? "NetGroupGetUsers" : "NetLocalGroupGetMembers";
+        EXPECT_GT(net.CallCount(call), 1) << group;
+        size_t shown = 0;
+        Sheet(group, [&](HWND sheet) { shown = ListItems(::GetDlgItem(PageOf(sheet, 0), IDC_GP_MEMBERS)).size(); }, PSBTN_CANCEL);
+        EXPECT_EQ(many, shown) << group;
+        // A later batch refused: the machine's text, and no dialog on half a list.
+        net.Fail(call, ERROR_ACCESS_DENIED, 1, 1);
+        SelectUserNode(group);
+        net.ClearRecords();
+        EXPECT_FALSE(OpensADialog(ID_USER_PROPERTIES)) << group;
+        EXPECT_THAT(BoxTexts(),
+                    ElementsAre("Unable to read the group " + std::string(group) + " on ALPHA:\n" + SystemText(ERROR_ACCESS_DENIED)))
+            << group;
+        EXPECT_TRUE(net.OpenResources().empty()) << group;
     }
 }
 

@@ -19,6 +19,7 @@ namespace {
 // What the dialogs and message boxes of the real platform showed, and how each is answered.
 std::vector<std::string> g_boxes;
 std::function<void(HWND)> g_fill;
+int g_cancelled = 0;  // dialogs left open once filled (they refused what they were given), cancelled
 
 BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
     char text[1024] = {};
@@ -48,7 +49,16 @@ void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
         auto fill = std::move(g_fill);
         g_fill = nullptr;
         fill(window);
+        return;
     }
+    ++g_cancelled;
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// Presses a button once the filling is done: a message box the press brings up is answered
+// by the next round of the timer, from the dialog's own loop.
+void PostClick(HWND dialog, int id) {
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
 void Click(HWND dialog, int id) {
@@ -63,8 +73,7 @@ std::function<void(HWND)> FillNewUser(const wchar_t* name, const wchar_t* descri
         ::SetDlgItemTextW(dialog, IDC_NU_DESCRIPTION, description);
         ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
         ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
-        Click(dialog, IDOK);
-        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+        PostClick(dialog, IDOK);
     };
 }
 
@@ -75,6 +84,7 @@ protected:
         app.PumpPending();
         ::SendMessageA(MainFrame().Handle(), WM_COMMAND, ID_PAGE_USERS, 0);
         g_boxes.clear();
+        g_cancelled = 0;
         timer = ::SetTimer(nullptr, 0, 50, &Answer);
     }
     void TearDown() override {
@@ -99,6 +109,7 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     g_fill = FillNewUser(kName, L"Made by the tests", filled);
     Run(ID_USER_NEW);
     EXPECT_TRUE(filled);
+    EXPECT_EQ(0, g_cancelled) << "Create closed the dialog";
     LPBYTE info = nullptr;
     NET_API_STATUS status = ::NetUserGetInfo(nullptr, kName, 1, &info);
     if (info) ::NetApiBufferFree(info);
@@ -129,6 +140,8 @@ TEST_F(WineAccounts, NewUserTakesTheNameTypedExactly) {
     ::NetUserDel(nullptr, kName);
 }
 
+// Wine makes local groups through NetLocalGroupAdd (its NetLocalGroupGetInfo answers for any
+// name it is asked about, so it is asked from outside the program, without the seam).
 TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
     const wchar_t* kName = L"zorbelteam";
     ::NetLocalGroupDel(nullptr, kName);
@@ -139,18 +152,18 @@ TEST_F(WineAccounts, NewLocalGroupIsMadeOnTheMachineAndRemovedAgain) {
         globalOffered = ::IsWindowEnabled(::GetDlgItem(dialog, IDC_NG_GLOBAL)) != FALSE;
         ::SetDlgItemTextA(dialog, IDC_NG_NAME, "zorbelteam");
         ::SetDlgItemTextA(dialog, IDC_NG_DESCRIPTION, "Made by the tests");
-        Click(dialog, IDOK);
-        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
+        PostClick(dialog, IDOK);
     };
     Run(ID_GROUP_NEW);
     EXPECT_TRUE(filled);
     EXPECT_FALSE(globalOffered);
-    // What the machine answered is on show: nothing when it made the group, else its error.
+    // Create closed the dialog: the machine made the group.
+    EXPECT_EQ(0, g_cancelled) << ::testing::PrintToString(g_boxes);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
     LPBYTE info = nullptr;
     NET_API_STATUS status = ::NetLocalGroupGetInfo(nullptr, kName, 1, &info);
     if (info) ::NetApiBufferFree(info);
-    if (status == NERR_Success) EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
-    else EXPECT_FALSE(g_boxes.empty()) << status;
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status);
     ::NetLocalGroupDel(nullptr, kName);
 }
 
@@ -169,8 +182,14 @@ TEST_F(WineAccounts, AccountPoliciesShowWhatTheMachineAnswers) {
     if (status == NERR_Success) {
         EXPECT_TRUE(opened);
     } else {
+        // Its error says what could not be read, and where.
+        char computer[MAX_COMPUTERNAME_LENGTH + 1] = {};
+        DWORD size = sizeof computer;
+        ::GetComputerNameA(computer, &size);
         EXPECT_FALSE(opened);
-        EXPECT_EQ(1u, g_boxes.size()) << ::testing::PrintToString(g_boxes);
+        ASSERT_EQ(1u, g_boxes.size()) << ::testing::PrintToString(g_boxes);
+        EXPECT_EQ(0u, g_boxes[0].rfind("Unable to read the password policy of " + std::string(computer) + ":\n", 0))
+            << g_boxes[0];
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cderr.h>
+#include <objbase.h>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -354,6 +355,81 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
     ASSERT_NE(nullptr, id);
     EXPECT_GT(*id, 0u);
     EndOutside(*id);
+}
+
+// Name resolution on its own thread, through the system's getaddrinfo: it answers for a name
+// and for one that does not exist, and one let go while under way ends by itself after the
+// socket library it was started under has been cleaned up.
+TEST(WineMachine, NameResolutionOnItsOwnThreadAnswersAndCanBeLeftBehind) {
+    auto resolve = [](const wchar_t* name, PADDRINFOW* list) {
+        platform::ResolutionHandle resolution;
+        int started = sys().StartResolution(name, nullptr, resolution.put());
+        if (started != 0) return started;
+        ULONGLONG end = ::GetTickCount64() + 30000;
+        while (!resolution->Wait(100) && ::GetTickCount64() < end) {
+        }
+        return resolution->Result(list);
+    };
+    {
+        WSADATA data;
+        ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
+        platform::ResolutionHandle leftBehind;
+        ASSERT_EQ(0, sys().StartResolution(L"localhost", nullptr, leftBehind.put()));
+        ::WSACleanup();
+    }
+    WSADATA data;
+    ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
+    PADDRINFOW list = nullptr;
+    ASSERT_EQ(0, resolve(L"localhost", &list));
+    ASSERT_NE(nullptr, list);
+    bool loopback = false;
+    for (const ADDRINFOW* entry = list; entry; entry = entry->ai_next) {
+        if (entry->ai_family == AF_INET) {
+            loopback = loopback || reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+        }
+    }
+    EXPECT_TRUE(loopback);
+    sys().FreeAddrInfoW(list);
+    list = nullptr;
+    EXPECT_NE(0, resolve(L"no-such-computer.invalid", &list));
+    EXPECT_EQ(nullptr, list);
+    ::WSACleanup();
+}
+
+// A namespace that does not exist, on a thread of its own so that its COM is the connection's
+// alone: the system's refusal comes back, and the COM the connection started has ended. (Wine
+// keeps the provider's library loaded after the thread's COM ends, so a locator released too
+// late goes unnoticed here; the stand-ins of wmi_connection_test.cpp check that order.)
+TEST(WineMachine, ARefusedManagementConnectionGivesTheSystemsReasonAndEndsItsCom) {
+    struct Outcome {
+        std::wstring machine;
+        HRESULT refused = S_OK;
+        HRESULT afterwards = S_OK;  // COM on the thread once the connection is refused
+    } outcome;
+    wchar_t name[260] = {};
+    DWORD size = 260;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    outcome.machine = std::wstring(L"\\\\") + name;
+    auto connect = [](void* data) -> DWORD {
+        auto& o = *static_cast<Outcome*>(data);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            platform::ManagementConnection service;
+            o.refused = sys().ConnectManagement(o.machine.c_str(), L"root\\no-such-namespace", service.put());
+        }
+        // The connection ended the COM it started: the thread has none left.
+        o.afterwards = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (SUCCEEDED(o.afterwards)) ::CoUninitialize();
+        return 0;
+    };
+    HANDLE thread = ::CreateThread(nullptr, 0, connect, &outcome, 0, nullptr);
+    ASSERT_NE(nullptr, thread);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread, 30000));
+    DWORD code = 0;
+    EXPECT_TRUE(::GetExitCodeThread(thread, &code));
+    EXPECT_EQ(0u, code);
+    ::CloseHandle(thread);
+    EXPECT_EQ(static_cast<HRESULT>(0x8004100E), outcome.refused);  // WBEM_E_INVALID_NAMESPACE
+    EXPECT_EQ(S_OK, outcome.afterwards);
 }
 
 // The shell and the file dialogs are bound at their first call: the calls reach the system's

@@ -2,7 +2,9 @@
 """Draws Zorbel's bitmaps and icons from simple shapes and writes them to src/res/art.
 
 Every picture is drawn on a 16-unit grid and scaled, so the 16- and 32-pixel strips show
-the same things. Run it after changing a picture and commit the files it writes.
+the same things. Each bitmap is also drawn at 125, 150 and 200 % of its size, for screens of
+120, 144 and 192 DPI (files named with the percentage: net-150.bmp), and the icons hold those
+sizes too. Run it after changing a picture and commit the files it writes.
 """
 import math
 import os
@@ -82,7 +84,7 @@ class Pen:
             for x in range(int((cx - r - 1) * s), int((cx + r + 2) * s)):
                 d = math.hypot((x + 0.5) / s - (cx + 0.5), (y + 0.5) / s - (cy + 0.5))
                 if d <= r + 0.5:
-                    col = edge if edge and d > r + 0.5 - 1.0 / s * (1 if s == 1 else 2) else c
+                    col = edge if edge and d > r + 0.5 - max(1, round(s)) / s else c
                     self.c.put(self.ox + x, self.oy + y, col)
 
 
@@ -354,8 +356,23 @@ def strip(pictures, size, height=None, bg=TEAL):
     height = height or size
     c = Canvas(size * len(pictures), height, bg)
     for i, draw in enumerate(pictures):
-        draw(Pen(c, size // 16, i * size, 0))
+        draw(Pen(c, size / 16, i * size, 0))
     return c
+
+
+# The drawings of every bitmap, in percent of its size at 96 DPI; the first has the plain name.
+PERCENTS = (100, 125, 150, 200)
+
+
+def scaled(pixels, percent):
+    return int(pixels * percent / 100 + 0.5)
+
+
+def write_drawings(out, name, pictures, size, height=None, bg=TEAL):
+    for percent in PERCENTS:
+        suffix = "" if percent == 100 else "-%d" % percent
+        h = scaled(height, percent) if height else None
+        write_bmp(os.path.join(out, name + suffix + ".bmp"), strip(pictures, scaled(size, percent), h, bg))
 
 
 def write_bmp(path, c):
@@ -416,22 +433,21 @@ def app_icon(p):
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "res", "art")
     os.makedirs(out, exist_ok=True)
-    toolbar = Canvas(16 * 12, 15, GREY)
-    for i, draw in enumerate([blank] * 6 + [tb_large, tb_small, tb_list, tb_details, tb_refresh, tb_about]):
-        draw(Pen(toolbar, 1, i * 16, 0))
-    write_bmp(os.path.join(out, "toolbar.bmp"), toolbar)
+    toolbar = [blank] * 6 + [tb_large, tb_small, tb_list, tb_details, tb_refresh, tb_about]
+    write_drawings(out, "toolbar", toolbar, 16, 15, GREY)
     net = [globe, network_cable, computer_group, computer, printer, shared_folder, head_profile,
            person_at_computer, person_at_globe, two_people, unknown_head]
-    write_bmp(os.path.join(out, "net.bmp"), strip(net, 16))
+    write_drawings(out, "net", net, 16)
     pages = [computer, shared_folder, person, gears, juggling_hands, printer]
-    write_bmp(os.path.join(out, "pages16.bmp"), strip(pages, 16))
-    write_bmp(os.path.join(out, "pages32.bmp"), strip([blank, shared_folder, blank, gears, juggling_hands, printer], 32))
+    write_drawings(out, "pages16", pages, 16)
+    write_drawings(out, "pages32", [blank, shared_folder, blank, gears, juggling_hands, printer], 32)
     info = [monitor, blank, blank, globe_computer, lambda p: globe_computer(p, True), globe_on_stand,
             stacked_drives, floppy_drive, disk_drive, cd_drive, two_people, person]
-    write_bmp(os.path.join(out, "info.bmp"), strip(info, 16))
-    write_bmp(os.path.join(out, "connections.bmp"), strip([read_mark, read_write_mark, head_and_shoulders], 16))
-    write_ico(os.path.join(out, "zorbel.ico"), [strip([app_icon], 32), strip([app_icon], 16)])
-    write_ico(os.path.join(out, "share.ico"), [strip([shared_folder], 32)])
+    write_drawings(out, "info", info, 16)
+    write_drawings(out, "connections", [read_mark, read_write_mark, head_and_shoulders], 16)
+    # The system picks the icon's size for the screen: the small and large sizes of each DPI.
+    write_ico(os.path.join(out, "zorbel.ico"), [strip([app_icon], n) for n in (32, 16, 20, 24, 40, 48, 64)])
+    write_ico(os.path.join(out, "share.ico"), [strip([shared_folder], n) for n in (32, 40, 48, 64)])
 
 
 if __name__ == "__main__":

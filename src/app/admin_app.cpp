@@ -3,6 +3,7 @@
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
 #include "pagehost/tab_view.h"
+#include "framework/dpi.h"
 #include "framework/ui.h"
 #include "res/resource.h"
 
@@ -31,7 +32,8 @@ BOOL CAdminApp::InitInstance() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS |
                                              ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&icc);
-    m_imlNet = fw::LoadImageStrip(IDB_NET, 16);
+    // No window yet: the screen's DPI; the frame fits the list to its own.
+    m_imlNet = fw::LoadImageStrip(IDB_NET, 16, fw::DpiOf(nullptr));
     LoadAccelerators(IDR_MAINFRAME);
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_imlNet.get());

@@ -1,6 +1,7 @@
 #include "app/connect_command.h"
 
 #include "app/reachability.h"
+#include "app/server_name.h"
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -17,7 +18,7 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine) {
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown) {
     std::wstring localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
         fw::WaitCursor wait;
@@ -27,8 +28,8 @@ bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine) {
                               MB_OK | MB_ICONSTOP);
             return false;
         }
-        std::wstring computer = answer.local ? localName : name;
-        machine = computer.empty() ? std::wstring() : L"\\\\" + computer;
+        shown = answer.local ? localName : name;
+        machine = shown.empty() ? std::wstring() : MachineNameFor(shown);
         return true;
     });
     if (dialog.DoModal(owner) != IDOK) return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 // Runs the dialog over `owner`; true when a computer that answers was chosen, with its
-// machine name ("\\NAME"; the local computer under its own name) in `machine`. The name
-// joins `names`.
-bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine);
+// machine name ("\\NAME", "\\10.0.0.5", an IPv6 address in its ipv6-literal.net form; the
+// local computer under its own name) in `machine`, and the name as the user gave it (the
+// local computer's own) in `shown`. The name joins `names`.
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown);

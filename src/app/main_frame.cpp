@@ -3,6 +3,7 @@
 #include "app/connect_command.h"
 #include "app/settings.h"
 #include "browser/comp_view.h"
+#include "framework/dpi.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
@@ -82,10 +83,12 @@ int CMainFrame::OnCreate() {
 }
 
 BOOL CMainFrame::OnCreateClient() {
+    // The application made its image list before there was a window: at the screen's DPI.
+    fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, fw::DpiOf(Handle()));
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
     m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
-                                            [this](const std::wstring& machine) { OnComputerChosen(machine); });
+                                            [this](const std::wstring& machine) { OnComputerChosen(machine, netapi::ComputerName(machine)); });
     m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet});
     if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
         !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
@@ -102,6 +105,22 @@ BOOL CMainFrame::OnCreateClient() {
     m_pTabView->OnInitialUpdate();
     m_pCompView->RefreshTree();
     return TRUE;
+}
+
+void CMainFrame::ApplyDpi(int fromDpi, int toDpi) {
+    fw::FrameWindow::ApplyDpi(fromDpi, toDpi);
+    fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, toDpi);
+    m_pCompView->SetImageList(m_imlNet);  // the tree measures its rows anew
+    m_wndSplitter.SetDpi(toDpi);
+    m_pTabView->m_wndTabCtrl.SetDpi(toDpi);
+}
+
+std::vector<HWND> CMainFrame::TextWindows() const {
+    std::vector<HWND> windows = fw::FrameWindow::TextWindows();
+    const CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
+    windows.insert(windows.end(), {m_pCompView->Handle(), host.Handle(), host.m_wndPageCombo.Handle()});
+    for (fw::Window* page : host.m_pPages) windows.push_back(page->Handle());
+    return windows;
 }
 
 void CMainFrame::SetTitleForMachine(const std::wstring& machine) const {
@@ -175,15 +194,15 @@ void CMainFrame::OnHomePage(UINT) {
 // A computer that answers becomes the current machine as one selected in the tree does; the
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 void CMainFrame::OnConnectComputer(UINT) {
-    std::wstring machine;
-    if (!AskForComputer(Handle(), m_namesConnected, machine)) return;
+    std::wstring machine, shown;
+    if (!AskForComputer(Handle(), m_namesConnected, machine, shown)) return;
     m_pCompView->Select(nullptr);
     if (machine == m_strMachine) return;
-    OnComputerChosen(machine);
+    OnComputerChosen(machine, shown);
 }
 
-void CMainFrame::OnComputerChosen(const std::wstring& machine) {
-    SetTitleForMachine(machine);
+void CMainFrame::OnComputerChosen(const std::wstring& machine, const std::wstring& shown) {
+    SetTitleFor(shown);
     m_strMachine = machine;
     fw::WaitCursor wait;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);

@@ -36,6 +36,8 @@ protected:
     int OnCreate() override;
     void OnClose() override;
     HWND DefaultFocus() const override;
+    void ApplyDpi(int fromDpi, int toDpi) override;
+    std::vector<HWND> TextWindows() const override;
 
 private:
     BOOL OnCreateClient();
@@ -50,8 +52,9 @@ private:
     void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
-    // A computer chosen in the tree or by name becomes the current machine.
-    void OnComputerChosen(const std::wstring& machine);
+    // A computer chosen in the tree or by name becomes the current machine; the title shows it
+    // as `shown` (by name or address as the user gave it).
+    void OnComputerChosen(const std::wstring& machine, const std::wstring& shown);
 
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;

@@ -25,6 +25,20 @@ using UniqueSocket = fw::UniqueHandle<SocketTraits>;
 
 constexpr unsigned short kPorts[] = {445, 139};
 
+// When a step of the check must have ended, on the system's clock.
+class Deadline {
+public:
+    explicit Deadline(DWORD milliseconds) : m_nEnd(sys().GetTickCount64() + milliseconds) {}
+    // The time left; 0 once the deadline has passed.
+    DWORD Left() const {
+        ULONGLONG now = sys().GetTickCount64();
+        return now < m_nEnd ? static_cast<DWORD>(m_nEnd - now) : 0;
+    }
+
+private:
+    ULONGLONG m_nEnd;
+};
+
 DWORD LastSocketError() { return static_cast<DWORD>(sys().WSAGetLastError()); }
 
 bool Contains(const fd_set& set, SOCKET s) {
@@ -50,41 +64,54 @@ bool IsLoopback(const std::vector<unsigned char>& bytes) {
     return (bytes.size() == 4 && bytes[0] == 127) || bytes == v6;
 }
 
-// Whether the text is an address rather than a name: addresses are written in ASCII.
+// Whether the text is an address rather than a name (an IPv6 one with its zone or without):
+// addresses are written in ASCII.
 bool IsAddressLiteral(const std::wstring& name) {
     if (std::any_of(name.begin(), name.end(), [](wchar_t c) { return c == 0 || c > 0x7F; })) return false;
     std::string ascii(name.begin(), name.end());
     in6_addr v6{};
     in_addr v4{};
-    return ::inet_pton(AF_INET, ascii.c_str(), &v4) == 1 || ::inet_pton(AF_INET6, ascii.c_str(), &v6) == 1;
+    return ::inet_pton(AF_INET, ascii.c_str(), &v4) == 1 ||
+           ::inet_pton(AF_INET6, ascii.substr(0, ascii.find('%')).c_str(), &v6) == 1;
 }
 
-// Resolves a name into a list of stream addresses; the error, or 0.
-DWORD Resolve(const std::wstring& name, UniqueAddressList& list) {
+// Resolves a name into a list of stream addresses while `deadline` lasts, waiting in slices
+// between which `whileWaiting` runs; the error, WSAETIMEDOUT when the deadline passed first,
+// or 0. A resolution still under way when the wait ends finishes by itself.
+DWORD Resolve(const std::wstring& name, const Deadline& deadline, const std::function<void()>& whileWaiting,
+              UniqueAddressList& list) {
     ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
-    int error = sys().GetAddrInfoW(name.c_str(), nullptr, &hints, list.put());
+    platform::ResolutionHandle resolution;
+    if (int error = sys().StartResolution(name.c_str(), &hints, resolution.put())) return static_cast<DWORD>(error);
+    while (!resolution->Wait(std::min(deadline.Left(), kWaitSliceMilliseconds))) {
+        whileWaiting();
+        if (deadline.Left() == 0) return WSAETIMEDOUT;
+    }
+    int error = resolution->Result(list.put());
     if (error == 0 && !list) return WSAHOST_NOT_FOUND;
     return static_cast<DWORD>(error);
 }
 
 // Whether the address literal `name` resolved into `list` is one of the local computer's.
-bool IsOwnAddress(const UniqueAddressList& list, const std::wstring& localName) {
+bool IsOwnAddress(const UniqueAddressList& list, const std::wstring& localName, const Deadline& deadline,
+                  const std::function<void()>& whileWaiting) {
     std::vector<unsigned char> wanted = AddressBytes(*list.get());
     if (IsLoopback(wanted)) return true;
     UniqueAddressList own;
-    if (localName.empty() || Resolve(localName, own) != 0) return false;
+    if (localName.empty() || Resolve(localName, deadline, whileWaiting, own) != 0) return false;
     for (const ADDRINFOW* entry = own.get(); entry; entry = entry->ai_next) {
         if (AddressBytes(*entry) == wanted) return true;
     }
     return false;
 }
 
-// One connection attempt to `port` of an address, waiting in slices while `budget` lasts;
-// the time waited is taken from the budget. The error, or 0 when the connection was accepted.
-DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, DWORD& budget, const std::function<void()>& whileWaiting) {
+// One connection attempt to `port` of an address, waiting in slices while `deadline` lasts.
+// The error, or 0 when the connection was accepted.
+DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, const Deadline& deadline,
+                 const std::function<void()>& whileWaiting) {
     sockaddr_storage address{};
     if (entry.ai_addrlen > sizeof address || AddressBytes(entry).empty()) return WSAEAFNOSUPPORT;
     std::memcpy(&address, entry.ai_addr, entry.ai_addrlen);
@@ -100,8 +127,8 @@ DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, DWORD& budget, con
     }
     DWORD error = LastSocketError();
     if (error != WSAEWOULDBLOCK) return error;
-    while (budget > 0) {
-        DWORD slice = std::min(budget, kWaitSliceMilliseconds);
+    while (DWORD left = deadline.Left()) {
+        DWORD slice = std::min(left, kWaitSliceMilliseconds);
         fd_set writable, failed;
         FD_ZERO(&writable);
         FD_ZERO(&failed);
@@ -111,7 +138,6 @@ DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, DWORD& budget, con
         int ready = sys().select(0, nullptr, &writable, &failed, &timeout);
         if (ready == SOCKET_ERROR) return LastSocketError();
         if (ready == 0) {
-            budget -= slice;
             whileWaiting();
             continue;
         }
@@ -129,13 +155,19 @@ DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, DWORD& budget, con
 Reachability CheckStarted(const std::wstring& name, const std::wstring& localName,
                           const std::function<void()>& whileWaiting) {
     UniqueAddressList list;
-    if (DWORD error = Resolve(name, list)) return {false, error};
-    if (IsAddressLiteral(name) && IsOwnAddress(list, localName)) return {true, 0};
+    Deadline resolving(kStepMilliseconds);
+    if (DWORD error = Resolve(name, resolving, whileWaiting, list)) return {false, error};
+    if (IsAddressLiteral(name) && IsOwnAddress(list, localName, resolving, whileWaiting)) return {true, 0};
+    size_t count = 0;
+    for (const ADDRINFOW* entry = list.get(); entry; entry = entry->ai_next) ++count;
     DWORD error = WSAETIMEDOUT;
     for (unsigned short port : kPorts) {
-        DWORD budget = kPortWaitMilliseconds;
-        for (const ADDRINFOW* entry = list.get(); entry && budget > 0; entry = entry->ai_next) {
-            error = TryConnect(*entry, port, budget, whileWaiting);
+        Deadline trying(kStepMilliseconds);
+        size_t left = count;
+        for (const ADDRINFOW* entry = list.get(); entry; entry = entry->ai_next, --left) {
+            // Each address has its share of the time that is left, so that one that never
+            // answers (an IPv6 address without a route) leaves the others theirs.
+            error = TryConnect(*entry, port, Deadline(static_cast<DWORD>(trying.Left() / left)), whileWaiting);
             if (error == 0) return {false, 0};
         }
     }

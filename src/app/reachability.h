@@ -1,7 +1,7 @@
 // Whether a computer answers before it becomes the current machine: its name is resolved
 // (wide, so that a name the code page lacks resolves as it is),
-// then a connection to the file-sharing port 445 and then 139 is tried, each bounded in time.
-// The local computer is not checked.
+// then a connection to the file-sharing port 445 and then 139 is tried, each step bounded by
+// the clock. The local computer is not checked.
 #pragma once
 #include "platform/seam/win32.h"
 
@@ -10,9 +10,10 @@
 
 namespace app {
 
-// How long the connection attempts to one port may take together, and how long each wait
-// lasts before the window is repainted.
-constexpr DWORD kPortWaitMilliseconds = 3000;
+// How long each step may take: resolving the name, and trying one port on all the addresses
+// the name has, each address taking its share; and how long each wait lasts at most before
+// the windows are repainted.
+constexpr DWORD kStepMilliseconds = 3000;
 constexpr DWORD kWaitSliceMilliseconds = 100;
 
 struct Reachability {
@@ -21,7 +22,7 @@ struct Reachability {
 };
 
 // Checks the computer `name` (already validated); `localName` is the local computer's name.
-// `whileWaiting` runs between the slices of each wait.
+// `whileWaiting` runs between the slices of each wait, name resolution included.
 Reachability CheckComputer(const std::wstring& name, const std::wstring& localName,
                            const std::function<void()>& whileWaiting);
 

@@ -1,5 +1,7 @@
 #include "framework/bars.h"
 
+#include "framework/dpi.h"
+
 namespace fw {
 namespace {
 
@@ -14,26 +16,15 @@ bool ToolBar::CreateBar(HWND parent, UINT id, UINT resource) {
     const WORD* data = static_cast<const WORD*>(::LockResource(::LoadResource(instance, found)));
     DWORD bytes = ::SizeofResource(instance, found);
     if (!data || bytes < 8 || data[0] != 1) return false;
-    const int imageWidth = data[1], imageHeight = data[2], count = data[3];
+    const int count = data[3];
     if (bytes < 8u + 2u * static_cast<DWORD>(count)) return false;
+    m_nResource = resource;
+    m_nImageWidth = data[1];
 
     DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT | CCS_TOP | CCS_NODIVIDER;
     if (!Create(TOOLBARCLASSNAMEA, "", style, RECT{}, parent, id)) return false;
     Send(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
-    Send(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
-    Send(TB_SETBUTTONSIZE, 0, MAKELPARAM(imageWidth + 7, imageHeight + 7));
-
-    // The light grey background is masked out, so that the button colour shows through and
-    // disabled buttons are drawn from the glyph's shape.
-    UniqueBitmap strip(static_cast<HBITMAP>(
-        ::LoadImageA(instance, MAKEINTRESOURCEA(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!strip) return false;
-    BITMAP info{};
-    ::GetObjectA(strip.get(), sizeof info, &info);
-    m_imlButtons.reset(ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / imageWidth, 0));
-    if (!m_imlButtons) return false;
-    ImageList_AddMasked(m_imlButtons.get(), strip.get(), RGB(192, 192, 192));
-    Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlButtons.get()));
+    if (!SetDpi(DpiOf(Handle()))) return false;
 
     std::vector<TBBUTTON> buttons;
     int image = 0;
@@ -50,6 +41,28 @@ bool ToolBar::CreateBar(HWND parent, UINT id, UINT resource) {
         buttons.push_back(b);
     }
     Send(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    Send(TB_AUTOSIZE);
+    return true;
+}
+
+// The images are the resource's bitmap drawn for the DPI (its height the drawing's); the
+// buttons are 7 pixels at 96 DPI wider and higher than their images.
+bool ToolBar::SetDpi(int dpi) {
+    int imageWidth = 0;
+    BITMAP info{};
+    UniqueBitmap strip = LoadDrawing(m_nResource, m_nImageWidth, dpi, imageWidth, info);
+    if (!strip) return false;
+    // The light grey background is masked out, so that the button colour shows through and
+    // disabled buttons are drawn from the glyph's shape.
+    UniqueImageList images(ImageList_Create(imageWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / imageWidth, 0));
+    if (!images) return false;
+    ImageList_AddMasked(images.get(), strip.get(), RGB(192, 192, 192));
+    Send(TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, info.bmHeight));
+    Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.get()));
+    const int margin = Scaled(7, dpi);
+    Send(TB_SETBUTTONSIZE, 0, MAKELPARAM(imageWidth + margin, info.bmHeight + margin));
+    // The toolbar no longer draws from the old list.
+    m_imlButtons = std::move(images);
     Send(TB_AUTOSIZE);
     return true;
 }

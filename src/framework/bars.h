@@ -13,6 +13,8 @@ namespace fw {
 class ToolBar : public Window {
 public:
     bool CreateBar(HWND parent, UINT id, UINT resource);
+    // Images and buttons for the DPI the bar is shown at.
+    bool SetDpi(int dpi);
     int ButtonCount() const { return static_cast<int>(Send(TB_BUTTONCOUNT)); }
     // Command of the button at `index`; 0 for a separator.
     UINT CommandAt(int index) const;
@@ -26,6 +28,8 @@ public:
 
 private:
     UniqueImageList m_imlButtons;  // the toolbar draws from it; it must outlive the window's use
+    UINT m_nResource = 0;          // the toolbar resource, and the number of its bitmap
+    int m_nImageWidth = 0;         // of the images at 96 DPI
 };
 
 class StatusBar : public Window {

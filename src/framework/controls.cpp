@@ -126,6 +126,16 @@ void ListCtrl::InsertColumn(int index, const char* header, int width, int format
     Send(LVM_INSERTCOLUMNA, index, reinterpret_cast<LPARAM>(&col));
 }
 
+void ListCtrl::ScaleColumns(int fromDpi, int toDpi) const {
+    LVCOLUMNA col{};
+    col.mask = LVCF_WIDTH;
+    // By the column's own width: the list answers for the width in its details view only.
+    for (int i = 0; Send(LVM_GETCOLUMNA, i, reinterpret_cast<LPARAM>(&col)); ++i) {
+        col.cx = ::MulDiv(col.cx, toDpi, fromDpi);
+        Send(LVM_SETCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
+    }
+}
+
 int ListCtrl::AppendRow(const std::wstring& text, int image, LPARAM data) const {
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;

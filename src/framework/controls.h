@@ -53,6 +53,8 @@ class ListCtrl : public Window {
 public:
     bool CreateList(DWORD style, const RECT& rect, HWND parent, UINT id);
     void InsertColumn(int index, const char* header, int width, int format = LVCFMT_LEFT) const;
+    // Every column's width, in pixels at `fromDpi`, made the same at `toDpi`.
+    void ScaleColumns(int fromDpi, int toDpi) const;
     // Adds a row after the last one, where a list without a sort style puts it; -1 on refusal
     // (LVM_INSERTITEMW).
     int AppendRow(const std::wstring& text, int image, LPARAM data) const;

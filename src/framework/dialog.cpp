@@ -1,11 +1,34 @@
 #include "framework/dialog.h"
 
 #include "framework/dialog_placement.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 
 #include <vector>
 
 namespace fw {
+namespace {
+
+// A modal window's owner is a top-level window: given a child (a pane, a page), the system
+// would disable only that child, and the window around it would stay live over the dialog.
+HWND ModalOwner(HWND parent) { return parent ? ::GetAncestor(parent, GA_ROOT) : nullptr; }
+
+// Over a property sheet's own procedure: a button that the sheet disables while it holds the
+// focus (Apply, once applied) loses it to no one, and passes it on instead.
+LRESULT CALLBACK KeepFocusInSheet(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR) {
+    if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(hwnd, &KeepFocusInSheet, id);
+        return ::DefSubclassProc(hwnd, msg, wp, lp);
+    }
+    HWND focus = ::GetFocus();
+    LRESULT result = ::DefSubclassProc(hwnd, msg, wp, lp);
+    if (focus && !::GetFocus() && ::IsWindow(focus) && !::IsWindowEnabled(focus) && ::IsChild(hwnd, focus)) {
+        PassFocusOn(focus);
+    }
+    return result;
+}
+
+}  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
     if (m_bSave) value = NarrowForDisplay(m_rDialog.ItemText(id));
@@ -31,7 +54,7 @@ void DataExchange::Control(int id, Window& control) {
 }
 
 INT_PTR Dialog::DoModal(HWND parent) {
-    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), parent, &DialogProc,
+    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), ModalOwner(parent), &DialogProc,
                              reinterpret_cast<LPARAM>(this));
 }
 
@@ -104,7 +127,24 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return Process(self, hwnd, msg, wp, lp);
 }
 
+namespace {
+
+// An edit that cannot be typed in: read-only, or disabled.
+bool IsFieldToRead(HWND control) {
+    char cls[16] = {};
+    if (!::GetClassNameA(control, cls, sizeof cls) || lstrcmpiA(cls, "Edit") != 0) return false;
+    return (::GetWindowLongA(control, GWL_STYLE) & ES_READONLY) || !::IsWindowEnabled(control);
+}
+
+}  // namespace
+
 INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    // A page takes the tab's themed background, which an edit that cannot be typed in would
+    // take too and look like one that can: such an edit keeps the face colour instead.
+    if (msg == WM_CTLCOLORSTATIC && IsFieldToRead(reinterpret_cast<HWND>(lp))) {
+        ::SetBkColor(reinterpret_cast<HDC>(wp), ::GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_BTNFACE));
+    }
     // A page gets its PROPSHEETPAGE, whose lParam is the page object.
     PropertyPage* self = msg == WM_INITDIALOG
                              ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lp)->lParam)
@@ -114,10 +154,14 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     // The first page is made once the sheet has its size: the sheet opens over its owner.
     if (msg == WM_INITDIALOG && self && self->m_pSheet && !self->m_pSheet->m_bPlaced) {
         self->m_pSheet->m_bPlaced = true;
+        ::SetWindowSubclass(::GetParent(hwnd), &KeepFocusInSheet, 1, 0);
         PlaceOnOwner(::GetParent(hwnd));
     }
     return result;
 }
+
+void PropertyPage::OnOK() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
+void PropertyPage::OnCancel() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
 
 void PropertySheet::AddPage(PropertyPage& page) {
     page.m_pSheet = this;
@@ -137,7 +181,7 @@ INT_PTR PropertySheet::DoModal() {
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | (m_bNoApply ? PSH_NOAPPLYNOW : 0);
-    header.hwndParent = m_hWndParent;
+    header.hwndParent = ModalOwner(m_hWndParent);
     header.hInstance = ::GetModuleHandleW(nullptr);
     header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(pages.size());

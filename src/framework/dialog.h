@@ -36,7 +36,8 @@ public:
 
     static HandlerTable<Dialog> Handlers();
 
-    // Runs the dialog modally (DialogBoxParamW); returns what EndDialog was given.
+    // Runs the dialog modally (DialogBoxParamW); returns what EndDialog was given. Its owner is
+    // the top-level window of `parent`, which it disables while it runs.
     INT_PTR DoModal(HWND parent);
     // Creates the dialog as a modeless child (a form view).
     bool CreateChild(HWND parent);
@@ -84,6 +85,12 @@ public:
     PropertySheet* Sheet() const { return m_pSheet; }
     HWND SheetHandle() const { return ::GetParent(Handle()); }
 
+protected:
+    // A page never ends itself: OK and Cancel that reach it (Esc in a multi-line edit closes
+    // the edit's parent) press the sheet's buttons.
+    void OnOK() final;
+    void OnCancel() final;
+
 private:
     friend class PropertySheet;
     static INT_PTR CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM);
@@ -98,8 +105,8 @@ public:
 
     void AddPage(PropertyPage& page);
     void HideApplyButton() { m_bNoApply = true; }
-    // Runs the sheet modally (PropertySheetW); returns what EndDialog was given, or else what
-    // the platform's PropertySheet returned.
+    // Runs the sheet modally (PropertySheetW), owned by the top-level window of its parent;
+    // returns what EndDialog was given, or else what the platform's PropertySheet returned.
     INT_PTR DoModal();
     HWND Handle() const { return m_hWnd; }
     // PSM_SETTITLEW with no style flags: the text becomes the whole caption.

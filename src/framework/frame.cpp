@@ -86,8 +86,10 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, int workAreaEighths) {
     HWND hwnd = ::CreateWindowExA(0, kClassName, m_strBaseTitle.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
                                   nullptr, menu, ::GetModuleHandleA(nullptr), this);
     m_menuCreated.reset(menu);
-    if (hwnd) KeepInside(hwnd, work);
-    return hwnd != nullptr;
+    if (!hwnd) return false;
+    KeepInside(hwnd, work);
+    m_nDpi = DpiOf(hwnd);  // the children took it at their creation
+    return true;
 }
 
 void FrameWindow::SetFrameMenu(HMENU menu) const {
@@ -120,6 +122,23 @@ void FrameWindow::RecalcLayout() const {
         bottom -= sb.bottom - sb.top;
     }
     if (m_hWndClient) ::MoveWindow(m_hWndClient, 0, top, rc.right, bottom > top ? bottom - top : 0, TRUE);
+}
+
+// The children take their sizes for the DPI before the frame takes the size the system
+// suggests for it, so that they are laid out once, at the new sizes.
+void FrameWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (dpi != m_nDpi) {
+        ApplyDpi(m_nDpi, dpi);
+        m_nDpi = dpi;
+    }
+    ::SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RecalcLayout();
+}
+
+void FrameWindow::ApplyDpi(int fromDpi, int toDpi) {
+    m_wndToolBar.SetDpi(toDpi);
+    m_fontsScaled.Rescale(TextWindows(), fromDpi, toDpi);
 }
 
 // Exit turns into the frame's close request, which may ask first.
@@ -228,6 +247,7 @@ bool FrameWindow::PreTranslateKey(const MSG& msg) { return TranslateContextMenuK
 HandlerTable<FrameWindow> FrameWindow::Handlers() {
     static constexpr Handler<FrameWindow> rows[] = {
         fw::OnSize<&FrameWindow::OnSize>(),
+        fw::OnDpiChanged<&FrameWindow::OnDpiChanged>(),
         fw::OnMessage<&FrameWindow::OnClose>(WM_CLOSE),
         fw::OnMessage<&FrameWindow::OnCreate>(WM_CREATE),
         fw::OnMessage<&FrameWindow::OnDestroy>(WM_DESTROY),

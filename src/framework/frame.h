@@ -3,10 +3,12 @@
 #pragma once
 #include "framework/bars.h"
 #include "framework/command.h"
+#include "framework/dpi.h"
 #include "framework/handle.h"
 #include "framework/handler_table.h"
 
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -63,12 +65,17 @@ protected:
     // The child that takes the keyboard focus when the frame has none to give back; none
     // leaves the focus on the frame.
     virtual HWND DefaultFocus() const { return nullptr; }
+    // The frame moved to a monitor of another DPI: its children's pixel sizes follow it, and
+    // the fonts of the windows that show text.
+    virtual void ApplyDpi(int fromDpi, int toDpi);
+    virtual std::vector<HWND> TextWindows() const { return {m_wndStatusBar.Handle()}; }
 
     ToolBar m_wndToolBar;
     StatusBar m_wndStatusBar;
 
 private:
     void OnSize(UINT, int, int) { RecalcLayout(); }
+    void OnDpiChanged(int dpi, const RECT& suggested);
     void OnDestroy();
     // Menus, accelerators and the toolbar's buttons run commands; other children's commands
     // are left to the default processing.
@@ -92,6 +99,8 @@ private:
     std::string m_strTooltip;  // the tooltip control reads the text after the notification returns
     HWND m_hWndClient = nullptr;
     HWND m_hWndSavedFocus = nullptr;  // the focused child when the frame was last deactivated
+    int m_nDpi = 96;                  // the DPI the children are laid out for
+    ScaledFonts m_fontsScaled;        // the text windows' fonts once the DPI changed
 };
 
 }  // namespace fw

@@ -59,6 +59,7 @@ struct CloseRegKey { void operator()(HKEY k) const { sys().RegCloseKey(k); } };
 using UniqueMenu = UniqueHandle<NullTraits<HMENU, CloseMenu>>;
 using UniqueImageList = UniqueHandle<NullTraits<HIMAGELIST, CloseImageList>>;
 using UniqueBitmap = UniqueHandle<NullTraits<HBITMAP, CloseGdiObject>>;
+using UniqueFont = UniqueHandle<NullTraits<HFONT, CloseGdiObject>>;
 using UniqueServiceHandle = UniqueHandle<NullTraits<SC_HANDLE, CloseServiceHandleFn>>;
 using UniqueToken = UniqueHandle<NullTraits<HANDLE, CloseKernelHandle>>;
 using UniqueProcess = UniqueHandle<NullTraits<HANDLE, CloseKernelHandle>>;  // a process or thread handle

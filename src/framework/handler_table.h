@@ -94,6 +94,7 @@ template <> struct NotifyData<LVN_COLUMNCLICK> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_DELETEITEM> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_DELETEALLITEMS> { using type = NMLISTVIEW; };
 template <> struct NotifyData<LVN_KEYDOWN> { using type = NMLVKEYDOWN; };
+template <> struct NotifyData<TVN_KEYDOWN> { using type = NMTVKEYDOWN; };
 template <> struct NotifyData<TTN_GETDISPINFOA> { using type = NMTTDISPINFOA; };
 template <> struct NotifyData<TBN_HOTITEMCHANGE> { using type = NMTBHOTITEM; };
 template <> struct NotifyData<static_cast<UINT>(PSN_APPLY)> { using type = PSHNOTIFY; };
@@ -182,6 +183,11 @@ struct ActivateArgs {
 struct MenuPopupArgs {
     std::tuple<HMENU, UINT, bool> operator()(const Message& m) const {
         return {reinterpret_cast<HMENU>(m.wp), LOWORD(m.lp), HIWORD(m.lp) != 0};
+    }
+};
+struct DpiArgs {
+    std::tuple<int, RECT> operator()(const Message& m) const {
+        return {HIWORD(m.wp), *reinterpret_cast<const RECT*>(m.lp)};
     }
 };
 struct MenuSelectArgs {
@@ -276,6 +282,11 @@ constexpr auto OnInitMenuPopup() {
 template <auto F>
 constexpr auto OnMenuSelect() {
     return detail::Cracked<F, detail::MenuSelectArgs>(WM_MENUSELECT);
+}
+// WM_DPICHANGED: F(int dpi, const RECT& suggested), the new DPI and the window's rectangle at it.
+template <auto F>
+constexpr auto OnDpiChanged() {
+    return detail::Cracked<F, detail::DpiArgs>(WM_DPICHANGED);
 }
 // The row's handler runs after the window's default processing, whose result stands.
 template <class T>

@@ -1,5 +1,6 @@
 #include "framework/splitter.h"
 
+#include "framework/dpi.h"
 #include "framework/standard_ids.h"
 #include "framework/keyboard.h"
 #include "framework/view.h"
@@ -21,14 +22,25 @@ bool Splitter::CreateStatic(HWND parent, UINT id) {
                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
         registered = true;
     }
-    return Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{}, parent, id);
+    if (!Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{}, parent, id)) return false;
+    m_nDpi = DpiOf(Handle());
+    return true;
 }
 
 void Splitter::SetPane(int column, View* view, int idealWidth) {
     m_pPanes[column] = view;
     view->AttachSplitter(this);
-    if (column == 0) m_nLeft = idealWidth;
+    if (column == 0) m_nLeft = Scaled(idealWidth, m_nDpi);
 }
+
+void Splitter::SetDpi(int dpi) {
+    if (dpi == m_nDpi) return;
+    m_nLeft = ::MulDiv(m_nLeft, dpi, m_nDpi);
+    m_nDpi = dpi;
+    Layout();
+}
+
+int Splitter::BarWidth() const { return Scaled(kBarWidth, m_nDpi); }
 
 HWND Splitter::PaneHandle(int column) const { return m_pPanes[column] ? m_pPanes[column]->ViewHandle() : nullptr; }
 
@@ -79,19 +91,20 @@ bool Splitter::MoveFocusWithinPane(bool previous) {
 
 RECT Splitter::BarRect() const {
     RECT rc = ClientRect();
-    return RECT{m_nLeft, 0, m_nLeft + kBarWidth, rc.bottom};
+    return RECT{m_nLeft, 0, m_nLeft + BarWidth(), rc.bottom};
 }
 
 void Splitter::Layout() const {
     RECT rc = ClientRect();
-    int left = std::max(0, std::min(m_nLeft, static_cast<int>(rc.right) - kBarWidth));
+    const int bar = BarWidth();
+    int left = std::max(0, std::min(m_nLeft, static_cast<int>(rc.right) - bar));
     if (HWND h = PaneHandle(0)) ::MoveWindow(h, 0, 0, left, rc.bottom, TRUE);
-    if (HWND h = PaneHandle(1)) ::MoveWindow(h, left + kBarWidth, 0, std::max(0, static_cast<int>(rc.right) - left - kBarWidth), rc.bottom, TRUE);
+    if (HWND h = PaneHandle(1)) ::MoveWindow(h, left + bar, 0, std::max(0, static_cast<int>(rc.right) - left - bar), rc.bottom, TRUE);
 }
 
 void Splitter::MoveBar(int x) {
     RECT rc = ClientRect();
-    m_nLeft = std::max(0, std::min(x, static_cast<int>(rc.right) - kBarWidth));
+    m_nLeft = std::max(0, std::min(x, static_cast<int>(rc.right) - BarWidth()));
     Layout();
 }
 
@@ -101,7 +114,11 @@ void Splitter::StartKeyboardTracking() {
     m_nTrackStart = m_nLeft;
     ::SetFocus(Handle());
     ::SetCapture(Handle());
-    POINT p{m_nLeft + kBarWidth / 2, ClientRect().bottom / 2};
+    PointerToBar();
+}
+
+void Splitter::PointerToBar() const {
+    POINT p{m_nLeft + BarWidth() / 2, ClientRect().bottom / 2};
     ::ClientToScreen(Handle(), &p);
     ::SetCursorPos(p.x, p.y);
 }
@@ -122,8 +139,10 @@ void Splitter::OnLButtonDown(UINT, POINT) {
     ::SetCapture(Handle());
 }
 
+// In the keyboard split mode only the keys move the bar: the system reports the pointer's
+// moves to the bar as mouse moves, and late, on a busy machine after the keys that followed.
 void Splitter::OnMouseMove(UINT, POINT at) {
-    if (m_bTracking) MoveBar(at.x - kBarWidth / 2);
+    if (m_bTracking && !m_bKeyboard) MoveBar(at.x - BarWidth() / 2);
 }
 
 void Splitter::OnLButtonUp(UINT, POINT) {
@@ -137,9 +156,10 @@ bool Splitter::OnCaptureChanged(HWND gaining) {
 
 bool Splitter::OnKeyDown(UINT key) {
     if (!m_bKeyboard) return false;
-    if (key == VK_LEFT) MoveBar(m_nLeft - kKeyboardStep);
-    else if (key == VK_RIGHT) MoveBar(m_nLeft + kKeyboardStep);
-    else if (key == VK_RETURN) EndTracking(true);
+    if (key == VK_LEFT || key == VK_RIGHT) {
+        MoveBar(m_nLeft + Scaled(key == VK_LEFT ? -kKeyboardStep : kKeyboardStep, m_nDpi));
+        PointerToBar();
+    } else if (key == VK_RETURN) EndTracking(true);
     else if (key == VK_ESCAPE) EndTracking(false);
     return true;
 }

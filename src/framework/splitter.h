@@ -9,12 +9,15 @@ class View;
 
 class Splitter : public WithHandlers<Splitter, Window> {
 public:
-    static constexpr int kBarWidth = 6;
+    static constexpr int kBarWidth = 6;  // at 96 DPI, as every size here
 
     bool CreateStatic(HWND parent, UINT id);
     // Puts a view into column 0 or 1 with its ideal width; the panes are placed when the
     // splitter is sized.
     void SetPane(int column, View* view, int idealWidth);
+    // The bar and the left pane keep their sizes for another DPI.
+    void SetDpi(int dpi);
+    int BarWidth() const;
     View* Pane(int column) const { return m_pPanes[column]; }
     HWND PaneHandle(int column) const;
     View* ActivePane() const { return m_pActive; }
@@ -45,12 +48,15 @@ private:
     // Keyboard split mode: false when the mode is off.
     bool OnKeyDown(UINT key);
     void MoveBar(int x);
+    // The pointer goes with the bar in the keyboard split mode.
+    void PointerToBar() const;
     void EndTracking(bool keep);
     RECT BarRect() const;
 
     View* m_pPanes[2] = {nullptr, nullptr};
     View* m_pActive = nullptr;
     int m_nLeft = 200;
+    int m_nDpi = 96;  // of the splitter's sizes
     int m_nTrackStart = 0;
     bool m_bTracking = false;
     bool m_bKeyboard = false;

@@ -1,6 +1,7 @@
 #include "framework/ui.h"
 
 #include "framework/app.h"
+#include "framework/dpi.h"
 #include "framework/frame.h"
 #include "framework/standard_ids.h"
 #include "framework/strings.h"
@@ -42,15 +43,25 @@ POINT MessagePos() {
     return POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
 }
 
-UniqueImageList LoadImageStrip(UINT bitmapId, int width) {
-    UniqueBitmap strip(static_cast<HBITMAP>(
-        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!strip) return UniqueImageList();
+UniqueImageList LoadImageStrip(UINT bitmapId, int width, int dpi) {
+    int drawnWidth = 0;
     BITMAP info{};
-    ::GetObjectA(strip.get(), sizeof info, &info);
-    UniqueImageList list(ImageList_Create(width, info.bmHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / width, 10));
+    UniqueBitmap strip = LoadDrawing(bitmapId, width, dpi, drawnWidth, info);
+    if (!strip) return UniqueImageList();
+    UniqueImageList list(ImageList_Create(drawnWidth, info.bmHeight, ILC_COLOR24 | ILC_MASK, info.bmWidth / drawnWidth, 10));
     if (list) ImageList_AddMasked(list.get(), strip.get(), RGB(0, 128, 128));
     return list;
+}
+
+bool ResizeImageStrip(HIMAGELIST list, UINT bitmapId, int width, int dpi) {
+    int drawnWidth = 0;
+    BITMAP info{};
+    UniqueBitmap strip = LoadDrawing(bitmapId, width, dpi, drawnWidth, info);
+    if (!strip) return false;
+    int cx = 0, cy = 0;
+    if (ImageList_GetIconSize(list, &cx, &cy) && cx == drawnWidth && cy == info.bmHeight) return true;
+    // Setting the size empties the list.
+    return ImageList_SetIconSize(list, drawnWidth, info.bmHeight) && ImageList_AddMasked(list, strip.get(), RGB(0, 128, 128)) >= 0;
 }
 
 }  // namespace fw

@@ -35,7 +35,12 @@ void TrackPopup(HMENU popup, POINT screen, HWND owner);
 // The screen position of the mouse when the current message was sent.
 POINT MessagePos();
 
-// An image list cut from a bitmap strip of `width`-pixel images, growth 10, teal mask.
-UniqueImageList LoadImageStrip(UINT bitmapId, int width);
+// An image list cut from a bitmap strip of images `width` pixels wide at 96 DPI, growth 10,
+// teal mask, from the bitmap's drawing for `dpi` (dpi.h).
+UniqueImageList LoadImageStrip(UINT bitmapId, int width, int dpi);
+// The same list with the images of the drawing for another DPI, where their size differs: the
+// handle stays, so that the controls that show it keep it (given it again, they measure their
+// rows anew).
+bool ResizeImageStrip(HIMAGELIST list, UINT bitmapId, int width, int dpi);
 
 }  // namespace fw

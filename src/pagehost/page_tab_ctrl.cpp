@@ -1,5 +1,6 @@
 #include "pagehost/page_tab_ctrl.h"
 
+#include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
@@ -43,9 +44,11 @@ CPageTabCtrl::~CPageTabCtrl() = default;
 bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     for (fw::Window*& page : m_pPages) page = nullptr;
     if (!fw::Window::Create(WC_TABCONTROLA, "", style | WS_GROUP | WS_TABSTOP, rect, parent, id)) return false;
-    Send(TCM_SETPADDING, 0, MAKELPARAM(5, 5));
-    m_imlSmall = fw::LoadImageStrip(IDB_PAGES_SMALL, 16);
-    m_imlLarge = fw::LoadImageStrip(IDB_PAGES_LARGE, 32);
+    m_nDpi = fw::DpiOf(Handle());
+    const int padding = fw::Scaled(5, m_nDpi);
+    Send(TCM_SETPADDING, 0, MAKELPARAM(padding, padding));
+    m_imlSmall = fw::LoadImageStrip(IDB_PAGES_SMALL, 16, m_nDpi);
+    m_imlLarge = fw::LoadImageStrip(IDB_PAGES_LARGE, 32, m_nDpi);
     Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlSmall.get()));
     for (int i = 0; i < kPageCount; ++i) InsertTab(i, kPages[i].caption, i);
     for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(IDR_MENU_INFO + i);
@@ -73,7 +76,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
     m_pPages[3] = m_pServices.get();
     m_pPages[4] = m_pProcesses.get();
 
-    RECT pageRect{0, kTabStrip, rect.right, rect.bottom - kTabStrip};
+    RECT pageRect{0, TabStrip(), rect.right, rect.bottom - TabStrip()};
     for (int i = 0; i < kPageCount; ++i) {
         DWORD style = IsListPage(i) ? kListStyle : kTreeStyle;
         bool created = false;
@@ -86,26 +89,39 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
         }
         if (!created) return false;
         fw::Window& page = *m_pPages[i];
+        if (IsListPage(i)) page.SetStyle(page.Style() | LVS_SORTASCENDING | LVS_SINGLESEL);
+        page.Show(SW_HIDE);
+    }
+    AttachImageLists();
+    return true;
+}
+
+void CPageTabCtrl::AttachImageLists() const {
+    Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlSmall.get()));
+    for (int i = 0; i < kPageCount; ++i) {
+        const fw::Window& page = *m_pPages[i];
         if (IsListPage(i)) {
-            page.SetStyle(page.Style() | LVS_SORTASCENDING | LVS_SINGLESEL);
             page.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imlSmall.get()));
             page.Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imlLarge.get()));
         } else if (i == 2) {
             page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_ctxHost.imlNet));
         }
-        page.Show(SW_HIDE);
     }
-    return true;
+}
+
+// Six button widths wide, from 2 pixels (at 96 DPI) below the toolbar's top; its list 50
+// vertical dialog units high at the toolbar's DPI.
+RECT CPageTabCtrl::PageComboRect() const {
+    RECT first = m_ctxHost.frame.Bar().ItemRect(0);
+    int w = first.right - first.left;
+    int height = ::MulDiv(HIWORD(::GetDialogBaseUnits()), m_nDpi, fw::DpiOf(nullptr)) * 50 / 8;
+    return RECT{0, fw::Scaled(2, m_nDpi), 6 * w, height};
 }
 
 bool CPageTabCtrl::CreatePageCombo() {
     fw::ToolBar& bar = m_ctxHost.frame.Bar();
-    RECT first = bar.ItemRect(0);
-    int w = first.right - first.left;
-    int height = HIWORD(::GetDialogBaseUnits()) * 50 / 8;
-    RECT rc{0, 2, 6 * w, height};
-    if (!m_wndPageCombo.Create(WC_COMBOBOXA, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL, rc,
-                               bar.Handle(), IDC_PAGE_COMBO)) {
+    if (!m_wndPageCombo.Create(WC_COMBOBOXA, "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL,
+                               PageComboRect(), bar.Handle(), IDC_PAGE_COMBO)) {
         return false;
     }
     // The toolbar's font; where the toolbar has none set, the GUI font it draws with.
@@ -180,9 +196,32 @@ void CPageTabCtrl::SetViewStyle(int style) {
     }
 }
 
-void CPageTabCtrl::OnSize(UINT, int cx, int cy) {
+int CPageTabCtrl::TabStrip() const { return fw::Scaled(kTabStrip, m_nDpi); }
+
+void CPageTabCtrl::SetDpi(int dpi) {
+    if (dpi == m_nDpi) return;
+    for (CListPage* list : {static_cast<CListPage*>(m_pShares.get()), static_cast<CListPage*>(m_pServices.get()),
+                            static_cast<CListPage*>(m_pProcesses.get())}) {
+        list->ScaleColumns(m_nDpi, dpi);
+    }
+    m_nDpi = dpi;
+    const int padding = fw::Scaled(5, dpi);
+    Send(TCM_SETPADDING, 0, MAKELPARAM(padding, padding));
+    fw::ResizeImageStrip(m_imlSmall.get(), IDB_PAGES_SMALL, 16, dpi);
+    fw::ResizeImageStrip(m_imlLarge.get(), IDB_PAGES_LARGE, 32, dpi);
+    AttachImageLists();
+    m_pInfo->SetDpi(dpi);
+    RECT combo = PageComboRect();
+    m_wndPageCombo.Move(combo.left, combo.top, combo.right - combo.left, combo.bottom - combo.top, true);
+    RECT rc = ClientRect();
+    PlacePages(rc.right, rc.bottom);
+}
+
+void CPageTabCtrl::OnSize(UINT, int cx, int cy) { PlacePages(cx, cy); }
+
+void CPageTabCtrl::PlacePages(int cx, int cy) const {
     for (fw::Window* page : m_pPages) {
-        if (page && page->Handle()) page->Move(0, kTabStrip, cx, cy - kTabStrip, true);
+        if (page && page->Handle()) page->Move(0, TabStrip(), cx, cy - TabStrip(), true);
     }
 }
 

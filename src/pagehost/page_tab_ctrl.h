@@ -28,7 +28,7 @@ struct HostContext {
 class CPageTabCtrl : public fw::WithHandlers<CPageTabCtrl, fw::TabCtrl> {
 public:
     static constexpr int kPageCount = 5;
-    static constexpr int kTabStrip = 28;  // room left for the tabs above the pages
+    static constexpr int kTabStrip = 28;  // room left for the tabs above the pages, at 96 DPI
 
     explicit CPageTabCtrl(const HostContext& context);
     ~CPageTabCtrl() override;
@@ -42,6 +42,9 @@ public:
     void HidePage(int index);
     void SelectPage(int index);
     void SetViewStyle(int style);
+    // The tabs, the pages' columns and images, and the page selector for another DPI.
+    void SetDpi(int dpi);
+    int TabStrip() const;
     void LoadPage(int index, const std::wstring& machine);
     // Loads the page again, keeping the selected row or node where it still exists.
     void ReloadPage(int index, const std::wstring& machine);
@@ -66,6 +69,11 @@ public:
 private:
     bool CreatePages(const RECT& rect);
     bool CreatePageCombo();
+    // The selector over the toolbar's six first buttons.
+    RECT PageComboRect() const;
+    // The tabs, the list pages and the Users page show the host's image lists.
+    void AttachImageLists() const;
+    void PlacePages(int cx, int cy) const;
     // The page's window, menu and frame state, without loading it.
     void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
@@ -74,6 +82,7 @@ private:
     LRESULT OnSelChange(const NMHDR&);
 
     HostContext m_ctxHost;
+    int m_nDpi = 96;  // of the tabs, the pages' columns and the image lists
     std::unique_ptr<CInfoCtrl> m_pInfo;
     std::unique_ptr<CShareCtrl> m_pShares;
     std::unique_ptr<CUserCtrl> m_pUsers;

@@ -73,15 +73,19 @@ void CTabView::OnStopSharing(UINT) {
     }
 }
 
-void CTabView::OnManageShares(UINT) { ManageShares(Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine); }
+void CTabView::OnManageShares(UINT) {
+    ManageShares(m_ctxHost.frame.Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine);
+}
 
-void CTabView::OnMapDrive(UINT) { MapNetworkDrive(Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine); }
+void CTabView::OnMapDrive(UINT) {
+    MapNetworkDrive(m_ctxHost.frame.Handle(), m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine);
+}
 
-void CTabView::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Handle(), RESOURCETYPE_DISK); }
+void CTabView::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(m_ctxHost.frame.Handle(), RESOURCETYPE_DISK); }
 
 void CTabView::OnShareSheet(UINT id) {
     UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;
-    ShowShareSheet(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Handle(), firstPage);
+    ShowShareSheet(m_wndTabCtrl.Shares(), m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle(), firstPage);
 }
 
 void CTabView::OnServiceCommand(UINT id) {
@@ -109,7 +113,9 @@ void CTabView::OnProcessCommand(UINT id) {
     else SpawnNewProcess(processes, m_ctxHost.state.m_strMachine, m_ctxHost.frame.Handle());
 }
 
-void CTabView::OnUserCommand(UINT id) { RunUserCommand(id, Handle(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Users()); }
+void CTabView::OnUserCommand(UINT id) {
+    RunUserCommand(id, m_ctxHost.frame.Handle(), m_ctxHost.state.m_strMachine, m_wndTabCtrl.Users());
+}
 
 void CTabView::OnCopy(UINT) { CopyPageSelection(m_ctxHost.frame.Handle(), m_wndTabCtrl, m_wndTabCtrl.CurSel()); }
 

@@ -1,6 +1,7 @@
 // What the three list pages share: row records with their column texts as item data, the
 // routine that frees them with the rows, the sort state and the one column comparison.
 #pragma once
+#include "framework/dpi.h"
 #include "framework/item_records.h"
 
 #include <cstddef>
@@ -67,7 +68,7 @@ public:
     virtual int IdentityColumns() const { return 1; }
 
 protected:
-    // Creates the list window and inserts its columns: {header, width, format}.
+    // Creates the list window and inserts its columns: {header, width in pixels at 96 DPI, format}.
     struct ColumnSpec {
         const char* header;
         int width;
@@ -77,7 +78,10 @@ protected:
     bool CreateList(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id,
                     const ColumnSpec (&columns)[N]) {
         if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-        for (std::size_t i = 0; i < N; ++i) InsertColumn(static_cast<int>(i), columns[i].header, columns[i].width, columns[i].format);
+        const int dpi = fw::DpiOf(Handle());
+        for (std::size_t i = 0; i < N; ++i) {
+            InsertColumn(static_cast<int>(i), columns[i].header, fw::Scaled(columns[i].width, dpi), columns[i].format);
+        }
         return true;
     }
     // The page's context menu for `row` (-1 for none) at a screen point: for a right click at

@@ -20,6 +20,13 @@ inline std::wstring LocalComputerName() {
     return sys().GetComputerNameW(name, &size) ? std::wstring(name) : std::wstring();
 }
 
+// The computer as messages and titles name it: NAME, or the local computer's name for the
+// empty name.
+inline std::wstring ShownComputerName(const std::wstring& machine) {
+    std::wstring name = ComputerName(machine);
+    return name.empty() ? LocalComputerName() : name;
+}
+
 // Whether `machine` ("\\NAME", or empty) is the local computer called `localName`.
 inline bool NamesLocalComputer(const std::wstring& machine, const std::wstring& localName) {
     return machine.empty() || (machine.size() >= 2 && fw::EqualsNoCase(machine.substr(2), localName));

@@ -1,6 +1,8 @@
 // The sheet's connections page: who is connected to the share, from where, with which files.
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/users/account_error.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_sheet.h"
@@ -121,8 +123,10 @@ void CShareConnectionPage::OnRefresh() {
     }
     connections.reset();
 
-    if (!sheet.ReadShareInfo()) {
-        fw::AppMessageBox("Error in getting share information", MB_OK | MB_ICONEXCLAMATION);
+    if (NET_API_STATUS status = sheet.ReadShareInfo()) {
+        fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
+                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                          MB_OK | MB_ICONEXCLAMATION);
         sheet.EndDialog(1);
         return;
     }

@@ -4,10 +4,24 @@
 #include "framework/ui.h"
 #include "platform/machine_name.h"
 #include "pages/selection_keeper.h"
+#include "pages/users/account_error.h"
 #include "platform/netapi.h"
 #include "shares/share_manage.h"
 #include "res/resource.h"
 #include "shares/share_ctrl.h"
+
+namespace {
+
+// "Unable to stop sharing public on ALPHA:", then the permissions text for a refusal, else the
+// machine's text for the error.
+void ShowStopFailure(const std::wstring& share, const std::wstring& machine, NET_API_STATUS status) {
+    std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : AccountErrorText(status);
+    fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + netapi::ShownComputerName(machine) + L":\n" +
+                          fw::Widen(reason),
+                      MB_OK | MB_ICONHAND);
+}
+
+}  // namespace
 
 bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
     const CShareItem* record = shares.SelectedShare();
@@ -15,8 +29,10 @@ bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
     const std::wstring share = record->m_strName;
 
     fw::NetBuffer<SHARE_INFO_502> info;
-    if (!netapi::Succeeded(sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), 502, info.put())) || !info) {
-        fw::AppMessageBox(fw::LoadString(IDS_ACCESS_DENIED), MB_OK | MB_ICONHAND);
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), 502, info.put());
+    if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+    if (!netapi::Succeeded(status)) {
+        ShowStopFailure(share, machine, status);
         return false;
     }
     std::wstring computer = netapi::ComputerName(machine);
@@ -25,8 +41,9 @@ bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
         IDYES) {
         return false;
     }
-    if (!netapi::Succeeded(sys().NetShareDel(netapi::Arg(machine), netapi::Arg(share), 0))) {
-        fw::AppMessageBox("Error in removing share", MB_OK | MB_ICONHAND);
+    status = sys().NetShareDel(netapi::Arg(machine), netapi::Arg(share), 0);
+    if (!netapi::Succeeded(status)) {
+        ShowStopFailure(share, machine, status);
         return false;
     }
     fw::AppMessageBox("Share is removed successfully", MB_OK);

@@ -3,8 +3,11 @@
 #include "shares/share_manage.h"
 
 #include "framework/dialog.h"
+#include "framework/fields.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
+#include "pages/users/account_error.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -26,6 +29,7 @@ protected:
         LimitField(Handle(), IDC_SM_NAME, kShareNameLimit);
         LimitField(Handle(), IDC_SM_PATH, kSharePathLimit);
         LimitField(Handle(), IDC_SM_REMARK, kCommentLimit);
+        OnUnlimited();
         FillList();
         return true;
     }
@@ -42,7 +46,7 @@ public:
     }
 
 private:
-    void OnUnlimited() { ::EnableWindow(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
+    void OnUnlimited() { fw::EnableField(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
 
     // Each entry of the list stands for a share by its position in m_vecShares.
     void FillList() {
@@ -73,9 +77,10 @@ private:
     void ShowSelected() {
         std::wstring name = SelectedName();
         fw::NetBuffer<SHARE_INFO_2> info;
-        if (!netapi::Succeeded(sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 2, info.put())) ||
-            !info) {
-            fw::AppMessageBox("The share's settings could not be read.", MB_OK | MB_ICONSTOP);
+        NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 2, info.put());
+        if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+        if (!netapi::Succeeded(status)) {
+            ShowFailure("read the share", name, status);
             return;
         }
         SetItemText(IDC_SM_NAME, name);
@@ -84,7 +89,7 @@ private:
         bool unlimited = info.get()->shi2_max_uses == SHI_USES_UNLIMITED;
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, unlimited ? BST_CHECKED : BST_UNCHECKED);
         SetItemText(IDC_SM_LIMIT, unlimited ? std::string() : std::to_string(info.get()->shi2_max_uses));
-        ::EnableWindow(Item(IDC_SM_LIMIT), !unlimited);
+        fw::EnableField(Item(IDC_SM_LIMIT), !unlimited);
     }
 
     DWORD Limit() const {
@@ -113,7 +118,7 @@ private:
         DWORD parameter = 0;
         NET_API_STATUS status = sys().NetShareAdd(netapi::Arg(m_strMachine), 2, reinterpret_cast<LPBYTE>(&info), &parameter);
         if (!netapi::Succeeded(status)) {
-            fw::AppMessageBox("The share could not be created (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
+            ShowFailure("create the share", name, status);
             return;
         }
         FillList();
@@ -137,8 +142,15 @@ private:
                                            reinterpret_cast<LPBYTE>(&newLimit), &parameter);
         }
         if (!netapi::Succeeded(status)) {
-            fw::AppMessageBox("The share could not be changed (error " + std::to_string(status) + ").", MB_OK | MB_ICONSTOP);
+            ShowFailure("change the share", name, status);
         }
+    }
+
+    // "Unable to create the share docs on ALPHA:", then the machine's reason.
+    void ShowFailure(const char* what, const std::wstring& share, NET_API_STATUS status) const {
+        fw::AppMessageBox(L"Unable to " + fw::Widen(what) + L" " + share + L" on " +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                          MB_OK | MB_ICONSTOP);
     }
 
     std::wstring m_strMachine;             // as the caller named it, whole

@@ -1,5 +1,6 @@
 #include "shares/share_sheet.h"
 
+#include "framework/dpi.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "platform/machine_name.h"
@@ -12,19 +13,20 @@
 CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::wstring& machine, const std::wstring& share,
                                  const std::wstring& caption, HWND parent, UINT firstPage)
     : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
-    m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16);
+    m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
     ReadShareInfo();
     HideApplyButton();
     AddPage(m_pageProperties);
     AddPage(m_pageConnections);
 }
 
-bool CSharePropSheet::ReadShareInfo() {
+NET_API_STATUS CSharePropSheet::ReadShareInfo() {
     fw::NetBuffer<SHARE_INFO_502> info;
     NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(m_strShare), 502, info.put());
     if (!netapi::Succeeded(status)) info.reset();
+    else if (!info) status = ERROR_INVALID_DATA;
     m_pShareInfo = std::move(info);
-    return static_cast<bool>(m_pShareInfo);
+    return status;
 }
 
 void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }

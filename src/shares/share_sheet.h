@@ -84,8 +84,9 @@ public:
     CShareConnectionPage m_pageConnections;
     CSharePropPage m_pageProperties;
 
-    // Reads the share's information again; the new buffer replaces the old one.
-    bool ReadShareInfo();
+    // Reads the share's information again; the new buffer replaces the old one. Answers 0, or
+    // the machine's error (ERROR_INVALID_DATA for an answer without a buffer).
+    NET_API_STATUS ReadShareInfo();
     void SetShareTitle() const;
 };
 

@@ -1,5 +1,7 @@
 #include "shutdown/shutdown.h"
 
+#include "framework/privilege.h"
+#include "framework/error_text.h"
 #include "framework/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -10,6 +12,12 @@ namespace {
 
 constexpr DWORD kTimeoutSeconds = 10;
 
+// The failure to `what` ("restart ALPHA"): the permissions text for a refusal, else the system's.
+void ShowFailure(const std::wstring& what, DWORD error) {
+    std::string reason = error == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : fw::SystemErrorText(error);
+    fw::AppMessageBox(L"Unable to " + what + L":\n" + fw::Widen(reason), MB_OK | MB_ICONSTOP);
+}
+
 }  // namespace
 
 CShutdownDlg::CShutdownDlg() : fw::Dialog(IDD_SHUTDOWN) {}
@@ -19,17 +27,6 @@ bool CShutdownDlg::OnInitDialog() {
     SetTitle(L"Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + L"]");
     CheckRadio(IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_SHUTDOWN_OPT);
     return true;
-}
-
-bool EnableShutdownPrivilege() {
-    fw::UniqueToken token;
-    if (!sys().OpenProcessToken(::GetCurrentProcess(), TOKEN_ALL_ACCESS, token.put())) return false;
-    TOKEN_PRIVILEGES privileges{};
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!sys().LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return false;
-    sys().AdjustTokenPrivileges(token.get(), FALSE, &privileges, 0, nullptr, nullptr);
-    return sys().GetLastError() == ERROR_SUCCESS;
 }
 
 void CShutdownDlg::OnOK() {
@@ -50,13 +47,15 @@ void CShutdownDlg::OnOK() {
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     std::wstring message = fw::Widen(fw::LoadString(IDS_SHUTDOWN_MESSAGE));
-    if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) && !EnableShutdownPrivilege()) return;
+    if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) &&
+        !fw::EnabledPrivilege("SeShutdownPrivilege", fw::EnabledPrivilege::kForGood)) {
+        return;
+    }
     std::wstring machine = m_strMachine;  // the call takes writable strings
     if (sys().InitiateSystemShutdownW(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);
     } else {
-        UINT text = sys().GetLastError() == ERROR_ACCESS_DENIED ? IDS_ACCESS_DENIED : IDS_UNKNOWN_ERROR;
-        fw::AppMessageBox(fw::LoadString(text), MB_OK | MB_ICONSTOP);
+        ShowFailure((reboot ? L"restart " : L"shut down ") + netapi::ShownComputerName(m_strMachine), sys().GetLastError());
     }
 }
 
@@ -72,11 +71,11 @@ void AbortShutdown(const std::wstring& machine) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_ABORTED), MB_OK);
         return;
     }
-    UINT text;
-    switch (sys().GetLastError()) {
-    case ERROR_ACCESS_DENIED: text = IDS_ACCESS_DENIED; break;
-    case ERROR_NO_SHUTDOWN_IN_PROGRESS: text = IDS_NO_SHUTDOWN_PENDING; break;
-    default: text = IDS_UNKNOWN_ERROR; break;
+    const std::wstring computer = netapi::ShownComputerName(machine);
+    DWORD error = sys().GetLastError();
+    if (error == ERROR_NO_SHUTDOWN_IN_PROGRESS) {
+        fw::AppMessageBox(fw::FormatString2(IDS_NO_SHUTDOWN_PENDING, computer, std::wstring()), MB_OK | MB_ICONSTOP);
+        return;
     }
-    fw::AppMessageBox(fw::LoadString(text), MB_OK | MB_ICONSTOP);
+    ShowFailure(L"abort the system shutdown of " + computer, error);
 }

@@ -18,5 +18,3 @@ protected:
 void ShowShutdownDialog(HWND owner, const std::wstring& machine);
 // ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine.
 void AbortShutdown(const std::wstring& machine);
-// Enables the shutdown privilege in the program's own token; false when that failed.
-bool EnableShutdownPrivilege();

@@ -64,6 +64,15 @@ done
 out=$(wine "$probe" connect no-such-computer.invalid | tr -d '\r') || fail "connect to nowhere: $out"
 echo "connect no-such-computer.invalid: $out"
 case "$out" in "message: no-such-computer.invalid does not answer: "*"title: $title") ;; *) fail "connect to nowhere: '$out'" ;; esac
+if [ "$name" = zorbel-lab ]; then
+  # A computer the tree does not list, by its IPv6 address: the title shows it as typed, and the
+  # page on show lists its processes.
+  out=$(wine "$probe" connect fe80::60 | tr -d '\r') || fail "connect fe80::60: $out"
+  echo "connect fe80::60: $out"
+  [ "$out" = "title: Zorbel - fe80::60" ] || fail "connect fe80::60: '$out'"
+  rows=$(wine "$probe" processes | tr -d '\r') || fail "$rows"
+  [ "$(echo "$rows" | wc -l)" -gt 5 ] || fail "the processes of fe80::60: $rows"
+fi
 import -window root "$artifacts/$name-connect.png" 2>/dev/null || true
 wine "$probe" close-no || fail "close answered No"
 kill -0 $pid 2>/dev/null || fail "ended although close was answered No"

@@ -56,7 +56,7 @@ selected=$(p selected) || fail "no selected row after the change"
 # Remove Service (32816), answered Yes.
 p command 32816 &
 command=$!
-p answer "Are you sure you want to remove service ?" 6 || fail "no question"
+p answer "Are you sure you want to remove service $name on " 6 || fail "no question"
 p answer "Service is removed successfully" 1 || fail "not removed"
 wait $command
 if p config "$name" >/dev/null; then fail "the machine still has the service"; fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end with real key presses and mouse clicks (xdotool on the X display): the focus at
 # start and the F6 round, tab clicks after the arrow keys, view-style changes drawn at once,
-# the selection kept by a refresh, the context-menu key, dialogs over the main window, Alt+Enter
-# on a share, the status bar after the window grew, and the first window's size. A screenshot
+# the selection kept by a refresh, the context-menu key, Esc in a service sheet's description,
+# dialogs over the main window, Alt+Enter on a share (a sheet that keeps the main window from
+# the mouse), the status bar after the window grew, and the first window's size. A screenshot
 # of each state goes to the artifacts.
 # usage: keys.sh PROGRAM.exe PROBE.exe ARTIFACTS-DIR NAME
 set -uo pipefail
@@ -80,6 +81,17 @@ key shift+F10
 probe popup >/dev/null || fail "no menu from Shift+F10"
 key Escape
 
+# The selected service's sheet from Enter: Esc in the description's multi-line edit closes the
+# whole sheet.
+key Return
+probe dialog "Service - " >/dev/null || fail "no service sheet from Enter"
+key alt+e
+expect_focus "Edit 1312" "Alt+E in the service sheet"
+key x Escape
+probe gone "Service - " || fail "Esc in the description left the sheet open"
+echo "Esc in the description: the sheet closed"
+expect_focus "SysListView32 2054" "the sheet closed"
+
 # Dialogs over the middle of the main window.
 key alt+h a
 out=$(probe centred "About Zorbel") || fail "About: $out"
@@ -101,6 +113,13 @@ if [ "$name" = zorbel-lab ]; then
   out=$(probe centred -) || fail "no share sheet from Alt+Enter: $out"
   echo "Alt+Enter: $out"
   shot share-sheet
+  # While the sheet is open the main window takes no click: the focus stays in the sheet.
+  point=$(probe point SysTreeView32 59648) || fail "no network tree"
+  xdotool mousemove $point click 1
+  sleep 0.3
+  got=$(probe focus) || fail "focus"
+  case "$got" in SysTreeView32*) fail "a click on the network tree took the focus from the share sheet";; esac
+  echo "a click on the tree while the share sheet is open: the focus stays on $got"
   key Escape
 fi
 

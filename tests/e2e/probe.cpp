@@ -46,11 +46,11 @@ std::string Text(HWND hwnd) {
 
 template <class Found>
 bool WaitFor(Found found, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
+    for (int i = 0;; ++i) {
         if (found()) return true;
+        if (i >= seconds * 10) return false;
         ::Sleep(100);
     }
-    return false;
 }
 
 // The first visible dialog of the frame's process with the given caption (any, for none), or
@@ -290,6 +290,19 @@ HWND ChildById(HWND frame, int id) {
     return search.second;
 }
 
+struct ControlSearch {
+    std::string cls;
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindByClassAndId(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<ControlSearch*>(param);
+    if (::GetDlgCtrlID(hwnd) != search->id || ClassOf(hwnd) != search->cls || !::IsWindowVisible(hwnd)) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
 BOOL CALLBACK FindPopupMenu(HWND hwnd, LPARAM param) {
     if (ClassOf(hwnd) == "#32768" && ::IsWindowVisible(hwnd)) {
         *reinterpret_cast<HWND*>(param) = hwnd;
@@ -377,6 +390,7 @@ int PrintServiceConfig(const char* name) {
 // probe centred CAPTION       waits for the dialog CAPTION (- for any), checks it stands over the middle
 //                             of the frame and on the screen; prints both rectangles
 // probe tab N                 prints the screen point in the middle of tab N
+// probe point CLASS ID        prints the screen point in the middle of the frame's control ID of CLASS
 // probe popup                 waits for a popup menu; prints its screen rectangle
 // probe placement             prints the frame's rectangle and the work area; checks the
 //                             frame lies on it and covers most of it
@@ -557,6 +571,17 @@ int main() {
         POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
         ::ClientToScreen(host, &p);
         std::printf("%ld %ld\n", p.x, p.y);
+        return 0;
+    }
+    if (verb == "point" && argc > 3) {
+        // The splitter and its first pane share an id: the class tells them apart.
+        ControlSearch search{argv[2], std::atoi(argv[3]), nullptr};
+        ::EnumChildWindows(frame, &FindByClassAndId, reinterpret_cast<LPARAM>(&search));
+        HWND control = search.found;
+        if (!control) return Fail("no such control on show");
+        RECT rc{};
+        ::GetWindowRect(control, &rc);
+        std::printf("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         return 0;
     }
     if (verb == "popup") {

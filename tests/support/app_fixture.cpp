@@ -5,6 +5,7 @@
 #include "pages/users/user_ctrl.h"
 #include "shares/share_sheet.h"
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -224,6 +225,43 @@ std::string AppTest::WindowText(HWND hwnd) {
     return fw::ToUtf8(text);
 }
 
+std::vector<std::string> AppTest::FieldsOutOfStep(HWND dialog) {
+    auto cls = [](HWND hwnd) {
+        char name[32] = {};
+        ::GetClassNameA(hwnd, name, sizeof name);
+        return std::string(name);
+    };
+    auto isText = [&](HWND hwnd) {
+        DWORD type = static_cast<DWORD>(::GetWindowLongA(hwnd, GWL_STYLE)) & SS_TYPEMASK;
+        return hwnd && cls(hwnd) == "Static" && (type == SS_LEFT || type == SS_LEFTNOWORDWRAP);
+    };
+    auto isField = [&](HWND hwnd) {
+        std::string c = cls(hwnd);
+        bool box = c == "Button" && (::GetWindowLongA(hwnd, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+        return hwnd && c != "Static" && !box;
+    };
+    auto enabled = [](HWND hwnd) { return ::IsWindowEnabled(hwnd) ? "on" : "off"; };
+    std::vector<std::string> found;
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!isField(child)) continue;
+        std::string field = std::to_string(::GetDlgCtrlID(child));
+        HWND before = ::GetWindow(child, GW_HWNDPREV), after = ::GetWindow(child, GW_HWNDNEXT);
+        std::string label = before ? WindowText(before) : std::string();
+        if (isText(before) && !label.empty() && (label.back() == ':' || label.find('&') != std::string::npos) &&
+            !::IsWindowEnabled(before) != !::IsWindowEnabled(child)) {
+            found.push_back("label \"" + label + "\" " + enabled(before) + ", field " + field + " " + enabled(child));
+        }
+        RECT own{}, next{};
+        ::GetWindowRect(child, &own);
+        if (isText(after)) ::GetWindowRect(after, &next);
+        if (isText(after) && next.left >= own.right && next.top < own.bottom && own.top < next.bottom &&
+            !::IsWindowEnabled(after) != !::IsWindowEnabled(child)) {
+            found.push_back("unit \"" + WindowText(after) + "\" " + enabled(after) + ", field " + field + " " + enabled(child));
+        }
+    }
+    return found;
+}
+
 std::string AppTest::Title() {
     // The text as the window keeps it: the frame's narrow procedure would answer in the code page.
     wchar_t text[1024] = {};
@@ -391,4 +429,45 @@ std::vector<COLORREF> AppTest::Drawn(HWND hwnd) {
 std::vector<COLORREF> AppTest::Repainted(HWND hwnd) {
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return Drawn(hwnd);
+}
+
+bool SavePicture(HWND hwnd, const std::string& path) {
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Controls finish their drawing over a few passes of the queue, and it reaches the display later.
+    for (int pass = 0; pass < 5; ++pass) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::GdiFlush();
+        ::Sleep(30);
+    }
+    ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    DWORD stride = ((w * 3 + 3) & ~3u), bytes = stride * h;
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + bytes), 0, 0,
+                          static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))};
+    bool written = false;
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(&file, sizeof file, 1, f);
+        std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, f);
+        std::fwrite(bits, 1, bytes, f);
+        std::fclose(f);
+        written = true;
+    }
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return written;
 }

@@ -86,6 +86,10 @@ protected:
     void ForgetDialogActions();
     static void ClickButton(HWND dialog, int id);
     static std::string WindowText(HWND hwnd);
+    // Where a dialog's texts disagree with their fields: a label ("...:" or with an access key)
+    // or a unit (the text right of a field) enabled while its field is not, or the reverse.
+    // Empty when all agree.
+    static std::vector<std::string> FieldsOutOfStep(HWND dialog);
 
     sim::Network net;
     std::unique_ptr<platform::ScopedPlatform> seam;
@@ -98,3 +102,6 @@ int FindListRow(HWND list, const std::string& text);
 
 // A small network: one provider with two workgroups and a second provider.
 void BuildSmallNetwork(sim::Network& net);
+
+// Writes the window's picture, as it is on the screen, as a 24-bit bitmap file; true when written.
+bool SavePicture(HWND hwnd, const std::string& path);

@@ -15,10 +15,12 @@ void AddAlphaAccounts(sim::Computer& alpha) {
     alpha.globalGroups = {{L"None", {{L"Administrator"}, {L"Guest"}}, L"Ordinary users", true},
                           {L"Domain Users", {{L"Administrator"}, {L"jsmith"}, {L"operator"}}, L"All domain users", true},
                           {L"Engineers", {{L"jsmith"}}, L"Engineering staff"}};
-    alpha.localGroups = {{L"Administrators", {{L"ALPHA\\Administrator"}, {L"SALES\\jsmith"}}, L"Administer the computer", true},
-                         {L"Guests", {{L"ALPHA\\Guest"}}, L"Guest access", true},
+    // A domain controller's accounts are the domain's: its local groups name them by the domain.
+    alpha.accountDomain = L"OFFICE";
+    alpha.localGroups = {{L"Administrators", {{L"OFFICE\\Administrator"}, {L"SALES\\jsmith"}}, L"Administer the computer", true},
+                         {L"Guests", {{L"OFFICE\\Guest"}}, L"Guest access", true},
                          {L"Staff",
-                          {{L"ALPHA\\operator"}, {L"ALPHA\\old", SidTypeDeletedAccount}, {L"", SidTypeUnknown}},
+                          {{L"OFFICE\\operator"}, {L"OFFICE\\old", SidTypeDeletedAccount}, {L"", SidTypeUnknown}},
                           L"Everyone on the floor"}};
 }
 

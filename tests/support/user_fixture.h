@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// The accounts of ALPHA: built-in Administrator and Guest, jsmith and operator; global groups
-// "None" (built in), "Domain Users" (built in) and Engineers; local groups Administrators and
-// Guests (built in) and Staff.
+// The accounts of ALPHA, a domain controller of the domain OFFICE: built-in Administrator and
+// Guest, jsmith and operator; global groups "None" (built in), "Domain Users" (built in) and
+// Engineers; local groups Administrators and Guests (built in) and Staff, whose members of
+// ALPHA are named by its domain (OFFICE\operator), and SALES\jsmith of another domain.
 void AddAlphaAccounts(sim::Computer& alpha);
 
 // The rows of a list view with check boxes, checked ones marked "[x] "; and checking the row

@@ -1,6 +1,7 @@
 #include "pages/info/info_ctrl.h"
 
 #include "framework/keyboard.h"
+#include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "platform/machine_name.h"
@@ -53,9 +54,14 @@ std::string AddressText(const unsigned char* bytes, int length) {
 
 bool CInfoCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (!fw::Window::Create(className, "", style, rect, parent, id)) return false;
-    m_imlInfo = fw::LoadImageStrip(IDB_INFO, 16);
+    m_imlInfo = fw::LoadImageStrip(IDB_INFO, 16, fw::DpiOf(Handle()));
     SetImageList(m_imlInfo.get());
     return true;
+}
+
+void CInfoCtrl::SetDpi(int dpi) {
+    fw::ResizeImageStrip(m_imlInfo.get(), IDB_INFO, 16, dpi);
+    SetImageList(m_imlInfo.get());  // the tree measures its rows anew
 }
 
 void CInfoCtrl::LoadForMachine(const std::wstring& machine) {

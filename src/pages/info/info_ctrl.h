@@ -12,6 +12,8 @@ public:
     explicit CInfoCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    // The images for another DPI.
+    void SetDpi(int dpi);
     void LoadForMachine(const std::wstring& machine);
 
     bool InsertOperatingSystem(const std::wstring& machine, HTREEITEM root, bool& tryNtSections);

@@ -117,10 +117,7 @@ bool IsLocalComputer(const std::wstring& machine) {
     return machine.empty() || netapi::NamesLocalComputer(machine, netapi::LocalComputerName());
 }
 
-std::wstring ComputerDisplayName(const std::wstring& machine) {
-    std::wstring name = netapi::ComputerName(machine);
-    return name.empty() ? netapi::LocalComputerName() : name;
-}
+std::wstring ComputerDisplayName(const std::wstring& machine) { return netapi::ShownComputerName(machine); }
 
 ProcessOutcome EndProcess(const std::wstring& machine, int id, const std::wstring& expectedName) {
     return IsLocalComputer(machine) ? EndLocalProcess(id, expectedName) : EndRemoteProcess(machine, id, expectedName);

@@ -4,6 +4,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
+#include "pages/program_path.h"
 #include "res/resource.h"
 
 #include <utility>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr char kEmptyCommand[] = "The Command line field is empty: type the program to start and its arguments.";
+constexpr char kUnclearCommand[] =
+    "Command line: the command holds a space but names no .exe, .com, .bat or .cmd program; put the program in quotes.";
 constexpr char kProgramFilter[] = "Programs\0*.exe;*.com;*.bat;*.cmd\0All files\0*.*\0";
 
 bool Blank(const std::wstring& text) { return text.find_first_not_of(L" \t") == std::wstring::npos; }
@@ -34,12 +37,18 @@ void CSpawnDlg::OnOK() {
         ::SetFocus(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    ProcessOutcome outcome = StartProcess(m_strMachine, command, Blank(folder) ? std::wstring() : folder, m_nProcessId);
+    std::wstring line;
+    if (!QuoteProgram(command, line)) {
+        fw::AppMessageBox(kUnclearCommand, MB_OK);
+        ::SetFocus(Item(IDC_SPAWN_COMMAND));
+        return;
+    }
+    ProcessOutcome outcome = StartProcess(m_strMachine, line, Blank(folder) ? std::wstring() : folder, m_nProcessId);
     if (outcome.kind == ProcessOutcome::kDone) {
         EndDialog(IDOK);
         return;
     }
-    fw::AppMessageBox(L"Unable to start " + command + L" on " + m_strComputer + L":\n" +
+    fw::AppMessageBox(L"Unable to start " + line + L" on " + m_strComputer + L":\n" +
                           fw::Widen(fw::SystemErrorText(outcome.error)),
                       MB_OK | MB_ICONSTOP);
     ::SetFocus(Item(IDC_SPAWN_COMMAND));

@@ -2,6 +2,8 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/program_path.h"
+#include "pages/services/logon_right.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
@@ -13,6 +15,10 @@
 #include "res/resource.h"
 
 namespace {
+
+constexpr char kUnclearPath[] =
+    "Path to executable: the path holds a space but names no .exe, .com, .bat or .cmd program; put the program in "
+    "quotes.";
 
 struct TypeChoice {
     const char* text;
@@ -48,9 +54,7 @@ bool CInstallServiceDlg::IsLocalMachine() const {
 }
 
 bool CInstallServiceDlg::OnInitDialog() {
-    std::wstring computer = netapi::ComputerName(m_strMachine);
-    if (computer.empty()) computer = netapi::LocalComputerName();
-    SetTitle(L"Install Service on " + computer);
+    SetTitle(L"Install Service on " + netapi::ShownComputerName(m_strMachine));
     HWND types = Item(IDC_INS_TYPE);
     for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));
     ::SendMessageA(types, CB_SETCURSEL, 0, 0);
@@ -66,7 +70,7 @@ bool CInstallServiceDlg::OnInitDialog() {
     for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY}) LimitField(Handle(), id, kServiceNameLimit);
     for (int id : {IDC_SVC_PATH, IDC_SVC_DESCRIPTION}) LimitField(Handle(), id, kServiceTextLimit);
     LimitField(Handle(), IDC_SVC_ACCOUNT, kQualifiedNameLimit);
-    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) LimitField(Handle(), id, kPasswordLimit);
+    account_fields::LimitPasswords(Handle());
     return true;
 }
 
@@ -86,6 +90,8 @@ void CInstallServiceDlg::OnOK() {
         !FieldFits(Handle(), IDC_SVC_DESCRIPTION, "description", kServiceTextLimit)) {
         return;
     }
+    std::wstring command;
+    if (!QuoteProgram(path, command)) return RefuseField(Handle(), IDC_SVC_PATH, kUnclearPath);
     account_fields::Choice account;
     if (!account_fields::Read(Handle(), account)) return;
 
@@ -110,7 +116,7 @@ void CInstallServiceDlg::OnOK() {
         } else {
             fw::UniqueServiceHandle service(sys().CreateServiceW(
                 manager.get(), name.c_str(), display.empty() ? name.c_str() : display.c_str(), SERVICE_CHANGE_CONFIG,
-                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, path.c_str(),
+                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, command.c_str(),
                 nullptr, nullptr, dependencies.empty() ? nullptr : dependencyList.c_str(),
                 account.m_bLocalSystem ? nullptr : account.m_strAccount.c_str(),
                 account.m_bLocalSystem ? nullptr : account.m_password.c_str()));
@@ -128,13 +134,21 @@ void CInstallServiceDlg::OnOK() {
     }
     if (error && described) {
         // Not installed: everything typed stays for another try.
-        fw::AppMessageBox(svcquery::SystemText(error), MB_OK | MB_ICONSTOP);
+        fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
+                              fw::Widen(svcquery::SystemText(error)),
+                          MB_OK | MB_ICONSTOP);
         if (int field = FieldOf(error)) ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(field)), TRUE);
         return;
     }
     if (!described) {
-        fw::AppMessageBox("The service is installed, but its description could not be set:\n" + svcquery::SystemText(error),
+        fw::AppMessageBox(L"The service " + name + L" is installed on " + netapi::ShownComputerName(m_strMachine) +
+                              L", but its description could not be set:\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK);
+    }
+    if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {
+        GrantServiceLogonRight(m_strMachine, account.m_strAccount,
+                               L"The service is installed, but the account " + account.m_strAccount +
+                                   L" could not be granted the Log On As A Service right:");
     }
     m_strInstalled = name;
     account_fields::WipePasswords(Handle());
@@ -165,12 +179,16 @@ void CInstallServiceDlg::OnBrowse() {
 }
 
 void CInstallServiceDlg::OnAccountChoice() { account_fields::EnableFor(Handle()); }
+void CInstallServiceDlg::OnPasswordCut() { account_fields::NoticeCutPassword(IDC_SVC_PASSWORD, EN_MAXTEXT); }
+void CInstallServiceDlg::OnConfirmationCut() { account_fields::NoticeCutPassword(IDC_SVC_CONFIRM, EN_MAXTEXT); }
 
 fw::HandlerTable<CInstallServiceDlg> CInstallServiceDlg::Handlers() {
     static constexpr fw::Handler<CInstallServiceDlg> rows[] = {
         fw::OnControl<&CInstallServiceDlg::OnBrowse>(IDC_INS_BROWSE),
         fw::OnControl<&CInstallServiceDlg::OnAccountChoice>(IDC_SVC_LOCALSYSTEM),
         fw::OnControl<&CInstallServiceDlg::OnAccountChoice>(IDC_SVC_THISACCOUNT),
+        fw::OnControl<&CInstallServiceDlg::OnPasswordCut>(IDC_SVC_PASSWORD, EN_MAXTEXT),
+        fw::OnControl<&CInstallServiceDlg::OnConfirmationCut>(IDC_SVC_CONFIRM, EN_MAXTEXT),
     };
     return rows;
 }

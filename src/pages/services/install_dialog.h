@@ -29,6 +29,9 @@ private:
     void OnBrowse();
     // Local System or an account chosen: the fields that go with it.
     void OnAccountChoice();
+    // A password field was given more than it takes.
+    void OnPasswordCut();
+    void OnConfirmationCut();
     bool IsLocalMachine() const;
 };
 

@@ -1,13 +1,14 @@
 // A secret typed by the user (a password), read into a fixed buffer that is wiped when it goes;
 // it is never copied into a string, shown or logged.
 #pragma once
+#include "pages/secret_field.h"
 #include "platform/seam/win32.h"
 
 #include <cwchar>
 
 class CSecretText {
 public:
-    static constexpr int kCapacity = 257;  // the longest password an account takes, and its end
+    static constexpr int kCapacity = secret_field::kMaxLength + 1;  // the longest password, and its end
 
     CSecretText() { m_szText[0] = L'\0'; }
     ~CSecretText() { Wipe(); }

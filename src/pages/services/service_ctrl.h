@@ -72,5 +72,7 @@ struct ServiceHandles {
 
 // Closes the two handles of one operation, the manager's first.
 void CloseServiceHandles(ServiceHandles& handles);
-// Opens the manager and the service with full access; returns the state or -1.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles);
+// Opens the manager and the service with full access; returns the state or -1. A manager
+// that cannot be opened is reported as the failure to `verb` ("start") the service.
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+                          const char* verb);

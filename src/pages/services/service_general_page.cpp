@@ -1,5 +1,7 @@
 #include "pages/services/service_general_page.h"
 
+#include "framework/focus.h"
+#include "framework/fields.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
@@ -34,7 +36,7 @@ void FillStartTypes(HWND combo, DWORD start, bool delayedKnown, bool delayed) {
             ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
     }
-    ::EnableWindow(combo, !driverStart);
+    fw::EnableField(combo, !driverStart);
 }
 
 LPARAM ChosenStartType(HWND combo) {
@@ -64,10 +66,11 @@ void CServiceGeneralPage::Fill() {
 
 void CServiceGeneralPage::ShowState(bool known, DWORD state) {
     SetItemText(IDC_SVC_STATE, std::wstring(known ? ServiceStateText(state) : L""));
-    ::EnableWindow(Item(IDC_SVC_START), known && state == SERVICE_STOPPED);
-    ::EnableWindow(Item(IDC_SVC_STOP), known && (state == SERVICE_RUNNING || state == SERVICE_PAUSED));
-    ::EnableWindow(Item(IDC_SVC_PAUSE), known && state == SERVICE_RUNNING);
-    ::EnableWindow(Item(IDC_SVC_CONTINUE), known && state == SERVICE_PAUSED);
+    // The button just pressed goes off: the focus passes to one that came on.
+    fw::EnableControls({{Item(IDC_SVC_START), known && state == SERVICE_STOPPED},
+                        {Item(IDC_SVC_STOP), known && (state == SERVICE_RUNNING || state == SERVICE_PAUSED)},
+                        {Item(IDC_SVC_PAUSE), known && state == SERVICE_RUNNING},
+                        {Item(IDC_SVC_CONTINUE), known && state == SERVICE_PAUSED}});
 }
 
 void CServiceGeneralPage::OnControl(int id, int code) {

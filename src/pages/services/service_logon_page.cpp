@@ -1,12 +1,21 @@
 #include "pages/services/service_logon_page.h"
 
+#include "framework/fields.h"
 #include "framework/strings.h"
+#include "pages/services/logon_right.h"
+#include "framework/ui.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
 #include "pages/text_limits.h"
 #include "res/resource.h"
 
 namespace account_fields {
+
+namespace {
+
+const char* PasswordLabel(int id) { return id == IDC_SVC_PASSWORD ? "Password" : "Confirm password"; }
+
+}  // namespace
 
 bool IsLocalSystem(const std::wstring& account) {
     return account.empty() || fw::EqualsNoCase(account, std::wstring(L"LocalSystem")) ||
@@ -16,7 +25,7 @@ bool IsLocalSystem(const std::wstring& account) {
 void EnableFor(HWND dialog) {
     bool local = ::IsDlgButtonChecked(dialog, IDC_SVC_LOCALSYSTEM) == BST_CHECKED;
     if (HWND interact = ::GetDlgItem(dialog, IDC_SVC_INTERACT)) ::EnableWindow(interact, local);
-    for (int id : {IDC_SVC_ACCOUNT, IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) ::EnableWindow(::GetDlgItem(dialog, id), !local);
+    for (int id : {IDC_SVC_ACCOUNT, IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) fw::EnableField(::GetDlgItem(dialog, id), !local);
 }
 
 void Choose(HWND dialog, bool localSystem) {
@@ -38,10 +47,12 @@ bool Read(HWND dialog, Choice& choice) {
         RefuseField(dialog, IDC_SVC_ACCOUNT, "Account: enter the account the service logs on as.");
         return false;
     }
-    if (!FieldFits(dialog, IDC_SVC_ACCOUNT, "account", kQualifiedNameLimit) ||
-        !FieldFits(dialog, IDC_SVC_PASSWORD, "password", kPasswordLimit) ||
-        !FieldFits(dialog, IDC_SVC_CONFIRM, "password confirmation", kPasswordLimit)) {
-        return false;
+    if (!FieldFits(dialog, IDC_SVC_ACCOUNT, "account", kQualifiedNameLimit)) return false;
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) {
+        if (!secret_field::Fits(::GetDlgItem(dialog, id))) {
+            RefuseField(dialog, id, secret_field::TooLongText(PasswordLabel(id)));
+            return false;
+        }
     }
     CSecretText confirm;
     choice.m_password.Read(::GetDlgItem(dialog, IDC_SVC_PASSWORD));
@@ -54,8 +65,18 @@ bool Read(HWND dialog, Choice& choice) {
     return true;
 }
 
+void LimitPasswords(HWND dialog) {
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) secret_field::Limit(::GetDlgItem(dialog, id));
+}
+
+bool NoticeCutPassword(int id, int code) {
+    if (code != EN_MAXTEXT || (id != IDC_SVC_PASSWORD && id != IDC_SVC_CONFIRM)) return false;
+    fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
+    return true;
+}
+
 void WipePasswords(HWND dialog) {
-    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) CSecretText::WipeEdit(::GetDlgItem(dialog, id));
+    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) secret_field::Wipe(::GetDlgItem(dialog, id));
 }
 
 }  // namespace account_fields
@@ -69,7 +90,7 @@ void CServiceLogOnPage::Fill() {
     ::CheckDlgButton(Handle(), IDC_SVC_INTERACT, (config.type & SERVICE_INTERACTIVE_PROCESS) ? BST_CHECKED : BST_UNCHECKED);
     SetItemText(IDC_SVC_ACCOUNT, local ? std::wstring() : config.account);
     LimitField(Handle(), IDC_SVC_ACCOUNT, kQualifiedNameLimit);
-    for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) LimitField(Handle(), id, kPasswordLimit);
+    account_fields::LimitPasswords(Handle());
     account_fields::WipePasswords(Handle());
     account_fields::Choose(Handle(), local);
     m_bFilling = false;
@@ -78,6 +99,7 @@ void CServiceLogOnPage::Fill() {
 
 void CServiceLogOnPage::OnControl(int id, int code) {
     if (id == IDC_SVC_LOCALSYSTEM || id == IDC_SVC_THISACCOUNT) account_fields::EnableFor(Handle());
+    if (account_fields::NoticeCutPassword(id, code)) return;
     CServicePage::OnControl(id, code);
 }
 
@@ -102,6 +124,12 @@ bool CServiceLogOnPage::Save() {
         return ok ? 0 : svcquery::LastError();
     });
     choice.m_password.Wipe();
-    if (written) account_fields::WipePasswords(Handle());
-    return written;
+    if (!written) return false;
+    account_fields::WipePasswords(Handle());
+    if (!choice.m_bLocalSystem && NeedsServiceLogonRight(choice.m_strAccount)) {
+        GrantServiceLogonRight(Owner().m_strMachine, choice.m_strAccount,
+                               L"The service now logs on as " + choice.m_strAccount +
+                                   L", but the account could not be granted the Log On As A Service right:");
+    }
+    return true;
 }

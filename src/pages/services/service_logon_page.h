@@ -31,6 +31,10 @@ struct Choice {
     CSecretText m_password;
 };
 bool Read(HWND dialog, Choice& choice);
+// Limits both password fields to the longest password the manager takes.
+void LimitPasswords(HWND dialog);
+// A password field that was given more than it takes (EN_MAXTEXT) says so; true for such a notice.
+bool NoticeCutPassword(int id, int code);
 // Empties both password fields, overwriting them first.
 void WipePasswords(HWND dialog);
 }  // namespace account_fields

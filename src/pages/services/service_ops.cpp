@@ -4,44 +4,56 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/selection_keeper.h"
+#include "pages/services/service_query.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 namespace {
 
-constexpr char kConnectFailed[] =
-    "Failed to connect service control manager\nYou might not be having administrative access on target machine";
-constexpr char kConfirmRemove[] = "Are you sure you want to remove service ?";
+constexpr char kConnectFailed[] = "Failed to connect service control manager: ";
 constexpr char kRemoved[] = "Service is removed successfully";
-constexpr char kUnableToRemove[] = "Unable to remove service";
+constexpr char kStillStopping[] = "The service is still stopping; remove it once it has stopped.";
 
 void ShowMessage(UINT id, UINT icon) { fw::AppMessageBox(fw::LoadString(id), MB_OK | icon); }
 
+// "Unable to start Alerter on ALPHA:", then the reason.
+void ShowFailure(const char* verb, const std::wstring& service, const std::wstring& machine, const std::string& reason,
+                  UINT icon) {
+    fw::AppMessageBox(L"Unable to " + fw::Widen(verb) + L" " + service + L" on " + netapi::ShownComputerName(machine) +
+                          L":\n" + fw::Widen(reason),
+                      MB_OK | icon);
+}
+
 // What a refused request shows, and whether the page reloads after it.
 struct Refusal {
+    enum Shown { kNothing, kNotice, kReason, kSystemReason };
     DWORD reason;  // 0 matches any other reason
-    UINT message;  // 0 shows nothing
+    Shown shown;   // a notice alone, or after the failure's lead: its reason or the system's text
+    UINT message;  // the notice or the reason
     UINT icon;
     bool reload;
 };
 
 struct Operation {
+    const char* verb;
     DWORD required[2];  // accepted states; 0 ends the list
     DWORD control;      // 0 for a start
     Refusal refusals[3];
 };
 
-constexpr Operation kStart{{SERVICE_STOPPED, 0}, 0,
-                           {{ERROR_SERVICE_ALREADY_RUNNING, 0, 0, true}, {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
-constexpr Operation kStop{{SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
-                          {{ERROR_DEPENDENT_SERVICES_RUNNING, IDS_DEPENDENTS_RUNNING, 0, true},
-                           {ERROR_INVALID_SERVICE_CONTROL, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
-                           {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
-constexpr Operation kPause{{SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
-                           {{ERROR_INVALID_SERVICE_CONTROL, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
-                            {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
-constexpr Operation kContinue{{SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
-                              {{ERROR_INVALID_SERVICE_CONTROL, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
-                               {0, IDS_CONTROL_FAILED, MB_ICONSTOP, false}}};
+constexpr Operation kStart{"start", {SERVICE_STOPPED, 0}, 0,
+                           {{ERROR_SERVICE_ALREADY_RUNNING, Refusal::kNothing, 0, 0, true},
+                            {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
+constexpr Operation kStop{"stop", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
+                          {{ERROR_DEPENDENT_SERVICES_RUNNING, Refusal::kNotice, IDS_DEPENDENTS_RUNNING, 0, true},
+                           {ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
+                           {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
+constexpr Operation kPause{"pause", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
+                           {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
+                            {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
+constexpr Operation kContinue{"continue", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
+                              {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
+                               {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
 
 bool Accepts(const Operation& op, int state) {
     for (DWORD s : op.required) {
@@ -66,11 +78,12 @@ void CloseServiceHandles(ServiceHandles& handles) {
     handles.service.reset();
 }
 
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles) {
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+                          const char* verb) {
     CloseServiceHandles(handles);
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
-        fw::AppMessageBox(kConnectFailed, MB_OK | MB_ICONSTOP);
+        ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
         return -1;
     }
     handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
@@ -101,7 +114,7 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         return;
     }
     ServiceHandles handles;
-    int state = OpenServiceForControl(machine, service, handles);
+    int state = OpenServiceForControl(machine, service, handles, op.verb);
     if (!Accepts(op, state)) {
         sys().MessageBeep(MB_OK);
         CloseServiceHandles(handles);
@@ -115,8 +128,14 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         ShowMessage(IDS_OPERATION_DONE, 0);
         reload = true;
     } else {
-        const Refusal& refusal = RefusalFor(op, sys().GetLastError());
-        if (refusal.message) ShowMessage(refusal.message, refusal.icon);
+        DWORD reason = svcquery::LastError();
+        const Refusal& refusal = RefusalFor(op, reason);
+        switch (refusal.shown) {
+        case Refusal::kNothing: break;
+        case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
+        case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
+        case Refusal::kSystemReason: ShowFailure(op.verb, service, machine, svcquery::SystemText(reason), refusal.icon); break;
+        }
         reload = refusal.reload;
     }
     CloseServiceHandles(handles);
@@ -136,10 +155,12 @@ void CServiceCtrl::OnRemoveService() {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    if (fw::AppMessageBox(kConfirmRemove, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     const std::wstring machine = m_ctxPage.state.m_strMachine;
+    const std::wstring question =
+        L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
+    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     ServiceHandles handles;
-    if (OpenServiceForControl(machine, service, handles) == -1) {
+    if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
         CloseServiceHandles(handles);
         sys().MessageBeep(MB_OK);
         return;
@@ -158,16 +179,16 @@ void CServiceCtrl::OnRemoveService() {
     }
     bool reload = false;
     if (stillStopping) {
-        fw::AppMessageBox(kUnableToRemove, MB_OK);
+        ShowFailure("remove", service, machine, kStillStopping, 0);
         reload = true;
     } else if (sys().DeleteService(handles.service.get())) {
         fw::AppMessageBox(kRemoved, MB_OK);
         reload = true;
-    } else if (sys().GetLastError() == ERROR_DEPENDENT_SERVICES_RUNNING) {
+    } else if (DWORD reason = svcquery::LastError(); reason == ERROR_DEPENDENT_SERVICES_RUNNING) {
         ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
         reload = true;
     } else {
-        ShowMessage(IDS_CONTROL_FAILED, MB_ICONSTOP);
+        ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
     }
     CloseServiceHandles(handles);
     if (reload) ReloadKeepingPlace(*this, machine);

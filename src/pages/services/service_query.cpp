@@ -1,5 +1,8 @@
 #include "pages/services/service_query.h"
 
+#include "pages/services/recovery_settings.h"
+#include "framework/error_text.h"
+
 #include <cstddef>
 #include <type_traits>
 
@@ -19,6 +22,9 @@ static_assert(offsetof(svcconfig::RawFailureActions, actions) == offsetof(SERVIC
               "SERVICE_FAILURE_ACTIONSW");
 static_assert(sizeof(svcconfig::RawEntry) == sizeof(ENUM_SERVICE_STATUSW), "ENUM_SERVICE_STATUSW");
 static_assert(std::is_same<svcconfig::Text, std::wstring>::value, "the reader's texts are the wide calls' texts");
+static_assert(SC_ACTION_NONE == svcconfig::kNoAction && SC_ACTION_RESTART == svcconfig::kRestart &&
+                  SC_ACTION_REBOOT == svcconfig::kReboot && SC_ACTION_RUN_COMMAND == svcconfig::kRunCommand,
+              "SC_ACTION_TYPE");
 
 // Calls `call(buffer, size, &needed)` with a growing buffer; 0 or the error code.
 template <class Call>
@@ -56,7 +62,10 @@ std::string SystemText(DWORD code) {
     char text[512];
     DWORD length = sys().FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
                                         0, text, sizeof text, nullptr);
-    if (length == 0 || length >= sizeof text) return "Error " + std::to_string(code);
+    if (length == 0 || length >= sizeof text) {
+        const char* own = fw::OwnErrorText(code);
+        return own ? own : "Error " + std::to_string(code);
+    }
     std::string result(text, length);
     while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) result.pop_back();
     return result.empty() ? "Error " + std::to_string(code) : result;

@@ -15,8 +15,8 @@ namespace svcquery {
 constexpr DWORD kFirstBytes = 512;
 constexpr DWORD kMostBytes = 64 * 1024;
 
-// The system's text for an error code, without its closing line break; "Error N" when the
-// system has no text for it.
+// The system's text for an error code, without its closing line break; our own where the
+// system has none (fw::OwnErrorText), else "Error N".
 std::string SystemText(DWORD code);
 
 // The last error of a call that reported failure; never 0.

@@ -4,6 +4,7 @@
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_query.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service,
@@ -41,7 +42,11 @@ bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE,
         svcquery::COpenService service(m_strMachine, m_strService, rights);
         error = service ? write(service.Get(), wrote) : service.Error();
     }
-    if (error) fw::AppMessageBox(svcquery::SystemText(error), MB_OK | MB_ICONSTOP);
+    if (error) {
+        fw::AppMessageBox(L"Unable to apply the changes to " + m_strService + L" on " +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(svcquery::SystemText(error)),
+                          MB_OK | MB_ICONSTOP);
+    }
     if (error && !wrote) return false;
     // Show what the machine reports now, part of it written or all.
     m_pServices->LoadForMachine(m_strMachine);
@@ -92,7 +97,9 @@ void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, 
     }
     CServicePropSheet sheet(services, machine, name, owner);
     if (DWORD error = sheet.Load()) {
-        fw::AppMessageBox(svcquery::SystemText(error), MB_OK | MB_ICONSTOP);
+        fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + netapi::ShownComputerName(machine) +
+                              L":\n" + fw::Widen(svcquery::SystemText(error)),
+                          MB_OK | MB_ICONSTOP);
         return;
     }
     sheet.DoModal();

@@ -45,8 +45,8 @@ NET_API_STATUS AddGroupMember(const std::wstring& machine, CUserTarget::Kind kin
     return sys().NetLocalGroupAddMembers(machine.c_str(), group.c_str(), 3, reinterpret_cast<LPBYTE>(&entry), 1);
 }
 
-std::wstring MemberText(CUserTarget::Kind kind, const std::wstring& computer, const std::wstring& user) {
-    return kind == CUserTarget::kLocalGroup ? computer + L"\\" + user : user;
+std::wstring MemberText(CUserTarget::Kind kind, const std::wstring& domain, const std::wstring& user) {
+    return kind == CUserTarget::kLocalGroup ? domain + L"\\" + user : user;
 }
 
 std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
@@ -63,6 +63,12 @@ std::vector<CGroupChoice> GroupsOnPage(const CUserCtrl& page) {
     return groups;
 }
 
+namespace {
+
+constexpr DWORD kMemberBytes = 65536;
+
+}  // namespace
+
 NET_API_STATUS ReadUserTemplate(const std::wstring& machine, const std::wstring& user, CUserTemplate& out) {
     const wchar_t* server = machine.c_str();
     const wchar_t* name = user.c_str();
@@ -74,15 +80,7 @@ NET_API_STATUS ReadUserTemplate(const std::wstring& machine, const std::wstring&
         out.m_strDescription = netapi::Text(info.get()->usri1_comment);
         out.m_nFlags = info.get()->usri1_flags;
     }
-    {
-        fw::NetBuffer<GROUP_USERS_INFO_0> groups;
-        DWORD read = 0, total = 0;
-        NET_API_STATUS status =
-            sys().NetUserGetGroups(server, name, 0, groups.put(), MAX_PREFERRED_LENGTH, &read, &total);
-        if (status != NERR_Success) return status;
-        DWORD count = netapi::TrustedCount(groups, read);
-        for (DWORD i = 0; i < count; ++i) out.m_globalGroups.push_back(netapi::Text(groups.get()[i].grui0_name));
-    }
+    if (NET_API_STATUS status = ReadUserGlobalGroups(machine, user, out.m_globalGroups)) return status;
     fw::NetBuffer<LOCALGROUP_USERS_INFO_0> groups;
     DWORD read = 0, total = 0;
     NET_API_STATUS status =
@@ -90,6 +88,17 @@ NET_API_STATUS ReadUserTemplate(const std::wstring& machine, const std::wstring&
     if (status != NERR_Success) return status;
     DWORD count = netapi::TrustedCount(groups, read);
     for (DWORD i = 0; i < count; ++i) out.m_localGroups.push_back(netapi::Text(groups.get()[i].lgrui0_name));
+    return NERR_Success;
+}
+
+NET_API_STATUS ReadUserGlobalGroups(const std::wstring& machine, const std::wstring& user, std::vector<std::wstring>& out) {
+    fw::NetBuffer<GROUP_USERS_INFO_0> groups;
+    DWORD read = 0, total = 0;
+    NET_API_STATUS status =
+        sys().NetUserGetGroups(machine.c_str(), user.c_str(), 0, groups.put(), MAX_PREFERRED_LENGTH, &read, &total);
+    if (status != NERR_Success) return status;
+    DWORD count = netapi::TrustedCount(groups, read);
+    for (DWORD i = 0; i < count; ++i) out.push_back(netapi::Text(groups.get()[i].grui0_name));
     return NERR_Success;
 }
 
@@ -130,6 +139,49 @@ NET_API_STATUS ReadMachineUsers(const std::wstring& machine, std::vector<std::ws
             for (DWORD i = 0; i < count; ++i) users.push_back(netapi::Text(entries[i].usri0_name));
         });
     return result;
+}
+
+NET_API_STATUS ReadGroupMembers(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& group,
+                                const CAccountDomain& domain, std::vector<std::wstring>& members) {
+    const wchar_t* server = machine.c_str();
+    const wchar_t* name = group.c_str();
+    // A failure, or more to follow with nothing delivered, leaves the list unread.
+    NET_API_STATUS result = NERR_Success;
+    auto noted = [&](NET_API_STATUS status, bool delivered) {
+        if (!netapi::Delivered(status) || (status == ERROR_MORE_DATA && !delivered)) result = status;
+        return status;
+    };
+    auto add = [&](std::wstring member) {
+        if (!member.empty()) members.push_back(std::move(member));
+    };
+    if (kind == CUserTarget::kGlobalGroup) {
+        netapi::EnumerateBatches<GROUP_USERS_INFO_0, DWORD_PTR>(
+            [&](fw::NetBuffer<GROUP_USERS_INFO_0>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
+                NET_API_STATUS status =
+                    sys().NetGroupGetUsers(server, name, 0, buffer.put(), kMemberBytes, &read, &total, &resume);
+                return noted(status, buffer && read > 0);
+            },
+            [&](const GROUP_USERS_INFO_0* entries, DWORD count) {
+                for (DWORD i = 0; i < count; ++i) add(netapi::Text(entries[i].grui0_name));
+            });
+        return result;
+    }
+    netapi::EnumerateBatches<LOCALGROUP_MEMBERS_INFO_2, DWORD_PTR>(
+        [&](fw::NetBuffer<LOCALGROUP_MEMBERS_INFO_2>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
+            NET_API_STATUS status =
+                sys().NetLocalGroupGetMembers(server, name, 2, buffer.put(), kMemberBytes, &read, &total, &resume);
+            return noted(status, buffer && read > 0);
+        },
+        [&](const LOCALGROUP_MEMBERS_INFO_2* entries, DWORD count) {
+            for (DWORD i = 0; i < count; ++i) {
+                SID_NAME_USE use = entries[i].lgrmi2_sidusage;
+                if (use == SidTypeUnknown || use == SidTypeDeletedAccount || use == SidTypeInvalid) continue;
+                std::wstring member = netapi::Text(entries[i].lgrmi2_domainandname);
+                std::wstring account = domain.OwnAccount(member);
+                add(account.empty() ? member : account);
+            }
+        });
+    return result != NERR_Success ? result : domain.Error();
 }
 
 NET_API_STATUS RemoveGroupMember(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& group,

@@ -1,9 +1,11 @@
 // The machine calls of the account commands, one per kind of account.
 #pragma once
 #include "pages/users/user_target.h"
+#include "platform/netapi.h"
 
 #include <string>
 #include <vector>
+
 
 // NetUserDel, NetGroupDel or NetLocalGroupDel.
 NET_API_STATUS DeleteAccount(const std::wstring& machine, const CUserTarget& target);
@@ -12,8 +14,9 @@ NET_API_STATUS RenameAccount(const std::wstring& machine, const CUserTarget& tar
 // NetGroupAddUser for a global group, NetLocalGroupAddMembers (level 3) for a local one.
 NET_API_STATUS AddGroupMember(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& group,
                               const std::wstring& account);
-// The node text of a user under a group of `kind` on `computer`.
-std::wstring MemberText(CUserTarget::Kind kind, const std::wstring& computer, const std::wstring& user);
+// The node text of a user under a group of `kind`: a local group's members are qualified by
+// their domain.
+std::wstring MemberText(CUserTarget::Kind kind, const std::wstring& domain, const std::wstring& user);
 
 // A group of the machine, as a dialog offers it.
 struct CGroupChoice {
@@ -35,6 +38,8 @@ struct CUserTemplate {
 // NetUserGetInfo (level 1), NetUserGetGroups and NetUserGetLocalGroups (level 0); the first
 // failure is returned.
 NET_API_STATUS ReadUserTemplate(const std::wstring& machine, const std::wstring& user, CUserTemplate& out);
+// The global groups a user is in (NetUserGetGroups, level 0).
+NET_API_STATUS ReadUserGlobalGroups(const std::wstring& machine, const std::wstring& user, std::vector<std::wstring>& out);
 
 // Whether the machine is the primary domain controller of its domain (NetServerGetInfo, level
 // 101): only there can global groups be made.
@@ -44,6 +49,13 @@ NET_API_STATUS ReadGroupComment(const std::wstring& machine, CUserTarget::Kind k
                                 std::wstring& comment);
 // The machine's user accounts (NetUserEnum, level 0, normal accounts), in the order it gives them.
 NET_API_STATUS ReadMachineUsers(const std::wstring& machine, std::vector<std::wstring>& users);
+// The members of a group as names the machine takes, read through the batch loop: a global
+// group's (NetGroupGetUsers, level 0) by their account names; a local group's
+// (NetLocalGroupGetMembers, level 2) own accounts by their account names, others
+// domain-qualified, deleted and unknown accounts left out. A failure of any call is returned,
+// or that of reading the machine's account domain.
+NET_API_STATUS ReadGroupMembers(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& group,
+                                const CAccountDomain& domain, std::vector<std::wstring>& members);
 
 // NetGroupDelUser for a global group, NetLocalGroupDelMembers (level 3) for a local one.
 NET_API_STATUS RemoveGroupMember(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& group,

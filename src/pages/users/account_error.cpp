@@ -2,6 +2,7 @@
 
 #include "framework/error_text.h"
 #include "framework/handle.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 
 namespace {
@@ -30,6 +31,7 @@ constexpr KnownNetText kNetTexts[] = {
      "The password does not meet the password policy requirements. Check the minimum password length, password "
      "complexity and password history requirements."},
     {NERR_PasswordTooRecent, "The password of this user is too recent to change."},
+    {NERR_NetNameNotFound, "This shared resource does not exist."},
     {NERR_InvalidComputer, "This computer name is invalid."},
     {NERR_LastAdmin, "This operation is not allowed on the last administrative account."},
 };
@@ -65,4 +67,6 @@ std::string AccountErrorText(DWORD code) {
     return text.empty() ? "The operation failed with error " + std::to_string(code) + "." : text;
 }
 
-void ShowAccountError(DWORD code) { fw::AppMessageBox(AccountErrorText(code), MB_OK | MB_ICONSTOP); }
+void ShowAccountError(const std::wstring& failed, DWORD code) {
+    fw::AppMessageBox(failed + L":\n" + fw::Widen(AccountErrorText(code)), MB_OK | MB_ICONSTOP);
+}

@@ -7,37 +7,43 @@
 #include <cwchar>
 
 namespace {
-constexpr size_t kMaxNameLength = kAccountNameLimit;
-constexpr char kForbidden[] = "\" / \\ [ ] : ; | = , + * ? < >";
+constexpr char kForbidden[] = "\" / \\ [ ] : ; | = , + * ? < > @";
 }  // namespace
 
-NameProblem CheckAccountName(const std::wstring& name) {
+NameProblem CheckAccountName(const std::wstring& name, size_t maxLength) {
     if (name.empty()) return NameProblem::kEmpty;
-    if (name.size() > kMaxNameLength) return NameProblem::kTooLong;
+    if (name.size() > maxLength) return NameProblem::kTooLong;
+    bool onlyDotsOrSpaces = true;
     for (wchar_t c : name) {
-        if (c < 32 || std::wcschr(L"\"/\\[]:;|=,+*?<>", c)) return NameProblem::kForbiddenCharacter;
+        if (c < 32 || std::wcschr(L"\"/\\[]:;|=,+*?<>@", c)) return NameProblem::kForbiddenCharacter;
+        onlyDotsOrSpaces = onlyDotsOrSpaces && (c == L'.' || c == L' ');
     }
-    return NameProblem::kNone;
+    return onlyDotsOrSpaces ? NameProblem::kOnlyDotsOrSpaces : NameProblem::kNone;
 }
 
-std::string NameProblemText(const std::string& field, NameProblem problem) {
+std::string NameProblemText(const std::string& field, NameProblem problem, size_t maxLength) {
     switch (problem) {
     case NameProblem::kEmpty: return "Enter the " + field + ".";
     case NameProblem::kTooLong:
-        return "The " + field + " can be at most " + std::to_string(kMaxNameLength) + " characters long.";
+        return "The " + field + " can be at most " + std::to_string(maxLength) + " characters long.";
     case NameProblem::kForbiddenCharacter:
         return "The " + field + " cannot contain any of these characters:\n" + kForbidden;
+    case NameProblem::kOnlyDotsOrSpaces: return "The " + field + " cannot consist only of dots and spaces.";
     default: return std::string();
     }
 }
 
-bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name) {
-    NameProblem problem = CheckAccountName(name);
-    if (problem == NameProblem::kNone) return true;
-    fw::AppMessageBox(NameProblemText(label, problem), MB_OK);
+void FocusField(HWND dialog, int field) {
     HWND edit = ::GetDlgItem(dialog, field);
     ::SetFocus(edit);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
+}
+
+bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name, size_t maxLength) {
+    NameProblem problem = CheckAccountName(name, maxLength);
+    if (problem == NameProblem::kNone) return true;
+    fw::AppMessageBox(NameProblemText(label, problem, maxLength), MB_OK);
+    FocusField(dialog, field);
     return false;
 }
 

@@ -5,17 +5,24 @@
 #include <string>
 #include <vector>
 
-enum class NameProblem { kNone, kEmpty, kTooLong, kForbiddenCharacter };
+enum class NameProblem { kNone, kEmpty, kTooLong, kForbiddenCharacter, kOnlyDotsOrSpaces };
 
-// Names of users and groups: 1 to 20 characters, none of " / \ [ ] : ; | = , + * ? < > and no
-// control characters.
-NameProblem CheckAccountName(const std::wstring& name);
+// The longest names the machines take: a user's (LM20_UNLEN) and a group's, global or local (GNLEN).
+constexpr size_t kUserNameLength = LM20_UNLEN;
+constexpr size_t kGroupNameLength = GNLEN;
+
+// Names of users and groups: 1 to `maxLength` characters, none of " / \ [ ] : ; | = , + * ? < > @
+// and no control characters, and not only dots and spaces.
+NameProblem CheckAccountName(const std::wstring& name, size_t maxLength);
 // The message that names the field ("user name") and what is wrong with it.
-std::string NameProblemText(const std::string& field, NameProblem problem);
+std::string NameProblemText(const std::string& field, NameProblem problem, size_t maxLength);
 
 // Checks the named field of a dialog; on a problem shows its message, puts the focus on the
 // field and answers false.
-bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name);
+bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name, size_t maxLength);
+
+// Puts the focus on a dialog's edit with its text selected.
+void FocusField(HWND dialog, int field);
 
 // Whether the list holds the account name, compared as the system compares names: ignoring
 // case, never a look-alike.

@@ -1,10 +1,12 @@
 #include "pages/users/account_policy_dialog.h"
 
+#include "framework/fields.h"
 #include "framework/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_sheet.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
@@ -51,6 +53,7 @@ bool SameLevel3(const USER_MODALS_INFO_3& a, const USER_MODALS_INFO_3& b) {
 CAccountPolicyDlg::CAccountPolicyDlg(const std::wstring& machine) : fw::Dialog(IDD_ACCOUNT_POLICIES), m_strMachine(machine) {}
 
 bool CAccountPolicyDlg::OnInitDialog() {
+    SetTitle(L"Account Policies on " + netapi::ShownComputerName(m_strMachine));
     for (const Field& f : kFields) ::SendDlgItemMessageA(Handle(), f.id, EM_LIMITTEXT, 5, 0);
     SetItemText(IDC_AP_MAX_AGE, std::to_string(Shown(m_passwords.usrmod0_max_passwd_age, kDay)));
     SetItemText(IDC_AP_MIN_AGE, std::to_string(m_passwords.usrmod0_min_passwd_age / kDay));
@@ -58,10 +61,13 @@ bool CAccountPolicyDlg::OnInitDialog() {
     SetItemText(IDC_AP_HISTORY, std::to_string(m_passwords.usrmod0_password_hist_len));
     ::CheckDlgButton(Handle(), IDC_AP_FORCE_LOGOFF,
                      m_passwords.usrmod0_force_logoff != TIMEQ_FOREVER ? BST_CHECKED : BST_UNCHECKED);
-    SetItemText(IDC_AP_THRESHOLD, std::to_string(m_lockout.usrmod3_lockout_threshold));
-    SetItemText(IDC_AP_DURATION, std::to_string(Shown(m_lockout.usrmod3_lockout_duration, kMinute)));
-    SetItemText(IDC_AP_OBSERVATION, std::to_string(m_lockout.usrmod3_lockout_observation_window / kMinute));
-    for (int id : {IDC_AP_THRESHOLD, IDC_AP_DURATION, IDC_AP_OBSERVATION}) ::EnableWindow(Item(id), m_bLockoutRead);
+    // A lockout policy that could not be read shows no values, with its fields and labels off.
+    if (m_bLockoutRead) {
+        SetItemText(IDC_AP_THRESHOLD, std::to_string(m_lockout.usrmod3_lockout_threshold));
+        SetItemText(IDC_AP_DURATION, std::to_string(Shown(m_lockout.usrmod3_lockout_duration, kMinute)));
+        SetItemText(IDC_AP_OBSERVATION, std::to_string(m_lockout.usrmod3_lockout_observation_window / kMinute));
+    }
+    for (int id : {IDC_AP_THRESHOLD, IDC_AP_DURATION, IDC_AP_OBSERVATION}) fw::EnableField(Item(id), m_bLockoutRead);
     return true;
 }
 
@@ -131,7 +137,9 @@ void CAccountPolicyDlg::OnOK() {
         if (status == NERR_Success) m_lockout = lockout;
         else failures.push_back(L"The lockout policy: " + fw::Widen(AccountErrorText(status)));
     }
-    if (ReportFailures(failures)) EndDialog(IDOK);
+    if (ReportFailures(L"Unable to change the account policies of " + netapi::ShownComputerName(m_strMachine), failures)) {
+        EndDialog(IDOK);
+    }
 }
 
 void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
@@ -142,7 +150,7 @@ void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
         NET_API_STATUS status = sys().NetUserModalsGet(server, 0, passwords.put());
         if (status == NERR_Success && netapi::TrustedCount(passwords, 1) == 0) status = ERROR_INVALID_DATA;
         if (status != NERR_Success) {
-            ShowAccountError(status);
+            ShowAccountError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
             return;
         }
         dialog.m_passwords = *passwords.get();
@@ -154,7 +162,10 @@ void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
         dialog.m_bLockoutRead = true;
     } else {
         // The password policy can still be edited; the lockout fields stay off.
-        ShowAccountError(status == NERR_Success ? ERROR_INVALID_DATA : status);
+        fw::AppMessageBox(L"Unable to read the lockout policy of " + netapi::ShownComputerName(machine) + L":\n" +
+                              fw::Widen(AccountErrorText(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
+                              L"\n\nThe password policy can still be changed; the lockout fields stay off.",
+                          MB_OK | MB_ICONSTOP);
     }
     lockout.reset();
     dialog.DoModal(owner);

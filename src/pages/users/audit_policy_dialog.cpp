@@ -1,8 +1,10 @@
 #include "pages/users/audit_policy_dialog.h"
 
+#include "framework/fields.h"
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/user_sheet.h"
+#include "platform/machine_name.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -13,20 +15,38 @@ constexpr ULONG kBoth = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
 
 }  // namespace
 
-CAuditPolicyDlg::CAuditPolicyDlg(const std::wstring& machine) : fw::Dialog(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
+CAuditPolicyDlg::CAuditPolicyDlg(const std::wstring& machine) : WithHandlers(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
 
 bool CAuditPolicyDlg::OnInitDialog() {
+    SetTitle(L"Audit Policies on " + netapi::ShownComputerName(m_strMachine));
     ::CheckDlgButton(Handle(), IDC_AU_ON, m_bAuditing ? BST_CHECKED : BST_UNCHECKED);
     for (int i = 0; i < kCategories; ++i) {
         const bool known = i < static_cast<int>(m_options.size());
         const ULONG options = known ? m_options[i] : 0;
         ::CheckDlgButton(Handle(), IDC_AU_SUCCESS + i, (options & POLICY_AUDIT_EVENT_SUCCESS) ? BST_CHECKED : BST_UNCHECKED);
         ::CheckDlgButton(Handle(), IDC_AU_FAILURE + i, (options & POLICY_AUDIT_EVENT_FAILURE) ? BST_CHECKED : BST_UNCHECKED);
-        // Categories the machine does not know stay off.
-        ::EnableWindow(Item(IDC_AU_SUCCESS + i), known);
-        ::EnableWindow(Item(IDC_AU_FAILURE + i), known);
     }
+    EnableCategories();
     return true;
+}
+
+void CAuditPolicyDlg::EnableCategories() {
+    const bool auditing = IsChecked(IDC_AU_ON);
+    ::EnableWindow(Item(IDC_AU_SUCCESS_HEAD), auditing);
+    ::EnableWindow(Item(IDC_AU_FAILURE_HEAD), auditing);
+    for (int i = 0; i < kCategories; ++i) {
+        // Categories the machine does not know stay off.
+        const bool on = auditing && i < static_cast<int>(m_options.size());
+        fw::EnableField(Item(IDC_AU_SUCCESS + i), on);
+        fw::EnableField(Item(IDC_AU_FAILURE + i), on);
+    }
+}
+
+fw::HandlerTable<CAuditPolicyDlg> CAuditPolicyDlg::Handlers() {
+    static constexpr fw::Handler<CAuditPolicyDlg> rows[] = {
+        fw::OnControl<&CAuditPolicyDlg::EnableCategories>(IDC_AU_ON),
+    };
+    return rows;
 }
 
 void CAuditPolicyDlg::OnOK() {
@@ -56,7 +76,7 @@ void CAuditPolicyDlg::OnOK() {
         error = LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
     }
     if (error != 0) {
-        ShowAccountError(error);
+        ShowAccountError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
         return;
     }
     m_bAuditing = auditing;
@@ -77,7 +97,7 @@ void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
-            ShowAccountError(error);
+            ShowAccountError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
             return;
         }
         const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());

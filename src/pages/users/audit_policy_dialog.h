@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-class CAuditPolicyDlg : public fw::Dialog {
+class CAuditPolicyDlg : public fw::WithHandlers<CAuditPolicyDlg, fw::Dialog> {
 public:
     static constexpr int kCategories = 9;
 
     explicit CAuditPolicyDlg(const std::wstring& machine);
+    static fw::HandlerTable<CAuditPolicyDlg> Handlers();
 
     // Filled in before the dialog opens; after a write, as the machine has them.
     bool m_bAuditing = false;
@@ -22,6 +23,9 @@ protected:
     void OnOK() override;
 
 private:
+    // The categories, with their labels, are on while auditing is on, those the machine knows.
+    void EnableCategories();
+
     std::wstring m_strMachine;
 };
 

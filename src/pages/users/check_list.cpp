@@ -1,12 +1,14 @@
 #include "pages/users/check_list.h"
 
+#include "framework/dpi.h"
+
 void CCheckList::Attach(HWND list, HIMAGELIST images) {
     Subclass(list);
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     SetImageList(images, LVSIL_SMALL);
     RECT rc{};
     ::GetClientRect(list, &rc);
-    InsertColumn(0, "", rc.right - ::GetSystemMetrics(SM_CXVSCROLL));
+    InsertColumn(0, "", rc.right - fw::SystemMetric(SM_CXVSCROLL, fw::DpiOf(list)));
 }
 
 int CCheckList::Add(const std::wstring& text, int image, bool checked, LPARAM data) const {

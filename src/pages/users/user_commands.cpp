@@ -22,11 +22,20 @@ void Reload(CUserCtrl& page, const std::wstring& machine) {
     page.LoadForMachine(copy);
 }
 
-// The selected user or group, or the default beep when there is none.
+// "the user jsmith on ALPHA", "the group Staff on ALPHA": what a message names.
+std::wstring Named(const CUserTarget& target, const std::wstring& machine) {
+    return std::wstring(target.m_nKind == CUserTarget::kUser ? L"the user " : L"the group ") + target.m_strName + L" on " +
+           ComputerOf(machine);
+}
+
+// The selected user or group, or the default beep when there is none; when the machine could
+// not say whether a member is one of its own accounts, its error.
 bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarget& target) {
-    target = SelectedTarget(page, ComputerOf(machine));
+    CAccountDomain domain(machine);
+    target = SelectedTarget(page, domain);
     if (target.m_nKind != CUserTarget::kNone) return true;
-    sys().MessageBeep(MB_OK);
+    if (domain.Error()) ShowAccountError(L"Unable to read the account domain of " + ComputerOf(machine), domain.Error());
+    else sys().MessageBeep(MB_OK);
     return false;
 }
 
@@ -35,12 +44,10 @@ bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarge
 void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    std::wstring question = std::wstring(target.m_nKind == CUserTarget::kUser ? L"Do you want to delete the user "
-                                                                              : L"Do you want to delete the group ") +
-                            target.m_strName + L"?";
+    std::wstring question = L"Do you want to delete " + Named(target, machine) + L"?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     if (NET_API_STATUS status = DeleteAccount(machine, target)) {
-        ShowAccountError(status);
+        ShowAccountError(L"Unable to delete " + Named(target, machine), status);
         return;
     }
     Reload(page, machine);
@@ -51,11 +58,15 @@ void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
 void RenameSelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
+    // A local group's member keeps its domain.
+    const std::wstring node = page.Text(page.Selection());
+    const size_t slash = node.rfind(L'\\');
     CRenameDlg dialog(machine, target);
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     if (target.m_nKind == CUserTarget::kUser) {
-        SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, ComputerOf(machine), dialog.m_strNewName));
+        const std::wstring qualifier = slash == std::wstring::npos ? std::wstring() : node.substr(0, slash);
+        SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, qualifier, dialog.m_strNewName));
     } else {
         // The group "None" keeps its shown name.
         SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, std::wstring(L"None")) ? L"Local Accounts" : dialog.m_strNewName);
@@ -69,8 +80,13 @@ void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::wstring& machine, CU
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     const CGroupChoice& joined = dialog.m_joined;
-    if (joined.m_nKind == CUserTarget::kNone) SelectNode(page, std::wstring());
-    else SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, ComputerOf(machine), dialog.m_strCreated));
+    if (joined.m_nKind == CUserTarget::kNone) {
+        SelectNode(page, std::wstring());
+    } else {
+        // A local group shows its new member under the machine's account domain.
+        std::wstring domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::wstring();
+        SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, domain, dialog.m_strCreated));
+    }
 }
 
 // Runs the New Group dialog; after a success the page shows the new group selected.
@@ -84,28 +100,38 @@ void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::wstring& machine, 
 // the list is empty.
 std::vector<std::wstring> UsersToOffer(const std::wstring& machine) {
     std::vector<std::wstring> users;
-    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) ShowAccountError(status);
+    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) {
+        ShowAccountError(L"Unable to read the users of " + ComputerOf(machine), status);
+    }
     return users;
+}
+
+// The description and members of a group; false after saying what could not be read.
+bool ReadGroup(const std::wstring& machine, const CUserTarget& group, std::wstring& description,
+               std::vector<std::wstring>& members) {
+    NET_API_STATUS status = ReadGroupComment(machine, group.m_nKind, group.m_strName, description);
+    if (status == NERR_Success) status = ReadGroupMembers(machine, group.m_nKind, group.m_strName, CAccountDomain(machine), members);
+    if (status == NERR_Success) return true;
+    ShowAccountError(L"Unable to read " + Named(group, machine), status);
+    return false;
 }
 
 void CopyGroup(HWND owner, const std::wstring& machine, CUserCtrl& page, const CUserTarget& target) {
     std::wstring description;
-    if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, description)) {
-        ShowAccountError(status);
-        return;
-    }
+    std::vector<std::wstring> members;
+    if (!ReadGroup(machine, target, description, members)) return;
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
     dialog.m_strCaption = L"Copy of " + target.m_strName;
     dialog.m_nKind = target.m_nKind;
     dialog.m_strDescription = description;
-    dialog.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+    dialog.m_members = members;
     RunNewGroup(dialog, owner, machine, page);
 }
 
 }  // namespace
 
 void NewUser(HWND owner, const std::wstring& machine, CUserCtrl& page) {
-    CUserTarget target = SelectedTarget(page, ComputerOf(machine));
+    CUserTarget target = SelectedGroup(page);
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
     // The selected group, or the selected member's group, is checked.
@@ -129,7 +155,7 @@ void CopySelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& pag
     }
     CUserTemplate source;
     if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
-        ShowAccountError(status);
+        ShowAccountError(L"Unable to read " + Named(target, machine), status);
         return;
     }
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
@@ -155,7 +181,7 @@ void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& 
         NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
         if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
         if (status != NERR_Success) {
-            ShowAccountError(status);
+            ShowAccountError(L"Unable to read " + Named(target, machine), status);
             return;
         }
         sheet.m_groups = GroupsOnPage(page);
@@ -167,11 +193,7 @@ void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& 
         changed = sheet.m_bChanged;
     } else {
         CGroupSheet sheet(machine, target, owner);
-        if (NET_API_STATUS status = ReadGroupComment(machine, target.m_nKind, target.m_strName, sheet.m_strComment)) {
-            ShowAccountError(status);
-            return;
-        }
-        sheet.m_members = MembersOnPage(page, target.m_strGroup, ComputerOf(machine));
+        if (!ReadGroup(machine, target, sheet.m_strComment, sheet.m_members)) return;
         sheet.m_users = UsersToOffer(machine);
         sheet.DoModal();
         changed = sheet.m_bChanged;

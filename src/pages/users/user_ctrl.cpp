@@ -4,6 +4,7 @@
 #include "framework/strings.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
+#include "res/resource.h"
 
 #include <memory>
 #include <vector>
@@ -155,9 +156,16 @@ void CUserCtrl::OnContextKey() {
     ShowRefreshMenu(m_ctxPage.owner.Handle(), KeyboardMenuPoint(*this, Selection()), "Refresh Users\tCtrl+F5");
 }
 
+// The Delete key asks to delete the selected user or group, as the Delete command does.
+LRESULT CUserCtrl::OnKeyDown(const NMTVKEYDOWN& key) {
+    if (key.wVKey == VK_DELETE) fw::SendCommand(::GetAncestor(Handle(), GA_ROOT), ID_USER_DELETE);
+    return 0;
+}
+
 fw::HandlerTable<CUserCtrl> CUserCtrl::Handlers() {
     static constexpr fw::Handler<CUserCtrl> rows[] = {
         fw::OnNotify<NM_RCLICK, &CUserCtrl::OnRClick>(),
+        fw::OnNotify<TVN_KEYDOWN, &CUserCtrl::OnKeyDown>(),
         fw::OnKeyboardContextMenu<&CUserCtrl::OnContextKey>(),
     };
     return rows;

@@ -40,6 +40,7 @@ private:
     HTREEITEM InsertNode(const std::wstring& text, int image, HTREEITEM parent, CUserNode::Kind kind,
                          const std::wstring& name, const std::wstring& domain = std::wstring());
     LRESULT OnRClick(const NMHDR& nm);
+    LRESULT OnKeyDown(const NMTVKEYDOWN& key);
     PageContext m_ctxPage;
     void OnContextKey();
 };

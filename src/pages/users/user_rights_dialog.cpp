@@ -4,9 +4,11 @@
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
+#include "platform/machine_name.h"
+#include "pages/users/user_sheet.h"
 #include "res/resource.h"
 
-#include <cwchar>
+#include <algorithm>
 
 namespace {
 
@@ -14,64 +16,27 @@ constexpr NTSTATUS kNoMoreEntries = static_cast<NTSTATUS>(0x8000001AL);
 constexpr NTSTATUS kSomeNotMapped = static_cast<NTSTATUS>(0x00000107L);
 constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
 
-struct Right {
-    const wchar_t* name;
-    const char* display;
-};
-// The rights and privileges of Windows NT, by the names the system gives them.
-constexpr Right kRights[] = {
-    {L"SeNetworkLogonRight", "Access this computer from the network"},
-    {L"SeTcbPrivilege", "Act as part of the operating system"},
-    {L"SeMachineAccountPrivilege", "Add workstations to domain"},
-    {L"SeBackupPrivilege", "Back up files and directories"},
-    {L"SeChangeNotifyPrivilege", "Bypass traverse checking"},
-    {L"SeSystemtimePrivilege", "Change the system time"},
-    {L"SeCreatePagefilePrivilege", "Create a pagefile"},
-    {L"SeCreateTokenPrivilege", "Create a token object"},
-    {L"SeCreatePermanentPrivilege", "Create permanent shared objects"},
-    {L"SeDebugPrivilege", "Debug programs"},
-    {L"SeDenyNetworkLogonRight", "Deny access to this computer from the network"},
-    {L"SeDenyInteractiveLogonRight", "Deny logon locally"},
-    {L"SeRemoteShutdownPrivilege", "Force shutdown from a remote system"},
-    {L"SeAuditPrivilege", "Generate security audits"},
-    {L"SeIncreaseQuotaPrivilege", "Increase quotas"},
-    {L"SeIncreaseBasePriorityPrivilege", "Increase scheduling priority"},
-    {L"SeLoadDriverPrivilege", "Load and unload device drivers"},
-    {L"SeLockMemoryPrivilege", "Lock pages in memory"},
-    {L"SeBatchLogonRight", "Log on as a batch job"},
-    {L"SeServiceLogonRight", "Log on as a service"},
-    {L"SeInteractiveLogonRight", "Log on locally"},
-    {L"SeSecurityPrivilege", "Manage auditing and security log"},
-    {L"SeSystemEnvironmentPrivilege", "Modify firmware environment values"},
-    {L"SeProfileSingleProcessPrivilege", "Profile single process"},
-    {L"SeSystemProfilePrivilege", "Profile system performance"},
-    {L"SeAssignPrimaryTokenPrivilege", "Replace a process level token"},
-    {L"SeRestorePrivilege", "Restore files and directories"},
-    {L"SeShutdownPrivilege", "Shut down the system"},
-    {L"SeTakeOwnershipPrivilege", "Take ownership of files or other objects"},
-};
-
-LSA_UNICODE_STRING View(const std::wstring& s) {
-    LSA_UNICODE_STRING u{};
-    u.Buffer = const_cast<PWSTR>(s.c_str());
-    u.Length = static_cast<USHORT>(s.size() * sizeof(wchar_t));
-    u.MaximumLength = static_cast<USHORT>(u.Length + sizeof(wchar_t));
-    return u;
-}
-
-// A counted string from the machine, whole.
-std::wstring Text(const LSA_UNICODE_STRING& s) {
-    if (!s.Buffer || s.Length == 0) return std::wstring();
-    return std::wstring(s.Buffer, s.Length / sizeof(wchar_t));
-}
-
 // "DOMAIN\name" of a translated name, or "Account Unknown".
-std::wstring AccountText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
+std::wstring TranslatedText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
     if (name.Use == SidTypeUnknown || name.Use == SidTypeInvalid) return L"Account Unknown";
-    std::wstring account = Text(name.Name);
+    std::wstring account = LsaText(name.Name);
     bool known = domains && name.DomainIndex >= 0 && static_cast<ULONG>(name.DomainIndex) < domains->Entries;
-    std::wstring domain = known ? Text(domains->Domains[name.DomainIndex].Name) : std::wstring();
+    std::wstring domain = known ? LsaText(domains->Domains[name.DomainIndex].Name) : std::wstring();
     return domain.empty() ? account : domain + L"\\" + account;
+}
+
+// A lookup that named some or all of its SIDs.
+bool Translated(NTSTATUS status) { return status == 0 || status == kSomeNotMapped || status == kNoneMapped; }
+
+// The holders of `from` that `of` lacks.
+template <class Holder>
+std::vector<Holder> Missing(const std::vector<Holder>& from, const std::vector<Holder>& of) {
+    std::vector<Holder> missing;
+    for (const Holder& h : from) {
+        bool found = std::any_of(of.begin(), of.end(), [&](const Holder& o) { return o.m_sid == h.m_sid; });
+        if (!found) missing.push_back(h);
+    }
+    return missing;
 }
 
 }  // namespace
@@ -80,10 +45,14 @@ CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy poli
     : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
+    SetTitle(L"User Rights Policies on " + netapi::ShownComputerName(m_strMachine));
+    m_vecRights = MachineRights(m_strMachine);
     HWND combo = Item(IDC_UR_RIGHT);
-    for (const Right& r : kRights) {
-        std::wstring text = fw::Widen(r.display) + L" (" + r.name + L")";
-        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    for (size_t i = 0; i < m_vecRights.size(); ++i) {
+        const CRightName& r = m_vecRights[i];
+        std::wstring text = r.m_strDisplay + L" (" + r.m_strName + L")";
+        LRESULT item = ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (item >= 0) ::SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
     }
     ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
     LimitField(Handle(), IDC_UR_ACCOUNT, kQualifiedNameLimit);
@@ -91,45 +60,75 @@ bool CUserRightsDlg::OnInitDialog() {
     return true;
 }
 
-std::wstring CUserRightsDlg::CurrentRight() const {
-    LRESULT index = ::SendMessageA(Item(IDC_UR_RIGHT), CB_GETCURSEL, 0, 0);
-    if (index < 0 || index >= static_cast<LRESULT>(sizeof kRights / sizeof kRights[0])) index = 0;
-    return kRights[index].name;
+size_t CUserRightsDlg::CurrentRight() const {
+    HWND combo = Item(IDC_UR_RIGHT);
+    LRESULT item = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    LRESULT index = item < 0 ? CB_ERR : ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0);
+    return index >= 0 && static_cast<size_t>(index) < m_vecRights.size() ? static_cast<size_t>(index) : 0;
 }
 
-void CUserRightsDlg::ShowHolders() {
-    HWND list = Item(IDC_UR_HOLDERS);
-    ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    m_holders.clear();
-    std::wstring right = CurrentRight();
-    LSA_UNICODE_STRING name = View(right);
+std::wstring CUserRightsDlg::AccountText(PSID sid) {
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_NAME nameData = nullptr;
+    NTSTATUS status = sys().LsaLookupSids(m_hPolicy.get(), 1, &sid, &domainData, &nameData);
+    UniqueLsaBuffer domains(domainData), names(nameData);
+    return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::wstring();
+}
+
+std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstring& right) {
+    std::vector<CHolder> holders;
+    LSA_UNICODE_STRING name = LsaView(right);
     PVOID data = nullptr;
     ULONG count = 0;
     NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
     UniqueLsaBuffer accounts(data);
-    if (status == kNoMoreEntries) return;  // nobody holds it
+    if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
-        ShowAccountError(status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
-        return;
+        ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+        return holders;
     }
     const auto* entries = static_cast<const LSA_ENUMERATION_INFORMATION*>(accounts.get());
-    std::vector<PSID> sids;
     for (ULONG i = 0; i < count; ++i) {
         if (!entries[i].Sid || !::IsValidSid(entries[i].Sid)) continue;
         const BYTE* bytes = static_cast<const BYTE*>(entries[i].Sid);
-        m_holders.emplace_back(bytes, bytes + ::GetLengthSid(entries[i].Sid));
+        holders.push_back({std::vector<BYTE>(bytes, bytes + ::GetLengthSid(entries[i].Sid)), L"Account Unknown"});
     }
-    for (auto& sid : m_holders) sids.push_back(sid.data());
-    if (sids.empty()) return;
+    if (holders.empty()) return holders;
+    std::vector<PSID> sids;
+    for (CHolder& h : holders) sids.push_back(h.m_sid.data());
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_NAME nameData = nullptr;
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
     UniqueLsaBuffer domains(domainData), names(nameData);
-    const bool named = (status == 0 || status == kSomeNotMapped || status == kNoneMapped) && names;
-    if (!named) ShowAccountError(status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
-    for (size_t i = 0; i < m_holders.size(); ++i) {
-        std::wstring text = named ? AccountText(nameData[i], domainData) : L"Account Unknown";
-        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (!Translated(status) || !names) {
+        ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
+                             netapi::ShownComputerName(m_strMachine),
+                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
+        return holders;
+    }
+    for (size_t i = 0; i < holders.size(); ++i) holders[i].m_strText = TranslatedText(nameData[i], domainData);
+    return holders;
+}
+
+CUserRightsDlg::CHolders& CUserRightsDlg::Current() {
+    size_t right = CurrentRight();
+    auto it = m_mapHolders.find(right);
+    if (it != m_mapHolders.end()) return it->second;
+    CHolders& holders = m_mapHolders[right];
+    holders.m_read = ReadHolders(m_vecRights[right].m_strName);
+    holders.m_now = holders.m_read;
+    return holders;
+}
+
+void CUserRightsDlg::ShowHolders() {
+    HWND list = Item(IDC_UR_HOLDERS);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    if (m_vecRights.empty()) return;
+    const std::vector<CHolder>& now = Current().m_now;
+    for (size_t i = 0; i < now.size(); ++i) {
+        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(now[i].m_strText.c_str()));
         ::SendMessageA(list, LB_SETITEMDATA, row, static_cast<LPARAM>(i));
     }
 }
@@ -137,57 +136,121 @@ void CUserRightsDlg::ShowHolders() {
 void CUserRightsDlg::OnAdd() {
     const std::wstring account = ItemText(IDC_UR_ACCOUNT);
     if (account.empty()) {
-        fw::AppMessageBox("Enter the name of the account to grant the right to.", MB_OK);
+        fw::AppMessageBox("Account: enter the name of the account to grant the right to.", MB_OK);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
+    if (m_vecRights.empty()) return;
     if (!FieldFits(Handle(), IDC_UR_ACCOUNT, "account name", kQualifiedNameLimit)) return;
-    UniqueLsaPolicy policy;
-    DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT, policy);
-    if (error == 0) {
-        LSA_UNICODE_STRING name = View(account);
-        PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
-        PLSA_TRANSLATED_SID2 sidData = nullptr;
-        NTSTATUS status = sys().LsaLookupNames2(policy.get(), 0, 1, &name, &domainData, &sidData);
-        UniqueLsaBuffer domains(domainData), sids(sidData);
-        if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown)) status = kNoneMapped;
-        if (status == 0) {
-            std::wstring right = CurrentRight();
-            LSA_UNICODE_STRING rightName = View(right);
-            status = sys().LsaAddAccountRights(policy.get(), sidData[0].Sid, &rightName, 1);
-        }
-        error = LsaError(status);
+    LSA_UNICODE_STRING name = LsaView(account);
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_SID2 sidData = nullptr;
+    NTSTATUS status = sys().LsaLookupNames2(m_hPolicy.get(), 0, 1, &name, &domainData, &sidData);
+    UniqueLsaBuffer domains(domainData), sids(sidData);
+    if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown || !::IsValidSid(sidData[0].Sid))) {
+        status = kNoneMapped;
     }
-    if (error != 0) {
-        ShowAccountError(error);
+    if (status != 0) {
+        // A name the machine does not know is the Account field's.
+        DWORD error = LsaError(status);
+        fw::AppMessageBox(L"Unable to grant " + ItemText(IDC_UR_RIGHT) + L" to " + account + L" on " +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(error)) +
+                              (error == ERROR_NONE_MAPPED ? L"\nCheck the name in the Account field." : L""),
+                          MB_OK | MB_ICONSTOP);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
-    SetItemText(IDC_UR_ACCOUNT, "");
+    const BYTE* bytes = static_cast<const BYTE*>(sidData[0].Sid);
+    CHolder added{std::vector<BYTE>(bytes, bytes + ::GetLengthSid(sidData[0].Sid)), std::wstring()};
+    added.m_strText = AccountText(sidData[0].Sid);
+    if (added.m_strText.empty()) added.m_strText = account;
+    std::vector<CHolder>& now = Current().m_now;
+    if (std::none_of(now.begin(), now.end(), [&](const CHolder& h) { return h.m_sid == added.m_sid; })) now.push_back(added);
     ShowHolders();
+    ::SendDlgItemMessageA(Handle(), IDC_UR_HOLDERS, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(added.m_strText.c_str()));
+    SetItemText(IDC_UR_ACCOUNT, "");
+    UpdateApply();
 }
 
 void CUserRightsDlg::OnRemove() {
     HWND list = Item(IDC_UR_HOLDERS);
     LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
-    if (row < 0) {
+    if (row < 0 || m_vecRights.empty()) {
         sys().MessageBeep(MB_OK);
         return;
     }
     size_t index = static_cast<size_t>(::SendMessageA(list, LB_GETITEMDATA, row, 0));
-    if (index >= m_holders.size()) return;
-    UniqueLsaPolicy policy;
-    DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES, policy);
-    if (error == 0) {
-        std::wstring right = CurrentRight();
-        LSA_UNICODE_STRING rightName = View(right);
-        error = LsaError(sys().LsaRemoveAccountRights(policy.get(), m_holders[index].data(), FALSE, &rightName, 1));
-    }
-    if (error != 0) {
-        ShowAccountError(error);
-        return;
-    }
+    std::vector<CHolder>& now = Current().m_now;
+    if (index >= now.size()) return;
+    now.erase(now.begin() + static_cast<std::ptrdiff_t>(index));
     ShowHolders();
+    UpdateApply();
+}
+
+bool CUserRightsDlg::HasChanges(bool grantsOnly) const {
+    for (const auto& [right, holders] : m_mapHolders) {
+        if (!Missing(holders.m_now, holders.m_read).empty()) return true;
+        if (!grantsOnly && !Missing(holders.m_read, holders.m_now).empty()) return true;
+    }
+    return false;
+}
+
+bool CUserRightsDlg::Write() {
+    if (!HasChanges(false)) return true;
+    const bool granting = HasChanges(true);
+    // Granting a right may make an account object of the policy; taking one needs only the lookup right.
+    UniqueLsaPolicy policy;
+    if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
+        ShowAccountError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
+        return false;
+    }
+    std::vector<std::wstring> failures;
+    for (auto& [right, holders] : m_mapHolders) {
+        const CRightName& name = m_vecRights[right];
+        LSA_UNICODE_STRING rightName = LsaView(name.m_strName);
+        for (CHolder& h : Missing(holders.m_now, holders.m_read)) {
+            if (DWORD error = LsaError(sys().LsaAddAccountRights(policy.get(), h.m_sid.data(), &rightName, 1))) {
+                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+            } else {
+                holders.m_read.push_back(h);
+            }
+        }
+        for (CHolder& h : Missing(holders.m_read, holders.m_now)) {
+            if (DWORD error = LsaError(sys().LsaRemoveAccountRights(policy.get(), h.m_sid.data(), FALSE, &rightName, 1))) {
+                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+            } else {
+                holders.m_read.erase(std::remove_if(holders.m_read.begin(), holders.m_read.end(),
+                                                    [&](const CHolder& r) { return r.m_sid == h.m_sid; }),
+                                     holders.m_read.end());
+            }
+        }
+    }
+    UpdateApply();
+    return ReportFailures(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), failures);
+}
+
+void CUserRightsDlg::OnOK() {
+    if (Write()) EndDialog(IDOK);
+}
+
+void CUserRightsDlg::OnApply() { Write(); }
+
+void CUserRightsDlg::UpdateApply() {
+    HWND apply = Item(IDC_UR_APPLY);
+    const bool changed = HasChanges(false);
+    // A button that goes off with the focus takes the keyboard with it: the focus moves on first.
+    if (!changed && ::GetFocus() == apply) ::SendMessageA(Handle(), WM_NEXTDLGCTL, 0, FALSE);
+    ::EnableWindow(apply, changed);
+}
+
+void CUserRightsDlg::OnAccountEdit() {
+    const int defaultButton = ::GetWindowTextLengthA(Item(IDC_UR_ACCOUNT)) > 0 ? IDC_UR_ADD : IDOK;
+    ::SendMessageA(Handle(), DM_SETDEFID, static_cast<WPARAM>(defaultButton), 0);
+    // The buttons show which one Enter presses.
+    for (int id : {IDOK, IDC_UR_ADD}) {
+        ::SendDlgItemMessageA(Handle(), id, BM_SETSTYLE, id == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
 }
 
 fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
@@ -195,6 +258,8 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
         fw::OnControl<&CUserRightsDlg::ShowHolders>(IDC_UR_RIGHT, CBN_SELCHANGE),
         fw::OnControl<&CUserRightsDlg::OnAdd>(IDC_UR_ADD),
         fw::OnControl<&CUserRightsDlg::OnRemove>(IDC_UR_REMOVE),
+        fw::OnControl<&CUserRightsDlg::OnApply>(IDC_UR_APPLY),
+        fw::OnControl<&CUserRightsDlg::OnAccountEdit>(IDC_UR_ACCOUNT, EN_CHANGE),
     };
     return rows;
 }
@@ -202,7 +267,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 void ShowUserRights(HWND owner, const std::wstring& machine) {
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        ShowAccountError(error);
+        ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;
     }
     CUserRightsDlg dialog(machine, std::move(policy));

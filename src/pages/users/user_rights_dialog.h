@@ -1,12 +1,15 @@
-// The User Rights Policies dialog: the rights and privileges by their display names and
-// names; for the chosen one the accounts that hold it (LsaEnumerateAccountsWithUserRight,
-// LsaLookupSids); Add grants it to an account name resolved with LsaLookupNames2, Remove
-// takes it from the selected account. Each change is written at once, with a policy handle
-// opened for it with the rights it needs.
+// The User Rights Policies dialog: the machine's rights and privileges by their display names
+// and names; for the chosen one the accounts that hold it (LsaEnumerateAccountsWithUserRight,
+// LsaLookupSids). Add grants it to an account name resolved with LsaLookupNames2, Remove takes
+// it from the selected account; as in the system's policy editor, the changes are written on
+// OK or Apply (LsaAddAccountRights, LsaRemoveAccountRights, through a policy handle opened with
+// the rights they need) and Cancel forgets them.
 #pragma once
 #include "framework/dialog.h"
 #include "pages/users/lsa_policy.h"
+#include "pages/users/right_names.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,19 +22,44 @@ public:
 
 protected:
     bool OnInitDialog() override;
-    void OnOK() override {}
+    void OnOK() override;
 
 private:
-    // Reads the holders of the chosen right into the list.
+    // An account as the list shows it.
+    struct CHolder {
+        std::vector<BYTE> m_sid;
+        std::wstring m_strText;
+    };
+    // The holders of a right: as the machine has them, and as they stand with the user's changes.
+    struct CHolders {
+        std::vector<CHolder> m_read;
+        std::vector<CHolder> m_now;
+    };
+
+    // The chosen right's holders, read from the machine the first time it is chosen.
+    CHolders& Current();
+    std::vector<CHolder> ReadHolders(const std::wstring& right);
+    // The text of an account's SID as the machine names it ("DOMAIN\name").
+    std::wstring AccountText(PSID sid);
     void ShowHolders();
     void OnAdd();
     void OnRemove();
-    // The chosen right's name as the system knows it ("SeBackupPrivilege").
-    std::wstring CurrentRight() const;
+    void OnApply();
+    // Add is the default button while an account is typed, OK otherwise.
+    void OnAccountEdit();
+    // Writes every change; false after naming those that failed, which stay to be written.
+    bool Write();
+    // Whether there are changes to write; only grants when `grantsOnly`.
+    bool HasChanges(bool grantsOnly) const;
+    // Apply is on while there is something to write.
+    void UpdateApply();
+    // The index into m_vecRights of the chosen right.
+    size_t CurrentRight() const;
 
     std::wstring m_strMachine;
     UniqueLsaPolicy m_hPolicy;
-    std::vector<std::vector<BYTE>> m_holders;  // the SIDs of the listed accounts, by item data
+    std::vector<CRightName> m_vecRights;
+    std::map<size_t, CHolders> m_mapHolders;  // by the right's index, once it was chosen
 };
 
 // Command 32828: opens the machine's policy and shows the dialog, or the machine's error.

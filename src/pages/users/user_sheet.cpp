@@ -1,18 +1,22 @@
 #include "pages/users/user_sheet.h"
 
+#include "framework/fields.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_flags.h"
+#include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
 namespace {
 
-// The sheet's result for a page whose changes were not all written: it stays open on that page.
-LRESULT Outcome(const std::vector<std::wstring>& failures) {
-    return ReportFailures(failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+// The sheet's result for a page whose changes to `account` were not all written: it stays open
+// on that page.
+LRESULT Outcome(const std::wstring& account, const std::wstring& machine, const std::vector<std::wstring>& failures) {
+    const std::wstring failed = L"Unable to apply the changes to " + account + L" on " + netapi::ShownComputerName(machine);
+    return ReportFailures(failed, failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
 }
 
 // An edit changed or a box was clicked on `page`: the sheet's Apply button comes on. The
@@ -60,9 +64,9 @@ std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
 
 }  // namespace
 
-bool ReportFailures(const std::vector<std::wstring>& failures) {
+bool ReportFailures(const std::wstring& failed, const std::vector<std::wstring>& failures) {
     if (failures.empty()) return true;
-    std::wstring report = L"These changes could not be made:\n";
+    std::wstring report = failed + L":\n";
     for (const std::wstring& failure : failures) report += L"\n" + failure;
     fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     return false;
@@ -93,7 +97,7 @@ bool CUserGeneralPage::OnInitDialog() {
     SetItemText(IDC_NU_FULL_NAME, info.m_strFullName);
     SetItemText(IDC_NU_DESCRIPTION, info.m_strComment);
     // A full name the machine did not tell is not overwritten.
-    ::EnableWindow(Item(IDC_NU_FULL_NAME), info.m_bFullName);
+    fw::EnableField(Item(IDC_NU_FULL_NAME), info.m_bFullName);
     LimitField(Handle(), IDC_NU_FULL_NAME, kCommentLimit);
     LimitField(Handle(), IDC_NU_DESCRIPTION, kCommentLimit);
     for (const CFlagBox& box : kUserFlagBoxes) {
@@ -145,7 +149,7 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
         info.m_nFlags = flags;
         ::EnableWindow(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
     }
-    return Outcome(failures);
+    return Outcome(sheet.m_strUser, sheet.m_strMachine, failures);
 }
 
 bool CUserGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*this, code, from); }
@@ -185,7 +189,7 @@ LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
         if (status != NERR_Success) failures.push_back(Failure(L"Removing from the group " + shown, status));
         else m_wndGroups.Written(shown, false), sheet.m_bChanged = true;
     }
-    return Outcome(failures);
+    return Outcome(sheet.m_strUser, sheet.m_strMachine, failures);
 }
 
 void CUserMemberOfPage::OnAdd() { Moved(*this, m_wndGroups.Add()); }
@@ -252,7 +256,7 @@ LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
         if (status != NERR_Success) failures.push_back(Failure(L"Removing " + member, status));
         else m_wndMembers.Written(member, false), sheet.m_bChanged = true;
     }
-    return Outcome(failures);
+    return Outcome(sheet.m_group.m_strName, sheet.m_strMachine, failures);
 }
 
 void CGroupGeneralPage::OnAdd() { Moved(*this, m_wndMembers.Add()); }

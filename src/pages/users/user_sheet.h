@@ -105,5 +105,6 @@ public:
     CGroupGeneralPage m_pageGeneral;
 };
 
-// Shows the report of the changes that failed, each named; true when there were none.
-bool ReportFailures(const std::vector<std::wstring>& failures);
+// Shows the report of the changes that failed, each named, under what failed and where
+// ("Unable to apply the changes to jsmith on ALPHA"); true when there were none.
+bool ReportFailures(const std::wstring& failed, const std::vector<std::wstring>& failures);

@@ -1,6 +1,7 @@
 #include "pages/users/user_target.h"
 
 #include "framework/strings.h"
+#include "pages/users/lsa_policy.h"
 #include "platform/machine_name.h"
 
 int NodeImage(const CUserCtrl& page, HTREEITEM item) {
@@ -22,17 +23,6 @@ CUserTarget::Kind GroupNodeKind(const CUserCtrl& tree, HTREEITEM item, std::wstr
 
 namespace {
 
-// The account name of a local group's member of this machine; empty for another domain's.
-std::wstring OwnAccount(const CUserNode& member, const std::wstring& computer) {
-    if (member.m_strDomain.empty()) return member.m_strName;
-    return fw::EqualsNoCase(member.m_strDomain, computer) ? member.m_strName : std::wstring();
-}
-
-// "DOMAIN\name" of a local group's member, as the machine gave it.
-std::wstring QualifiedName(const CUserNode& member) {
-    return member.m_strDomain.empty() ? member.m_strName : member.m_strDomain + L"\\" + member.m_strName;
-}
-
 HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::wstring& text) {
     for (HTREEITEM item = tree.Child(parent); item; item = tree.Sibling(item)) {
         if (tree.TextEquals(item, text)) return item;
@@ -42,27 +32,62 @@ HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::w
 
 }  // namespace
 
-std::wstring ComputerOf(const std::wstring& machine) {
-    std::wstring name = netapi::ComputerName(machine);
-    return name.empty() ? netapi::LocalComputerName() : name;
+std::wstring ComputerOf(const std::wstring& machine) { return netapi::ShownComputerName(machine); }
+
+CAccountDomain::CAccountDomain(const std::wstring& machine) : m_strMachine(machine), m_strComputer(ComputerOf(machine)) {}
+
+void CAccountDomain::Read() const {
+    if (m_bRead) return;
+    m_bRead = true;
+    m_nError = ReadAccountDomain(m_strMachine, m_strDomain);
+    if (m_nError) m_strDomain.clear();
 }
 
-CUserTarget SelectedTarget(const CUserCtrl& page, const std::wstring& computer) {
+bool CAccountDomain::Owns(const std::wstring& domain) const {
+    // The name the machine was reached by is its account domain on every machine but a domain
+    // controller; a controller's, or a machine reached by its address, needs the machine's word.
+    if (fw::EqualsNoCase(domain, m_strComputer)) return true;
+    Read();
+    return !m_strDomain.empty() && fw::EqualsNoCase(domain, m_strDomain);
+}
+
+std::wstring CAccountDomain::OwnAccount(const CUserNode& member) const {
+    if (member.m_strDomain.empty()) return member.m_strName;
+    return Owns(member.m_strDomain) ? member.m_strName : std::wstring();
+}
+
+std::wstring CAccountDomain::OwnAccount(const std::wstring& qualified) const {
+    size_t slash = qualified.rfind(L'\\');
+    if (slash == std::wstring::npos) return qualified;
+    return Owns(qualified.substr(0, slash)) ? qualified.substr(slash + 1) : std::wstring();
+}
+
+std::wstring CAccountDomain::Name() const {
+    Read();
+    return m_strDomain.empty() ? m_strComputer : m_strDomain;
+}
+
+CUserTarget SelectedGroup(const CUserCtrl& page) {
     CUserTarget target;
     HTREEITEM item = page.Selection();
     HTREEITEM root = page.Root();
     if (!item || item == root) return target;
     HTREEITEM parent = page.Parent(item);
-    if (parent == root) {
-        target.m_strGroup = page.Text(item);
-        target.m_nGroupKind = GroupNodeKind(page, item, target.m_strGroupName);
+    HTREEITEM group = parent == root ? item : parent;
+    if (!parent || (group == parent && page.Parent(parent) != root)) return target;
+    target.m_strGroup = page.Text(group);
+    target.m_nGroupKind = GroupNodeKind(page, group, target.m_strGroupName);
+    if (group == item) {
         target.m_nKind = target.m_nGroupKind;
         target.m_strName = target.m_strGroupName;
-        return target;
     }
-    if (!parent || page.Parent(parent) != root) return target;
-    target.m_strGroup = page.Text(parent);
-    target.m_nGroupKind = GroupNodeKind(page, parent, target.m_strGroupName);
+    return target;
+}
+
+CUserTarget SelectedTarget(const CUserCtrl& page, const CAccountDomain& domain) {
+    CUserTarget target = SelectedGroup(page);
+    HTREEITEM item = page.Selection();
+    if (target.m_nGroupKind == CUserTarget::kNone || target.IsGroup()) return target;
     const CUserNode* member = page.Node(item);
     if (!member || member->m_nKind != CUserNode::kMember) return target;
     if (target.m_nGroupKind == CUserTarget::kGlobalGroup) {
@@ -70,30 +95,11 @@ CUserTarget SelectedTarget(const CUserCtrl& page, const std::wstring& computer) 
         target.m_strName = member->m_strName;
         return target;
     }
-    std::wstring account = OwnAccount(*member, computer);
+    std::wstring account = domain.OwnAccount(*member);
     if (account.empty()) return target;
     target.m_nKind = CUserTarget::kUser;
     target.m_strName = account;
     return target;
-}
-
-std::vector<std::wstring> MembersOnPage(const CUserCtrl& page, const std::wstring& group, const std::wstring& computer) {
-    std::vector<std::wstring> members;
-    HTREEITEM node = ChildWithText(page, page.Root(), group);
-    if (!node) return members;
-    std::wstring name;
-    const bool local = GroupNodeKind(page, node, name) == CUserTarget::kLocalGroup;
-    for (HTREEITEM item = page.Child(node); item; item = page.Sibling(item)) {
-        const CUserNode* member = page.Node(item);
-        if (!member || member->m_nKind != CUserNode::kMember) continue;
-        if (!local) {
-            members.push_back(member->m_strName);
-        } else {
-            std::wstring account = OwnAccount(*member, computer);
-            members.push_back(account.empty() ? QualifiedName(*member) : account);
-        }
-    }
-    return members;
 }
 
 void SelectNode(const CUserCtrl& page, const std::wstring& group, const std::wstring& member) {

@@ -21,18 +21,46 @@ struct CUserTarget {
     bool IsGroup() const { return m_nKind == kGlobalGroup || m_nKind == kLocalGroup; }
 };
 
+// The domain that qualifies a machine's own accounts among the members of its local groups:
+// its account domain (a domain controller's is its domain), read from the machine's policy
+// when a member's domain is not the name the machine was reached by.
+class CAccountDomain {
+public:
+    // `machine` as the calls take it ("\\NAME", empty for the local computer).
+    explicit CAccountDomain(const std::wstring& machine);
+
+    // Whether a member's domain is the machine's own.
+    bool Owns(const std::wstring& domain) const;
+    // The account name of a domain-qualified member of this machine; empty for another domain's.
+    // (a member node of a local group, by the domain the machine gave with it).
+    std::wstring OwnAccount(const CUserNode& member) const;
+    // The same of a member named "DOMAIN\\name" (or by its name alone), as the machine gave it.
+    std::wstring OwnAccount(const std::wstring& qualified) const;
+    // The domain the machine gives its new accounts: its account domain, or the computer's name
+    // when that cannot be read.
+    std::wstring Name() const;
+    // The error met reading the account domain; 0 when it was read or not needed.
+    DWORD Error() const { return m_nError; }
+
+private:
+    void Read() const;
+
+    std::wstring m_strMachine;
+    std::wstring m_strComputer;
+    mutable bool m_bRead = false;
+    mutable std::wstring m_strDomain;
+    mutable DWORD m_nError = 0;
+};
+
+// The group of the selection, the selected group itself or a member's: the group fields of
+// the target, and the group as the target when a group is selected.
+CUserTarget SelectedGroup(const CUserCtrl& page);
 // The account the selected node stands for. A member of a local group is a user of this
-// machine only when its domain is the machine itself; deleted and unknown accounts are none.
-// `computer` is the machine's name without backslashes.
-CUserTarget SelectedTarget(const CUserCtrl& page, const std::wstring& computer);
+// machine only when its domain is the machine's own; deleted and unknown accounts are none.
+CUserTarget SelectedTarget(const CUserCtrl& page, const CAccountDomain& domain);
 
 // The kind of a group node under the root and, in `name`, the machine's name of the group.
 CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::wstring& name);
-
-// The members the page shows under the group node with the text `group`, as names the
-// machine takes: a local group's members of this machine by their account names, others
-// domain-qualified; deleted and unknown accounts are left out.
-std::vector<std::wstring> MembersOnPage(const CUserCtrl& page, const std::wstring& group, const std::wstring& computer);
 
 // The image a node shows.
 int NodeImage(const CUserCtrl& page, HTREEITEM item);

@@ -3,6 +3,7 @@
 // property of an object. Texts are wide, as the service keeps them. The seam hands it out (Platform::ConnectManagement); by default it
 // speaks COM to WMI (wmi_management.cpp), the simulated network answers it in tests.
 #pragma once
+#include "platform/seam/released.h"
 #include "platform/seam/win32.h"
 
 #include <cstdint>
@@ -48,20 +49,7 @@ protected:
 };
 
 // Owns a connection for a scope.
-class ManagementConnection {
-public:
-    ManagementConnection() = default;
-    ManagementConnection(const ManagementConnection&) = delete;
-    ManagementConnection& operator=(const ManagementConnection&) = delete;
-    ~ManagementConnection() {
-        if (m_pService) m_pService->Release();
-    }
-    ManagementService* operator->() const { return m_pService; }
-    ManagementService** put() { return &m_pService; }
-
-private:
-    ManagementService* m_pService = nullptr;
-};
+using ManagementConnection = Released<ManagementService>;
 
 // The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2").
 HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service);

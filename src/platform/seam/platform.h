@@ -4,6 +4,7 @@
 // simulated network behind the same interface.
 #pragma once
 #include "platform/seam/management.h"
+#include "platform/seam/name_resolution.h"
 #include "platform/seam/win32.h"
 
 namespace platform {
@@ -143,6 +144,9 @@ public:
     virtual NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) = 0;
     virtual NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                             ULONG count) = 0;
+    // The display name of a privilege on a machine ("Back up files and directories").
+    virtual BOOL LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
+                                             LPDWORD language) = 0;
 
     // Shutdown and privileges (ADVAPI32).
     virtual BOOL InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force,
@@ -171,6 +175,7 @@ public:
     virtual BOOL GetComputerNameW(LPWSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
     virtual void Sleep(DWORD milliseconds) = 0;
+    virtual ULONGLONG GetTickCount64() = 0;
     // The system's text for an error code.
     virtual DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                                  va_list* args) = 0;
@@ -182,7 +187,9 @@ public:
     virtual INT GetAddrInfoW(PCWSTR node, PCWSTR service, const ADDRINFOW* hints, PADDRINFOW* result) = 0;
     virtual void FreeAddrInfoW(PADDRINFOW info) = 0;
 
-    // Connections (WS2_32): whether a computer answers.
+    // Connections (WS2_32): whether a computer answers. A resolution that must be bounded is
+    // GetAddrInfoW on a thread of its own (our own interface), freed with FreeAddrInfoW.
+    virtual int StartResolution(PCWSTR node, const ADDRINFOW* hints, NameResolution** resolution) = 0;
     virtual SOCKET socket(int family, int type, int protocol) = 0;
     virtual int ioctlsocket(SOCKET s, long command, u_long* argument) = 0;
     virtual int connect(SOCKET s, const sockaddr* address, int length) = 0;

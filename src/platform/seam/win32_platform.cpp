@@ -202,6 +202,9 @@ public:
     NTSTATUS LsaRemoveAccountRights(LSA_HANDLE h, PSID a, BOOLEAN all, PLSA_UNICODE_STRING r, ULONG n) override {
         return ::LsaRemoveAccountRights(h, a, all, r, n);
     }
+    BOOL LookupPrivilegeDisplayNameW(LPCWSTR s, LPCWSTR n, LPWSTR d, LPDWORD l, LPDWORD lang) override {
+        return ::LookupPrivilegeDisplayNameW(s, n, d, l, lang);
+    }
 
     BOOL InitiateSystemShutdownW(LPWSTR m, LPWSTR msg, DWORD t, BOOL f, BOOL r) override {
         return ::InitiateSystemShutdownW(m, msg, t, f, r);
@@ -229,6 +232,7 @@ public:
     BOOL GetComputerNameW(LPWSTR b, LPDWORD s) override { return ::GetComputerNameW(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
+    ULONGLONG GetTickCount64() override { return ::GetTickCount64(); }
     DWORD FormatMessageA(DWORD f, LPCVOID s, DWORD id, DWORD l, LPSTR b, DWORD z, va_list* a) override {
         return ::FormatMessageA(f, s, id, l, b, z, a);
     }
@@ -237,6 +241,7 @@ public:
     int WSACleanup() override { return ::WSACleanup(); }
     INT GetAddrInfoW(PCWSTR n, PCWSTR s, const ADDRINFOW* h, PADDRINFOW* r) override { return ::GetAddrInfoW(n, s, h, r); }
     void FreeAddrInfoW(PADDRINFOW i) override { ::FreeAddrInfoW(i); }
+    int StartResolution(PCWSTR n, const ADDRINFOW* h, NameResolution** r) override { return StartThreadResolution(n, h, r); }
     SOCKET socket(int f, int t, int p) override { return ::socket(f, t, p); }
     int ioctlsocket(SOCKET s, long c, u_long* a) override { return ::ioctlsocket(s, c, a); }
     int connect(SOCKET s, const sockaddr* a, int l) override { return ::connect(s, a, l); }

@@ -1,13 +1,13 @@
 // The management service over COM: WMI's locator connects to a machine's namespace, and
 // IWbemServices runs methods and reads objects. Every interface, string and variant is
-// released on every path.
-#include "platform/seam/management.h"
+// released on every path, and every interface before the thread's COM ends: the last
+// CoUninitialize of a thread unloads the libraries COM loaded, the provider's among them.
+#include "platform/seam/wmi_connection.h"
 
 #include "platform/seam/late_bound.h"
 
-#include <wbemidl.h>
-
 #include <new>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -15,11 +15,12 @@ namespace {
 // COM and its automation types, bound at the first connection: no string, variant or
 // interface exists before a connection has found them all.
 struct OleCalls {
-    decltype(::CoInitializeEx)* initialize = LateBound<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx");
-    decltype(::CoUninitialize)* uninitialize = LateBound<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize");
-    decltype(::CoCreateInstance)* createInstance = LateBound<decltype(::CoCreateInstance)>("ole32.dll", "CoCreateInstance");
-    decltype(::CoSetProxyBlanket)* setProxyBlanket =
-        LateBound<decltype(::CoSetProxyBlanket)>("ole32.dll", "CoSetProxyBlanket");
+    ComCalls com = {
+        LateBound<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx"),
+        LateBound<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize"),
+        LateBound<decltype(::CoCreateInstance)>("ole32.dll", "CoCreateInstance"),
+        LateBound<decltype(::CoSetProxyBlanket)>("ole32.dll", "CoSetProxyBlanket"),
+    };
     decltype(::SysAllocString)* allocString = LateBound<decltype(::SysAllocString)>("oleaut32.dll", "SysAllocString");
     decltype(::SysAllocStringLen)* allocStringLen =
         LateBound<decltype(::SysAllocStringLen)>("oleaut32.dll", "SysAllocStringLen");
@@ -28,8 +29,8 @@ struct OleCalls {
     decltype(::VariantClear)* variantClear = LateBound<decltype(::VariantClear)>("oleaut32.dll", "VariantClear");
 
     bool Complete() const {
-        return initialize && uninitialize && createInstance && setProxyBlanket && allocString && allocStringLen &&
-               freeString && variantInit && variantClear;
+        return com.initialize && com.uninitialize && com.createInstance && com.setProxyBlanket && allocString &&
+               allocStringLen && freeString && variantInit && variantClear;
     }
 };
 
@@ -38,11 +39,35 @@ const OleCalls& Ole() {
     return calls;
 }
 
+// COM for this thread while the object lives (CoInitializeEx, and CoUninitialize when it
+// goes); a thread already in another apartment keeps its own, which is not ended. Declared
+// before the interfaces it carries, so that they are released before it ends.
+class ComApartment {
+public:
+    explicit ComApartment(const ComCalls& com)
+        : m_fnUninitialize(com.uninitialize), m_hrInit(com.initialize(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComApartment(ComApartment&& other) noexcept
+        : m_fnUninitialize(other.m_fnUninitialize), m_hrInit(std::exchange(other.m_hrInit, E_FAIL)) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ComApartment& operator=(ComApartment&&) = delete;
+    ~ComApartment() {
+        if (SUCCEEDED(m_hrInit)) m_fnUninitialize();
+    }
+    // The failure that leaves the thread without COM; S_OK when COM can be used.
+    HRESULT Error() const { return FAILED(m_hrInit) && m_hrInit != RPC_E_CHANGED_MODE ? m_hrInit : S_OK; }
+
+private:
+    decltype(::CoUninitialize)* m_fnUninitialize;
+    HRESULT m_hrInit;
+};
+
 // An owned COM interface pointer.
 template <class T>
 class Com {
 public:
     Com() = default;
+    explicit Com(T* owned) : m_pInterface(owned) {}
     Com(const Com&) = delete;
     Com& operator=(const Com&) = delete;
     ~Com() {
@@ -52,6 +77,7 @@ public:
     T* get() const { return m_pInterface; }
     T** put() { return &m_pInterface; }
     void** put_void() { return reinterpret_cast<void**>(&m_pInterface); }
+    T* release() { return std::exchange(m_pInterface, nullptr); }
 
 private:
     T* m_pInterface = nullptr;
@@ -125,7 +151,8 @@ HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, Management
 
 class WmiService final : public ManagementService {
 public:
-    WmiService(IWbemServices* services, bool uninitialize) : m_pServices(services), m_bUninitialize(uninitialize) {}
+    WmiService(ComApartment apartment, IWbemServices* services)
+        : m_apartment(std::move(apartment)), m_pServices(services) {}
 
     HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
@@ -167,52 +194,45 @@ public:
         return ReadValue(object.get(), property, value);
     }
 
-    void Release() override {
-        m_pServices->Release();
-        if (m_bUninitialize) Ole().uninitialize();
-        delete this;
-    }
+    void Release() override { delete this; }
 
 private:
     ~WmiService() override = default;
-    IWbemServices* m_pServices;
-    bool m_bUninitialize;
+    ComApartment m_apartment;  // first, so that it ends after the interface is released
+    Com<IWbemServices> m_pServices;
 };
 
 }  // namespace
 
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+    *service = nullptr;
+    // COM for this thread for the life of the connection.
+    ComApartment apartment(com);
+    if (FAILED(apartment.Error())) return apartment.Error();
+    std::wstring resource = std::wstring(machine ? machine : L"") + L"\\" + (nameSpace ? nameSpace : L"");
+    Bstr path(resource);
+    if (!path) return E_OUTOFMEMORY;
+    Com<IWbemLocator> locator;
+    Com<IWbemServices> services;
+    HRESULT hr = com.createInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                    locator.put_void());
+    if (FAILED(hr)) return hr;
+    hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put());
+    if (FAILED(hr)) return hr;
+    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
+    // blanket to set; the calls still run.
+    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    *service = new (std::nothrow) WmiService(std::move(apartment), services.get());
+    if (!*service) return E_OUTOFMEMORY;
+    services.release();  // the connection's now
+    return S_OK;
+}
+
 HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
     *service = nullptr;
     if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-    // COM for this thread for the life of the connection; a thread already in another
-    // apartment keeps its own.
-    HRESULT init = Ole().initialize(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(init) && init != RPC_E_CHANGED_MODE) return init;
-    bool uninitialize = SUCCEEDED(init);
-    auto fail = [&](HRESULT hr) {
-        if (uninitialize) Ole().uninitialize();
-        return hr;
-    };
-    std::wstring resource = std::wstring(machine ? machine : L"") + L"\\" + (nameSpace ? nameSpace : L"");
-    Bstr path(resource);
-    if (!path) return fail(E_OUTOFMEMORY);
-    IWbemServices* services = nullptr;
-    {
-        Com<IWbemLocator> locator;
-        HRESULT hr = Ole().createInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                                          locator.put_void());
-        if (FAILED(hr)) return fail(hr);
-        hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services);
-        if (FAILED(hr)) return fail(hr);
-    }
-    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
-    // blanket to set; the calls still run.
-    Ole().setProxyBlanket(services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                          RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
-    *service = new (std::nothrow) WmiService(services, uninitialize);
-    if (*service) return S_OK;
-    services->Release();
-    return fail(E_OUTOFMEMORY);
+    return ConnectWmiOver(Ole().com, machine, nameSpace, service);
 }
 
 }  // namespace platform

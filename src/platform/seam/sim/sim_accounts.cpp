@@ -33,10 +33,24 @@ Group* FindGroup(std::vector<Group>& groups, const wchar_t* name) {
     return nullptr;
 }
 
-// The name a machine accepts for an account: 1 to 20 characters, none of those it forbids.
-bool ValidAccountName(const wchar_t* name) {
-    if (!name || !*name || std::wcslen(name) > 20) return false;
-    return std::wcspbrk(name, L"\"/\\[]:;|=,+*?<>") == nullptr;
+// The longest names: a user's, and a global or local group's.
+constexpr size_t kUserNameLength = LM20_UNLEN;
+constexpr size_t kGroupNameLength = GNLEN;
+
+// The name a machine accepts for an account: 1 to `maxLength` characters, none of those it
+// forbids, and not only dots and spaces.
+bool ValidAccountName(const wchar_t* name, size_t maxLength) {
+    if (!name || !*name || std::wcslen(name) > maxLength) return false;
+    if (std::wcspbrk(name, L"\"/\\[]:;|=,+*?<>@") != nullptr) return false;
+    return std::wcsspn(name, L". ") < std::wcslen(name);
+}
+
+bool TooLong(const wchar_t* text, size_t most) { return text && std::wcslen(text) > most; }
+
+// A refused field of an information structure: ERROR_INVALID_PARAMETER, and its number in `parmErr`.
+NET_API_STATUS RefuseField(LPDWORD parmErr, DWORD field) {
+    if (parmErr) *parmErr = field;
+    return ERROR_INVALID_PARAMETER;
 }
 
 // Why a new account name cannot be used, or 0.
@@ -48,8 +62,34 @@ DWORD NameInUse(Computer& c, const wchar_t* name) {
 
 bool IsPrimaryController(const Computer& c) { return (c.type & SV_TYPE_DOMAIN_CTRL) != 0; }
 
-bool LocalMemberIs(const GroupMember& m, const std::wstring& account) {
-    return SameNoCase(AccountPart(m.name), account.c_str());
+// The group every new account joins: RID 513, "Domain Users" on a domain controller, "None" elsewhere.
+Group* PrimaryGroup(Computer& c) {
+    bool controller = (c.type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) != 0;
+    return FindGroup(c.globalGroups, controller ? L"Domain Users" : L"None");
+}
+
+// The domain part of a domain-qualified name; empty when it has none.
+std::wstring DomainPart(const std::wstring& name) {
+    size_t slash = name.rfind(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : name.substr(0, slash);
+}
+
+// Whether a name with this domain part stands for one of the computer's own accounts.
+bool OwnDomain(const std::wstring& domain, const Computer& c) {
+    return domain.empty() || SameNoCase(domain, AccountDomainOf(c).c_str());
+}
+
+// Whether a local group's member is the computer's own account `account`.
+bool OwnMemberIs(const GroupMember& m, const std::wstring& account, const Computer& c) {
+    return !DomainPart(m.name).empty() && OwnDomain(DomainPart(m.name), c) &&
+           SameNoCase(AccountPart(m.name), account.c_str());
+}
+
+// Whether a local group's member is the one a caller named: an own account by its name alone or
+// with the account domain, another domain's by its whole name.
+bool MemberNamed(const GroupMember& m, const std::wstring& given, const Computer& c) {
+    if (OwnDomain(DomainPart(given), c)) return OwnMemberIs(m, AccountPart(given), c);
+    return SameNoCase(m.name, given.c_str());
 }
 
 }  // namespace
@@ -63,11 +103,15 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
     if (DWORD e = Enter("NetUserAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->usri1_name) +
                                           " " + std::to_string(info->usri1_priv) + " " +
                                           std::to_string(info->usri1_flags) + " " + Utf8(info->usri1_comment)))
-        return e;
+        return FailedWithField(e, parmErr);
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (level != 1) return ERROR_INVALID_LEVEL;
-    if (!ValidAccountName(info->usri1_name)) return NERR_BadUsername;
+    if (!ValidAccountName(info->usri1_name, kUserNameLength)) return NERR_BadUsername;
+    if (TooLong(info->usri1_password, PWLEN)) return RefuseField(parmErr, USER_PASSWORD_PARMNUM);
+    if (info->usri1_priv != USER_PRIV_USER) return RefuseField(parmErr, USER_PRIV_PARMNUM);
+    if (TooLong(info->usri1_comment, MAXCOMMENTSZ)) return RefuseField(parmErr, USER_COMMENT_PARMNUM);
+    if (!(info->usri1_flags & UF_NORMAL_ACCOUNT)) return RefuseField(parmErr, USER_FLAGS_PARMNUM);
     if (DWORD inUse = NameInUse(*c, info->usri1_name)) return inUse;
     size_t length = info->usri1_password ? std::wcslen(info->usri1_password) : 0;
     if (length < c->policy.minLength) return NERR_PasswordTooShort;
@@ -77,13 +121,15 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
     u.flags = info->usri1_flags;
     u.hasPassword = length > 0;
     c->users.push_back(u);
+    // Every new account is a member of the group with RID 513 at once.
+    if (Group* primary = PrimaryGroup(*c)) primary->members.push_back({u.name, SidTypeUser});
     return NERR_Success;
 }
 
 NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
     if (DWORD e = Enter("NetUserDel", Utf8(server) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
     if (!u) return NERR_UserNotFound;
     if (u->builtin) return ERROR_SPECIAL_ACCOUNT;
@@ -96,7 +142,7 @@ NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
     }
     for (Group& g : c->localGroups) {
         g.members.erase(std::remove_if(g.members.begin(), g.members.end(),
-                                       [&](const GroupMember& m) { return LocalMemberIs(m, name); }),
+                                       [&](const GroupMember& m) { return OwnMemberIs(m, name, *c); }),
                         g.members.end());
     }
     return NERR_Success;
@@ -106,7 +152,7 @@ NET_API_STATUS Network::NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level
     *buf = nullptr;
     if (DWORD e = Enter("NetUserGetInfo", Utf8(server) + " " + Utf8(user) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
     if (!u) return NERR_UserNotFound;
     // Level 4 came with Windows 2000.
@@ -199,13 +245,13 @@ NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level
     }
     if (DWORD e = Enter("NetUserSetInfo", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
     if (!u) return NERR_UserNotFound;
     switch (level) {
     case 0: {
         const wchar_t* name = reinterpret_cast<const USER_INFO_0*>(buf)->usri0_name;
-        if (!ValidAccountName(name)) return NERR_BadUsername;
+        if (!ValidAccountName(name, kUserNameLength)) return NERR_BadUsername;
         if (!SameNoCase(u->name, name)) {
             if (DWORD inUse = NameInUse(*c, name)) return inUse;
         }
@@ -218,7 +264,7 @@ NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level
         }
         for (Group& g : c->localGroups) {
             for (GroupMember& m : g.members) {
-                if (LocalMemberIs(m, old)) m.name = m.name.substr(0, m.name.size() - old.size()) + name;
+                if (OwnMemberIs(m, old, *c)) m.name = m.name.substr(0, m.name.size() - old.size()) + name;
             }
         }
         return NERR_Success;
@@ -230,7 +276,12 @@ NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level
         u->passwordAge = 0;
         return NERR_Success;
     }
-    case 1007: u->comment = Text(reinterpret_cast<const USER_INFO_1007*>(buf)->usri1007_comment); return NERR_Success;
+    case 1007: {
+        const wchar_t* comment = reinterpret_cast<const USER_INFO_1007*>(buf)->usri1007_comment;
+        if (TooLong(comment, MAXCOMMENTSZ)) return RefuseField(parmErr, USER_COMMENT_PARMNUM);
+        u->comment = Text(comment);
+        return NERR_Success;
+    }
     case 1008: {
         DWORD flags = reinterpret_cast<const USER_INFO_1008*>(buf)->usri1008_flags;
         // A lockout can be cleared but not set.
@@ -238,7 +289,12 @@ NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level
         u->flags = flags;
         return NERR_Success;
     }
-    case 1011: u->fullName = Text(reinterpret_cast<const USER_INFO_1011*>(buf)->usri1011_full_name); return NERR_Success;
+    case 1011: {
+        const wchar_t* fullName = reinterpret_cast<const USER_INFO_1011*>(buf)->usri1011_full_name;
+        if (TooLong(fullName, MAXCOMMENTSZ)) return RefuseField(parmErr, USER_FULL_NAME_PARMNUM);
+        u->fullName = Text(fullName);
+        return NERR_Success;
+    }
     default: return ERROR_INVALID_LEVEL;
     }
 }
@@ -252,7 +308,7 @@ NET_API_STATUS Network::NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, L
                                            " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (level != 0) return ERROR_INVALID_LEVEL;
     const std::vector<User>& users = c->users;
     Batch batch = ResumeBatch(users.size(), prefmax, resume, total,
@@ -281,7 +337,7 @@ NET_API_STATUS Network::NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD lev
                                                 std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!FindUser(*c, user)) return NERR_UserNotFound;
     std::vector<const Group*> joined;
     for (const Group& g : c->globalGroups) {
@@ -301,12 +357,12 @@ NET_API_STATUS Network::NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWOR
                                                      " " + std::to_string(flags) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!FindUser(*c, user)) return NERR_UserNotFound;
     std::vector<const Group*> joined;
     for (const Group& g : c->localGroups) {
         for (const GroupMember& m : g.members) {
-            if (LocalMemberIs(m, Text(user))) joined.push_back(&g);
+            if (OwnMemberIs(m, Text(user), *c)) joined.push_back(&g);
         }
     }
     return HandOutJoined<LOCALGROUP_USERS_INFO_0>(joined, prefmax, buf, read, total);
@@ -319,12 +375,13 @@ NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPD
     if (parmErr) *parmErr = 0;
     if (DWORD e = Enter("NetGroupAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->grpi1_name) +
                                            " " + Utf8(info->grpi1_comment)))
-        return e;
+        return FailedWithField(e, parmErr);
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!IsPrimaryController(*c)) return NERR_NotPrimary;
     if (level != 1) return ERROR_INVALID_LEVEL;
-    if (!ValidAccountName(info->grpi1_name)) return NERR_BadUsername;
+    if (!ValidAccountName(info->grpi1_name, kGroupNameLength)) return NERR_BadUsername;
+    if (TooLong(info->grpi1_comment, MAXCOMMENTSZ)) return RefuseField(parmErr, GROUP_COMMENT_PARMNUM);
     if (DWORD inUse = NameInUse(*c, info->grpi1_name)) return inUse;
     Group g;
     g.name = info->grpi1_name;
@@ -336,7 +393,7 @@ NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPD
 NET_API_STATUS Network::NetGroupDel(LPCWSTR server, LPCWSTR group) {
     if (DWORD e = Enter("NetGroupDel", Utf8(server) + " " + Utf8(group))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     if (g->builtin) return NERR_SpeGroupOp;
@@ -349,7 +406,7 @@ NET_API_STATUS Network::NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
     *buf = nullptr;
     if (DWORD e = Enter("NetGroupGetInfo", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     if (level != 1) return ERROR_INVALID_LEVEL;
@@ -366,14 +423,14 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
     if (level == 1002) detail += " " + Utf8(reinterpret_cast<const GROUP_INFO_1002*>(buf)->grpi1002_comment);
     if (DWORD e = Enter("NetGroupSetInfo", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     if (!IsPrimaryController(*c)) return NERR_NotPrimary;
     if (level == 0) {
         const wchar_t* name = reinterpret_cast<const GROUP_INFO_0*>(buf)->grpi0_name;
         if (g->builtin) return NERR_SpeGroupOp;
-        if (!ValidAccountName(name)) return NERR_BadUsername;
+        if (!ValidAccountName(name, kGroupNameLength)) return NERR_BadUsername;
         if (!SameNoCase(g->name, name)) {
             if (DWORD inUse = NameInUse(*c, name)) return inUse;
         }
@@ -381,7 +438,9 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
         return NERR_Success;
     }
     if (level == 1002) {
-        g->comment = Text(reinterpret_cast<const GROUP_INFO_1002*>(buf)->grpi1002_comment);
+        const wchar_t* comment = reinterpret_cast<const GROUP_INFO_1002*>(buf)->grpi1002_comment;
+        if (TooLong(comment, MAXCOMMENTSZ)) return RefuseField(parmErr, GROUP_COMMENT_PARMNUM);
+        g->comment = Text(comment);
         return NERR_Success;
     }
     return ERROR_INVALID_LEVEL;
@@ -390,7 +449,7 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
 NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
     if (DWORD e = Enter("NetGroupAddUser", Utf8(server) + " " + Utf8(group) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     User* u = FindUser(*c, user);
@@ -405,7 +464,7 @@ NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR u
 NET_API_STATUS Network::NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
     if (DWORD e = Enter("NetGroupDelUser", Utf8(server) + " " + Utf8(group) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
     if (!g) return NERR_GroupNotFound;
     auto it = std::find_if(g->members.begin(), g->members.end(),
@@ -422,11 +481,12 @@ NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf
     if (parmErr) *parmErr = 0;
     if (DWORD e = Enter("NetLocalGroupAdd", Utf8(server) + " " + std::to_string(level) + " " +
                                                 Utf8(info->lgrpi1_name) + " " + Utf8(info->lgrpi1_comment)))
-        return e;
+        return FailedWithField(e, parmErr);
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (level != 1) return ERROR_INVALID_LEVEL;
-    if (!ValidAccountName(info->lgrpi1_name)) return NERR_BadUsername;
+    if (!ValidAccountName(info->lgrpi1_name, kGroupNameLength)) return NERR_BadUsername;
+    if (TooLong(info->lgrpi1_comment, MAXCOMMENTSZ)) return RefuseField(parmErr, LOCALGROUP_COMMENT_PARMNUM);
     if (DWORD inUse = NameInUse(*c, info->lgrpi1_name)) return inUse == NERR_GroupExists ? ERROR_ALIAS_EXISTS : inUse;
     Group g;
     g.name = info->lgrpi1_name;
@@ -438,7 +498,7 @@ NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf
 NET_API_STATUS Network::NetLocalGroupDel(LPCWSTR server, LPCWSTR group) {
     if (DWORD e = Enter("NetLocalGroupDel", Utf8(server) + " " + Utf8(group))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (g->builtin) return ERROR_SPECIAL_ACCOUNT;
@@ -451,7 +511,7 @@ NET_API_STATUS Network::NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWOR
     if (DWORD e = Enter("NetLocalGroupGetInfo", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level != 1) return ERROR_INVALID_LEVEL;
@@ -469,13 +529,13 @@ NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWOR
     if (level == 1002) detail += " " + Utf8(reinterpret_cast<const LOCALGROUP_INFO_1002*>(buf)->lgrpi1002_comment);
     if (DWORD e = Enter("NetLocalGroupSetInfo", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level == 0) {
         const wchar_t* name = reinterpret_cast<const LOCALGROUP_INFO_0*>(buf)->lgrpi0_name;
         if (g->builtin) return ERROR_SPECIAL_ACCOUNT;
-        if (!ValidAccountName(name)) return NERR_BadUsername;
+        if (!ValidAccountName(name, kGroupNameLength)) return NERR_BadUsername;
         if (!SameNoCase(g->name, name)) {
             if (DWORD inUse = NameInUse(*c, name)) return inUse == NERR_GroupExists ? ERROR_ALIAS_EXISTS : inUse;
         }
@@ -483,7 +543,9 @@ NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWOR
         return NERR_Success;
     }
     if (level == 1002) {
-        g->comment = Text(reinterpret_cast<const LOCALGROUP_INFO_1002*>(buf)->lgrpi1002_comment);
+        const wchar_t* comment = reinterpret_cast<const LOCALGROUP_INFO_1002*>(buf)->lgrpi1002_comment;
+        if (TooLong(comment, MAXCOMMENTSZ)) return RefuseField(parmErr, LOCALGROUP_COMMENT_PARMNUM);
+        g->comment = Text(comment);
         return NERR_Success;
     }
     return ERROR_INVALID_LEVEL;
@@ -496,17 +558,21 @@ NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, D
     for (DWORD i = 0; i < count; ++i) detail += " " + Utf8(members[i].lgrmi3_domainandname);
     if (DWORD e = Enter("NetLocalGroupAddMembers", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level != 3) return ERROR_INVALID_LEVEL;
-    // All or nothing: every member is checked before any is added.
+    // All or nothing: every member is checked before any is added. The computer's own accounts
+    // join by its account domain; another domain's (one it trusts) by the name given.
     std::vector<GroupMember> added;
-    const std::wstring domain = c->name + L"\\";
+    const std::wstring domain = AccountDomainOf(*c) + L"\\";
     for (DWORD i = 0; i < count; ++i) {
-        std::wstring account = AccountPart(Text(members[i].lgrmi3_domainandname));
+        const std::wstring given = Text(members[i].lgrmi3_domainandname);
+        std::wstring account = AccountPart(given);
         GroupMember m;
-        if (User* u = FindUser(*c, account.c_str())) {
+        if (!OwnDomain(DomainPart(given), *c)) {
+            m = {given, SidTypeUser};
+        } else if (User* u = FindUser(*c, account.c_str())) {
             m = {domain + u->name, SidTypeUser};
         } else if (Group* global = FindGroup(c->globalGroups, account.c_str())) {
             m = {domain + global->name, SidTypeGroup};
@@ -514,7 +580,7 @@ NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, D
             return ERROR_NO_SUCH_MEMBER;
         }
         for (const GroupMember& present : g->members) {
-            if (LocalMemberIs(present, account)) return ERROR_MEMBER_IN_ALIAS;
+            if (MemberNamed(present, given, *c)) return ERROR_MEMBER_IN_ALIAS;
         }
         added.push_back(m);
     }
@@ -529,21 +595,21 @@ NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, D
     for (DWORD i = 0; i < count; ++i) detail += " " + Utf8(members[i].lgrmi3_domainandname);
     if (DWORD e = Enter("NetLocalGroupDelMembers", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
     if (!g) return ERROR_NO_SUCH_ALIAS;
     if (level != 3) return ERROR_INVALID_LEVEL;
     for (DWORD i = 0; i < count; ++i) {
-        std::wstring account = AccountPart(Text(members[i].lgrmi3_domainandname));
+        const std::wstring given = Text(members[i].lgrmi3_domainandname);
         if (std::none_of(g->members.begin(), g->members.end(),
-                         [&](const GroupMember& m) { return LocalMemberIs(m, account); })) {
+                         [&](const GroupMember& m) { return MemberNamed(m, given, *c); })) {
             return ERROR_MEMBER_NOT_IN_ALIAS;
         }
     }
     for (DWORD i = 0; i < count; ++i) {
-        std::wstring account = AccountPart(Text(members[i].lgrmi3_domainandname));
+        const std::wstring given = Text(members[i].lgrmi3_domainandname);
         g->members.erase(std::remove_if(g->members.begin(), g->members.end(),
-                                        [&](const GroupMember& m) { return LocalMemberIs(m, account); }),
+                                        [&](const GroupMember& m) { return MemberNamed(m, given, *c); }),
                          g->members.end());
     }
     return NERR_Success;
@@ -555,7 +621,7 @@ NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* bu
     *buf = nullptr;
     if (DWORD e = Enter("NetUserModalsGet", Utf8(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const AccountPolicy& p = c->policy;
     if (level == 0) {
         auto b = NewBuffer<USER_MODALS_INFO_0>(textFault);
@@ -589,7 +655,7 @@ NET_API_STATUS Network::NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf
     }
     if (DWORD e = Enter("NetUserModalsSet", detail)) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     AccountPolicy& p = c->policy;
     auto refuse = [&](DWORD field) {
         if (parmErr) *parmErr = field;

@@ -74,16 +74,19 @@ DWORD Network::WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) {
         detail += " " + std::to_string(r->dwScope) + " " + std::to_string(r->dwType) + " " +
                   std::to_string(r->dwDisplayType) + " " + std::to_string(r->dwUsage);
     }
+    driveDialogOwners.push_back(dlg ? dlg->hwndOwner : nullptr);
     DWORD e = Enter("WNetConnectionDialog1W", detail);
     return e || !interactive ? e : ::WNetConnectionDialog1W(dlg);
 }
 
 DWORD Network::WNetConnectionDialog(HWND owner, DWORD type) {
+    driveDialogOwners.push_back(owner);
     DWORD e = Enter("WNetConnectionDialog", std::to_string(type));
     return e || !interactive ? e : ::WNetConnectionDialog(owner, type);
 }
 
 DWORD Network::WNetDisconnectDialog(HWND owner, DWORD type) {
+    driveDialogOwners.push_back(owner);
     DWORD e = Enter("WNetDisconnectDialog", std::to_string(type));
     return e || !interactive ? e : ::WNetDisconnectDialog(owner, type);
 }

@@ -2,7 +2,8 @@
 // every call, and the account of everything it has handed out and not yet had back. The
 // calls themselves live by area: sim_netapi.cpp (network management), sim_browsing.cpp
 // (browsing and libraries), sim_services.cpp, sim_registry.cpp (registry and performance
-// data), sim_processes.cpp, sim_system.cpp and sim_user.cpp.
+// data), sim_processes.cpp, sim_system.cpp, sim_resolution.cpp (names and addresses to
+// computers) and sim_user.cpp.
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
@@ -30,6 +31,15 @@ Computer* Network::Find(const std::string& name) { return Find(FromUtf8(name)); 
 
 void Network::Fail(const std::string& call, DWORD code, int times, int skip) { m_mapFaults[call].push_back({code, times, skip}); }
 
+void Network::FailField(const std::string& call, DWORD field) {
+    m_mapFaults[call].push_back({ERROR_INVALID_PARAMETER, 1, 0, field});
+}
+
+NET_API_STATUS Network::FailedWithField(DWORD error, LPDWORD parmErr) const {
+    if (parmErr) *parmErr = m_nFaultField;
+    return error;
+}
+
 DWORD Network::Enter(const char* name, const std::string& detail) {
     calls.push_back({name, detail, waitCursorShown});
     auto it = m_mapFaults.find(name);
@@ -42,6 +52,7 @@ DWORD Network::Enter(const char* name, const std::string& detail) {
         }
         if (f.times > 0) --f.times;
         m_nLastError = f.code;
+        m_nFaultField = f.field;
         return f.code;
     }
     return 0;
@@ -62,6 +73,7 @@ void Network::ClearRecords() {
     calls.clear();
     messageBoxes.clear();
     beeps.clear();
+    driveDialogOwners.clear();
     popups.clear();
     waitCursors = 0;
     sleptMilliseconds = 0;
@@ -87,10 +99,13 @@ std::vector<std::string> Network::OpenResources() const {
 Computer* Network::Target(LPCWSTR server) {
     std::wstring name = server ? server : L"";
     if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') name = name.substr(2);
-    if (name.empty()) name = localName;
-    Computer* c = Find(name);
+    m_bInvalidName = name.find(L':') != std::wstring::npos;
+    if (m_bInvalidName) return nullptr;
+    Computer* c = name.empty() ? &Local() : ComputerNamed(name);
     return c && c->reachable ? c : nullptr;
 }
+
+DWORD Network::Unreached(DWORD unknown) const { return m_bInvalidName ? ERROR_INVALID_NAME : unknown; }
 
 DWORD Network::GetLastError() { return m_nLastError; }
 

@@ -45,6 +45,9 @@ inline bool SameNoCase(const std::wstring& a, const std::wstring& b) { return Sa
 
 inline DWORD WideBytes(const std::wstring& s) { return static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)); }
 
+// The domain that qualifies a computer's own accounts: its account domain, or its own name.
+inline std::wstring AccountDomainOf(const Computer& c) { return c.accountDomain.empty() ? c.name : c.accountDomain; }
+
 // The records behind buffers and handles. Each area keeps its own here, so that the core
 // can account for all of them (OpenResources) and free them with the network.
 

@@ -14,6 +14,7 @@ constexpr NTSTATUS kInvalidHandle = static_cast<NTSTATUS>(0xC0000008L);
 constexpr NTSTATUS kInvalidParameter = static_cast<NTSTATUS>(0xC000000DL);
 constexpr NTSTATUS kNotSupported = static_cast<NTSTATUS>(0xC00000BBL);
 constexpr NTSTATUS kServerUnavailable = static_cast<NTSTATUS>(0xC0020017L);
+constexpr NTSTATUS kObjectNameInvalid = static_cast<NTSTATUS>(0xC0000033L);
 
 constexpr NTSTATUS kNoMoreEntries = static_cast<NTSTATUS>(0x8000001AL);
 constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
@@ -76,7 +77,7 @@ NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUT
     const std::wstring machine = Machine(system);
     if (DWORD e = Enter("LsaOpenPolicy", Utf8(machine) + " " + std::to_string(access))) return AsStatus(e);
     Computer* c = Target(machine.c_str());
-    if (!c) return kServerUnavailable;
+    if (!c) return m_bInvalidName ? kObjectNameInvalid : kServerUnavailable;
     if ((access & ~c->lsaAccess) != 0) return kAccessDenied;
     LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(m_nNextHandle++);
     m_mapLsaPolicies[h] = std::make_unique<LsaPolicy>(LsaPolicy{c, access});
@@ -104,6 +105,22 @@ NTSTATUS Network::LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATIO
     if (DWORD e = Enter("LsaQueryInformationPolicy", std::to_string(kind))) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
+    if (kind == PolicyAccountDomainInformation) {
+        if (!(it->second->access & POLICY_VIEW_LOCAL_INFORMATION)) return kAccessDenied;
+        struct AccountDomain {
+            POLICY_ACCOUNT_DOMAIN_INFO info{};
+            std::wstring name;
+            std::vector<BYTE> sid;
+        };
+        auto domain = std::make_shared<AccountDomain>();
+        domain->name = AccountDomainOf(*it->second->computer);
+        domain->sid.assign(kSidPrefix, kSidPrefix + sizeof kSidPrefix);
+        domain->sid[1] = 4;  // the domain's SID: the accounts' without their last number
+        domain->info.DomainName = View(domain->name);
+        domain->info.DomainSid = domain->sid.data();
+        *buffer = KeepLsa(domain, &domain->info);
+        return 0;
+    }
     if (kind != PolicyAuditEventsInformation) return kNotSupported;
     if (!(it->second->access & POLICY_VIEW_AUDIT_INFORMATION)) return kAccessDenied;
     const AuditPolicy& audit = it->second->computer->audit;
@@ -250,14 +267,16 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
     auto sidBlock = std::make_shared<SidBlock>();
     sidBlock->bytes.reserve(count);
     ULONG mapped = 0;
-    const std::wstring computer = c.name;
+    // The computer's accounts belong to its account domain: on a domain controller, the domain's.
+    const std::wstring computer = AccountDomainOf(c);
     for (ULONG i = 0; i < count; ++i) {
         std::wstring name = Text(names[i]);
         size_t slash = name.find(L'\\');
         std::wstring domain = slash == std::wstring::npos ? std::wstring() : name.substr(0, slash);
         std::wstring account = slash == std::wstring::npos ? name : name.substr(slash + 1);
         SID_NAME_USE use = SidTypeUnknown;
-        if (domain.empty() || SameNoCase(domain, computer.c_str()) || SameNoCase(domain, L"BUILTIN")) {
+        if (domain.empty() || SameNoCase(domain, computer.c_str()) || SameNoCase(domain, c.name) ||
+            SameNoCase(domain, L"BUILTIN")) {
             for (const User& u : c.users) {
                 if (SameNoCase(u.name, account.c_str())) use = SidTypeUser, account = u.name, domain = computer;
             }
@@ -325,6 +344,94 @@ NTSTATUS Network::LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEA
     for (ULONG i = 0; i < count; ++i) held->second.erase(Text(rights[i]));
     if (held->second.empty()) it->second->computer->rights.erase(held);
     return 0;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+namespace {
+
+// The privileges of Windows with their display names, by the version that brought them.
+struct Privilege {
+    const char* name;
+    const char* display;
+    DWORD major, minor;
+};
+constexpr Privilege kPrivileges[] = {
+    {"SeCreateTokenPrivilege", "Create a token object", 4, 0},
+    {"SeAssignPrimaryTokenPrivilege", "Replace a process level token", 4, 0},
+    {"SeLockMemoryPrivilege", "Lock pages in memory", 4, 0},
+    {"SeIncreaseQuotaPrivilege", "Adjust memory quotas for a process", 4, 0},
+    {"SeMachineAccountPrivilege", "Add workstations to domain", 4, 0},
+    {"SeTcbPrivilege", "Act as part of the operating system", 4, 0},
+    {"SeSecurityPrivilege", "Manage auditing and security log", 4, 0},
+    {"SeTakeOwnershipPrivilege", "Take ownership of files or other objects", 4, 0},
+    {"SeLoadDriverPrivilege", "Load and unload device drivers", 4, 0},
+    {"SeSystemProfilePrivilege", "Profile system performance", 4, 0},
+    {"SeSystemtimePrivilege", "Change the system time", 4, 0},
+    {"SeProfileSingleProcessPrivilege", "Profile single process", 4, 0},
+    {"SeIncreaseBasePriorityPrivilege", "Increase scheduling priority", 4, 0},
+    {"SeCreatePagefilePrivilege", "Create a pagefile", 4, 0},
+    {"SeCreatePermanentPrivilege", "Create permanent shared objects", 4, 0},
+    {"SeBackupPrivilege", "Back up files and directories", 4, 0},
+    {"SeRestorePrivilege", "Restore files and directories", 4, 0},
+    {"SeShutdownPrivilege", "Shut down the system", 4, 0},
+    {"SeDebugPrivilege", "Debug programs", 4, 0},
+    {"SeAuditPrivilege", "Generate security audits", 4, 0},
+    {"SeSystemEnvironmentPrivilege", "Modify firmware environment values", 4, 0},
+    {"SeChangeNotifyPrivilege", "Bypass traverse checking", 4, 0},
+    {"SeRemoteShutdownPrivilege", "Force shutdown from a remote system", 4, 0},
+    {"SeUndockPrivilege", "Remove computer from docking station", 5, 0},
+    {"SeSyncAgentPrivilege", "Synchronize directory service data", 5, 0},
+    {"SeEnableDelegationPrivilege", "Enable computer and user accounts to be trusted for delegation", 5, 0},
+    {"SeManageVolumePrivilege", "Perform volume maintenance tasks", 5, 1},
+    {"SeImpersonatePrivilege", "Impersonate a client after authentication", 5, 1},
+    {"SeCreateGlobalPrivilege", "Create global objects", 5, 1},
+    {"SeTrustedCredManAccessPrivilege", "Access Credential Manager as a trusted caller", 6, 0},
+    {"SeRelabelPrivilege", "Modify an object label", 6, 0},
+    {"SeIncreaseWorkingSetPrivilege", "Increase a process working set", 6, 0},
+    {"SeTimeZonePrivilege", "Change the time zone", 6, 0},
+    {"SeCreateSymbolicLinkPrivilege", "Create symbolic links", 6, 0},
+    {"SeDelegateSessionUserImpersonatePrivilege", "Obtain an impersonation token for another user in the same session",
+     10, 0},
+};
+
+}  // namespace
+
+BOOL Network::LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
+                                          LPDWORD language) {
+    const std::wstring wanted = name ? name : L"";
+    if (DWORD e = Enter("LookupPrivilegeDisplayNameW", (system ? Utf8(system) : std::string("(local)")) + " " + Utf8(wanted))) {
+        return (void)e, FALSE;
+    }
+    Computer* c = Target(system);
+    if (!c) {
+        m_nLastError = RPC_S_SERVER_UNAVAILABLE;
+        return FALSE;
+    }
+    // Logon rights are no privileges: they have no display name.
+    const Privilege* found = nullptr;
+    for (const Privilege& p : kPrivileges) {
+        bool known = c->major > p.major || (c->major == p.major && c->minor >= p.minor);
+        if (known && SameNoCase(wanted, FromUtf8(p.name))) found = &p;
+    }
+    if (!found) {
+        m_nLastError = ERROR_NO_SUCH_PRIVILEGE;
+        return FALSE;
+    }
+    auto own = c->privilegeNames.find(found->name);
+    const std::wstring text = FromUtf8(own != c->privilegeNames.end() ? own->second : found->display);
+    const DWORD needed = static_cast<DWORD>(text.size());
+    if (*length <= needed) {
+        *length = needed;
+        m_nLastError = ERROR_INSUFFICIENT_BUFFER;
+        return FALSE;
+    }
+    std::wmemcpy(display, text.c_str(), text.size() + 1);
+    *length = needed;
+    if (language) *language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    return TRUE;
 }
 
 }  // namespace sim

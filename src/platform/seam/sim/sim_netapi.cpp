@@ -10,7 +10,7 @@ NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf
     *buf = nullptr;
     if (DWORD e = Enter("NetServerGetInfo", Utf8(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!c->hasServerInfo) return ERROR_ACCESS_DENIED;
     auto b = NewBuffer<SERVER_INFO_101>(textFault);
     SERVER_INFO_101 info{};
@@ -33,7 +33,7 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
     if (DWORD e = Enter("NetWkstaUserEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const auto& users = c->loggedOn;
     Batch batch = ResumeBatch(users.size(), prefmax, resume, total, [&](size_t i) {
         return sizeof(WKSTA_USER_INFO_1) + WideBytes(users[i].first) + WideBytes(users[i].second);
@@ -58,7 +58,7 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
     if (DWORD e = Enter("NetServerDiskEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto b = NewBuffer<wchar_t>(textFault);
     for (const std::wstring& d : c->drives) {
         b->entries.push_back(d.size() > 0 ? d[0] : L'?');
@@ -80,7 +80,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
                                                         std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     // The batch is `entries` long from `index`; a stuck machine answers from the start
     // whatever index it is given.
     const std::vector<Group>& groups = c->globalGroups;
@@ -105,7 +105,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
 }
 
 NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
-                                         LPDWORD read, LPDWORD total, PDWORD_PTR) {
+                                         LPDWORD read, LPDWORD total, PDWORD_PTR resume) {
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -113,14 +113,23 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
                                               std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Group& g : c->globalGroups) {
         if (g.name != (group ? group : L"")) continue;
-        Batch batch = FirstBatch(g.members.size(), prefmax, total,
-                                 [&](size_t i) { return sizeof(GROUP_USERS_INFO_1) + WideBytes(g.members[i].name); });
+        if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
+        const std::vector<GroupMember>& members = g.members;
+        auto bytesOf = [&](size_t i) { return sizeof(GROUP_USERS_INFO_1) + WideBytes(members[i].name); };
+        Batch batch = MemberBatch(members.size(), prefmax, resume, total, bytesOf);
+        // Level 0 is level 1 without the attributes.
+        if (level == 0) {
+            return HandOutBatch<GROUP_USERS_INFO_0>(batch, buf, read, [&](EntryBuffer<GROUP_USERS_INFO_0>& b, size_t i) {
+                return GROUP_USERS_INFO_0{b.Str(members[i % members.size()].name)};
+            });
+        }
         return HandOutBatch<GROUP_USERS_INFO_1>(batch, buf, read, [&](EntryBuffer<GROUP_USERS_INFO_1>& b, size_t i) {
             GROUP_USERS_INFO_1 m{};
-            m.grui1_name = b.Str(g.members[i].name);
+            m.grui1_name = b.Str(members[i % members.size()].name);
+            m.grui1_attributes = SE_GROUP_MANDATORY | SE_GROUP_ENABLED_BY_DEFAULT | SE_GROUP_ENABLED;
             return m;
         });
     }
@@ -135,7 +144,7 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
     if (DWORD e = Enter("NetLocalGroupEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const std::vector<Group>& groups = c->localGroups;
     Batch batch = ResumeBatch(groups.size(), prefmax, resume, total,
                               [&](size_t i) { return sizeof(LOCALGROUP_INFO_0) + WideBytes(groups[i].name); });
@@ -147,7 +156,7 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
 }
 
 NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
-                                                LPDWORD read, LPDWORD total, PDWORD_PTR) {
+                                                LPDWORD read, LPDWORD total, PDWORD_PTR resume) {
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -155,17 +164,20 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
                                                      " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Group& g : c->localGroups) {
         if (g.name != (group ? group : L"")) continue;
-        Batch batch = FirstBatch(g.members.size(), prefmax, total, [&](size_t i) {
-            return sizeof(LOCALGROUP_MEMBERS_INFO_2) + WideBytes(g.members[i].name) + 28;
+        if (level != 2) return ERROR_INVALID_LEVEL;
+        const std::vector<GroupMember>& members = g.members;
+        Batch batch = MemberBatch(members.size(), prefmax, resume, total, [&](size_t i) {
+            return sizeof(LOCALGROUP_MEMBERS_INFO_2) + WideBytes(members[i].name) + 28;
         });
         return HandOutBatch<LOCALGROUP_MEMBERS_INFO_2>(
             batch, buf, read, [&](EntryBuffer<LOCALGROUP_MEMBERS_INFO_2>& b, size_t i) {
+                const GroupMember& member = members[i % members.size()];
                 LOCALGROUP_MEMBERS_INFO_2 m{};
-                m.lgrmi2_sidusage = g.members[i].use;
-                m.lgrmi2_domainandname = b.Str(g.members[i].name);
+                m.lgrmi2_sidusage = member.use;
+                m.lgrmi2_domainandname = b.Str(member.name);
                 return m;
             });
     }
@@ -181,7 +193,7 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
                                           " " + std::to_string(resume ? *resume : 0)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     const std::vector<Share>& shares = c->shares;
     Batch batch = ResumeBatch(shares.size(), prefmax, resume, total, [&](size_t i) {
         return sizeof(SHARE_INFO_1) + WideBytes(shares[i].name) + WideBytes(shares[i].remark);
@@ -200,7 +212,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
     *buf = nullptr;
     if (DWORD e = Enter("NetShareGetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Share& s : c->shares) {
         if (!SameNoCase(s.name, share)) continue;
         DWORD uses = static_cast<DWORD>(std::count_if(c->connections.begin(), c->connections.end(),
@@ -236,7 +248,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
 NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved) {
     if (DWORD e = Enter("NetShareDel", Utf8(server) + " " + Utf8(share) + " " + std::to_string(reserved))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto it = std::find_if(c->shares.begin(), c->shares.end(), [&](const Share& s) { return SameNoCase(s.name, share); });
     if (it == c->shares.end()) return NERR_NetNameNotFound;
     c->shares.erase(it);
@@ -249,7 +261,7 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
                                          " " + Utf8(info->shi2_path)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Share& s : c->shares) {
         if (SameNoCase(s.name, info->shi2_netname)) return NERR_DuplicateShare;
     }
@@ -266,7 +278,7 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
 NET_API_STATUS Network::NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE buf, LPDWORD) {
     if (DWORD e = Enter("NetShareSetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (Share& s : c->shares) {
         if (!SameNoCase(s.name, share)) continue;
         if (level == 1004) {
@@ -291,7 +303,7 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
                                                " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto b = NewBuffer<CONNECTION_INFO_1>(textFault);
     DWORD id = 1;
     for (const Connection& x : c->connections) {
@@ -320,7 +332,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
                                          std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     std::wstring base = basepath ? basepath : L"";
     auto b = NewBuffer<FILE_INFO_3>(textFault);
     for (const OpenFile& f : c->files) {
@@ -344,7 +356,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
 NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
     if (DWORD e = Enter("NetFileClose", Utf8(server) + " " + std::to_string(fileId))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto it = std::find_if(c->files.begin(), c->files.end(), [&](const OpenFile& f) { return f.id == fileId; });
     if (it == c->files.end()) return NERR_FileIdNotFound;
     c->files.erase(it);
@@ -354,7 +366,7 @@ NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
 NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user) {
     if (DWORD e = Enter("NetSessionDel", Utf8(server) + " " + Utf8(client) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     std::wstring computer = client ? client : L"";
     if (computer.size() > 2 && computer[0] == L'\\') computer = computer.substr(2);
     auto gone = [&](const std::wstring& u, const std::wstring& from) {

@@ -127,6 +127,9 @@ struct Computer {
     std::vector<std::pair<std::wstring, std::wstring>> loggedOn;  // logon domain, user
     std::vector<std::wstring> drives;
     std::vector<std::vector<unsigned char>> addresses;  // none: the name does not resolve
+    DWORD resolveMilliseconds = 0;  // how long resolving its name takes
+    // Addresses whose connections are never answered (no route leads there, or a firewall drops them).
+    std::vector<std::vector<unsigned char>> droppingAddresses;
     std::vector<Share> shares;
     std::vector<Connection> connections;
     std::vector<OpenFile> files;
@@ -135,7 +138,12 @@ struct Computer {
     std::vector<User> users;
     AccountPolicy policy;
     AuditPolicy audit;
+    // The domain its accounts belong to (its account domain): a domain controller's domain; empty,
+    // the computer's own name. Its own accounts are members of its local groups by this name.
+    std::wstring accountDomain;
     ACCESS_MASK lsaAccess = POLICY_ALL_ACCESS;  // the policy rights the caller holds
+    // The display names of privileges where the machine speaks another language than Windows' own.
+    std::map<std::string, std::string> privilegeNames;
     // The user rights and privileges ("SeBackupPrivilege") by account ("DOMAIN\\name").
     std::map<std::wstring, std::set<std::wstring>> rights;
     std::vector<Service> services;
@@ -214,6 +222,9 @@ public:
     // Faults: the next `times` calls of `call` (after `skip` successful ones) fail with `code`.
     void Fail(const std::string& call, DWORD code, int times = 1, int skip = 0);
     void FailAlways(const std::string& call, DWORD code) { Fail(call, code, -1, 0); }
+    // The next call of `call` (NetUserAdd, NetGroupAdd, NetLocalGroupAdd) refuses the field
+    // numbered `field` (USER_COMMENT_PARMNUM, ...): ERROR_INVALID_PARAMETER with that parm_err.
+    void FailField(const std::string& call, DWORD field);
     void ClearFaults() { m_mapFaults.clear(); }
     // Entry counts that claim more entries than the buffer holds.
     int overstateCounts = 0;
@@ -241,7 +252,11 @@ public:
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
     bool interactive = false;
+    // The program's own token: the privileges enabled in it (their values, as
+    // LookupPrivilegeValueA gives them); `privilegeNotHeld`: it holds none that it is asked to enable.
+    std::set<DWORD> enabledPrivileges;
     bool privilegeNotHeld = false;
+    static constexpr DWORD kShutdownPrivilege = 19;  // SeShutdownPrivilege
     // Files the open-file dialog picks, in order; none left: the user cancels.
     std::deque<std::string> openFileChoices;
     // What ShareManage does when called (the lab program shows our own dialog).
@@ -252,14 +267,19 @@ public:
     std::vector<MessageBoxCall> messageBoxes;
     std::deque<int> answers;  // scripted message box answers; default: IDOK, IDNO for Yes/No
     std::vector<UINT> beeps;
+    // The owner each of the system's network-drive dialogs was given, in order.
+    std::vector<HWND> driveDialogOwners;
     std::vector<std::vector<PopupItem>> popups;
     std::deque<UINT> popupChoices;  // scripted popup choices; 0 chooses nothing
     int waitCursors = 0;
     bool waitCursorShown = false;
     DWORD sleptMilliseconds = 0;
-    // Connection waits: an address nobody answers on lets every wait run out at once, and
-    // the time it would have taken adds up here.
+    // Waits for connections and name resolutions: a wait for what does not come runs out at
+    // once, and the time it would have taken adds up here and moves the clock (GetTickCount64),
+    // as sleeping does.
     DWORD waitedMilliseconds = 0;
+    // How long resolving a name that no computer has takes.
+    DWORD unknownNameMilliseconds = 0;
     // The clipboard's text as the program last put it there, in UTF-8, and its format.
     std::string clipboard;
     UINT clipboardFormat = 0;
@@ -400,6 +420,9 @@ public:
     NTSTATUS LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) override;
     NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                     ULONG count) override;
+    // The privileges a machine knows by its version, with their display names (sim_lsa.cpp).
+    BOOL LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
+                                     LPDWORD language) override;
 
     // System (sim_system.cpp): shutdown, privileges, the local computer, time, name
     // resolution, connections, the clipboard and files.
@@ -413,6 +436,7 @@ public:
 
     BOOL GetComputerNameW(LPWSTR buf, LPDWORD size) override;
     void Sleep(DWORD milliseconds) override;
+    ULONGLONG GetTickCount64() override;
     // The system's texts for error codes (sim_messages.cpp).
     DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                          va_list* args) override;
@@ -421,6 +445,8 @@ public:
     int WSACleanup() override;
     INT GetAddrInfoW(PCWSTR node, PCWSTR service, const ADDRINFOW* hints, PADDRINFOW* result) override;
     void FreeAddrInfoW(PADDRINFOW info) override;
+    // Name resolution on a thread of its own, answered by the network's clock (sim_resolution.cpp).
+    int StartResolution(PCWSTR node, const ADDRINFOW* hints, platform::NameResolution** resolution) override;
     SOCKET socket(int family, int type, int protocol) override;
     int ioctlsocket(SOCKET s, long command, u_long* argument) override;
     int connect(SOCKET s, const sockaddr* address, int length) override;
@@ -473,6 +499,7 @@ private:
         DWORD code;
         int times;
         int skip;
+        DWORD field = 0;  // the parm_err it reports
     };
     struct Enumeration;
     struct ScHandle;
@@ -487,6 +514,7 @@ private:
         size_t next = 0;
     };
     class Management;     // a connection to a computer's management service
+    class Resolution;     // a name resolution under way or ended
     struct AddressList;
     struct Socket;
     struct Memory;
@@ -494,9 +522,15 @@ private:
 
     // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
-    // The computer a machine argument names ("\\\\NAME", NAME, or one of its addresses; empty
-    // or null: the local one).
+    // An injected failure `error` of a call with a parm_err: the field the fault names goes there.
+    NET_API_STATUS FailedWithField(DWORD error, LPDWORD parmErr) const;
+    // The computer a machine argument names ("\\\\NAME", NAME, a DNS name or one of its
+    // addresses, as ComputerNamed finds it; empty or null: the local one); null when none answers.
     Computer* Target(LPCWSTR server);
+    // Why the last Target found no computer: ERROR_INVALID_NAME for a server name
+    // that holds ":" (an IPv6 address, which goes by its ipv6-literal.net form), which every
+    // call refuses; otherwise `unknown`, the call's own answer for a computer it cannot reach.
+    DWORD Unreached(DWORD unknown) const;
     // Network management (sim_netapi.cpp). Registers a buffer of entries handed out by a
     // call, its size that of its entries; `count` (overstated on request) goes to `read`.
     template <class B>
@@ -527,6 +561,11 @@ private:
     // `prefmax` (at least one), ERROR_MORE_DATA when some are left out; claims the total.
     template <class Size>
     Batch FirstBatch(size_t count, DWORD prefmax, DWORD* total, Size bytesOf) const;
+    // The batch of a member list: from the resume handle when the caller gives one, else the first.
+    template <class Size>
+    Batch MemberBatch(size_t count, DWORD prefmax, DWORD_PTR* resume, DWORD* total, Size bytesOf) const {
+        return resume ? ResumeBatch(count, prefmax, resume, total, bytesOf) : FirstBatch(count, prefmax, total, bytesOf);
+    }
     // Hands out a batch as a buffer of `Entry`, `fill(buffer, position)` making each entry
     // (its texts kept by the buffer); an empty batch hands out no buffer and succeeds.
     template <class Entry, class Fill>
@@ -552,6 +591,23 @@ private:
     // Closes a file handle; false when the handle is no file.
     bool CloseFile(HANDLE handle);
     const PortAnswer* AnswerAt(const sockaddr* address, int length);
+    // Name resolution (sim_resolution.cpp). The computer a name (no backslashes) stands for:
+    // its own name or a DNS name whose first label is its name, one of its addresses as text
+    // (IPv4, or IPv6 in its ipv6-literal.net form), the local computer for "localhost" and the
+    // loopback addresses; null when none.
+    Computer* ComputerNamed(const std::wstring& name);
+    // The computer that owns an address (4 or 16 bytes); null when none does.
+    Computer* Owner(const std::vector<unsigned char>& address);
+    // The addresses that resolving `name` gives: an address as text stands for itself,
+    // "localhost" for the loopback addresses, a computer's name or DNS name for its addresses
+    // (and `named` for the computer); none for a name nobody has.
+    std::vector<std::vector<unsigned char>> AddressesOf(const std::wstring& name, Computer** named);
+    // The address list GetAddrInfoW and StartResolution hand out for `name`, freed by
+    // FreeAddrInfoW; null when it has no address of the family asked for. The computer it
+    // names goes to `named`.
+    PADDRINFOW Resolve(const std::wstring& name, const ADDRINFOW* hints, Computer** named);
+    // Lets `milliseconds` pass on the clock, as time spent waiting.
+    void Advance(DWORD milliseconds);
     // Accounts (sim_accounts.cpp). The names of the groups a user is in, handed out as the
     // one batch of a call without a resume handle.
     template <class Entry>
@@ -587,8 +643,12 @@ private:
     int m_nPerfQueries = 0;
     std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
     DWORD m_nLastError = 0;
+    DWORD m_nFaultField = 0;  // the parm_err of the failure Enter injected last
     std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
     std::set<const Management*> m_setManagementConnections;
+    std::set<const Resolution*> m_setResolutions;
+    ULONGLONG m_nTicks = 7200000;  // the clock: two hours after the system started
+    bool m_bInvalidName = false;   // the last target's name was one no server can have
     uintptr_t m_nNextHandle = 0x1000;
     std::map<PADDRINFOW, std::unique_ptr<AddressList>> m_mapAddressLists;
     std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;

@@ -298,8 +298,9 @@ HRESULT Network::ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, platform:
     *service = nullptr;
     if (DWORD e = Enter("ConnectManagement", Utf8(machine) + " " + Utf8(nameSpace))) return HRESULT_FROM_WIN32(e);
     Computer* c = Target(machine);
-    // An unknown computer is not found; a known one whose service is down does not answer.
-    if (!c) return kTransportFailure;
+    // An unknown computer is not found (a name with ":" is no name at all); a known one whose
+    // service is down does not answer.
+    if (!c) return m_bInvalidName ? HRESULT_FROM_WIN32(ERROR_INVALID_NAME) : kTransportFailure;
     if (!c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     if (!nameSpace || !SameNoCase(kProcessNamespace, nameSpace)) return kInvalidNamespace;
     auto* connection = new Management(*this, *c);

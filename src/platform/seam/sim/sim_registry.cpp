@@ -21,7 +21,7 @@ LONG Network::RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) {
     if (DWORD e = Enter("RegConnectRegistryW", Utf8(machine) + (performance ? " performance" : " local")))
         return static_cast<LONG>(e);
     Computer* c = Target(machine);
-    if (!c) return ERROR_BAD_NETPATH;
+    if (!c) return Unreached(ERROR_BAD_NETPATH);
     HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
     m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
     *result = h;

@@ -1,16 +1,54 @@
 // The simulated network's service control manager: its handles with the rights they were
 // opened with, the enumeration of the services in batches, and starting, controlling,
-// querying and deleting a service, each of which a service can be set to refuse. A deleted
+// querying and deleting a service, each of which checks the rights of its handle and a
+// service can be set to refuse. A service whose account may not log on as a service does not
+// start. A deleted
 // service is marked for deletion and goes when its last handle closes.
 #include "platform/seam/sim/sim_internal.h"
 
 namespace sim {
+namespace {
+
+// The right a control asks of the handle it is sent on.
+DWORD RightFor(DWORD control) {
+    switch (control) {
+    case SERVICE_CONTROL_STOP: return SERVICE_STOP;
+    case SERVICE_CONTROL_PAUSE:
+    case SERVICE_CONTROL_CONTINUE: return SERVICE_PAUSE_CONTINUE;
+    case SERVICE_CONTROL_INTERROGATE: return SERVICE_INTERROGATE;
+    default: return SERVICE_USER_DEFINED_CONTROL;
+    }
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* start) {
+    std::wstring s = start;
+    return text.size() >= s.size() && SameNoCase(text.substr(0, s.size()), s);
+}
+
+// Whether the computer lets a service run as `account`: the manager's own accounts always, any
+// other once its policy holds the right to log on as a service for it.
+bool MayRunServices(const Computer& c, const std::wstring& account) {
+    for (const wchar_t* own : {L"", L"LocalSystem", L".\\LocalSystem", L"LocalService", L"NetworkService"}) {
+        if (SameNoCase(account, own)) return true;
+    }
+    if (StartsWith(account, L"NT AUTHORITY\\") || StartsWith(account, L"NT SERVICE\\")) return true;
+    // The policy keeps the computer's own accounts under its name.
+    std::wstring name = StartsWith(account, L".\\") ? c.name + account.substr(1)
+                        : account.find_first_of(L"\\@") == std::wstring::npos ? c.name + L"\\" + account
+                                                                               : account;
+    for (const auto& held : c.rights) {
+        if (SameNoCase(held.first, name) && held.second.count(L"SeServiceLogonRight")) return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
     if (DWORD e = Enter("OpenSCManagerW", Utf8(machine) + " " + std::to_string(access))) return (void)e, nullptr;
     Computer* c = Target(machine);
     if (!c) {
-        m_nLastError = RPC_S_SERVER_UNAVAILABLE;
+        m_nLastError = Unreached(RPC_S_SERVER_UNAVAILABLE);
         return nullptr;
     }
     if (access & c->managerDeniedAccess) {
@@ -123,7 +161,7 @@ bool Network::Refuses(const Service& service, const char* request) {
 
 BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
     if (DWORD e = Enter("QueryServiceStatus")) return (void)e, FALSE;
-    Service* s = ServiceAt(service);
+    Service* s = OpenedService(service, SERVICE_QUERY_STATUS);
     if (!s) return FALSE;
     if (s->state == SERVICE_STOP_PENDING && !s->neverStops) {
         if (s->stopPendingQueries > 0) --s->stopPendingQueries;
@@ -139,7 +177,7 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
     static const char* const kNames[] = {"", "stop", "pause", "continue"};
     const char* request = control <= 3 ? kNames[control] : "other";
     if (DWORD e = Enter("ControlService", std::to_string(control))) return (void)e, FALSE;
-    Service* s = ServiceAt(service);
+    Service* s = OpenedService(service, RightFor(control));
     if (!s) return FALSE;
     if (Refuses(*s, request)) return FALSE;
     switch (control) {
@@ -160,11 +198,16 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
 
 BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
     if (DWORD e = Enter("StartServiceA", std::to_string(argc))) return (void)e, FALSE;
-    Service* s = ServiceAt(service);
+    Computer* c = nullptr;
+    Service* s = OpenedService(service, SERVICE_START, &c);
     if (!s) return FALSE;
     if (Refuses(*s, "start")) return FALSE;
     if (s->state != SERVICE_STOPPED) {
         m_nLastError = ERROR_SERVICE_ALREADY_RUNNING;
+        return FALSE;
+    }
+    if (!MayRunServices(*c, s->config.account)) {
+        m_nLastError = ERROR_SERVICE_LOGON_FAILED;
         return FALSE;
     }
     s->state = SERVICE_RUNNING;
@@ -173,8 +216,7 @@ BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
 
 BOOL Network::DeleteService(SC_HANDLE service) {
     if (DWORD e = Enter("DeleteService")) return (void)e, FALSE;
-    Computer* c = nullptr;
-    Service* s = ServiceAt(service, &c);
+    Service* s = OpenedService(service, DELETE);
     if (!s) return FALSE;
     if (Refuses(*s, "delete")) return FALSE;
     if (s->markedForDeletion) {

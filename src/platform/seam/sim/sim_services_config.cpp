@@ -232,15 +232,23 @@ BOOL Network::ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info)
         detail += " " + std::to_string(static_cast<SERVICE_DELAYED_AUTO_START_INFO*>(info)->fDelayedAutostart);
     }
     if (DWORD e = Enter("ChangeServiceConfig2W", detail)) return (void)e, FALSE;
-    // Restart actions are for a caller who may start the service.
-    bool restarts = false;
+    // Restart actions are for a caller who may start the service; restarting the computer for
+    // one whose token has the shutdown privilege enabled.
+    bool restarts = false, reboots = false;
     if (info && level == SERVICE_CONFIG_FAILURE_ACTIONS) {
         const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSW*>(info);
-        for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) restarts = restarts || fa->lpsaActions[i].Type == SC_ACTION_RESTART;
+        for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) {
+            restarts = restarts || fa->lpsaActions[i].Type == SC_ACTION_RESTART;
+            reboots = reboots || fa->lpsaActions[i].Type == SC_ACTION_REBOOT;
+        }
     }
     Computer* computer = nullptr;
     Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0), &computer);
     if (!s) return FALSE;
+    if (reboots && !enabledPrivileges.count(kShutdownPrivilege)) {
+        m_nLastError = ERROR_PRIVILEGE_NOT_HELD;
+        return FALSE;
+    }
     if (!computer->hasConfig2) {
         m_nLastError = ERROR_CALL_NOT_IMPLEMENTED;
         return FALSE;

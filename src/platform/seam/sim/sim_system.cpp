@@ -1,11 +1,12 @@
-// The simulated network's system calls: shutting a computer down and the privilege that
-// needs, the local computer's name, time, host name resolution, connections (computers that
+// The simulated network's system calls: shutting a computer down, the program's own token and
+// the privileges it enables, the local computer's name, time, host name resolution, connections (computers that
 // accept, refuse or never answer one), the clipboard and its memory, and files whose writes
 // can fail. In the lab program the clipboard and the files are the real ones (and still
 // logged).
 #include "platform/seam/sim/sim_internal.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace sim {
@@ -34,8 +35,14 @@ std::string AddressText(const std::vector<unsigned char>& bytes) {
     return text;
 }
 
-const std::vector<unsigned char> kLoopback4 = {127, 0, 0, 1};
-const std::vector<unsigned char> kLoopback6 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+// The privileges the simulated system knows, by their values on Windows.
+struct KnownPrivilege {
+    const char* name;
+    DWORD value;
+};
+constexpr KnownPrivilege kPrivileges[] = {{"SeBackupPrivilege", 17}, {"SeRestorePrivilege", 18},
+                                          {"SeShutdownPrivilege", Network::kShutdownPrivilege}, {"SeDebugPrivilege", 20},
+                                          {"SeRemoteShutdownPrivilege", 24}};
 
 }  // namespace
 
@@ -47,7 +54,7 @@ BOOL Network::InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD time
         return (void)e, FALSE;
     Computer* c = Target(machine);
     if (!c) {
-        m_nLastError = ERROR_BAD_NETPATH;
+        m_nLastError = Unreached(ERROR_BAD_NETPATH);
         return FALSE;
     }
     c->shutdownPending = true;
@@ -58,7 +65,7 @@ BOOL Network::AbortSystemShutdownW(LPWSTR machine) {
     if (DWORD e = Enter("AbortSystemShutdownW", Utf8(machine))) return (void)e, FALSE;
     Computer* c = Target(machine);
     if (!c) {
-        m_nLastError = ERROR_BAD_NETPATH;
+        m_nLastError = Unreached(ERROR_BAD_NETPATH);
         return FALSE;
     }
     if (!c->shutdownPending) {
@@ -81,13 +88,19 @@ BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
 BOOL Network::LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) {
     if (DWORD e = Enter("LookupPrivilegeValueA", std::string(system ? system : "(local)") + " " + (name ? name : "")))
         return (void)e, FALSE;
-    luid->LowPart = 19;
-    luid->HighPart = 0;
-    return TRUE;
+    for (const auto& known : kPrivileges) {
+        if (name && std::strcmp(name, known.name) == 0) {
+            luid->LowPart = known.value;
+            luid->HighPart = 0;
+            return TRUE;
+        }
+    }
+    m_nLastError = ERROR_NO_SUCH_PRIVILEGE;
+    return FALSE;
 }
 
-BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newState, DWORD, PTOKEN_PRIVILEGES previous,
-                                    PDWORD) {
+BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD length,
+                                    PTOKEN_PRIVILEGES previous, PDWORD returned) {
     std::string detail = newState ? std::to_string(newState->PrivilegeCount) + " " +
                                         std::to_string(newState->Privileges[0].Attributes) + " " +
                                         (previous ? "previous" : "no-previous")
@@ -97,7 +110,43 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL, PTOKEN_PRIVILEGES newSta
         m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    m_nLastError = privilegeNotHeld ? ERROR_NOT_ALL_ASSIGNED : ERROR_SUCCESS;
+    if (!disableAll && !newState) {
+        m_nLastError = ERROR_INVALID_PARAMETER;
+        return FALSE;
+    }
+    // What the call asks for: the new states, or every enabled privilege disabled.
+    std::vector<LUID_AND_ATTRIBUTES> wanted;
+    if (disableAll) {
+        for (DWORD value : enabledPrivileges) wanted.push_back({{value, 0}, 0});
+    } else {
+        wanted.assign(newState->Privileges, newState->Privileges + newState->PrivilegeCount);
+    }
+    const DWORD needed =
+        static_cast<DWORD>(offsetof(TOKEN_PRIVILEGES, Privileges) + wanted.size() * sizeof(LUID_AND_ATTRIBUTES));
+    if (previous && length < needed) {
+        if (returned) *returned = needed;
+        m_nLastError = ERROR_INSUFFICIENT_BUFFER;
+        return FALSE;
+    }
+    // The previous state holds the privileges the call changed, as they were.
+    DWORD changed = 0;
+    bool allAssigned = true;
+    for (const LUID_AND_ATTRIBUTES& p : wanted) {
+        const bool enable = (p.Attributes & SE_PRIVILEGE_ENABLED) != 0;
+        if (privilegeNotHeld) {
+            allAssigned = false;
+            continue;
+        }
+        const bool was = enabledPrivileges.count(p.Luid.LowPart) != 0;
+        if (was == enable) continue;
+        if (previous) previous->Privileges[changed] = {p.Luid, was ? static_cast<DWORD>(SE_PRIVILEGE_ENABLED) : 0};
+        ++changed;
+        if (enable) enabledPrivileges.insert(p.Luid.LowPart);
+        else enabledPrivileges.erase(p.Luid.LowPart);
+    }
+    if (previous) previous->PrivilegeCount = changed;
+    if (returned) *returned = previous ? needed : 0;
+    m_nLastError = allAssigned ? ERROR_SUCCESS : ERROR_NOT_ALL_ASSIGNED;
     return TRUE;
 }
 
@@ -123,6 +172,7 @@ BOOL Network::GetComputerNameW(LPWSTR buf, LPDWORD size) {
 void Network::Sleep(DWORD milliseconds) {
     Enter("Sleep", std::to_string(milliseconds));
     sleptMilliseconds += milliseconds;
+    m_nTicks += milliseconds;
 }
 
 // Host name resolution.
@@ -145,75 +195,16 @@ int Network::WSACleanup() {
 // first label) gives its addresses and, asked for, its name in DNS: the local computer's own
 // name, a computer's DNS name as it stands, or the NetBIOS name in upper case in the office's
 // domain; an address given as such stands for itself; "localhost" is the local computer's
-// loopback.
+// loopback (sim_resolution.cpp).
 
 INT Network::GetAddrInfoW(PCWSTR node, PCWSTR, const ADDRINFOW* hints, PADDRINFOW* result) {
     *result = nullptr;
     std::wstring name = node ? node : L"";
     if (DWORD e = Enter("GetAddrInfoW", Utf8(name))) return static_cast<int>(e);
-    int family = hints ? hints->ai_family : AF_UNSPEC;
-    std::vector<std::vector<unsigned char>> found;
-    std::wstring canonical = name;
-    in_addr v4{};
-    in6_addr v6{};
-    const std::string ascii = Utf8(name);
-    if (::inet_pton(AF_INET, ascii.c_str(), &v4) == 1) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v4);
-        found.emplace_back(b, b + 4);
-    } else if (::inet_pton(AF_INET6, ascii.c_str(), &v6) == 1) {
-        const auto* b = reinterpret_cast<const unsigned char*>(&v6);
-        found.emplace_back(b, b + 16);
-    } else if (SameNoCase(name, L"localhost")) {
-        found = {kLoopback6, kLoopback4};
-    } else {
-        Computer* c = Find(name);
-        if (!c) c = Find(name.substr(0, name.find(L'.')));
-        if (c && c->reachable) found = c->addresses;
-        if (c && !SameNoCase(c->name, localName) && c->name.find(L'.') == std::wstring::npos) {
-            canonical = c->name;
-            for (wchar_t& ch : canonical) ch = static_cast<wchar_t>(std::towupper(ch));
-            canonical += L".office.example";
-        } else if (c) {
-            canonical = c->name;
-        }
-    }
-    found.erase(std::remove_if(found.begin(), found.end(),
-                               [&](const std::vector<unsigned char>& a) {
-                                   return (family == AF_INET && a.size() != 4) || (family == AF_INET6 && a.size() != 16);
-                               }),
-                found.end());
-    if (found.empty()) {
-        m_nLastError = WSAHOST_NOT_FOUND;
-        return WSAHOST_NOT_FOUND;
-    }
-    auto list = std::make_unique<AddressList>();
-    list->canonicalName = canonical;
-    list->entries.resize(found.size());
-    list->addresses.resize(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        ADDRINFOW& entry = list->entries[i];
-        sockaddr_storage& storage = list->addresses[i];
-        if (found[i].size() == 4) {
-            auto& in = reinterpret_cast<sockaddr_in&>(storage);
-            in.sin_family = AF_INET;
-            std::memcpy(&in.sin_addr, found[i].data(), 4);
-            entry.ai_addrlen = sizeof in;
-        } else {
-            auto& in = reinterpret_cast<sockaddr_in6&>(storage);
-            in.sin6_family = AF_INET6;
-            std::memcpy(&in.sin6_addr, found[i].data(), 16);
-            entry.ai_addrlen = sizeof in;
-        }
-        entry.ai_family = storage.ss_family;
-        entry.ai_socktype = SOCK_STREAM;
-        entry.ai_protocol = IPPROTO_TCP;
-        entry.ai_addr = reinterpret_cast<sockaddr*>(&storage);
-        entry.ai_next = i + 1 < found.size() ? &list->entries[i + 1] : nullptr;
-    }
-    if (hints && (hints->ai_flags & AI_CANONNAME)) list->entries[0].ai_canonname = &list->canonicalName[0];
-    *result = &list->entries[0];
-    m_mapAddressLists[*result] = std::move(list);
-    return 0;
+    Computer* named = nullptr;
+    *result = Resolve(name, hints, &named);
+    if (!*result) m_nLastError = WSAHOST_NOT_FOUND;
+    return *result ? 0 : WSAHOST_NOT_FOUND;
 }
 
 void Network::FreeAddrInfoW(PADDRINFOW info) {
@@ -222,17 +213,13 @@ void Network::FreeAddrInfoW(PADDRINFOW info) {
 }
 
 // The answer of the port that an address names: the computer owning the address, the local
-// computer for a loopback address; null for an address nobody owns.
+// computer for a loopback address; null for an address nobody owns or that drops connections.
 const PortAnswer* Network::AnswerAt(const sockaddr* address, int length) {
     std::vector<unsigned char> bytes = AddressBytes(address, length);
-    Computer* owner = nullptr;
-    if (bytes == kLoopback4 || bytes == kLoopback6) owner = &Local();
-    for (const auto& c : m_vecComputers) {
-        if (!owner && c->reachable && std::find(c->addresses.begin(), c->addresses.end(), bytes) != c->addresses.end()) {
-            owner = c.get();
-        }
-    }
+    Computer* owner = Owner(bytes);
     if (!owner) return nullptr;
+    const auto& dropping = owner->droppingAddresses;
+    if (std::find(dropping.begin(), dropping.end(), bytes) != dropping.end()) return nullptr;
     static const PortAnswer kRefused = PortAnswer::kRefuses;
     auto port = owner->ports.find(PortOf(address));
     return port == owner->ports.end() ? &kRefused : &port->second;
@@ -273,7 +260,7 @@ int Network::connect(SOCKET s, const sockaddr* address, int length) {
     switch (socket.answer) {
     case PortAnswer::kAccepts: return 0;
     case PortAnswer::kRefuses: return m_nLastError = WSAECONNREFUSED, SOCKET_ERROR;
-    default: waitedMilliseconds += 21000; return m_nLastError = WSAETIMEDOUT, SOCKET_ERROR;
+    default: Advance(21000); return m_nLastError = WSAETIMEDOUT, SOCKET_ERROR;
     }
 }
 
@@ -302,7 +289,7 @@ int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, con
     }
     if (ready == 0) {
         if (wait == INFINITE) return m_nLastError = WSAEINVAL, SOCKET_ERROR;  // it would never end
-        waitedMilliseconds += wait;
+        Advance(wait);
     }
     return ready;
 }
@@ -484,6 +471,7 @@ BOOL Network::DeleteFileA(LPCSTR name) {
 }
 
 void Network::OpenSystemResources(std::vector<std::string>& open) const {
+    for (size_t i = 0; i < m_setResolutions.size(); ++i) open.push_back("name resolution");
     for (size_t i = 0; i < m_mapAddressLists.size(); ++i) open.push_back("address list");
     for (size_t i = 0; i < m_mapSockets.size(); ++i) open.push_back("socket");
     for (const auto& entry : m_mapMemory) open.push_back(entry.second->locks ? "locked global memory" : "global memory");
