@@ -99,10 +99,13 @@ HWND BareList(int columns) {
     return list;
 }
 
-// Rows take wide text, as the program's do.
-int AddRow(HWND list, const std::wstring& text, int image, LPARAM data, const std::wstring* more, int count) {
+// Rows take wide text, as the program's do. A row goes where the list's style places it (at the
+// top of a list without a sort style), or with `last` after the last row.
+int AddRow(HWND list, const std::wstring& text, int image, LPARAM data, const std::wstring* more, int count,
+           bool last = false) {
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = last ? static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
     item.pszText = const_cast<wchar_t*>(text.c_str());
     item.iImage = image;
     item.lParam = data;
@@ -478,24 +481,45 @@ int main(int argc, char** argv) {
     }
     size_t peak = PeakWorkingSet();
 
-    // Emptying a page of 50,000 rows: each row's record goes in the list's own delete
-    // notification, which a bare list sends for every row as well, to a parent that ignores it.
+    // Emptying a page of 50,000 rows. The page frees every row's record when the list tells it
+    // that all rows go, and spares the list a notification per row. How long Wine's list view
+    // takes to empty itself depends on the order its rows came in: it looks each row up among
+    // the rows in the order they came, from the first, and empties from the last row, so that
+    // rows that came in the order they stand in cost it twice as long as rows that came last
+    // first. The page's rows come in their order (a sorted insertion of each would cost the
+    // load far more); so do the first baseline's, a bare list filled as the page fills itself.
+    // The second baseline's rows come last first, from the list's own sorted insertion of the
+    // enumeration's order, as the load baselines fill their lists.
     if (runs("lists")) {
-        double empty = 1e9, emptyBase = 1e9;
+        double empty = 1e9, emptyBase = 1e9, emptySorted = 1e9;
         std::vector<std::wstring> names;
         for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(s.name);
+        std::vector<std::wstring> inOrder = names;
+        std::sort(inOrder.begin(), inOrder.end(), [](const std::wstring& a, const std::wstring& b) {
+            return lstrcmpiW(a.c_str(), b.c_str()) < 0;
+        });
+        std::wstring more[2] = {L"A shared folder of the department", L"Disk drive"};
         for (int r = 0; r < 5; ++r) {
             empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine(L"\\\\BIG"); },
                                          [&] { DeleteAllRows(host.Shares()); }));
             HWND bare = BareList(3);
+            LONG_PTR style = ::GetWindowLongPtrA(bare, GWL_STYLE);
             ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
-            std::wstring more[2] = {L"A shared folder of the department", L"Disk drive"};
-            for (const std::wstring& name : names) AddRow(bare, name, 1, 0, more, 2);
+            ::SetWindowLongPtrA(bare, GWL_STYLE, (style & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_TYPEMASK)) | LVS_REPORT);
+            for (const std::wstring& name : inOrder) AddRow(bare, name, 1, 0, more, 2, true);
+            ::SetWindowLongPtrA(bare, GWL_STYLE, style);
             ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
             emptyBase = std::min(emptyBase, Best(1, [] {}, [&] { ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0); }));
             ::DestroyWindow(bare);
+            bare = BareList(3);
+            ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+            for (const std::wstring& name : names) AddRow(bare, name, 1, 0, more, 2);
+            ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+            emptySorted = std::min(emptySorted, Best(1, [] {}, [&] { ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0); }));
+            ::DestroyWindow(bare);
         }
         Report("Emptying the Shares page, " + std::to_string(names.size()) + " rows", empty, emptyBase);
+        Report("  against a bare list filled last row first", empty, emptySorted);
         host.Shares().LoadForMachine(L"\\\\BIG");  // the sort below works on the full page
     }
 
@@ -611,7 +635,9 @@ int main(int argc, char** argv) {
         };
         // ~100 ms figures: the program and its baseline take turns, best of nine each, so that
         // a slow moment of the machine does not fall on one side only.
-        // From the second round on, each refresh clears the domain that the last round opened.
+        // Each round opens the domain, finds the path in it and refreshes, which reads the open
+        // domain again and opens it as it was; the domain is then closed and the tree refreshed
+        // once more (not counted), so that the next round reads it anew.
         double expand = 1e9, expandBase = 1e9, find = 1e9, findBase = 1e9, refresh = 1e9;
         rebuild();
         bareDomain = BaselineTop(bareTree);
@@ -619,16 +645,20 @@ int main(int argc, char** argv) {
             expand = std::min(expand, Best(1, [] {}, [&] { tree.Expand(domain); }));
             find = std::min(find, Best(1, [] {}, [&] { tree.FindPath(path); }));
             refresh = std::min(refresh, Best(1, [] {}, rebuild));
+            tree.Expand(domain, TVE_COLLAPSE);
+            rebuild();
             expandBase = std::min(expandBase, Best(1, [] {}, [&] { BaselineDomain(net, bareTree, bareDomain); }));
             findBase = std::min(findBase, Best(1, [] {}, findBare));
             bareDomain = BaselineTop(bareTree);
         }
-        // The refresh deletes item by item; a bare tree as it comes lays out what is open
-        // after each deletion, which takes tens of seconds: one run.
+        // The refresh deletes item by item, then reads and opens the domain again; a bare tree
+        // as it comes lays out what is open after each deletion, which takes tens of seconds:
+        // one run.
         BaselineDomain(net, bareTree, bareDomain);
         double refreshBase = Best(1, [] {}, [&] {
             DeleteOneByOne(bareTree, reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0)));
             bareDomain = BaselineTop(bareTree);
+            BaselineDomain(net, bareTree, bareDomain);
         });
         Report("Expand a domain of 10000 computers", expand, expandBase);
         Report("FindPath to the last of 10000 computers", find, findBase);

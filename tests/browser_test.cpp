@@ -2,6 +2,8 @@
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -100,6 +102,45 @@ TEST_F(BrowserTest, RefreshWithoutAComputerKeepsTheMachineOnShow) {
     EXPECT_EQ(L"LAB", Tree().Text(Tree().Selection()));
     EXPECT_EQ(L"\\\\ALPHA", Frame().m_strMachine);
     EXPECT_EQ(loads, net.CallCount("NetServerGetInfo"));
+}
+
+TEST_F(BrowserTest, RefreshOpensAgainWhatWasOpenAndReadsNothingElse) {
+    Start();
+    ExpandTreePath("Microsoft Windows Network/OFFICE");
+    ExpandTreePath("Second Network/FAR");
+    // LAB was opened and closed again: it stays closed and is not read.
+    ExpandTreePath("Microsoft Windows Network/LAB");
+    ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_COLLAPSE,
+                   reinterpret_cast<LPARAM>(FindTreeItem("Microsoft Windows Network/LAB")));
+    SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+    std::vector<std::string> shown = TreeLines(Tree().Handle(), false, true);
+    ASSERT_THAT(shown, ::testing::Contains("    GAMMA"));
+    net.ClearRecords();
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(shown, TreeLines(Tree().Handle(), false, true));
+    EXPECT_EQ("ALPHA", Tree().Text(Tree().Selection()));
+    std::vector<std::string> opens;
+    for (const sim::Call& call : net.calls) {
+        if (call.name == "WNetOpenEnumA") opens.push_back(call.detail);
+    }
+    EXPECT_THAT(opens, ElementsAre("2 0 19 (top)", "2 0 19 Microsoft Windows Network 2147483667", "2 0 19 OFFICE 19",
+                                   "2 0 19 Second Network 2147483667", "2 0 19 FAR 19"));
+    // A domain gone from the network is not looked for again.
+    net.providers[1].domains.clear();
+    Command(ID_VIEW_REFRESH);
+    EXPECT_THAT(TreeLines(Tree().Handle(), false, true), ::testing::Contains("Second Network"));
+    EXPECT_THAT(TreeLines(Tree().Handle(), false, true), ::testing::Not(::testing::Contains("  FAR")));
+}
+
+TEST_F(BrowserTest, OfNodesOfOneNameARefreshOpensAsManyAsWereOpen) {
+    net.providers[0].domains.push_back({L"TWIN", {L"DELTA"}});
+    net.providers[0].domains.push_back({L"TWIN", {L"EPSILON"}});
+    Start();
+    ExpandTreePath("Microsoft Windows Network/TWIN");  // the first of the two
+    std::vector<std::string> shown = TreeLines(Tree().Handle(), false, true);
+    ASSERT_EQ(1, std::count(shown.begin(), shown.end(), "    DELTA"));
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(shown, TreeLines(Tree().Handle(), false, true));
 }
 
 TEST_F(BrowserTest, RestoreLooksUnderTheFirstProviderAndFailsQuietly) {

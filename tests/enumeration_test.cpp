@@ -106,6 +106,10 @@ public:
     // The computers of domain BIG, read afresh after a refresh of the tree.
     Read Computers() {
         Endless mode = std::exchange(net.endless, Endless::kNone);
+        // BIG closed first, so that the refresh does not open it again before the reading asked for.
+        if (HTREEITEM big = FindTreeItem("Microsoft Windows Network/BIG")) {
+            ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(big));
+        }
         Command(ID_VIEW_REFRESH);
         net.endless = mode;
         int before = net.CallCount("WNetEnumResourceW");

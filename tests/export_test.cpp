@@ -1,6 +1,7 @@
 // Copy and Export List over the simulated network: what reaches the clipboard from each page,
 // the CSV of the list pages, the text of the tree pages, and files written whole or not at all.
 #include "framework/error_text.h"
+#include "framework/strings.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -149,7 +150,7 @@ TEST_F(ExportTest, ListPagesExportAsCsvQuotedWhereNeededInUtf8) {
     EXPECT_THAT(Details("GetSaveFileNameA"),
                 ElementsAre(std::string("Comma-separated values (*.csv)|csv|SERVER1 Shares|") +
                             std::to_string(OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
-                                           OFN_NOCHANGEDIR)));
+                                           OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLESIZING)));
     EXPECT_TRUE(net.messageBoxes.empty());
     // In the order shown: a column click reverses it.
     ClickColumn(Page(1), 0);
@@ -187,21 +188,31 @@ TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntactAndNoOtherFile) {
         const char* what;
         std::function<void(sim::Network&)> fault;
         DWORD error;
+        bool old = true;  // an old file to replace
     };
     const Case cases[] = {
         {"disk full midway", [](sim::Network& n) { n.diskFree = 40; }, ERROR_DISK_FULL},
         {"write refused", [](sim::Network& n) { n.Fail("WriteFile", ERROR_DISK_FULL); }, ERROR_DISK_FULL},
-        {"folder denied", [](sim::Network& n) { n.Fail("CreateFileA", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
-        {"old file locked", [](sim::Network& n) { n.Fail("MoveFileExA", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
+        {"flush refused", [](sim::Network& n) { n.Fail("FlushFileBuffers", ERROR_DISK_FULL); }, ERROR_DISK_FULL},
+        {"folder denied", [](sim::Network& n) { n.Fail("GetTempFileNameA", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
+        {"temporary file denied", [](sim::Network& n) { n.Fail("CreateFileA", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
+        {"old file held open", [](sim::Network& n) { n.Fail("ReplaceFileA", ERROR_UNABLE_TO_REMOVE_REPLACED); },
+         ERROR_UNABLE_TO_REMOVE_REPLACED},
+        {"old file unreadable", [](sim::Network& n) { n.Fail("GetFileAttributesA", ERROR_ACCESS_DENIED); },
+         ERROR_ACCESS_DENIED},
+        {"a new file not moved to its name", [](sim::Network& n) { n.Fail("MoveFileExA", ERROR_ACCESS_DENIED); },
+         ERROR_ACCESS_DENIED, false},
     };
     for (const Case& c : cases) {
-        net.files = {{kTarget, "the old report"}};
+        const std::map<std::string, std::string> before =
+            c.old ? std::map<std::string, std::string>{{kTarget, "the old report"}} : std::map<std::string, std::string>{};
+        net.files = before;
         net.diskFree = -1;
         net.ClearFaults();
         net.ClearRecords();
         c.fault(net);
         Export(kTarget);
-        EXPECT_EQ((std::map<std::string, std::string>{{kTarget, "the old report"}}), net.files) << c.what;
+        EXPECT_EQ(before, net.files) << c.what;
         EXPECT_THAT(BoxTexts(), ElementsAre("Unable to export the page to " + std::string(kTarget) + ":\n" +
                                             fw::SystemErrorText(c.error) + "."))
             << c.what;
@@ -209,6 +220,7 @@ TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntactAndNoOtherFile) {
         EXPECT_TRUE(net.OpenResources().empty()) << c.what << ::testing::PrintToString(net.OpenResources());
     }
     // Without a fault the same export replaces the old file.
+    net.files = {{kTarget, "the old report"}};
     net.ClearFaults();
     net.diskFree = -1;
     Export(kTarget);
@@ -216,16 +228,127 @@ TEST_F(ExportTest, AFailedWriteLeavesTheOldFileIntactAndNoOtherFile) {
     EXPECT_EQ(1u, net.files.size());
 }
 
-TEST_F(ExportTest, TheTemporaryFileTakesANameNoFileHas) {
-    const std::string taken = std::string(kTarget) + ".tmp";
-    net.files = {{taken, "someone else's"}};
+TEST_F(ExportTest, TheNewFileIsOnTheDiskBeforeItTakesTheOldOnesPlaceWhichKeepsItsAttributesAndSecurity) {
+    net.files = {{kTarget, "the old report"}};
+    net.fileAttributes[kTarget] = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE;
+    net.fileSecurity[kTarget] = "O:S-1-5-21-7-1001D:P(A;;FA;;;S-1-5-21-7-1001)";
+    // A name the system would give the temporary file is taken: the next one is used.
+    net.files["C:\\Reports\\zrb1000.tmp"] = "someone else's";
+    net.nextTemporary = 0x1000;
     net.ClearRecords();
     Export(kTarget);
-    EXPECT_THAT(Details("MoveFileExA"),
-                ElementsAre(std::string(kTarget) + ".1.tmp|" + kTarget + "|" +
-                            std::to_string(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)));
-    EXPECT_EQ("someone else's", net.files[taken]);
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_EQ(0u, net.files[kTarget].find(kMark));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE), net.fileAttributes[kTarget]);
+    EXPECT_EQ("O:S-1-5-21-7-1001D:P(A;;FA;;;S-1-5-21-7-1001)", net.fileSecurity[kTarget]);
+    EXPECT_EQ("someone else's", net.files["C:\\Reports\\zrb1000.tmp"]);
     EXPECT_EQ(2u, net.files.size());
+    // A short name in the target's folder, written, flushed and closed, then the replace.
+    EXPECT_THAT(Details("GetTempFileNameA"), ElementsAre("C:\\Reports|zrb|0"));
+    std::vector<std::string> steps;
+    for (const sim::Call& call : net.calls) {
+        for (const char* step : {"GetTempFileNameA", "CreateFileA", "WriteFile", "FlushFileBuffers", "CloseHandle",
+                                 "ReplaceFileA", "MoveFileExA", "SetFileAttributesA"}) {
+            if (call.name == step && (steps.empty() || steps.back() != step)) steps.push_back(step);
+        }
+    }
+    EXPECT_THAT(steps, ElementsAre("GetTempFileNameA", "CreateFileA", "WriteFile", "FlushFileBuffers", "CloseHandle",
+                                   "ReplaceFileA"));
+    EXPECT_THAT(Details("CreateFileA"), ElementsAre("C:\\Reports\\zrb1001.tmp " + std::to_string(GENERIC_WRITE) + " " +
+                                                    std::to_string(TRUNCATE_EXISTING)));
+    EXPECT_THAT(Details("ReplaceFileA"), ElementsAre(std::string(kTarget) + "|C:\\Reports\\zrb1001.tmp|(none)|0"));
+    // No old file: the new one is moved to its name.
+    net.ClearRecords();
+    Export("C:\\Reports\\new.csv");
+    EXPECT_THAT(Details("MoveFileExA"),
+                ElementsAre("C:\\Reports\\zrb1002.tmp|C:\\Reports\\new.csv|" + std::to_string(MOVEFILE_WRITE_THROUGH)));
+    EXPECT_EQ(0u, net.files["C:\\Reports\\new.csv"].find(kMark));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ExportTest, AReplaceThatFailsHalfwayPutsTheWholeNewFileInPlace) {
+    // The system has moved the old file away and not the new one in: the new one is all there is.
+    net.files = {{kTarget, "the old report"}};
+    net.fileAttributes[kTarget] = FILE_ATTRIBUTE_HIDDEN;
+    net.Fail("ReplaceFileA", ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    Export(kTarget);
+    EXPECT_TRUE(net.messageBoxes.empty());
+    ASSERT_EQ(1u, net.files.size());
+    EXPECT_EQ(0u, net.files[kTarget].find(kMark));
+    EXPECT_EQ(static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN), net.fileAttributes[kTarget]);
+    // When that move fails too, the new file is kept under its temporary name.
+    net.files = {{kTarget, "the old report"}};
+    net.Fail("ReplaceFileA", ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    net.Fail("MoveFileExA", ERROR_ACCESS_DENIED);
+    Export(kTarget);
+    EXPECT_THAT(BoxTexts(),
+                ElementsAre("Unable to export the page to " + std::string(kTarget) + ":\n" +
+                            fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."));
+    ASSERT_EQ(1u, net.files.size());
+    EXPECT_EQ(0u, net.files.begin()->second.find(kMark));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
+TEST_F(ExportTest, AReadOnlyFileIsNotReplaced) {
+    net.files = {{kTarget, "the old report"}};
+    net.fileAttributes[kTarget] = FILE_ATTRIBUTE_READONLY;
+    net.ClearRecords();
+    Export(kTarget);
+    EXPECT_THAT(BoxTexts(), ElementsAre(std::string(kTarget) + " is read-only and was not replaced."));
+    EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
+    EXPECT_EQ((std::map<std::string, std::string>{{kTarget, "the old report"}}), net.files);
+    EXPECT_EQ(0, net.CallCount("GetTempFileNameA"));
+    EXPECT_EQ(0, net.CallCount("CreateFileA"));
+}
+
+TEST_F(ExportTest, ANameOfMaxPathLessOneCharactersIsWrittenAndShownInLinesThatFitAMessageBox) {
+    // C:\Reports, folders and \shares.csv: 259 characters, its old temporary name (the name and
+    // ".tmp") passed MAX_PATH, and its folder is too deep for the system's temporary names.
+    std::string folder = "C:\\Reports";
+    while (folder.size() < 259 - 11) folder += "\\department";
+    folder.resize(259 - 11);
+    const std::string target = folder + "\\shares.csv";
+    ASSERT_EQ(259u, target.size());
+    net.files = {{target, "the old report"}};
+    net.ClearRecords();
+    Export(target);
+    EXPECT_TRUE(net.messageBoxes.empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(0u, net.files[target].find(kMark));
+    EXPECT_EQ(1u, net.files.size());
+    EXPECT_THAT(Details("ReplaceFileA"), ElementsAre(target + "|" + folder + "\\~0ares.csv|(none)|0"));
+    // The next name where that one is taken.
+    net.files[folder + "\\~0ares.csv"] = "someone else's";
+    net.ClearRecords();
+    Export(target);
+    EXPECT_THAT(Details("ReplaceFileA"), ElementsAre(target + "|" + folder + "\\~1ares.csv|(none)|0"));
+    EXPECT_EQ("someone else's", net.files[folder + "\\~0ares.csv"]);
+
+    // Refused: the message breaks the name into lines that fit a message box.
+    net.Fail("ReplaceFileA", ERROR_ACCESS_DENIED);
+    net.ClearRecords();
+    Export(target);
+    ASSERT_EQ(1u, net.messageBoxes.size());
+    const std::string text = net.messageBoxes[0].text;
+    const std::string head = "Unable to export the page to ";
+    const std::string tail = ":\n" + fw::SystemErrorText(ERROR_ACCESS_DENIED) + ".";
+    ASSERT_GT(text.size(), head.size() + tail.size());
+    EXPECT_EQ(head, text.substr(0, head.size()));
+    EXPECT_EQ(tail, text.substr(text.size() - tail.size()));
+    std::string shown = text.substr(head.size(), text.size() - head.size() - tail.size());
+    size_t longest = 0, start = 0;
+    for (;;) {
+        size_t end = shown.find('\n', start);
+        size_t stop = end == std::string::npos ? shown.size() : end;
+        longest = std::max(longest, stop - start);
+        if (end == std::string::npos) break;
+        EXPECT_EQ('\\', shown[end - 1]) << "broken after a backslash";
+        start = end + 1;
+    }
+    EXPECT_LE(longest, 64u);
+    shown.erase(std::remove(shown.begin(), shown.end(), '\n'), shown.end());
+    EXPECT_EQ(target, shown);
+    // A part longer than a line is broken within it.
+    EXPECT_EQ("C:\\\n" + std::string(64, 'a') + "\n" + std::string(6, 'a'), fw::BreakLongPath("C:\\" + std::string(70, 'a')));
 }
 
 TEST_F(ExportTest, CancellingTheSaveDialogWritesNothingAndItsErrorsAreShown) {

@@ -406,7 +406,9 @@ protected:
             Command(ID_EDIT_COPY);
         });
         Do("export", [&] {
-            net.saveNames = {"C:\\Reports\\shares.csv"};
+            // The second export replaces the file the first one wrote.
+            net.saveNames = {"C:\\Reports\\shares.csv", "C:\\Reports\\shares.csv"};
+            Command(ID_EXPORT_LIST);
             Command(ID_EXPORT_LIST);
         });
         Command(ID_VIEW_REFRESH);
@@ -547,6 +549,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"CreateFileA", ERROR_GEN_FAILURE}, kNotWritten},
         {{"WriteFile", ERROR_GEN_FAILURE}, kNotWritten},
         {{"MoveFileExA", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"FlushFileBuffers", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"GetFileAttributesA", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"GetTempFileNameA", ERROR_GEN_FAILURE}, kNotWritten},
+        {{"ReplaceFileA", ERROR_GEN_FAILURE}, kNotWritten},
         // No shares listed: the copy finds no row and beeps.
         {{"NetShareEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetShareEnum", ERROR_MORE_DATA}, {Beep(MB_OK)}},
@@ -733,6 +739,11 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     }
     std::printf("fault sweep: %zu call sites, %d faults injected\n", sites.size(), faults);
     EXPECT_GT(sites.size(), 30u);
+    // The session reaches the export's file calls, the replace of an existing file included.
+    for (const char* call : {"GetFileAttributesA", "GetTempFileNameA", "CreateFileA", "WriteFile", "FlushFileBuffers",
+                             "MoveFileExA", "ReplaceFileA"}) {
+        EXPECT_TRUE(sites.count(call)) << call;
+    }
     // The session reaches the account commands' calls.
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",

@@ -157,4 +157,52 @@ TEST(ListFill, ARefusedRowFreesItsRecordAtOnceAndTheRestGoWithTheWindow) {
     EXPECT_EQ(0, CListRecord::Alive());
 }
 
+// A parent that counts the delete notifications its list sends, and passes them on.
+WNDPROC g_parentProc = nullptr;
+int g_deleteNotifications = 0;
+
+LRESULT CALLBACK CountingParent(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lp)->code == static_cast<UINT>(LVN_DELETEITEM)) {
+        ++g_deleteNotifications;
+    }
+    return ::CallWindowProcA(g_parentProc, hwnd, msg, wp, lp);
+}
+
+TEST(ListFill, EmptyingTheListFreesEveryRecordOnceWithoutANotificationPerRow) {
+    static const char kParentClass[] = "ZorbelRecordsCountingParent";
+    fw::Window::RegisterClass(kParentClass, 0, nullptr, nullptr);
+    fw::Window parent;
+    ASSERT_TRUE(parent.Create(kParentClass, "", WS_POPUP, RECT{0, 0, 300, 200}, nullptr, 0));
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(parent.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingParent)));
+    HWND hwnd = ::CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT | LVS_SORTASCENDING, 0, 0, 300, 200,
+                                  parent.Handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, hwnd);
+    CListPage list;
+    list.Subclass(hwnd);
+    list.InsertColumn(0, "Process Name", 170);
+    list.InsertColumn(1, "Process ID", 70);
+    auto fill = [&] {
+        CRowBatch rows(2);
+        for (const wchar_t* name : {L"a.exe", L"b.exe", L"c.exe"}) rows.Add(Process(name, L"    1"), 4);
+        rows.AddTo(list);
+    };
+    fill();
+    ASSERT_EQ(3, CListRecord::Alive());
+    g_deleteNotifications = 0;
+    DeleteAllRows(list);
+    EXPECT_EQ(0, list.Count());
+    EXPECT_EQ(0, CListRecord::Alive());
+    EXPECT_EQ(0, g_deleteNotifications);
+    // One row deleted alone still frees its record in its own notification.
+    fill();
+    g_deleteNotifications = 0;
+    list.Send(LVM_DELETEITEM, 1);
+    EXPECT_EQ(1, g_deleteNotifications);
+    EXPECT_EQ(2, CListRecord::Alive());
+    // And the rest go with the window.
+    ::DestroyWindow(parent.Handle());
+    EXPECT_EQ(0, CListRecord::Alive());
+}
+
 }  // namespace

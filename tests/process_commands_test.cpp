@@ -190,16 +190,9 @@ TEST_F(ProcessCommandsTest, FailuresShowTheSystemsTextAndKeepThePage) {
          [](sim::Network& n) { n.Local().endRefusals[300] = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
         {kLocalPath, "LOCALPC", "Idle.exe", "Idle.exe (0)", [](sim::Network&) {}, ERROR_INVALID_PARAMETER},
         {kLocalPath, "LOCALPC", "System.exe", "System.exe (4)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
-        // Ended since the list was read.
-        {kLocalPath, "LOCALPC", "worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(n.Local(), 512); },
-         ERROR_INVALID_PARAMETER},
-        // Ended, but still opened and "ended" by the system, as on Wine: the snapshot tells.
-        {kLocalPath, "LOCALPC", "notepad.exe", "notepad.exe (300)",
-         [](sim::Network& n) {
-             Remove(n.Local(), 300);
-             n.Local().openableEnded = {300};
-         },
-         ERROR_INVALID_PARAMETER},
+        // The idle process's id is not opened either, but a snapshot lists it: the system's answer stands.
+        {kLocalPath, "LOCALPC", "Idle.exe", "Idle.exe (0)",
+         [](sim::Network& n) { n.Fail("CreateToolhelp32Snapshot", ERROR_NOT_ENOUGH_MEMORY); }, ERROR_INVALID_PARAMETER},
         {kLocalPath, "LOCALPC", "explorer.exe", "explorer.exe (1204)",
          [](sim::Network& n) { n.Fail("TerminateProcess", ERROR_GEN_FAILURE); }, ERROR_GEN_FAILURE},
         {kLocalPath, "LOCALPC", "explorer.exe", "explorer.exe (1204)",
@@ -211,8 +204,6 @@ TEST_F(ProcessCommandsTest, FailuresShowTheSystemsTextAndKeepThePage) {
          [](sim::Network& n) { n.Find("ALPHA")->endRefusals[300] = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
         {kAlphaPath, "ALPHA", "Idle.exe", "Idle.exe (0)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
         {kAlphaPath, "ALPHA", "System.exe", "System.exe (4)", [](sim::Network&) {}, ERROR_ACCESS_DENIED},
-        {kAlphaPath, "ALPHA", "worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(*n.Find("ALPHA"), 512); },
-         ERROR_NOT_FOUND},
         {kAlphaPath, "ALPHA", "explorer.exe", "explorer.exe (1204)",
          [](sim::Network& n) { n.Fail("ManagementExecMethod", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
     };
@@ -231,6 +222,60 @@ TEST_F(ProcessCommandsTest, FailuresShowTheSystemsTextAndKeepThePage) {
             computer->endRefusals.clear();
             computer->managementReachable = true;
         }
+    }
+}
+
+TEST_F(ProcessCommandsTest, AProcessThatHasEndedIsSaidSoAndThePageReloadsOnTheRowThatTookItsPlace) {
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* computer;
+        const char* row;
+        const char* process;
+        std::function<void(sim::Network&)> ended;
+        const char* selectedAfter;
+        bool gone;  // the machine no longer lists it
+    };
+    const Case cases[] = {
+        // The system has no process of that id.
+        {"local", kLocalPath, "LOCALPC", "worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(n.Local(), 512); },
+         "System.exe |    4", true},
+        // Still opened and "ended" by the system, as on Wine: the snapshot tells.
+        {"local, still opened", kLocalPath, "LOCALPC", "notepad.exe", "notepad.exe (300)",
+         [](sim::Network& n) {
+             Remove(n.Local(), 300);
+             n.Local().openableEnded = {300};
+         },
+         "System.exe |    4", true},
+        // The management service has no such instance.
+        {"remote", kAlphaPath, "ALPHA", "worker.exe", "worker.exe (512)", [](sim::Network& n) { Remove(*n.Find("ALPHA"), 512); },
+         "System.exe |    4", true},
+        {"remote, ended between the check and the end", kAlphaPath, "ALPHA", "explorer.exe", "explorer.exe (1204)",
+         [](sim::Network& n) {
+             // The name is read, then the service no longer finds the process.
+             n.Fail("ManagementExecMethod", 0x80041002);
+         },
+         "explorer.exe | 1204", false},
+    };
+    Start();
+    const std::vector<perf::ProcessSample> running = net.Local().processes;
+    for (const Case& c : cases) {
+        for (sim::Computer* computer : {&net.Local(), net.Find("ALPHA")}) computer->processes = running;
+        ShowThenBreak(c.path, c.ended);
+        Kill(c.row);
+        ASSERT_EQ(2u, net.messageBoxes.size()) << c.what;
+        EXPECT_EQ(std::string("Process ") + c.process + " on " + c.computer + " has already ended.", LastBox().text)
+            << c.what;
+        EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastBox().flags) << c.what;
+        EXPECT_EQ(0, net.CallCount("TerminateProcess")) << c.what;
+        // Reloaded: the page shows what the machine lists now.
+        std::vector<std::string> rows = Rows();
+        bool listed = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) { return row.rfind(c.row, 0) == 0; });
+        EXPECT_EQ(!c.gone, listed) << c.what;
+        EXPECT_EQ(c.selectedAfter, SelectedRow()) << c.what;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.what << ::testing::PrintToString(net.OpenResources());
+        net.ClearFaults();
+        net.Local().openableEnded.clear();
     }
 }
 

@@ -1,5 +1,6 @@
 // A reload keeps the user's place: the row or node that was selected is selected again by its
-// name and scrolled into view; when it is gone, the first one is.
+// name and scrolled into view; when it is gone, the one that took its place (the next one, at
+// the end the one before); and a tree's open nodes are open again.
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
@@ -8,6 +9,7 @@
 #include "shares/share_ctrl.h"
 #include "support/app_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -95,21 +97,43 @@ TEST_F(SelectionKeptTest, ListRowsAreFoundAgainByNameAfterEveryReload) {
              net.answers.push_back(IDYES);
              Command(ID_SERVICE_REMOVE);
          },
-         "Svc00"},
+         "Svc61"},
+        // Sorted the other way by a click; the reload sorts by name again: the row that followed
+        // it as the user saw them.
+        {"a service removed from a list sorted the other way", ID_PAGE_SERVICES, 3, 1, "Svc50",
+         [&] {
+             ClickColumn(Page(3), 0);
+             net.answers.push_back(IDYES);
+             Command(ID_SERVICE_REMOVE);
+         },
+         "Svc49"},
         {"refresh, Shares", ID_PAGE_SHARES, 1, 1, "share75", [&] { Command(ID_PAGE_REFRESH); }, "share75"},
         {"a share no longer shared", ID_PAGE_SHARES, 1, 1, "share50",
          [&] {
              net.answers.push_back(IDYES);
              Command(ID_STOP_SHARING);
          },
-         "share00"},
+         "share51"},
+        {"the last share no longer shared", ID_PAGE_SHARES, 1, 1, "share79",
+         [&] {
+             net.answers.push_back(IDYES);
+             Command(ID_STOP_SHARING);
+         },
+         "share78"},
         {"a share gone by the refresh", ID_PAGE_SHARES, 1, 1, "share40",
          [&] {
              auto& shares = net.Local().shares;
              shares.erase(shares.begin() + 40);
              Command(ID_PAGE_REFRESH);
          },
-         "share00"},
+         "share41"},
+        {"a share gone with both its neighbours", ID_PAGE_SHARES, 1, 1, "share30",
+         [&] {
+             auto& shares = net.Local().shares;
+             shares.erase(shares.begin() + 29, shares.begin() + 32);
+             Command(ID_PAGE_REFRESH);
+         },
+         "share33"},  // the row at its place
         {"the second of two processes with one name", ID_PAGE_PROCESSES, 4, 2, "svchost.exe",
          [&] { Command(ID_PAGE_REFRESH); }, "svchost.exe |   900"},
         {"a process killed", ID_PAGE_PROCESSES, 4, 2, "notepad.exe",
@@ -117,7 +141,7 @@ TEST_F(SelectionKeptTest, ListRowsAreFoundAgainByNameAfterEveryReload) {
              net.answers.push_back(IDYES);
              Command(ID_PROCESS_KILL);
          },
-         "Idle.exe |     0"},
+         "svchost.exe |   700"},
     };
     for (const Case& c : cases) {
         Command(c.page);
@@ -163,10 +187,48 @@ TEST_F(SelectionKeptTest, TreeNodesAreFoundAgainByTheirPath) {
     std::string before = SelectedNode(2);
     Command(ID_PAGE_REFRESH);
     EXPECT_EQ(before, SelectedNode(2));
-    // The member left the group: the first node.
+    // The member left the group: the one before it took its place, as it was the last one.
     net.Local().localGroups[0].members.pop_back();
     Command(ID_PAGE_REFRESH);
+    EXPECT_EQ(TreeLines(Page(2))[0] + "/Administrators/LOCALPC\\admin", SelectedNode(2));
+    // Its group went as well: the deepest node of its path still there.
+    net.Local().localGroups.erase(net.Local().localGroups.begin());
+    Command(ID_PAGE_REFRESH);
     EXPECT_EQ(TreeLines(Page(2))[0], SelectedNode(2));
+}
+
+TEST_F(SelectionKeptTest, TreeReloadsKeepTheNodesThatWereOpenAndClosed) {
+    net.Local().localGroups.push_back({L"Guests", {{L"LOCALPC\\guest"}}});
+    Command(ID_PAGE_USERS);
+    fw::TreeCtrl& users = static_cast<fw::TreeCtrl&>(*Host().m_pPages[2]);
+    // Two groups opened by the administrator, the third left closed; a node of one selected.
+    for (const char* group : {"Administrators", "Users"}) {
+        SelectNode(2, "Users/" + std::string(group));
+        users.Expand(users.Selection());
+    }
+    SelectNode(2, "Users/Administrators/LOCALPC\\admin");
+    std::vector<std::string> shown = TreeLines(Page(2), false, true);
+    // The guest shows under Users only: Guests is closed.
+    ASSERT_EQ(1, std::count(shown.begin(), shown.end(), "    LOCALPC\\guest"));
+    Command(ID_PAGE_REFRESH);
+    EXPECT_EQ(shown, TreeLines(Page(2), false, true));
+    EXPECT_EQ("Users/Administrators/LOCALPC\\admin", SelectedNode(2));
+    // With nothing selected, and the root closed by the user: it stays closed.
+    users.Select(nullptr);
+    users.Expand(users.Root(), TVE_COLLAPSE);
+    Command(ID_PAGE_REFRESH);
+    EXPECT_THAT(TreeLines(Page(2), false, true), ::testing::ElementsAre("Users"));
+    EXPECT_EQ("(none)", SelectedNode(2));
+
+    // The Information tree: a node the user closed stays closed.
+    Command(ID_PAGE_INFO);
+    SelectNode(0, "Computer : LOCALPC/Drives");
+    fw::TreeCtrl& info = static_cast<fw::TreeCtrl&>(*Host().m_pPages[0]);
+    info.Expand(info.Selection(), TVE_COLLAPSE);
+    shown = TreeLines(Page(0), false, true);
+    ASSERT_THAT(shown, ::testing::Not(::testing::Contains(::testing::HasSubstr("D:"))));
+    Command(ID_PAGE_REFRESH);
+    EXPECT_EQ(shown, TreeLines(Page(0), false, true));
 }
 
 }  // namespace

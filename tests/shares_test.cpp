@@ -446,7 +446,18 @@ TEST_F(ShareSheetTest, CountTexts) {
 }
 
 TEST_F(ShareSheetTest, DisconnectClosesAFileOrEndsASession) {
-    std::vector<std::string> after;
+    std::vector<std::string> after, selected;
+    // The node selected after each disconnect: the one that took the closed one's place.
+    auto selectedText = [](HWND tree) {
+        char text[256] = {};
+        TVITEMA item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (!item.hItem || !::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return std::string("(none)");
+        return std::string(text);
+    };
     OpenSheet("public", ID_SHARE_CONNECTIONS, [&](HWND sheet) {
         HWND page = CurrentPage(sheet);
         HWND tree = ::GetDlgItem(page, IDC_CONNECTION_TREE);
@@ -461,6 +472,7 @@ TEST_F(ShareSheetTest, DisconnectClosesAFileOrEndsASession) {
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(file));
         net.answers.push_back(IDYES);
         ClickButton(page, IDC_DISCONNECT);
+        selected.push_back(selectedText(tree));
         // A connection: the whole session from that computer.
         station = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         station = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(station)));
@@ -468,8 +480,10 @@ TEST_F(ShareSheetTest, DisconnectClosesAFileOrEndsASession) {
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(station));
         net.answers.push_back(IDYES);
         ClickButton(page, IDC_DISCONNECT);
+        selected.push_back(selectedText(tree));
         after = TreeLines(tree);
     });
+    EXPECT_THAT(selected, ElementsAre("C:\\PUBLIC\\REPORT.DOC", "jsmith from LAPTOP-WITH-A-L"));
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
     EXPECT_THAT(BoxTexts(), ElementsAre("Do you want to close C:\\PUBLIC\\BUDGET.XLS being used by jsmith\nThis may result in loss of data",
                                         "Are you sure you want to disconnect jsmith from all connected resources\nThis may "

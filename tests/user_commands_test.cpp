@@ -156,12 +156,19 @@ TEST_F(UserCommandsTest, DeleteAsksAndDeletesEachKindOfAccount) {
         const char* selectedAfter;
     };
     const Case cases[] = {
+        // The node that took the deleted one's place is selected: the one before it at the end.
         {"Staff/OFFICE\\operator", "Do you want to delete the user operator on ALPHA?", "NetUserDel", "\\\\ALPHA operator",
-         "    OFFICE\\operator", "Staff"},
+         "    OFFICE\\operator", "OFFICE\\old(Deleted account)"},
         {"Engineers", "Do you want to delete the group Engineers on ALPHA?", "NetGroupDel", "\\\\ALPHA Engineers", "  Engineers",
-         "Users"},
-        {"Staff", "Do you want to delete the group Staff on ALPHA?", "NetLocalGroupDel", "\\\\ALPHA Staff", "  Staff", "Users"},
+         "Guests"},
+        {"Staff", "Do you want to delete the group Staff on ALPHA?", "NetLocalGroupDel", "\\\\ALPHA Staff", "  Staff",
+         "Local Accounts"},
     };
+    // The groups the administrator opened stay open through every reload.
+    for (const char* group : {"Administrators", "Domain Users"}) {
+        SelectUserNode(group);
+        Page().Expand(Page().Selection());
+    }
     for (const Case& c : cases) {
         SelectUserNode(c.path);
         net.ClearRecords();
@@ -173,6 +180,9 @@ TEST_F(UserCommandsTest, DeleteAsksAndDeletesEachKindOfAccount) {
         EXPECT_THAT(Details(c.call), ElementsAre(c.detail));
         EXPECT_THAT(PageLines(), Not(Contains(c.gone)));
         EXPECT_EQ(c.selectedAfter, SelectedText()) << c.path;
+        std::vector<std::string> shown = TreeLines(Page().Handle(), false, true);
+        EXPECT_THAT(shown, Contains("    OFFICE\\Administrator")) << c.path;  // under Administrators
+        EXPECT_THAT(shown, Contains("    jsmith")) << c.path;                // under Domain Users
     }
     EXPECT_TRUE(net.OpenResources().empty());
 }

@@ -242,16 +242,16 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     }
     EXPECT_LT(ProcessRow(page, notepad), 0);
 
-    // A process that ended after the list was read: the system's error.
+    // A process that ended after the list was read (Wine still opens and "ends" it): said so,
+    // and the page reloads without it.
     DWORD second = SpawnNotepad(frame, page);
     ASSERT_NE(0u, second);
     EndOutside(second);
     g_boxTexts.clear();
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
     ASSERT_EQ(2u, g_boxTexts.size()) << ::testing::PrintToString(g_boxTexts);
-    EXPECT_EQ(0u, g_boxTexts[1].rfind("Unable to end process notepad.exe (" + std::to_string(second) + ") on " + computer + ":\n", 0))
-        << g_boxTexts[1];
-    EXPECT_GT(g_boxTexts[1].size(), process.size() + computer.size() + 30);
+    EXPECT_EQ("Process notepad.exe (" + std::to_string(second) + ") on " + computer + " has already ended.", g_boxTexts[1]);
+    EXPECT_LT(ProcessRow(page, second), 0);
     ::KillTimer(nullptr, timer);
     EndOutside(notepad);
     PageHost().DestroyPages();

@@ -1,5 +1,6 @@
 #include "browser/comp_view.h"
 
+#include "framework/tree_expansion.h"
 #include "framework/ui.h"
 #include "platform/netapi.h"
 
@@ -123,11 +124,14 @@ std::wstring CCompView::SelectionPath() const {
 
 bool CCompView::RefreshTree() {
     std::wstring path = SelectionPath();
+    fw::TreeExpansion open(*this);
     DeleteAllNetItems();
     m_bRefreshing = true;
     m_bRestored = false;
     EnumerateChildren(TVI_ROOT, nullptr);
     if (HTREEITEM first = Root()) Expand(first);
+    // What the user had open is read and opened again, by the exact names of its path.
+    open.Restore(*this);
     if (!path.empty()) {
         if (HTREEITEM item = FindPath(path)) Select(item);
     }

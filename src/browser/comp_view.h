@@ -26,8 +26,9 @@ public:
     HWND ViewHandle() const override { return Handle(); }
 
     void OnInitialUpdate() override;
-    // Reads the tree anew and selects again the item that was selected; true when that
-    // restored a computer, which the owner was told of as a choice.
+    // Reads the tree anew, opens again the items that were open and selects again the item
+    // that was selected; true when that restored a computer, which the owner was told of as a
+    // choice.
     bool RefreshTree();
     void EnumerateChildren(HTREEITEM parent, NETRESOURCEW* resource);
     HTREEITEM FindPath(const std::wstring& path);

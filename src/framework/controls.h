@@ -32,6 +32,9 @@ public:
     HTREEITEM Sibling(HTREEITEM item) const { return Next(item, TVGN_NEXT); }
     HTREEITEM Parent(HTREEITEM item) const { return Next(item, TVGN_PARENT); }
     HTREEITEM Selection() const { return Next(nullptr, TVGN_CARET); }
+    bool IsExpanded(HTREEITEM item) const {
+        return (Send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+    }
     bool Select(HTREEITEM item, UINT code = TVGN_CARET) const {
         return Send(TVM_SELECTITEM, code, reinterpret_cast<LPARAM>(item)) != 0;
     }

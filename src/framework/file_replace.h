@@ -1,5 +1,6 @@
 // Writes a file whole or not at all: the bytes go to a new file next to it, which replaces
-// it only once it is complete. A failure leaves the old file as it was and no new one.
+// it only once it is complete and on the disk. A failure leaves the old file as it was and no
+// new one; a replaced file keeps its attributes and security; a read-only file is not replaced.
 #pragma once
 #include "platform/seam/win32.h"
 
@@ -7,7 +8,8 @@
 
 namespace fw {
 
-// Returns 0, or the system's error code of the step that failed.
+// Returns 0, or the system's error code of the step that failed (ERROR_FILE_READ_ONLY for a
+// read-only file).
 DWORD ReplaceFileContents(const std::string& path, const std::string& bytes);
 
 }  // namespace fw

@@ -34,8 +34,12 @@ LRESULT RecordList::OnDeleteItem(const NMLISTVIEW& lv) {
     return 0;
 }
 
-// FALSE, whatever the parent would answer: every row's LVN_DELETEITEM is to follow.
-LRESULT RecordList::OnDeleteAllItems(const NMLISTVIEW&) { return FALSE; }
+// The whole list goes: its records go here, all at once, and TRUE spares the list a delete
+// notification per row, which would cost as much again as the emptying itself.
+LRESULT RecordList::OnDeleteAllItems(const NMLISTVIEW&) {
+    for (int row = 0, rows = Count(); row < rows; ++row) delete RecordOf<ItemRecord>(Data(row));
+    return TRUE;
+}
 
 HandlerTable<RecordList> RecordList::Handlers() {
     static constexpr Handler<RecordList> rows[] = {

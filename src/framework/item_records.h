@@ -1,7 +1,9 @@
 // Item data that owns itself: a tree or list item's record belongs to the item from its
-// insertion and is freed in the control's delete notification (TVN_DELETEITEM,
-// LVN_DELETEITEM), which the control sends for every item it removes: one item, all of them,
-// or all with the window, however the window is destroyed. Nothing else frees a record.
+// insertion and is freed in the control's delete notifications, which the control sends for
+// every item it removes: one item, all of them, or all with the window, however the window is
+// destroyed. A tree frees each record in its TVN_DELETEITEM; a list frees one row's in its
+// LVN_DELETEITEM and all rows' at once in LVN_DELETEALLITEMS, which then tells the list to
+// send no LVN_DELETEITEM for them. Nothing else frees a record.
 #pragma once
 #include "framework/controls.h"
 

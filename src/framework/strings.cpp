@@ -56,6 +56,31 @@ std::wstring FormatString2(UINT id, const std::wstring& first, const std::wstrin
     return FormatString2(Widen(LoadString(id)), first, second);
 }
 
+std::string BreakLongPath(const std::string& path, size_t width) {
+    std::string out;
+    size_t line = 0;                       // bytes of the line being built
+    size_t breakAt = std::string::npos;    // where in `out` the line's last backslash ends
+    for (const char* p = path.c_str(); *p;) {
+        const char* next = ::CharNextA(p);
+        size_t bytes = static_cast<size_t>(next - p);
+        if (line > 0 && line + bytes > width) {
+            if (breakAt != std::string::npos) {
+                out.insert(breakAt, 1, '\n');
+                line = out.size() - breakAt - 1;
+            } else {
+                out += '\n';
+                line = 0;
+            }
+            breakAt = std::string::npos;
+        }
+        out.append(p, bytes);
+        line += bytes;
+        if (*p == '\\') breakAt = out.size();
+        p = next;
+    }
+    return out;
+}
+
 namespace {
 
 std::wstring Decode(UINT codePage, const std::string& text) {

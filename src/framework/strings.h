@@ -37,5 +37,9 @@ bool EqualsNoCase(const std::wstring& a, const std::wstring& b);
 // The order of texts in a list, as the list's own sort gives it: the user's locale, ignoring
 // case (CompareStringW); -1, 0 or 1.
 int CompareTexts(const std::wstring& a, const std::wstring& b);
+// A path as lines of at most `width` bytes for a message that must fit the screen: broken
+// after a backslash, and within a part longer than a line, never inside a character. The
+// lines joined again are the path.
+std::string BreakLongPath(const std::string& path, size_t width = 64);
 
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include "framework/clipboard.h"
 #include "framework/error_text.h"
 #include "framework/file_replace.h"
+#include "framework/save_dialog.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
@@ -92,29 +93,23 @@ DWORD ExportPageTo(const CPageTabCtrl& host, int page, const std::string& path) 
 
 void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::wstring& machine) {
     bool list = ControlOf(host, page).list != nullptr;
-    std::string filter = Filter(list ? IDS_EXPORT_FILTER_CSV : IDS_EXPORT_FILTER_TEXT);
-    char file[1024] = {};
-    std::string suggested = SuggestedName(machine, TabCaption(host, page));
-    suggested.copy(file, sizeof file - 1);
-    OPENFILENAMEA dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file;
-    dialog.nMaxFile = sizeof file;
-    dialog.lpstrDefExt = list ? "csv" : "txt";
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!sys().GetSaveFileNameA(&dialog)) {
+    fw::SaveChoice choice = fw::AskSaveName(owner, Filter(list ? IDS_EXPORT_FILTER_CSV : IDS_EXPORT_FILTER_TEXT),
+                                            list ? "csv" : "txt", SuggestedName(machine, TabCaption(host, page)));
+    if (!choice.chosen) {
         // Cancelled, unless the dialog tells of an error.
-        if (DWORD error = sys().CommDlgExtendedError()) {
-            fw::AppMessageBox(fw::FormatString2(IDS_SAVE_DIALOG_FAILED, std::to_string(error), std::string()),
+        if (choice.error) {
+            fw::AppMessageBox(fw::FormatString2(IDS_SAVE_DIALOG_FAILED, std::to_string(choice.error), std::string()),
                               MB_OK | MB_ICONSTOP);
         }
         return;
     }
     fw::WaitCursor wait;
-    if (DWORD error = ExportPageTo(host, page, file)) {
-        fw::AppMessageBox(fw::FormatString2(IDS_EXPORT_FAILED, file, fw::SystemErrorText(error)), MB_OK | MB_ICONSTOP);
+    if (DWORD error = ExportPageTo(host, page, choice.path)) {
+        // A long name is broken at its backslashes, so that the box fits the screen.
+        std::string shown = fw::BreakLongPath(choice.path);
+        fw::AppMessageBox(error == ERROR_FILE_READ_ONLY
+                              ? fw::FormatString2(IDS_EXPORT_READ_ONLY, shown, std::string())
+                              : fw::FormatString2(IDS_EXPORT_FAILED, shown, fw::SystemErrorText(error)),
+                          MB_OK | MB_ICONSTOP);
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "platform/machine_name.h"
+#include "pages/selection_keeper.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 #include "shares/share_sheet.h"
@@ -82,6 +83,8 @@ bool CShareConnectionPage::OnInitDialog() {
 
 void CShareConnectionPage::OnRefresh() {
     CSharePropSheet& sheet = Owner();
+    // After a file was closed or a session ended, the node that took its place is selected.
+    CPagePlace place(m_tree);
     m_tree.DeleteAll();  // the nodes' records go with them
     sheet.SetShareTitle();
 
@@ -133,6 +136,7 @@ void CShareConnectionPage::OnRefresh() {
     m_strAllowed = AllowedText(sheet.m_pShareInfo.get()->shi502_max_uses);
     m_strActive = ActiveText(sheet.m_pShareInfo.get()->shi502_current_uses);
     UpdateData(false);
+    place.Restore();
 }
 
 void CShareConnectionPage::OnDisconnect() {

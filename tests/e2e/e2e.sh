@@ -51,7 +51,7 @@ if [ "$name" = zorbel ]; then
   wine "$probe" end "$id" || fail "end $id"
   out=$(wine "$probe" kill "$id" | tr -d '\r')
   echo "$out"
-  echo "$out" | grep -q "^message: Unable to end process notepad.exe ($id) on " || fail "no error for an ended process"
+  echo "$out" | grep -q "^message: Process notepad.exe ($id) on .* has already ended\.$" || fail "no message for an ended process"
 fi
 # Connect to Computer: the local computer by localhost and by its name, and a computer that
 # does not exist, which only brings a message.

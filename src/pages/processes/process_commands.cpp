@@ -53,6 +53,11 @@ void KillSelectedProcess(CProcessCtrl& page, const std::wstring& machine) {
                               L": the list is out of date and nothing was ended.\nRefresh the page and try again.",
                           MB_OK);
         break;
+    case ProcessOutcome::kEnded:
+        // Nothing to end: the page shows the processes as they are now.
+        fw::AppMessageBox(L"Process " + process + L" on " + computer + L" has already ended.", MB_OK);
+        ReloadKeepingPlace(page, machine);
+        break;
     }
 }
 

@@ -43,18 +43,36 @@ DWORD MethodError(const platform::ManagementValue& result) {
     }
 }
 
+ProcessOutcome Ended() { return {ProcessOutcome::kEnded, 0, {}}; }
+
+// Whether the snapshot's entries list the id, and by which name.
+bool Listed(int id, const std::vector<ProcessEntry>& entries, std::wstring* name = nullptr) {
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const ProcessEntry& e) { return e.id == id; });
+    if (it == entries.end()) return false;
+    if (name) *name = NameOf(*it);
+    return true;
+}
+
 ProcessOutcome EndLocalProcess(int id, const std::wstring& expectedName) {
-    UniqueProcess process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
-    if (!process) return Failed(sys().GetLastError());
-    // The open handle keeps the id from going to another process: check the name now.
     std::vector<ProcessEntry> entries;
     DWORD error = 0;
+    UniqueProcess process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
+    if (!process) {
+        // The system answers an id without a process as it answers the idle process's, which it
+        // never opens: a snapshot tells them apart.
+        error = sys().GetLastError();
+        DWORD snapshotError = 0;
+        if (error == ERROR_INVALID_PARAMETER && TakeProcessSnapshot(entries, snapshotError) && !Listed(id, entries)) {
+            return Ended();
+        }
+        return Failed(error);
+    }
+    // The open handle keeps the id from going to another process: check the name now.
     if (!TakeProcessSnapshot(entries, error)) return Failed(error);
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const ProcessEntry& e) { return e.id == id; });
-    // Not listed: it has ended (some systems still open an ended process, and "end" it), and
-    // the system's answer for an id without a process stands.
-    if (it == entries.end()) return Failed(ERROR_INVALID_PARAMETER);
-    if (!fw::EqualsNoCase(NameOf(*it), expectedName)) return {ProcessOutcome::kOtherProcess, 0, NameOf(*it)};
+    std::wstring name;
+    // Not listed: it has ended (some systems still open an ended process, and "end" it).
+    if (!Listed(id, entries, &name)) return Ended();
+    if (!fw::EqualsNoCase(name, expectedName)) return {ProcessOutcome::kOtherProcess, 0, name};
     if (!sys().TerminateProcess(process.get(), kExitCode)) return Failed(sys().GetLastError());
     return Done();
 }
@@ -66,6 +84,8 @@ ProcessOutcome EndRemoteProcess(const std::wstring& machine, int id, const std::
     std::wstring path = std::wstring(kProcessClass) + L".Handle=\"" + std::to_wstring(id) + L"\"";
     platform::ManagementValue name;
     hr = service->GetProperty(path, L"Name", name);
+    // No such instance: the process has ended.
+    if (hr == platform::kManagementNotFound) return Ended();
     if (FAILED(hr)) return Failed(ManagementError(hr));
     if (const std::wstring* image = std::get_if<std::wstring>(&name)) {
         std::wstring now = SnapshotProcessName(*image, static_cast<DWORD>(id));
@@ -73,6 +93,7 @@ ProcessOutcome EndRemoteProcess(const std::wstring& machine, int id, const std::
     }
     platform::NamedValues results = {{L"ReturnValue", {}}};
     hr = service->ExecMethod(path, L"Terminate", {{L"Reason", uint32_t{kExitCode}}}, results);
+    if (hr == platform::kManagementNotFound) return Ended();  // it ended in the meantime
     if (FAILED(hr)) return Failed(ManagementError(hr));
     DWORD error = MethodError(results[0].value);
     return error ? Failed(error) : Done();

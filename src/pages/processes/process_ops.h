@@ -12,8 +12,9 @@ bool IsLocalComputer(const std::wstring& machine);
 std::wstring ComputerDisplayName(const std::wstring& machine);
 
 struct ProcessOutcome {
-    enum Kind { kDone, kFailed, kOtherProcess } kind = kDone;
-    DWORD error = 0;         // kFailed: the system's code (a Win32 code or an HRESULT)
+    // kEnded: the process had ended before it could be ended (the list is out of date).
+    enum Kind { kDone, kFailed, kOtherProcess, kEnded } kind = kDone;
+    DWORD error = 0;        // kFailed: the system's code (a Win32 code or an HRESULT)
     std::wstring otherName;  // kOtherProcess: the name that the id now belongs to
 };
 

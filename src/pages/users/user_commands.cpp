@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/selection_keeper.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
@@ -17,9 +18,10 @@
 
 namespace {
 
+// Rebuilds the page, its open groups open again and its selection kept.
 void Reload(CUserCtrl& page, const std::wstring& machine) {
     std::wstring copy = machine;
-    page.LoadForMachine(copy);
+    ReloadKeepingPlace(page, copy);
 }
 
 // "the user jsmith on ALPHA", "the group Staff on ALPHA": what a message names.
@@ -50,9 +52,8 @@ void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
         ShowAccountError(L"Unable to delete " + Named(target, machine), status);
         return;
     }
+    // The member or group that took the deleted one's place is selected.
     Reload(page, machine);
-    // A deleted member leaves its group selected, a deleted group the root.
-    SelectNode(page, target.m_nKind == CUserTarget::kUser ? target.m_strGroup : std::wstring());
 }
 
 void RenameSelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page) {

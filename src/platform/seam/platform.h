@@ -216,6 +216,12 @@ public:
     virtual BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) = 0;
     virtual BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) = 0;
     virtual BOOL DeleteFileA(LPCSTR name) = 0;
+    virtual BOOL FlushFileBuffers(HANDLE file) = 0;
+    virtual DWORD GetFileAttributesA(LPCSTR name) = 0;
+    virtual BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) = 0;
+    virtual UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR name) = 0;
+    virtual BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
+                              LPVOID reserved) = 0;
 
     // The user: shell, beeps, message boxes, popup menus, the cursor (SHELL32, USER32).
     virtual HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir,

@@ -274,6 +274,13 @@ public:
     BOOL WriteFile(HANDLE h, LPCVOID d, DWORD n, LPDWORD w, LPOVERLAPPED o) override { return ::WriteFile(h, d, n, w, o); }
     BOOL MoveFileExA(LPCSTR f, LPCSTR t, DWORD fl) override { return ::MoveFileExA(f, t, fl); }
     BOOL DeleteFileA(LPCSTR n) override { return ::DeleteFileA(n); }
+    BOOL FlushFileBuffers(HANDLE h) override { return ::FlushFileBuffers(h); }
+    DWORD GetFileAttributesA(LPCSTR n) override { return ::GetFileAttributesA(n); }
+    BOOL SetFileAttributesA(LPCSTR n, DWORD a) override { return ::SetFileAttributesA(n, a); }
+    UINT GetTempFileNameA(LPCSTR f, LPCSTR p, UINT u, LPSTR n) override { return ::GetTempFileNameA(f, p, u, n); }
+    BOOL ReplaceFileA(LPCSTR r, LPCSTR n, LPCSTR b, DWORD f, LPVOID e, LPVOID v) override {
+        return ::ReplaceFileA(r, n, b, f, e, v);
+    }
 
     HINSTANCE ShellExecuteA(HWND o, LPCSTR v, LPCSTR f, LPCSTR p, LPCSTR d, INT s) override {
         static auto* const call = LateBound<decltype(::ShellExecuteA)>("shell32.dll", "ShellExecuteA");

@@ -289,6 +289,13 @@ public:
     // (negative: no limit), after which writes fail with ERROR_DISK_FULL.
     std::map<std::string, std::string> files;
     long long diskFree = -1;
+    // A file's attributes (none listed: FILE_ATTRIBUTE_ARCHIVE, as a new file has) and its
+    // security descriptor, as text: a move takes them along, a replace keeps the replaced
+    // file's. Names of MAX_PATH characters or more are refused, as the ANSI calls refuse them.
+    std::map<std::string, DWORD> fileAttributes;
+    std::map<std::string, std::string> fileSecurity;
+    // The number GetTempFileNameA tries next (the system starts from the time).
+    UINT nextTemporary = 0x1000;
     int CallCount(const std::string& name) const;
     const Call* LastCall(const std::string& name) const;
     void ClearRecords();
@@ -469,6 +476,12 @@ public:
     BOOL WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) override;
     BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) override;
     BOOL DeleteFileA(LPCSTR name) override;
+    BOOL FlushFileBuffers(HANDLE file) override;
+    DWORD GetFileAttributesA(LPCSTR name) override;
+    BOOL SetFileAttributesA(LPCSTR name, DWORD attributes) override;
+    UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR name) override;
+    BOOL ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
+                      LPVOID reserved) override;
 
     // Processes (sim_processes.cpp).
     HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
@@ -655,6 +668,7 @@ private:
     std::map<HGLOBAL, std::unique_ptr<Memory>> m_mapMemory;
     bool m_bClipboardOpen = false;
     std::map<HANDLE, std::string> m_mapOpenFiles;  // handle, path
+    std::set<HANDLE> m_setWritableFiles;           // the open files that may be written
     DWORD m_nDialogError = 0;
 };
 

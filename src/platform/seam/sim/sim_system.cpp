@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 namespace sim {
@@ -391,7 +392,31 @@ HGLOBAL Network::GlobalFree(HGLOBAL memory) {
     return m_mapMemory.erase(memory) ? nullptr : (m_nLastError = ERROR_INVALID_HANDLE, memory);
 }
 
-// Files.
+// Files. The ANSI calls take names of fewer than MAX_PATH characters.
+
+namespace {
+
+bool TooLong(const std::string& path) { return path.size() >= MAX_PATH; }
+
+DWORD AttributesOf(const std::map<std::string, DWORD>& attributes, const std::string& path) {
+    auto it = attributes.find(path);
+    return it == attributes.end() ? FILE_ATTRIBUTE_ARCHIVE : it->second;
+}
+
+// Gives the entry of `from` (if any) to `to`, whose own entry goes.
+template <class Map>
+void Carry(Map& map, const std::string& from, const std::string& to) {
+    auto it = map.find(from);
+    if (it == map.end()) {
+        map.erase(to);
+        return;
+    }
+    auto value = std::move(it->second);
+    map.erase(it);
+    map[to] = std::move(value);
+}
+
+}  // namespace
 
 HANDLE Network::CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                             DWORD flags, HANDLE templateFile) {
@@ -403,11 +428,30 @@ HANDLE Network::CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_A
         file = ::CreateFileA(name, access, share, security, disposition, flags, templateFile);
         if (file == INVALID_HANDLE_VALUE) return m_nLastError = ::GetLastError(), file;
     } else {
+        if (TooLong(path)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, INVALID_HANDLE_VALUE;
         bool exists = files.count(path) > 0;
-        if (disposition == CREATE_NEW && exists) return m_nLastError = ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE;
-        if (disposition != CREATE_NEW && disposition != CREATE_ALWAYS) return m_nLastError = ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE;
-        files[path].clear();
+        switch (disposition) {
+        case CREATE_NEW:
+            if (exists) return m_nLastError = ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE;
+            break;
+        case CREATE_ALWAYS: break;
+        case OPEN_EXISTING:
+        case TRUNCATE_EXISTING:
+            if (!exists) return m_nLastError = ERROR_FILE_NOT_FOUND, INVALID_HANDLE_VALUE;
+            break;
+        default: return m_nLastError = ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE;
+        }
+        bool writes = (access & GENERIC_WRITE) != 0;
+        if (exists && writes && (AttributesOf(fileAttributes, path) & FILE_ATTRIBUTE_READONLY)) {
+            return m_nLastError = ERROR_ACCESS_DENIED, INVALID_HANDLE_VALUE;
+        }
+        if (!exists) {
+            fileAttributes.erase(path);
+            fileSecurity.erase(path);
+        }
+        if (disposition != OPEN_EXISTING) files[path].clear();
         file = reinterpret_cast<HANDLE>(m_nNextHandle++);
+        if (writes) m_setWritableFiles.insert(file);
     }
     m_mapOpenFiles[file] = path;
     return file;
@@ -423,6 +467,7 @@ BOOL Network::WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written,
         if (!done) m_nLastError = ::GetLastError();
         return done;
     }
+    if (!m_setWritableFiles.count(file)) return m_nLastError = ERROR_ACCESS_DENIED, FALSE;
     DWORD fits = diskFree < 0 ? bytes : static_cast<DWORD>(std::min<long long>(bytes, diskFree));
     files[it->second].append(static_cast<const char*>(data), fits);
     if (diskFree >= 0) diskFree -= fits;
@@ -430,12 +475,83 @@ BOOL Network::WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written,
     return fits == bytes ? TRUE : (m_nLastError = ERROR_DISK_FULL, FALSE);
 }
 
+BOOL Network::FlushFileBuffers(HANDLE file) {
+    if (DWORD e = Enter("FlushFileBuffers")) return (void)e, FALSE;
+    if (!m_mapOpenFiles.count(file)) return m_nLastError = ERROR_INVALID_HANDLE, FALSE;
+    if (interactive) {
+        BOOL flushed = ::FlushFileBuffers(file);
+        if (!flushed) m_nLastError = ::GetLastError();
+        return flushed;
+    }
+    // Only a handle that may write has buffers to flush.
+    return m_setWritableFiles.count(file) ? TRUE : (m_nLastError = ERROR_ACCESS_DENIED, FALSE);
+}
+
 bool Network::CloseFile(HANDLE handle) {
     auto it = m_mapOpenFiles.find(handle);
     if (it == m_mapOpenFiles.end()) return false;
     if (interactive) ::CloseHandle(handle);
     m_mapOpenFiles.erase(it);
+    m_setWritableFiles.erase(handle);
     return true;
+}
+
+DWORD Network::GetFileAttributesA(LPCSTR name) {
+    std::string path = name ? name : "";
+    if (DWORD e = Enter("GetFileAttributesA", path)) return (void)e, INVALID_FILE_ATTRIBUTES;
+    if (interactive) {
+        DWORD attributes = ::GetFileAttributesA(name);
+        if (attributes == INVALID_FILE_ATTRIBUTES) m_nLastError = ::GetLastError();
+        return attributes;
+    }
+    if (TooLong(path)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, INVALID_FILE_ATTRIBUTES;
+    if (!files.count(path)) return m_nLastError = ERROR_FILE_NOT_FOUND, INVALID_FILE_ATTRIBUTES;
+    return AttributesOf(fileAttributes, path);
+}
+
+BOOL Network::SetFileAttributesA(LPCSTR name, DWORD attributes) {
+    std::string path = name ? name : "";
+    if (DWORD e = Enter("SetFileAttributesA", path + " " + std::to_string(attributes))) return (void)e, FALSE;
+    if (interactive) {
+        BOOL set = ::SetFileAttributesA(name, attributes);
+        if (!set) m_nLastError = ::GetLastError();
+        return set;
+    }
+    if (TooLong(path)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, FALSE;
+    if (!files.count(path)) return m_nLastError = ERROR_FILE_NOT_FOUND, FALSE;
+    fileAttributes[path] = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    return TRUE;
+}
+
+// A name of the folder, the prefix's first three characters, four hexadecimal digits and
+// ".tmp", made as an empty file: the first number from `nextTemporary` on whose name no file has.
+UINT Network::GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR name) {
+    std::string where = folder ? folder : "", start = prefix ? prefix : "";
+    if (DWORD e = Enter("GetTempFileNameA", where + "|" + start + "|" + std::to_string(unique))) return (void)e, 0;
+    if (interactive) {
+        UINT number = ::GetTempFileNameA(folder, prefix, unique, name);
+        if (number == 0) m_nLastError = ::GetLastError();
+        return number;
+    }
+    if (where.size() > MAX_PATH - 14) return m_nLastError = ERROR_BUFFER_OVERFLOW, 0;
+    if (!where.empty() && where.back() != '\\') where += '\\';
+    auto nameOf = [&](UINT number) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%X", number & 0xFFFF);
+        return where + start.substr(0, 3) + digits + ".tmp";
+    };
+    std::string chosen;
+    if (unique != 0) {
+        chosen = nameOf(unique);  // named, not made
+    } else {
+        do {
+            unique = nextTemporary++ & 0xFFFF;
+        } while (unique == 0 || files.count(nameOf(unique)));
+        chosen = nameOf(unique);
+        files[chosen].clear();
+    }
+    std::memcpy(name, chosen.c_str(), chosen.size() + 1);
+    return unique;
 }
 
 BOOL Network::MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
@@ -446,14 +562,59 @@ BOOL Network::MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
         if (!moved) m_nLastError = ::GetLastError();
         return moved;
     }
+    if (TooLong(source) || TooLong(target)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, FALSE;
     auto open = [&](const std::string& path) {
         return std::any_of(m_mapOpenFiles.begin(), m_mapOpenFiles.end(), [&](const auto& f) { return f.second == path; });
     };
     if (!files.count(source)) return m_nLastError = ERROR_FILE_NOT_FOUND, FALSE;
     if (open(source) || open(target)) return m_nLastError = ERROR_SHARING_VIOLATION, FALSE;
-    if (files.count(target) && !(flags & MOVEFILE_REPLACE_EXISTING)) return m_nLastError = ERROR_ALREADY_EXISTS, FALSE;
+    if (files.count(target)) {
+        if (!(flags & MOVEFILE_REPLACE_EXISTING)) return m_nLastError = ERROR_ALREADY_EXISTS, FALSE;
+        if (AttributesOf(fileAttributes, target) & FILE_ATTRIBUTE_READONLY) return m_nLastError = ERROR_ACCESS_DENIED, FALSE;
+    }
+    // The file goes with its own attributes and security; the replaced one's are gone.
+    Carry(files, source, target);
+    Carry(fileAttributes, source, target);
+    Carry(fileSecurity, source, target);
+    return TRUE;
+}
+
+// The replacement's contents take the replaced file's name; the replaced file's attributes and
+// security stay. Without a backup name (the only way simulated), a failure to move the
+// replacement leaves the replaced file gone and the replacement under its own name, as the
+// system documents.
+BOOL Network::ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
+                           LPVOID reserved) {
+    std::string target = replaced ? replaced : "", source = replacement ? replacement : "";
+    if (DWORD e = Enter("ReplaceFileA", target + "|" + source + "|" + (backup ? backup : "(none)") + "|" +
+                                           std::to_string(flags))) {
+        if (e == ERROR_UNABLE_TO_MOVE_REPLACEMENT && !backup && files.count(target) && files.count(source)) {
+            // The replacement has taken the replaced file's attributes and security, then the
+            // replaced file went.
+            files.erase(target);
+            Carry(fileAttributes, target, source);
+            Carry(fileSecurity, target, source);
+        }
+        return FALSE;
+    }
+    if (interactive) {
+        BOOL done = ::ReplaceFileA(replaced, replacement, backup, flags, exclude, reserved);
+        if (!done) m_nLastError = ::GetLastError();
+        return done;
+    }
+    if (backup) return m_nLastError = ERROR_CALL_NOT_IMPLEMENTED, FALSE;  // backups are not simulated
+    if (TooLong(target) || TooLong(source)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, FALSE;
+    auto open = [&](const std::string& path) {
+        return std::any_of(m_mapOpenFiles.begin(), m_mapOpenFiles.end(), [&](const auto& f) { return f.second == path; });
+    };
+    if (!files.count(target) || !files.count(source)) return m_nLastError = ERROR_FILE_NOT_FOUND, FALSE;
+    if (AttributesOf(fileAttributes, target) & FILE_ATTRIBUTE_READONLY) return m_nLastError = ERROR_ACCESS_DENIED, FALSE;
+    if (open(target)) return m_nLastError = ERROR_UNABLE_TO_REMOVE_REPLACED, FALSE;
+    if (open(source)) return m_nLastError = ERROR_SHARING_VIOLATION, FALSE;
     files[target] = std::move(files[source]);
     files.erase(source);
+    fileAttributes.erase(source);
+    fileSecurity.erase(source);
     return TRUE;
 }
 
@@ -465,9 +626,15 @@ BOOL Network::DeleteFileA(LPCSTR name) {
         if (!deleted) m_nLastError = ::GetLastError();
         return deleted;
     }
+    if (TooLong(path)) return m_nLastError = ERROR_FILENAME_EXCED_RANGE, FALSE;
     bool open = std::any_of(m_mapOpenFiles.begin(), m_mapOpenFiles.end(), [&](const auto& f) { return f.second == path; });
     if (open) return m_nLastError = ERROR_SHARING_VIOLATION, FALSE;
-    return files.erase(path) ? TRUE : (m_nLastError = ERROR_FILE_NOT_FOUND, FALSE);
+    if (!files.count(path)) return m_nLastError = ERROR_FILE_NOT_FOUND, FALSE;
+    if (AttributesOf(fileAttributes, path) & FILE_ATTRIBUTE_READONLY) return m_nLastError = ERROR_ACCESS_DENIED, FALSE;
+    files.erase(path);
+    fileAttributes.erase(path);
+    fileSecurity.erase(path);
+    return TRUE;
 }
 
 void Network::OpenSystemResources(std::vector<std::string>& open) const {
