@@ -118,10 +118,10 @@ TEST_F(BrowserTest, RefreshOpensAgainWhatWasOpenAndReadsNothingElse) {
     net.ClearRecords();
     Command(ID_VIEW_REFRESH);
     EXPECT_EQ(shown, TreeLines(Tree().Handle(), false, true));
-    EXPECT_EQ("ALPHA", Tree().Text(Tree().Selection()));
+    EXPECT_EQ(L"ALPHA", Tree().Text(Tree().Selection()));
     std::vector<std::string> opens;
     for (const sim::Call& call : net.calls) {
-        if (call.name == "WNetOpenEnumA") opens.push_back(call.detail);
+        if (call.name == "WNetOpenEnumW") opens.push_back(call.detail);
     }
     EXPECT_THAT(opens, ElementsAre("2 0 19 (top)", "2 0 19 Microsoft Windows Network 2147483667", "2 0 19 OFFICE 19",
                                    "2 0 19 Second Network 2147483667", "2 0 19 FAR 19"));
