@@ -319,7 +319,7 @@ TEST_F(ExactNamesCommandsTest, ServiceCommandsReachTheChosenServiceOnly) {
          {"service \uFF2Dessenger | Messenger (look-alike) | 4 | LocalSystem | "}, "Operation completed successfully"},
         {"remove", ID_PAGE_SERVICES, "Dienst-\u00DCberwachung", ID_SERVICE_REMOVE, nullptr,
          {"OpenServiceW Dienst-\u00DCberwachung " + kAll}, {"service Dienst-\u00DCberwachung | \u00DCberwachung | 1 | LocalSystem | "},
-         {}, "Are you sure you want to remove service ?"},
+         {}, "Are you sure you want to remove service Dienst-\u00DCberwachung on TWINS ?"},
         {"the service's sheet", ID_PAGE_SERVICES, "\uFF33pooler", ID_SERVICE_PROPERTIES,
          [](HWND sheet) {
              EXPECT_EQ("Service - \uFF33pooler", AppTest::WindowText(sheet));
@@ -335,9 +335,12 @@ TEST_F(ExactNamesCommandsTest, ServiceCommandsReachTheChosenServiceOnly) {
              Press(sheet, PSBTN_OK);
          },
          {"OpenServiceW \uFF33pooler " + std::to_string(SERVICE_CHANGE_CONFIG),
-          "ChangeServiceConfig2W 1 Druckt \u00FCberall"},
+          "ChangeServiceConfig2W 1 Druckt \u00FCberall", "LsaAddAccountRights TWINS\\\uFF42ob SeServiceLogonRight"},
          {"service \uFF33pooler | Print Spooler (look-alike) | 4 | LocalSystem | "},
-         {"service \uFF33pooler | Print Spooler (look-alike) | 4 | TWINS\\\uFF42ob | Druckt \u00FCberall"}, ""},
+         // The account it logs on as may now log on as a service: the exact one, not its look-alike.
+         {"service \uFF33pooler | Print Spooler (look-alike) | 4 | TWINS\\\uFF42ob | Druckt \u00FCberall",
+          "right TWINS\\\uFF42ob | SeServiceLogonRight"},
+         "The account TWINS\\\uFF42ob has been granted the Log On As A Service right."},
         {"Install beside its look-alike", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_INSTALL,
          [](HWND dialog) {
              EXPECT_EQ("Install Service on TWINS", AppTest::WindowText(dialog));
@@ -384,14 +387,14 @@ TEST_F(ExactNamesCommandsTest, AccountCommandsReachTheChosenAccountOnly) {
     const Case cases[] = {
         {"Delete a user", ID_PAGE_USERS, e + "/" + s, ID_USER_DELETE, nullptr, {"NetUserDel \\\\TWINS " + s},
          {userB, globalE, localG}, {"global " + e + " | Full-width | ", "local " + g + " | Accented | TWINS\\bob"},
-         "Do you want to delete the user " + s + "?"},
+         "Do you want to delete the user " + s + " on TWINS?"},
         {"Delete a user through a local group", ID_PAGE_USERS, "Staff/TWINS\\" + l, ID_USER_DELETE, nullptr,
          {"NetUserDel \\\\TWINS " + l}, {userL, staff}, {"local Staff | Floor | TWINS\\Lukasz"},
-         "Do you want to delete the user " + l + "?"},
+         "Do you want to delete the user " + l + " on TWINS?"},
         {"Delete a global group", ID_PAGE_USERS, e, ID_USER_DELETE, nullptr, {"NetGroupDel \\\\TWINS " + e}, {globalE}, {},
-         "Do you want to delete the group " + e + "?"},
+         "Do you want to delete the group " + e + " on TWINS?"},
         {"Delete a local group", ID_PAGE_USERS, g2, ID_USER_DELETE, nullptr, {"NetLocalGroupDel \\\\TWINS " + g2},
-         {"local " + g2 + " | Unaccented | TWINS\\Lukasz"}, {}, "Do you want to delete the group " + g2 + "?"},
+         {"local " + g2 + " | Unaccented | TWINS\\Lukasz"}, {}, "Do you want to delete the group " + g2 + " on TWINS?"},
         {"Rename a user", ID_PAGE_USERS, e + "/" + s, ID_USER_RENAME,
          [&](HWND dialog) {
              EXPECT_EQ(s, AppTest::WindowText(::GetDlgItem(dialog, IDC_RENAME_NAME)));
@@ -469,7 +472,7 @@ TEST_F(ExactNamesCommandsTest, AccountCommandsReachTheChosenAccountOnly) {
          {localG}, {"user " + l + "-Test | " + l + " Test |  | " + kDigits, localG + ", TWINS\\" + l + "-Test"}, ""},
         {"Copy of a user", ID_PAGE_USERS, e + "/" + s, ID_USER_COPY,
          [&](HWND dialog) {
-             EXPECT_EQ("Copy of " + s, AppTest::WindowText(dialog));
+             EXPECT_EQ("Copy of " + s + " on TWINS", AppTest::WindowText(dialog));
              EXPECT_THAT(CheckListRows(::GetDlgItem(dialog, IDC_NU_GROUPS)),
                          ElementsAre("Engineers", "[x] " + e, "Staff", g2, "[x] " + g));
              Type(dialog, IDC_NU_NAME, s + "2");
@@ -489,7 +492,7 @@ TEST_F(ExactNamesCommandsTest, AccountCommandsReachTheChosenAccountOnly) {
          {"local " + g + "-3 |  | TWINS\\" + s}, ""},
         {"Copy of a group", ID_PAGE_USERS, e, ID_USER_COPY,
          [&](HWND dialog) {
-             EXPECT_EQ("Copy of " + e, AppTest::WindowText(dialog));
+             EXPECT_EQ("Copy of " + e + " on TWINS", AppTest::WindowText(dialog));
              Type(dialog, IDC_NG_NAME, e + "-copy");
              ClickButton(dialog, IDOK);
          },
@@ -506,6 +509,7 @@ TEST_F(ExactNamesCommandsTest, AccountCommandsReachTheChosenAccountOnly) {
              Type(dialog, IDC_UR_ACCOUNT, l);
              Click(dialog, IDC_UR_ADD);
              EXPECT_THAT(Entries(dialog, IDC_UR_HOLDERS), ElementsAre("TWINS\\bob", "TWINS\\" + l));
+             ClickButton(dialog, IDOK);  // the rights are written on OK
          },
          {"LsaLookupNames2 0 " + l, "LsaRemoveAccountRights TWINS\\" + s + " SeBackupPrivilege",
           "LsaAddAccountRights TWINS\\" + l + " SeBackupPrivilege"},
@@ -655,7 +659,7 @@ TEST_F(ExactNamesTest, ConnectReachesTheComputerTypedBesideItsLookAlike) {
     PressKey('K', true);
     EXPECT_EQ(L"\\\\lager.stra\u00DFe.example", Frame().m_strMachine);
     EXPECT_EQ("Zorbel - lager.stra\u00DFe.example", Title());
-    EXPECT_THAT(Details("GetAddrInfoW"), Contains("lager.stra\u00DFe.example"));
+    EXPECT_THAT(Details("StartResolution"), Contains("lager.stra\u00DFe.example"));
     EXPECT_THAT(Details("connect"), ElementsAre("10.0.2.1 445"));
     EXPECT_THAT(ListRows(PageWindow(ID_PAGE_SHARES), 2), ElementsAre("stra\u00DFe | Sharp s"));
     EXPECT_THAT(Details("NetShareEnum"), ElementsAre("\\\\lager.stra\u00DFe.example 1 10000 0"));
@@ -706,7 +710,7 @@ TEST_F(ExactNamesCommandsTest, OverLongTextsAreRefusedBeforeAnyCallAndTextsAtThe
         {"New User full name", ID_PAGE_USERS, "Users", ID_USER_NEW, -1, IDC_NU_FULL_NAME, 256,
          "The full name can be at most 256 characters long.", fill({{IDC_NU_NAME, "new2"}}), "NetUserSetInfo", Reached::kMachine, IDOK},
         {"New User password", ID_PAGE_USERS, "Users", ID_USER_NEW, -1, IDC_NU_PASSWORD, 256,
-         "The password can be at most 256 characters long.", fill({{IDC_NU_NAME, "new3"}}), "NetUserAdd", Reached::kNowhere, IDOK},
+         "Password: a password can be at most 256 characters long.", fill({{IDC_NU_NAME, "new3"}}), "NetUserAdd", Reached::kNowhere, IDOK},
         {"user's full name", ID_PAGE_USERS, "Engineers/bob", ID_USER_PROPERTIES, 0, IDC_NU_FULL_NAME, 256,
          "The full name can be at most 256 characters long.", nullptr, "NetUserSetInfo", Reached::kMachine, 0},
         {"user's description", ID_PAGE_USERS, "Engineers/bob", ID_USER_PROPERTIES, 0, IDC_NU_DESCRIPTION, 256,

@@ -531,7 +531,6 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // Neither computer outside the tree is reached; the session stays on SERVER1, whose
         // shares it then copies and exports as it would HIDDEN1's.
         {{"WSAStartup", ERROR_GEN_FAILURE}, kNoAnswers},
-        {{"GetAddrInfoW", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"StartResolution", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"ResolutionResult", ERROR_GEN_FAILURE}, kNoAnswers},
         {{"socket", ERROR_GEN_FAILURE}, kNoAnswers},

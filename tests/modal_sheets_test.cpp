@@ -163,7 +163,7 @@ TEST_F(ModalSheetsTest, TheSystemsDriveDialogsAreOwnedByTheMainWindow) {
     Command(ID_MAP_DRIVE);
     Command(ID_DISCONNECT_DRIVE);
     HWND frame = Frame().Handle();
-    EXPECT_THAT(Details("WNetConnectionDialog1A"), ::testing::SizeIs(1));
+    EXPECT_THAT(Details("WNetConnectionDialog1W"), ::testing::SizeIs(1));
     EXPECT_THAT(net.driveDialogOwners, ElementsAre(frame, frame, frame));
 }
 
@@ -252,7 +252,7 @@ TEST_F(ModalSheetsTest, ApplyPressedByKeyboardPassesTheFocusOn) {
         const char* write;
     };
     const Case cases[] = {
-        {{"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES}, IDC_SVC_DISPLAY, "ChangeServiceConfigA"},
+        {{"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES}, IDC_SVC_DISPLAY, "ChangeServiceConfigW"},
         {{"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES}, IDC_NU_DESCRIPTION, "NetUserSetInfo"},
         {{"group sheet", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES}, IDC_GP_DESCRIPTION, "NetLocalGroupSetInfo"},
     };
