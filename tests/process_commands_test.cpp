@@ -324,7 +324,7 @@ TEST_F(ProcessCommandsTest, SpawnQuotesAnUnquotedProgramWithASpace) {
         Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent.exe -x");
         ClickButton(dialog, IDOK);
     });
-    EXPECT_THAT(Details("CreateProcessA"), ElementsAre("(none)|\"C:\\Program Files\\Acme\\agent.exe\" -x|(none)|0 0"));
+    EXPECT_THAT(Details("CreateProcessW"), ElementsAre("(none)|\"C:\\Program Files\\Acme\\agent.exe\" -x|(none)|0 0"));
     EXPECT_EQ("agent.exe | 5000", SelectedRow());
     Spawn([&](HWND dialog) {
         Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent -x");
@@ -336,7 +336,7 @@ TEST_F(ProcessCommandsTest, SpawnQuotesAnUnquotedProgramWithASpace) {
     });
     EXPECT_THAT(BoxTexts(), ElementsAre("Command line: the command holds a space but names no .exe, .com, .bat or .cmd "
                                         "program; put the program in quotes."));
-    EXPECT_EQ(0, net.CallCount("CreateProcessA"));
+    EXPECT_EQ(0, net.CallCount("CreateProcessW"));
 
     SelectTreePath(kAlphaPath);
     Spawn([&](HWND dialog) {
