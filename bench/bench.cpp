@@ -61,11 +61,7 @@ void Pump() {
     }
 }
 
-std::string Narrow(const wchar_t* w) {
-    char buffer[200];
-    int n = ::WideCharToMultiByte(CP_ACP, 0, w ? w : L"", -1, buffer, sizeof buffer, nullptr, nullptr);
-    return n > 0 ? std::string(buffer) : std::string();
-}
+std::wstring Text(const wchar_t* w) { return w ? std::wstring(w) : std::wstring(); }
 
 struct Row {
     std::string what;
@@ -103,22 +99,22 @@ HWND BareList(int columns) {
     return list;
 }
 
-// Inserts a row where the list's style places it (at the top of a list without a sort style),
-// or with `last` after the last row.
-int AddRow(HWND list, const std::string& text, int image, LPARAM data, const std::string* more, int count,
+// Rows take wide text, as the program's do. A row goes where the list's style places it (at the
+// top of a list without a sort style), or with `last` after the last row.
+int AddRow(HWND list, const std::wstring& text, int image, LPARAM data, const std::wstring* more, int count,
            bool last = false) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = last ? static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
-    item.pszText = const_cast<char*>(text.c_str());
+    item.iItem = last ? static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
     item.iImage = image;
     item.lParam = data;
-    int row = static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    int row = static_cast<int>(::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
     for (int c = 0; c < count; ++c) {
-        LVITEMA sub{};
+        LVITEMW sub{};
         sub.iSubItem = c + 1;
-        sub.pszText = const_cast<char*>(more[c].c_str());
-        ::SendMessageA(list, LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&sub));
+        sub.pszText = const_cast<wchar_t*>(more[c].c_str());
+        ::SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&sub));
     }
     return row;
 }
@@ -136,8 +132,8 @@ void BaselineShares(sim::Network& net, bool quiet) {
         if ((status != NERR_Success && status != ERROR_MORE_DATA) || !buffer) break;
         auto* entries = reinterpret_cast<SHARE_INFO_1*>(buffer);
         for (DWORD i = 0; i < read; ++i) {
-            std::string name = Narrow(entries[i].shi1_netname);
-            std::string more[2] = {Narrow(entries[i].shi1_remark), "Disk drive"};
+            std::wstring name = Text(entries[i].shi1_netname);
+            std::wstring more[2] = {Text(entries[i].shi1_remark), L"Disk drive"};
             AddRow(list, name, 1, 0, more, 2);
         }
         net.NetApiBufferFree(buffer);
@@ -151,18 +147,18 @@ void BaselineShares(sim::Network& net, bool quiet) {
 void BaselineServices(sim::Network& net, bool quiet) {
     HWND list = BareList(3);
     if (quiet) ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    SC_HANDLE manager = net.OpenSCManagerA("\\\\BIG", nullptr, SC_MANAGER_ENUMERATE_SERVICE);
-    alignas(ENUM_SERVICE_STATUSA) BYTE batch[360];
+    SC_HANDLE manager = net.OpenSCManagerW(L"\\\\BIG", nullptr, SC_MANAGER_ENUMERATE_SERVICE);
+    alignas(ENUM_SERVICE_STATUSW) BYTE batch[360];
     DWORD resume = 0;
     for (;;) {
         DWORD needed = 0, returned = 0;
-        BOOL ok = net.EnumServicesStatusA(manager, SERVICE_WIN32, SERVICE_STATE_ALL,
-                                          reinterpret_cast<LPENUM_SERVICE_STATUSA>(batch), sizeof batch, &needed,
+        BOOL ok = net.EnumServicesStatusW(manager, SERVICE_WIN32, SERVICE_STATE_ALL,
+                                          reinterpret_cast<LPENUM_SERVICE_STATUSW>(batch), sizeof batch, &needed,
                                           &returned, &resume);
         if (!ok && net.GetLastError() != ERROR_MORE_DATA) break;
-        auto* entries = reinterpret_cast<ENUM_SERVICE_STATUSA*>(batch);
+        auto* entries = reinterpret_cast<ENUM_SERVICE_STATUSW*>(batch);
         for (DWORD i = 0; i < returned; ++i) {
-            std::string more[2] = {entries[i].lpDisplayName, "Running"};
+            std::wstring more[2] = {entries[i].lpDisplayName, L"Running"};
             AddRow(list, entries[i].lpServiceName, 3, 0, more, 2);
         }
         if (ok || returned == 0) break;
@@ -175,8 +171,8 @@ void BaselineServices(sim::Network& net, bool quiet) {
 void BaselineProcesses(sim::Network& net) {
     HWND list = BareList(2);
     HKEY local = nullptr, performance = nullptr, key = nullptr;
-    net.RegConnectRegistryA("\\\\BIG", HKEY_LOCAL_MACHINE, &local);
-    net.RegConnectRegistryA("\\\\BIG", HKEY_PERFORMANCE_DATA, &performance);
+    net.RegConnectRegistryW(L"\\\\BIG", HKEY_LOCAL_MACHINE, &local);
+    net.RegConnectRegistryW(L"\\\\BIG", HKEY_PERFORMANCE_DATA, &performance);
     net.RegOpenKeyExA(local, "software\\microsoft\\windows nt\\currentversion\\perflib\\009", 0, KEY_READ, &key);
     DWORD size = 0;
     net.RegQueryValueExA(key, "Counters", nullptr, nullptr, nullptr, &size);
@@ -190,11 +186,11 @@ void BaselineProcesses(sim::Network& net) {
         data.assign(size, 0);
     }
     perf::WalkProcesses(data.data(), size, 784, [&](const perf::RawInstance& instance) {
-        std::string name(instance.name, instance.name + std::char_traits<char16_t>::length(instance.name));
-        char id[16];
-        std::snprintf(id, sizeof id, "%5d", instance.id);
-        std::string more[1] = {id};
-        AddRow(list, name + ".exe", 4, 0, more, 1);
+        std::wstring name(instance.name, instance.name + std::char_traits<char16_t>::length(instance.name));
+        wchar_t id[16];
+        std::swprintf(id, 16, L"%5d", instance.id);
+        std::wstring more[1] = {id};
+        AddRow(list, name + L".exe", 4, 0, more, 1);
     });
     net.RegCloseKey(local);
     net.RegCloseKey(performance);
@@ -205,16 +201,16 @@ void BaselineUsers(sim::Network& net) {
     HWND tree = ::CreateWindowExA(0, WC_TREEVIEWA, "", kTreeStyle, 0, 28, 600, 400, BareParent(), nullptr,
                                   ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
-    auto insert = [&](HTREEITEM parent, const std::string& text, int image) {
-        TVINSERTSTRUCTA ins{};
+    auto insert = [&](HTREEITEM parent, const std::wstring& text, int image) {
+        TVINSERTSTRUCTW ins{};
         ins.hParent = parent;
         ins.hInsertAfter = TVI_SORT;
         ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        ins.item.pszText = const_cast<char*>(text.c_str());
+        ins.item.pszText = const_cast<wchar_t*>(text.c_str());
         ins.item.iImage = ins.item.iSelectedImage = image;
-        return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+        return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     };
-    HTREEITEM root = insert(TVI_ROOT, "Users", 9);
+    HTREEITEM root = insert(TVI_ROOT, L"Users", 9);
     DWORD index = 0;
     for (;;) {
         PVOID buffer = nullptr;
@@ -223,13 +219,13 @@ void BaselineUsers(sim::Network& net) {
         if ((status != NERR_Success && status != ERROR_MORE_DATA) || !buffer) break;
         auto* groups = static_cast<NET_DISPLAY_GROUP*>(buffer);
         for (DWORD i = 0; i < returned; ++i) {
-            HTREEITEM group = insert(root, Narrow(groups[i].grpi3_name), 8);
+            HTREEITEM group = insert(root, Text(groups[i].grpi3_name), 8);
             LPBYTE members = nullptr;
             DWORD read = 0, total = 0;
             if (net.NetGroupGetUsers(L"\\\\BIG", groups[i].grpi3_name, 1, &members, 65536, &read, &total, nullptr) ==
                 0) {
                 for (DWORD m = 0; m < read; ++m)
-                    insert(group, Narrow(reinterpret_cast<GROUP_USERS_INFO_1*>(members)[m].grui1_name), 6);
+                    insert(group, Text(reinterpret_cast<GROUP_USERS_INFO_1*>(members)[m].grui1_name), 6);
                 net.NetApiBufferFree(members);
             }
         }
@@ -244,14 +240,14 @@ void BaselineUsers(sim::Network& net) {
            read) {
         auto* groups = reinterpret_cast<LOCALGROUP_INFO_0*>(buffer);
         for (DWORD i = 0; i < read; ++i) {
-            HTREEITEM group = insert(root, Narrow(groups[i].lgrpi0_name), 7);
+            HTREEITEM group = insert(root, Text(groups[i].lgrpi0_name), 7);
             LPBYTE members = nullptr;
             DWORD count = 0, all = 0;
             DWORD_PTR start = 0;
             if (net.NetLocalGroupGetMembers(L"\\\\BIG", groups[i].lgrpi0_name, 2, &members, 65536, &count, &all,
                                             &start) == 0) {
                 auto* list = reinterpret_cast<LOCALGROUP_MEMBERS_INFO_2*>(members);
-                for (DWORD m = 0; m < count; ++m) insert(group, Narrow(list[m].lgrmi2_domainandname), 6);
+                for (DWORD m = 0; m < count; ++m) insert(group, Text(list[m].lgrmi2_domainandname), 6);
                 net.NetApiBufferFree(members);
             }
         }
@@ -264,24 +260,24 @@ void BaselineUsers(sim::Network& net) {
     ::DestroyWindow(tree);
 }
 
-HTREEITEM InsertBare(HWND tree, HTREEITEM parent, const char* text, int image, int children) {
-    TVINSERTSTRUCTA ins{};
+HTREEITEM InsertBare(HWND tree, HTREEITEM parent, const wchar_t* text, int image, int children) {
+    TVINSERTSTRUCTW ins{};
     ins.hParent = parent;
     ins.hInsertAfter = TVI_SORT;
     ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_CHILDREN;
-    ins.item.pszText = const_cast<char*>(text);
+    ins.item.pszText = const_cast<wchar_t*>(text);
     ins.item.iImage = ins.item.iSelectedImage = image;
     ins.item.cChildren = children;
-    return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
 // The top of the tree as the program shows it before the expansion: the provider, open, with
 // its two domains. Returns the domain of 10,000 computers.
 HTREEITEM BaselineTop(HWND tree) {
     ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    HTREEITEM provider = InsertBare(tree, TVI_ROOT, "Microsoft Windows Network", 1, 1);
-    HTREEITEM domain = InsertBare(tree, provider, "BIGDOMAIN", 2, 1);
-    InsertBare(tree, provider, "OFFICE", 2, 1);
+    HTREEITEM provider = InsertBare(tree, TVI_ROOT, L"Microsoft Windows Network", 1, 1);
+    HTREEITEM domain = InsertBare(tree, provider, L"BIGDOMAIN", 2, 1);
+    InsertBare(tree, provider, L"OFFICE", 2, 1);
     ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(provider));
     return domain;
 }
@@ -302,19 +298,16 @@ void BaselineDomain(sim::Network& net, HWND tree, HTREEITEM domain) {
     // The same platform calls: an expansion shows the wait cursor while it reads.
     HCURSOR previous = net.SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
     HANDLE enumeration = nullptr;
-    NETRESOURCEA resource{};
-    resource.lpRemoteName = const_cast<char*>("BIGDOMAIN");
-    net.WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, &resource, &enumeration);
-    alignas(NETRESOURCEA) BYTE buffer[1600];
+    NETRESOURCEW resource{};
+    resource.lpRemoteName = const_cast<wchar_t*>(L"BIGDOMAIN");
+    net.WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, &resource, &enumeration);
+    alignas(NETRESOURCEW) BYTE buffer[1600];
     DWORD count = 50;
     for (;;) {
         DWORD size = sizeof buffer;
-        if (net.WNetEnumResourceA(enumeration, &count, buffer, &size) != NO_ERROR || count == 0) break;
-        auto* entries = reinterpret_cast<NETRESOURCEA*>(buffer);
-        for (DWORD i = 0; i < count; ++i) {
-            std::string name = entries[i].lpRemoteName + 2;
-            InsertBare(tree, domain, name.c_str(), 3, 0);
-        }
+        if (net.WNetEnumResourceW(enumeration, &count, buffer, &size) != NO_ERROR || count == 0) break;
+        auto* entries = reinterpret_cast<NETRESOURCEW*>(buffer);
+        for (DWORD i = 0; i < count; ++i) InsertBare(tree, domain, entries[i].lpRemoteName + 2, 3, 0);
     }
     net.WNetCloseEnum(enumeration);
     net.SetCursor(previous);
@@ -332,43 +325,39 @@ void Populate(sim::Network& net, int n) {
         wchar_t name[32];
         swprintf(name, 32, L"share%06d", i);
         big.shares.push_back({name, STYPE_DISKTREE, L"A shared folder of the department"});
-        char service[32];
-        std::snprintf(service, sizeof service, "Service%06d", i);
-        big.services.push_back({service, std::string("Display name of ") + service, SERVICE_RUNNING});
+        wchar_t service[32];
+        swprintf(service, 32, L"Service%06d", i);
+        big.services.push_back({service, std::wstring(L"Display name of ") + service, SERVICE_RUNNING});
     }
 }
 
-// Export List's baseline: the list's texts read into one buffer, quoted as CSV, converted to
-// UTF-8 and written to the file in one call, with nothing of the program's own in between.
+// Export List's baseline: the list's wide texts read, each as UTF-8 quoted as CSV, and written
+// to the file in one call, with nothing of the program's own in between.
 void BaselineExport(HWND list, int columns, const std::string& path) {
-    std::string csv;
-    char text[256];
-    for (int row = -1, rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
+    std::string utf8 = textfmt::kUtf8Mark;
+    wchar_t text[256];
+    char field[1024];
+    for (int row = -1, rows = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (row < 0) {
-                LVCOLUMNA header{};
+                LVCOLUMNW header{};
                 header.mask = LVCF_TEXT;
                 header.pszText = text;
-                header.cchTextMax = sizeof text;
-                ::SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&header));
+                header.cchTextMax = 256;
+                ::SendMessageW(list, LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
             } else {
-                LVITEMA item{};
+                LVITEMW item{};
                 item.iSubItem = column;
                 item.pszText = text;
-                item.cchTextMax = sizeof text;
-                ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+                item.cchTextMax = 256;
+                ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
             }
-            if (column) csv += ',';
-            textfmt::AppendCsvField(csv, text);
+            if (column) utf8 += ',';
+            ::WideCharToMultiByte(CP_UTF8, 0, text, -1, field, sizeof field, nullptr, nullptr);
+            textfmt::AppendCsvField(utf8, field);
         }
-        csv += "\r\n";
+        utf8 += "\r\n";
     }
-    int wide = ::MultiByteToWideChar(CP_ACP, 0, csv.data(), static_cast<int>(csv.size()), nullptr, 0);
-    std::wstring utf16(static_cast<size_t>(wide), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, csv.data(), static_cast<int>(csv.size()), &utf16[0], wide);
-    int bytes = ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-    std::string utf8 = textfmt::kUtf8Mark + std::string(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[3], bytes, nullptr, nullptr);
     HANDLE file = sys().CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     sys().WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
@@ -423,10 +412,10 @@ int main(int argc, char** argv) {
                 "ratio");
 
     sim::Network net;
-    net.providers = {{"Microsoft Windows Network", {{"OFFICE", {net.localName}}, {"BIGDOMAIN", {}}}}};
+    net.providers = {{L"Microsoft Windows Network", {{L"OFFICE", {net.localName}}, {L"BIGDOMAIN", {}}}}};
     for (int i = 9999; i >= 0; --i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "PC%05d", i);
+        wchar_t name[32];
+        swprintf(name, 32, L"PC%05d", i);
         net.providers[0].domains[1].computers.push_back(name);
     }
     platform::ScopedPlatform seam(net);
@@ -448,17 +437,17 @@ int main(int argc, char** argv) {
         plain.resize(largest, 0);
         net.AddComputer("PLAIN").perfData = plain;
         size_t before = PeakWorkingSet();
-        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); });
+        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\HOSTILE"); });
         size_t added = PeakWorkingSet() - before;
-        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine("\\\\HOSTILE"); }));
-        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine("\\\\PLAIN"); });
+        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\HOSTILE"); }));
+        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\PLAIN"); });
         char note[256];
         std::snprintf(note, sizeof note,
                       "Hostile 16 MiB block: %.1f ms (target under 100), peak working set +%.1f MiB, of which "
                       "16 MiB at most is the block's own buffer (target: a few beyond it)\n",
                       hostile * 1000, added / 1048576.0);
         hostileNote = note;
-        host.Processes().LoadForMachine("\\\\NOWHERE");
+        host.Processes().LoadForMachine(L"\\\\NOWHERE");
     }
 
     double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
@@ -471,14 +460,14 @@ int main(int argc, char** argv) {
         // moment of the machine does not fall on one side only. The plain baselines take
         // minutes at 50,000 rows: one run of those.
         const int turns = 7, plainRuns = n >= 50000 ? 1 : 3;
-        auto clearShares = [&] { host.Shares().LoadForMachine("\\\\NOWHERE"); };
-        auto clearServices = [&] { host.Services().LoadForMachine("\\\\NOWHERE"); };
+        auto clearShares = [&] { host.Shares().LoadForMachine(L"\\\\NOWHERE"); };
+        auto clearServices = [&] { host.Services().LoadForMachine(L"\\\\NOWHERE"); };
         shares[k] = sharesQuiet[k] = services[k] = servicesQuiet[k] = 1e9;
         for (int r = 0; r < turns; ++r) {
-            shares[k] = std::min(shares[k], Best(1, clearShares, [&] { host.Shares().LoadForMachine("\\\\BIG"); }));
+            shares[k] = std::min(shares[k], Best(1, clearShares, [&] { host.Shares().LoadForMachine(L"\\\\BIG"); }));
             sharesQuiet[k] = std::min(sharesQuiet[k], Best(1, [] {}, [&] { BaselineShares(net, true); }));
             services[k] =
-                std::min(services[k], Best(1, clearServices, [&] { host.Services().LoadForMachine("\\\\BIG"); }));
+                std::min(services[k], Best(1, clearServices, [&] { host.Services().LoadForMachine(L"\\\\BIG"); }));
             servicesQuiet[k] = std::min(servicesQuiet[k], Best(1, [] {}, [&] { BaselineServices(net, true); }));
         }
         sharesBase[k] = Best(
@@ -503,35 +492,35 @@ int main(int argc, char** argv) {
     // enumeration's order, as the load baselines fill their lists.
     if (runs("lists")) {
         double empty = 1e9, emptyBase = 1e9, emptySorted = 1e9;
-        std::vector<std::string> names;
-        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
-        std::vector<std::string> inOrder = names;
-        std::sort(inOrder.begin(), inOrder.end(), [](const std::string& a, const std::string& b) {
-            return lstrcmpiA(a.c_str(), b.c_str()) < 0;
+        std::vector<std::wstring> names;
+        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(s.name);
+        std::vector<std::wstring> inOrder = names;
+        std::sort(inOrder.begin(), inOrder.end(), [](const std::wstring& a, const std::wstring& b) {
+            return lstrcmpiW(a.c_str(), b.c_str()) < 0;
         });
-        std::string more[2] = {"A shared folder of the department", "Disk drive"};
+        std::wstring more[2] = {L"A shared folder of the department", L"Disk drive"};
         for (int r = 0; r < 5; ++r) {
-            empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine("\\\\BIG"); },
+            empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine(L"\\\\BIG"); },
                                          [&] { DeleteAllRows(host.Shares()); }));
             HWND bare = BareList(3);
             LONG_PTR style = ::GetWindowLongPtrA(bare, GWL_STYLE);
             ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
             ::SetWindowLongPtrA(bare, GWL_STYLE, (style & ~(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_TYPEMASK)) | LVS_REPORT);
-            for (const std::string& name : inOrder) AddRow(bare, name, 1, 0, more, 2, true);
+            for (const std::wstring& name : inOrder) AddRow(bare, name, 1, 0, more, 2, true);
             ::SetWindowLongPtrA(bare, GWL_STYLE, style);
             ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
             emptyBase = std::min(emptyBase, Best(1, [] {}, [&] { ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0); }));
             ::DestroyWindow(bare);
             bare = BareList(3);
             ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
-            for (const std::string& name : names) AddRow(bare, name, 1, 0, more, 2);
+            for (const std::wstring& name : names) AddRow(bare, name, 1, 0, more, 2);
             ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
             emptySorted = std::min(emptySorted, Best(1, [] {}, [&] { ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0); }));
             ::DestroyWindow(bare);
         }
         Report("Emptying the Shares page, " + std::to_string(names.size()) + " rows", empty, emptyBase);
         Report("  against a bare list filled last row first", empty, emptySorted);
-        host.Shares().LoadForMachine("\\\\BIG");  // the sort below works on the full page
+        host.Shares().LoadForMachine(L"\\\\BIG");  // the sort below works on the full page
     }
 
     // The column-click sort of 50,000 rows, against the same sort on a bare list.
@@ -545,18 +534,18 @@ int main(int argc, char** argv) {
             1, [] {},
             [&] { ::SendMessageA(host.Handle(), WM_NOTIFY, IDC_PAGE_SHARES, reinterpret_cast<LPARAM>(&click)); });
         HWND bare = BareList(1);
-        std::vector<std::string> names;
-        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(Narrow(s.name.c_str()));
+        std::vector<std::wstring> names;
+        for (const sim::Share& s : net.Find("BIG")->shares) names.push_back(s.name);
         ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
-        for (const std::string& name : names) AddRow(bare, name, 1, reinterpret_cast<LPARAM>(&name), nullptr, 0);
+        for (const std::wstring& name : names) AddRow(bare, name, 1, reinterpret_cast<LPARAM>(&name), nullptr, 0);
         ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
         double sortBase = Best(
             1, [] {},
             [&] {
                 ::SendMessageA(bare, LVM_SORTITEMS, 0x10000,
                                reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int {
-                                   return lstrcmpiA(reinterpret_cast<std::string*>(a)->c_str(),
-                                                    reinterpret_cast<std::string*>(b)->c_str()) < 0;
+                                   return lstrcmpiW(reinterpret_cast<std::wstring*>(a)->c_str(),
+                                                    reinterpret_cast<std::wstring*>(b)->c_str()) < 0;
                                }));
             });
         ::DestroyWindow(bare);
@@ -595,8 +584,8 @@ int main(int argc, char** argv) {
             switchBase = std::min(switchBase, Best(1, [&] { bareSwitch(1, 3); }, [&] { bareSwitch(3, 1); }));
         }
         Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
-        host.Shares().LoadForMachine("\\\\NOWHERE");
-        host.Services().LoadForMachine("\\\\NOWHERE");
+        host.Shares().LoadForMachine(L"\\\\NOWHERE");
+        host.Services().LoadForMachine(L"\\\\NOWHERE");
     }
 
     // The network tree: a domain of 10,000 computers, and restoring a selection in it.
@@ -607,7 +596,7 @@ int main(int argc, char** argv) {
         auto rebuild = [&] {
             tree.RefreshTree();
             for (HTREEITEM item = tree.Child(tree.Root()); item; item = tree.Sibling(item)) {
-                if (tree.Text(item) == "BIGDOMAIN") domain = item;
+                if (tree.Text(item) == L"BIGDOMAIN") domain = item;
             }
         };
         // Visible and of the same size, as the network tree is.
@@ -618,27 +607,28 @@ int main(int argc, char** argv) {
                                           ::GetModuleHandleA(nullptr), nullptr);
         ::SendMessageA(bareTree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(AdminApp().m_imlNet.get()));
         HTREEITEM bareDomain = nullptr;
-        std::string path = std::string("Microsoft Windows Network\xFF") + "BIGDOMAIN\xFF" + "PC09999\xFF";
+        const wchar_t mark = CCompView::kPathSeparator;
+        std::wstring path = std::wstring(L"Microsoft Windows Network") + mark + L"BIGDOMAIN" + mark + L"PC09999" + mark;
         // The same walk down the path's texts in the bare tree, opening the items on the way
         // as the restore does.
         auto findBare = [&] {
             HTREEITEM current = reinterpret_cast<HTREEITEM>(::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-            for (const char* wanted : {"BIGDOMAIN", "PC09999"}) {
+            for (const wchar_t* wanted : {L"BIGDOMAIN", L"PC09999"}) {
                 HTREEITEM item = reinterpret_cast<HTREEITEM>(
                     ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(current)));
                 for (; item; item = reinterpret_cast<HTREEITEM>(
                                  ::SendMessageA(bareTree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-                    char text[64] = {};
-                    TVITEMA tvi{};
+                    wchar_t text[64] = {};
+                    TVITEMW tvi{};
                     tvi.mask = TVIF_TEXT;
                     tvi.hItem = item;
                     tvi.pszText = text;
-                    tvi.cchTextMax = sizeof text;
-                    ::SendMessageA(bareTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-                    if (std::string(text) == wanted) break;
+                    tvi.cchTextMax = 64;
+                    ::SendMessageW(bareTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
+                    if (std::wstring(text) == wanted) break;
                 }
                 current = item;
-                if (std::string(wanted) == "BIGDOMAIN") {
+                if (std::wstring(wanted) == L"BIGDOMAIN") {
                     ::SendMessageA(bareTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(current));
                 }
             }
@@ -695,13 +685,13 @@ int main(int argc, char** argv) {
         frame.m_nViewStyle = 0;
         host.SetViewStyle(0);
         double processes = Best(
-            3, [] {}, [&] { host.Processes().LoadForMachine("\\\\BIG"); });
+            3, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\BIG"); });
         double processesBase = Best(
             3, [] {}, [&] { BaselineProcesses(net); });
         Report("Processes page load, 255 processes", processes, processesBase);
         Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
         double users = Best(
-            3, [] {}, [&] { host.Users().LoadForMachine("\\\\BIG"); });
+            3, [] {}, [&] { host.Users().LoadForMachine(L"\\\\BIG"); });
         double usersBase = Best(
             3, [] {}, [&] { BaselineUsers(net); });
         Report("Users page load, 100+100 groups of 50", users, usersBase);

@@ -64,9 +64,6 @@ public:
         size = m_nServed;
         return 0;
     }
-    int ConvertName(const char16_t* name, char* out) override {
-        return perf::ConvertAsciiName(name, out, perf::kNameBuffer);
-    }
 
 private:
     const uint8_t* m_pTable;
@@ -91,11 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(entries.size() <= static_cast<size_t>(perf::kMaxInstances), "at most 255 entries");
     for (const perf::ProcessEntry& e : entries) {
-        if (e.name == "unknown") continue;
-        Check(e.name.size() >= 4 && e.name.compare(e.name.size() - 4, 4, ".exe") == 0, "a name ends in .exe");
-        std::string base = e.name.substr(0, e.name.size() - 4);
-        Check(base.size() <= 259, "a name fits the conversion buffer");
-        Check(!perf::EqualsAsciiNoCase(base.c_str(), "_Total"), "_Total yields no entry");
+        if (e.name == u"unknown") continue;
+        Check(e.name.size() >= 4 && e.name.compare(e.name.size() - 4, 4, u".exe") == 0, "a name ends in .exe");
+        std::u16string base = e.name.substr(0, e.name.size() - 4);
+        Check(base.size() <= perf::kLongestName, "a name is no longer than the longest the page shows");
+        std::string ascii;
+        for (char16_t c : base) ascii += c < 0x80 ? static_cast<char>(c) : '?';
+        Check(!perf::EqualsAsciiNoCase(ascii.c_str(), "_Total"), "_Total yields no entry");
     }
     return 0;
 }

@@ -7,7 +7,6 @@
 //               (0: the block as given)
 //   bytes 12-15 the fill byte (the low byte)
 //   then the table, then the block.
-// And the name conversion of the native machines.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -16,17 +15,6 @@
 namespace perf {
 
 constexpr size_t kInputHeader = 16;
-
-// The machine's name conversion natively: ASCII only, any other unit cannot be converted.
-inline int ConvertAsciiName(const char16_t* name, char* out, int capacity) {
-    int n = 0;
-    for (; name[n]; ++n) {
-        if (name[n] > 0x7F || n + 1 >= capacity) return 0;
-        out[n] = static_cast<char>(name[n]);
-    }
-    out[n] = '\0';
-    return n + 1;
-}
 
 inline void PutInput32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));

@@ -12,13 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     svcconfig::Bytes bytes(data, size, 0);
     svcconfig::Config config;
     svcconfig::ReadConfig(bytes, config);
-    std::string description;
+    svcconfig::Text description;
     svcconfig::ReadDescription(bytes, description);
     svcconfig::FailureActions actions;
     svcconfig::ReadFailureActions(bytes, actions);
     svcconfig::FieldsOf(actions);
     std::vector<svcconfig::Entry> entries = svcconfig::ReadEntries(bytes, size > 0 ? data[0] : 0);
-    std::string program, parameters;
+    svcconfig::Text program, parameters;
     svcconfig::SplitCommand(config.path, program, parameters);
     return actions.actions.size() > svcconfig::kMostActions || entries.size() > 255 ? 1 : 0;
 }

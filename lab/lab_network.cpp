@@ -11,56 +11,56 @@ std::wstring W(const std::string& s) { return std::wstring(s.begin(), s.end()); 
 
 // What the manager of a Windows NT server of the lab keeps about its own services.
 struct KnownService {
-    const char* name;
-    const char* display;
+    const wchar_t* name;
+    const wchar_t* display;
     DWORD state;
     DWORD start;
-    const char* path;
-    const char* account;
-    const char* group;
-    std::vector<std::string> dependencies;  // "+" marks a load-order group
-    const char* description;
+    const wchar_t* path;
+    const wchar_t* account;
+    const wchar_t* group;
+    std::vector<std::wstring> dependencies;  // "+" marks a load-order group
+    const wchar_t* description;
 };
 
 const std::vector<KnownService>& KnownServices() {
     static const std::vector<KnownService> kKnown = {
-        {"Alerter", "Alerter", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
-         "LocalSystem", "", {"LanmanWorkstation"}, "Notifies selected users and computers of administrative alerts."},
-        {"Browser", "Computer Browser", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
-         "LocalSystem", "", {"LanmanWorkstation", "LanmanServer"},
-         "Maintains an up-to-date list of computers on the network and supplies it to programs that ask."},
-        {"ClipSrv", "ClipBook Server", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\system32\\clipsrv.exe",
-         "LocalSystem", "", {"NetDDE"}, "Lets remote ClipBook viewers see the pages of this computer's ClipBook."},
-        {"DHCP", "DHCP Client", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
-         "LocalSystem", "TDI", {"Tcpip", "Afd", "+NetBIOSGroup"}, "Obtains network addresses and names for this computer."},
-        {"EventLog", "EventLog", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\system32\\services.exe",
-         "LocalSystem", "Event log", {}, "Records the events that programs and the system report."},
-        {"LanmanServer", "Server", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
-         "LocalSystem", "", {}, "Shares this computer's files, printers and named pipes over the network."},
-        {"LanmanWorkstation", "Workstation", SERVICE_RUNNING, SERVICE_AUTO_START,
-         "%SystemRoot%\\System32\\services.exe", "LocalSystem", "NetworkProvider", {},
-         "Creates and keeps client connections to network servers."},
-        {"Messenger", "Messenger", SERVICE_PAUSED, SERVICE_AUTO_START, "%SystemRoot%\\System32\\services.exe",
-         "LocalSystem", "", {"LanmanWorkstation", "NetBIOS"}, "Sends and receives the messages of the net send command."},
-        {"NetDDE", "Network DDE", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\system32\\netdde.exe",
-         "LocalSystem", "NetDDEGroup", {"NetDDEDSDM"}, "Carries dynamic data exchange between programs on the network."},
-        {"Netlogon", "Net Logon", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\System32\\lsass.exe",
-         "LocalSystem", "RemoteValidation", {"LanmanWorkstation"}, "Authenticates the users and services of the domain."},
-        {"PlugPlay", "Plug and Play", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\system32\\services.exe",
-         "LocalSystem", "PlugPlay", {}, "Recognises hardware as it is added or removed."},
-        {"RemoteAccess", "Remote Access Service", SERVICE_START_PENDING, SERVICE_DEMAND_START,
-         "%SystemRoot%\\system32\\rasman.exe", "LocalSystem", "", {"RasMan", "+NetBIOSGroup"},
-         "Lets remote users dial in to this computer."},
-        {"RpcSs", "Remote Procedure Call (RPC) Service", SERVICE_RUNNING, SERVICE_AUTO_START,
-         "%SystemRoot%\\system32\\RpcSs.exe", "LocalSystem", "", {}, "The endpoint mapper and other RPC services."},
-        {"Schedule", "Task Scheduler", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\System32\\AtSvc.Exe",
-         "LocalSystem", "", {}, "Runs programs at the times the at command gives."},
-        {"Spooler", "Print Spooler", SERVICE_RUNNING, SERVICE_AUTO_START, "%SystemRoot%\\system32\\spoolss.exe",
-         "LocalSystem", "SpoolerGroup", {"RpcSs"}, "Keeps the print jobs of this computer until the printers take them."},
-        {"TapiSrv", "Telephony Service", SERVICE_STOPPED, SERVICE_DEMAND_START, "%SystemRoot%\\System32\\tapisrv.exe",
-         "LocalSystem", "", {}, "Telephony support for programs that dial."},
-        {"UPS", "Uninterruptible Power Supply", SERVICE_STOPPED, SERVICE_DISABLED, "%SystemRoot%\\System32\\ups.exe",
-         "LocalSystem", "", {}, "Shuts the computer down in order when the power fails."},
+        {L"Alerter", L"Alerter", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\System32\\services.exe",
+         L"LocalSystem", L"", {L"LanmanWorkstation"}, L"Notifies selected users and computers of administrative alerts."},
+        {L"Browser", L"Computer Browser", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\System32\\services.exe",
+         L"LocalSystem", L"", {L"LanmanWorkstation", L"LanmanServer"},
+         L"Maintains an up-to-date list of computers on the network and supplies it to programs that ask."},
+        {L"ClipSrv", L"ClipBook Server", SERVICE_STOPPED, SERVICE_DEMAND_START, L"%SystemRoot%\\system32\\clipsrv.exe",
+         L"LocalSystem", L"", {L"NetDDE"}, L"Lets remote ClipBook viewers see the pages of this computer's ClipBook."},
+        {L"DHCP", L"DHCP Client", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\System32\\services.exe",
+         L"LocalSystem", L"TDI", {L"Tcpip", L"Afd", L"+NetBIOSGroup"}, L"Obtains network addresses and names for this computer."},
+        {L"EventLog", L"EventLog", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\system32\\services.exe",
+         L"LocalSystem", L"Event log", {}, L"Records the events that programs and the system report."},
+        {L"LanmanServer", L"Server", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\System32\\services.exe",
+         L"LocalSystem", L"", {}, L"Shares this computer's files, printers and named pipes over the network."},
+        {L"LanmanWorkstation", L"Workstation", SERVICE_RUNNING, SERVICE_AUTO_START,
+         L"%SystemRoot%\\System32\\services.exe", L"LocalSystem", L"NetworkProvider", {},
+         L"Creates and keeps client connections to network servers."},
+        {L"Messenger", L"Messenger", SERVICE_PAUSED, SERVICE_AUTO_START, L"%SystemRoot%\\System32\\services.exe",
+         L"LocalSystem", L"", {L"LanmanWorkstation", L"NetBIOS"}, L"Sends and receives the messages of the net send command."},
+        {L"NetDDE", L"Network DDE", SERVICE_STOPPED, SERVICE_DEMAND_START, L"%SystemRoot%\\system32\\netdde.exe",
+         L"LocalSystem", L"NetDDEGroup", {L"NetDDEDSDM"}, L"Carries dynamic data exchange between programs on the network."},
+        {L"Netlogon", L"Net Logon", SERVICE_STOPPED, SERVICE_DEMAND_START, L"%SystemRoot%\\System32\\lsass.exe",
+         L"LocalSystem", L"RemoteValidation", {L"LanmanWorkstation"}, L"Authenticates the users and services of the domain."},
+        {L"PlugPlay", L"Plug and Play", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\system32\\services.exe",
+         L"LocalSystem", L"PlugPlay", {}, L"Recognises hardware as it is added or removed."},
+        {L"RemoteAccess", L"Remote Access Service", SERVICE_START_PENDING, SERVICE_DEMAND_START,
+         L"%SystemRoot%\\system32\\rasman.exe", L"LocalSystem", L"", {L"RasMan", L"+NetBIOSGroup"},
+         L"Lets remote users dial in to this computer."},
+        {L"RpcSs", L"Remote Procedure Call (RPC) Service", SERVICE_RUNNING, SERVICE_AUTO_START,
+         L"%SystemRoot%\\system32\\RpcSs.exe", L"LocalSystem", L"", {}, L"The endpoint mapper and other RPC services."},
+        {L"Schedule", L"Task Scheduler", SERVICE_STOPPED, SERVICE_DEMAND_START, L"%SystemRoot%\\System32\\AtSvc.Exe",
+         L"LocalSystem", L"", {}, L"Runs programs at the times the at command gives."},
+        {L"Spooler", L"Print Spooler", SERVICE_RUNNING, SERVICE_AUTO_START, L"%SystemRoot%\\system32\\spoolss.exe",
+         L"LocalSystem", L"SpoolerGroup", {L"RpcSs"}, L"Keeps the print jobs of this computer until the printers take them."},
+        {L"TapiSrv", L"Telephony Service", SERVICE_STOPPED, SERVICE_DEMAND_START, L"%SystemRoot%\\System32\\tapisrv.exe",
+         L"LocalSystem", L"", {}, L"Telephony support for programs that dial."},
+        {L"UPS", L"Uninterruptible Power Supply", SERVICE_STOPPED, SERVICE_DISABLED, L"%SystemRoot%\\System32\\ups.exe",
+         L"LocalSystem", L"", {}, L"Shuts the computer down in order when the power fails."},
     };
     return kKnown;
 }
@@ -71,41 +71,41 @@ void AddServices(sim::Computer& c, int extra) {
         s.name = k.name;
         s.display = k.display;
         s.state = k.state;
-        s.config.type = s.name == "Spooler" ? SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS
-                        : std::string(k.path).find("services.exe") != std::string::npos ? SERVICE_WIN32_SHARE_PROCESS
-                                                                                         : SERVICE_WIN32_OWN_PROCESS;
+        s.config.type = s.name == L"Spooler" ? SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS
+                        : std::wstring(k.path).find(L"services.exe") != std::wstring::npos ? SERVICE_WIN32_SHARE_PROCESS
+                                                                                           : SERVICE_WIN32_OWN_PROCESS;
         s.config.start = k.start;
         s.config.path = k.path;
         s.config.account = k.account;
         s.config.group = k.group;
         s.config.dependencies = k.dependencies;
         s.config.description = k.description;
-        if (s.name == "LanmanServer") s.refusals["stop"] = ERROR_DEPENDENT_SERVICES_RUNNING;
-        if (s.name == "EventLog") s.refusals["pause"] = ERROR_INVALID_SERVICE_CONTROL;
-        if (s.name == "Spooler") {
+        if (s.name == L"LanmanServer") s.refusals["stop"] = ERROR_DEPENDENT_SERVICES_RUNNING;
+        if (s.name == L"EventLog") s.refusals["pause"] = ERROR_INVALID_SERVICE_CONTROL;
+        if (s.name == L"Spooler") {
             s.stopPendingQueries = 5;
             s.config.resetPeriod = 86400;
             s.config.actions = {{SC_ACTION_RESTART, 60000}, {SC_ACTION_RESTART, 60000}, {SC_ACTION_NONE, 0}};
         }
-        if (s.name == "Schedule") {
+        if (s.name == L"Schedule") {
             s.config.resetPeriod = 0;
             s.config.actions = {{SC_ACTION_RUN_COMMAND, 120000}};
-            s.config.command = "\"C:\\Program Files\\Admin\\notify.exe\" /service Schedule";
+            s.config.command = L"\"C:\\Program Files\\Admin\\notify.exe\" /service Schedule";
         }
         // Only administrators may change the event log's settings.
-        if (s.name == "EventLog") s.deniedAccess = SERVICE_CHANGE_CONFIG;
+        if (s.name == L"EventLog") s.deniedAccess = SERVICE_CHANGE_CONFIG;
         c.services.push_back(s);
     }
     for (int i = 0; i < extra; ++i) {
         sim::Service s;
-        s.name = "AppSvc" + std::to_string(i + 1);
-        s.display = "Line-of-business service " + std::to_string(i + 1);
+        s.name = L"AppSvc" + std::to_wstring(i + 1);
+        s.display = L"Line-of-business service " + std::to_wstring(i + 1);
         s.state = i % 3 == 0 ? SERVICE_STOPPED : SERVICE_RUNNING;
         s.config.start = i % 3 == 0 ? SERVICE_DEMAND_START : SERVICE_AUTO_START;
-        s.config.path = "D:\\Apps\\Service" + std::to_string(i + 1) + "\\appsvc.exe -service";
-        s.config.account = "SALES\\svc-apps";
-        s.config.dependencies = {"RpcSs", "LanmanWorkstation"};
-        s.config.description = "Runs line-of-business application " + std::to_string(i + 1) + " for the sales department.";
+        s.config.path = L"D:\\Apps\\Service" + std::to_wstring(i + 1) + L"\\appsvc.exe -service";
+        s.config.account = L"SALES\\svc-apps";
+        s.config.dependencies = {L"RpcSs", L"LanmanWorkstation"};
+        s.config.description = L"Runs line-of-business application " + std::to_wstring(i + 1) + L" for the sales department.";
         c.services.push_back(s);
     }
 }
@@ -176,7 +176,7 @@ void AddUsers(sim::Computer& c, int groups) {
     }
     // The machine's own accounts by its account domain (a domain controller's is the domain), the
     // domain's by the domain's.
-    const std::wstring own = W(c.accountDomain.empty() ? c.name : c.accountDomain) + L"\\";
+    const std::wstring own = (c.accountDomain.empty() ? c.name : c.accountDomain) + L"\\";
     c.localGroups = {{L"Administrators", {{own + L"Administrator"}, {L"SALES\\Domain Admins", SidTypeGroup}},
                       L"Members can fully administer the computer/domain", true},
                      {L"Backup Operators", {{own + L"backup"}, {L"SALES\\oldadmin", SidTypeDeletedAccount}},
@@ -201,13 +201,67 @@ void AddUsers(sim::Computer& c, int groups) {
 void Populate(sim::Computer& c, DWORD type, int size, unsigned char lastByte) {
     c.type = type;
     // The domain controllers keep the accounts of the domain SALES.
-    if (type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) c.accountDomain = "SALES";
+    if (type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) c.accountDomain = L"SALES";
     c.drives = {L"A:", L"C:", L"D:", L"E:"};
     c.addresses = {{192, 168, 10, lastByte}, {10, 0, 0, lastByte}};
     AddServices(c, size);
     AddProcesses(c, size);
     AddShares(c, size);
     AddUsers(c, size / 4);
+}
+
+// Names that today's machines carry beside their look-alikes: a full-width letter, a letter
+// outside the code page, names in other scripts. Each pair is two objects, and every command
+// must reach the one chosen. TWINS is in the tree; lager.straße.example, a DNS name with "ß",
+// answers Connect to Computer.
+void AddTwins(sim::Computer& c) {
+    c.type = SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER;
+    c.major = 10;
+    c.drives = {L"C:", L"D:"};
+    const std::wstring own = c.name + L"\\";
+    c.shares = {{L"public", STYPE_DISKTREE, L"Files for everyone", L"C:\\PUBLIC"},
+                {L"\uFF30ublic", STYPE_DISKTREE, L"Full-width \u201CP\u201D: another share", L"C:\\PUBLIC2"},
+                {L"\u5171\u4EAB", STYPE_DISKTREE, L"\u5171\u4EAB\u6587\u4EF6\u5939", L"D:\\\u5171\u4EAB"},
+                {L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", STYPE_DISKTREE, L"\u0391\u03B8\u03AE\u03BD\u03B1", L"D:\\GR"},
+                {L"ADMIN$", STYPE_SPECIAL, L"Remote Admin", L"C:\\Windows"}};
+    c.connections = {{L"public", L"bob", L"station7"}, {L"\uFF30ublic", L"\uFF42ob", L"station9"}};
+    c.files = {{201, L"C:\\PUBLIC\\bob.txt", L"bob", L"STATION7", PERM_FILE_READ},
+               {202, L"C:\\PUBLIC2\\\uFF42ob.txt", L"\uFF42ob", L"STATION9", PERM_FILE_READ | PERM_FILE_WRITE}};
+    const DWORD normal = UF_SCRIPT | UF_NORMAL_ACCOUNT;
+    c.users = {{L"Administrator", L"", L"Built-in account for administering the computer", normal, true, true},
+               {L"bob", L"Bob Baker", L"Sales", normal, false, true},
+               {L"\uFF42ob", L"Bob (full-width b)", L"Another account", normal, false, true},
+               {L"Lukasz", L"Lukasz Nowak", L"Warehouse", normal, false, true},
+               {L"\u0141ukasz", L"\u0141ukasz Kowalski", L"Accounts", normal, false, true}};
+    c.globalGroups = {{L"None", {{L"bob"}, {L"\uFF42ob"}, {L"Lukasz"}, {L"\u0141ukasz"}}, L"Ordinary users", true}};
+    c.localGroups = {{L"Administrators", {{own + L"Administrator"}, {own + L"\u0141ukasz"}}, L"Administrators", true},
+                     {L"\u0395\u03BB\u03BB\u03AC\u03B4\u03B1", {{own + L"Lukasz"}, {own + L"\uFF42ob"}}, L"\u0391\u03B8\u03AE\u03BD\u03B1"},
+                     {L"Users", {{own + L"bob"}, {own + L"\u0141ukasz"}}, L"Ordinary users", true}};
+    auto service = [](const std::wstring& name, const std::wstring& display, DWORD state, const std::wstring& description) {
+        sim::Service s;
+        s.name = name;
+        s.display = display;
+        s.state = state;
+        s.config.start = SERVICE_DEMAND_START;
+        s.config.path = L"C:\\Programs\\" + name + L"\\service.exe";
+        s.config.description = description;
+        return s;
+    };
+    c.services = {service(L"Dienst-\u00DCberwachung", L"Dienst-\u00DCberwachung", SERVICE_RUNNING, L"\u00DCberwacht die Dienste."),
+                  service(L"Dienst-Uberwachung", L"Dienst-Uberwachung (ASCII)", SERVICE_STOPPED, L"Its look-alike without the umlaut."),
+                  service(L"\u670D\u52A1", L"\u670D\u52A1 (\u4E2D\u6587)", SERVICE_RUNNING, L"\u4E00\u4E2A\u670D\u52A1"),
+                  service(L"Spooler", L"Print Spooler", SERVICE_RUNNING, L"Keeps the print jobs."),
+                  service(L"\uFF33pooler", L"Full-width Spooler", SERVICE_STOPPED, L"Its look-alike.")};
+    c.processes = {{u"System", 4}, {u"explorer", 1204}, {u"\u670D\u52A1", 2210}, {u"\uFF45xplorer", 2212}};
+}
+
+void AddLookAlikes(sim::Network& net) {
+    sim::Computer& twins = net.AddComputer(L"TWINS");
+    twins.addresses = {{192, 168, 10, 70}};
+    AddTwins(twins);
+    sim::Computer& lager = net.AddComputer(L"lager.stra\u00DFe.example");
+    lager.addresses = {{192, 168, 10, 71}};
+    AddTwins(lager);
 }
 
 }  // namespace
@@ -248,12 +302,14 @@ void BuildLabNetwork(sim::Network& net) {
     branch.addresses = {{10, 5, 0, 1}};
     branch.ports = {{445, sim::PortAnswer::kSilent}, {139, sim::PortAnswer::kSilent}};
 
+    AddLookAlikes(net);
+
     net.providers = {
-        {"Microsoft Windows Network",
-         {{"SALES", {net.localName, "SERVER1", "PDC01", "BDC02", "STATION7", "STATION9"}},
-          {"WORKGROUP", {"OFFLINE3"}},
-          {"EMPTYDOMAIN", {}}}},
-        {"NetWare Network", {{"WAREHOUSE", {"STATION7"}}}},
-        {"Web Client Network", {}},
+        {L"Microsoft Windows Network",
+         {{L"SALES", {net.localName, L"SERVER1", L"PDC01", L"BDC02", L"STATION7", L"STATION9", L"TWINS"}},
+          {L"WORKGROUP", {L"OFFLINE3"}},
+          {L"EMPTYDOMAIN", {}}}},
+        {L"NetWare Network", {{L"WAREHOUSE", {L"STATION7"}}}},
+        {L"Web Client Network", {}},
     };
 }

@@ -2,7 +2,8 @@
 # Installs what building and testing Zorbel needs on Debian (run as root).
 set -euo pipefail
 packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest
-          wine wine64 xvfb xauth imagemagick x11-utils xdotool clang libclang-rt-dev python3)
+          wine wine64 xvfb xauth imagemagick x11-utils xdotool clang libclang-rt-dev python3
+          fonts-dejavu-core fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

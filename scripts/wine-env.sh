@@ -12,4 +12,12 @@ prepare_wine_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.zorbel-ready"
   fi
+  # Names in Chinese or with full-width letters (which the dialog font, DejaVu Sans, lacks) are
+  # drawn from WenQuanYi Micro Hei, linked behind it.
+  if [ ! -f "$WINEPREFIX/.zorbel-fontlink" ]; then
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v 'DejaVu Sans' \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.zorbel-fontlink"
+  fi
 }

@@ -18,44 +18,44 @@ TEST_F(BrowserTest, ReadsEachNodeOnceWithTheUsagesGiven) {
     // The top level and the first provider's domains have been read.
     std::vector<std::string> opens, batches;
     for (const sim::Call& call : net.calls) {
-        if (call.name == "WNetOpenEnumA") opens.push_back(call.detail);
-        if (call.name == "WNetEnumResourceA") batches.push_back(call.detail);
+        if (call.name == "WNetOpenEnumW") opens.push_back(call.detail);
+        if (call.name == "WNetEnumResourceW") batches.push_back(call.detail);
     }
     EXPECT_THAT(opens, ElementsAre("2 0 19 (top)", "2 0 19 Microsoft Windows Network 2147483667"));
     // 50 entries asked for first, then as many as the call before returned.
     EXPECT_THAT(batches, ElementsAre("50 1600", "2 1600", "50 1600", "2 1600"));
     ExpandTreePath("Microsoft Windows Network/OFFICE");
-    EXPECT_EQ("2 0 19 OFFICE 19", net.LastCall("WNetOpenEnumA")->detail);
+    EXPECT_EQ("2 0 19 OFFICE 19", net.LastCall("WNetOpenEnumW")->detail);
     EXPECT_THAT(TreeLines(Tree().Handle(), true),
                 ElementsAre("Microsoft Windows Network [1]", "  LAB [2]", "  OFFICE [2]", "    ALPHA [3]",
                             "    LOCALPC [3]", "    SERVER1 [3]", "Second Network [1]"));
     // Collapsing and expanding again reads nothing.
-    int reads = net.CallCount("WNetOpenEnumA");
+    int reads = net.CallCount("WNetOpenEnumW");
     HTREEITEM office = FindTreeItem("Microsoft Windows Network/OFFICE");
     ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(office));
     ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(office));
-    EXPECT_EQ(reads, net.CallCount("WNetOpenEnumA"));
+    EXPECT_EQ(reads, net.CallCount("WNetOpenEnumW"));
     EXPECT_EQ(0, Tree().ChildrenFlag(FindTreeItem("Microsoft Windows Network/OFFICE/ALPHA")));
-    EXPECT_EQ(net.CallCount("WNetOpenEnumA"), net.CallCount("WNetCloseEnum"));
+    EXPECT_EQ(net.CallCount("WNetOpenEnumW"), net.CallCount("WNetCloseEnum"));
 }
 
 TEST_F(BrowserTest, ADomainWithoutComputersLosesItsExpandButtonOnce) {
-    net.providers[0].domains.push_back({"EMPTY", {}});
-    net.providers[0].domains.push_back({"BROKEN", {}});
+    net.providers[0].domains.push_back({L"EMPTY", {}});
+    net.providers[0].domains.push_back({L"BROKEN", {}});
     Start();
-    net.Fail("WNetOpenEnumA", ERROR_NO_NETWORK);
+    net.Fail("WNetOpenEnumW", ERROR_NO_NETWORK);
     ExpandTreePath("Microsoft Windows Network/BROKEN");
     ExpandTreePath("Microsoft Windows Network/EMPTY");
     for (const char* path : {"Microsoft Windows Network/BROKEN", "Microsoft Windows Network/EMPTY"}) {
         EXPECT_EQ(0, Tree().ChildrenFlag(FindTreeItem(path))) << path;
     }
-    int opens = net.CallCount("WNetOpenEnumA");
+    int opens = net.CallCount("WNetOpenEnumW");
     ExpandTreePath("Microsoft Windows Network/EMPTY");
-    EXPECT_EQ(opens, net.CallCount("WNetOpenEnumA"));
+    EXPECT_EQ(opens, net.CallCount("WNetOpenEnumW"));
 }
 
 TEST_F(BrowserTest, EntriesOfOtherDisplayTypesAreLeftOut) {
-    net.providers[0].domains.push_back({"PRINTERS", {}, RESOURCEDISPLAYTYPE_SHARE});
+    net.providers[0].domains.push_back({L"PRINTERS", {}, RESOURCEDISPLAYTYPE_SHARE});
     Start();
     EXPECT_EQ(nullptr, FindTreeItem("Microsoft Windows Network/PRINTERS"));
 }
@@ -66,8 +66,8 @@ TEST_F(BrowserTest, SelectingAComputerMakesItTheCurrentMachine) {
     int shares = net.CallCount("NetShareEnum");
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
     EXPECT_EQ("Zorbel - SERVER1", Title());
-    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
-    EXPECT_EQ("\\\\SERVER1 4", net.LastCall("OpenSCManagerA")->detail);  // SC_MANAGER_ENUMERATE_SERVICE
+    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ("\\\\SERVER1 4", net.LastCall("OpenSCManagerW")->detail);  // SC_MANAGER_ENUMERATE_SERVICE
     EXPECT_GT(net.waitCursors, 0);
     EXPECT_EQ(shares, net.CallCount("NetShareEnum"));  // only the page on show loads
     EXPECT_FALSE(Host().IsLoaded(0));
@@ -75,10 +75,10 @@ TEST_F(BrowserTest, SelectingAComputerMakesItTheCurrentMachine) {
     EXPECT_EQ(Tree().Selection(), Tree().Next(nullptr, TVGN_DROPHILITE));
 
     // Again the same computer, or a domain: nothing changes.
-    int loads = net.CallCount("OpenSCManagerA");
+    int loads = net.CallCount("OpenSCManagerW");
     SelectTreePath("Microsoft Windows Network/OFFICE");
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
-    EXPECT_EQ(loads, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(loads, net.CallCount("OpenSCManagerW"));
     EXPECT_EQ("Zorbel - SERVER1", Title());
 }
 
@@ -87,8 +87,8 @@ TEST_F(BrowserTest, RefreshRestoresTheSelectedComputerAndReloadsThePage) {
     SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
     int loads = net.CallCount("NetServerGetInfo");
     Command(ID_VIEW_REFRESH);
-    EXPECT_EQ("ALPHA", Tree().Text(Tree().Selection()));
-    EXPECT_EQ("\\\\ALPHA", Frame().m_strMachine);
+    EXPECT_EQ(L"ALPHA", Tree().Text(Tree().Selection()));
+    EXPECT_EQ(L"\\\\ALPHA", Frame().m_strMachine);
     EXPECT_EQ(loads + 1, net.CallCount("NetServerGetInfo"));
     EXPECT_EQ("Zorbel - ALPHA", Title());
 }
@@ -99,8 +99,8 @@ TEST_F(BrowserTest, RefreshWithoutAComputerKeepsTheMachineOnShow) {
     SelectTreePath("Microsoft Windows Network/LAB");
     int loads = net.CallCount("NetServerGetInfo");
     Command(ID_VIEW_REFRESH);
-    EXPECT_EQ("LAB", Tree().Text(Tree().Selection()));
-    EXPECT_EQ("\\\\ALPHA", Frame().m_strMachine);
+    EXPECT_EQ(L"LAB", Tree().Text(Tree().Selection()));
+    EXPECT_EQ(L"\\\\ALPHA", Frame().m_strMachine);
     EXPECT_EQ(loads, net.CallCount("NetServerGetInfo"));
 }
 
@@ -118,10 +118,10 @@ TEST_F(BrowserTest, RefreshOpensAgainWhatWasOpenAndReadsNothingElse) {
     net.ClearRecords();
     Command(ID_VIEW_REFRESH);
     EXPECT_EQ(shown, TreeLines(Tree().Handle(), false, true));
-    EXPECT_EQ("ALPHA", Tree().Text(Tree().Selection()));
+    EXPECT_EQ(L"ALPHA", Tree().Text(Tree().Selection()));
     std::vector<std::string> opens;
     for (const sim::Call& call : net.calls) {
-        if (call.name == "WNetOpenEnumA") opens.push_back(call.detail);
+        if (call.name == "WNetOpenEnumW") opens.push_back(call.detail);
     }
     EXPECT_THAT(opens, ElementsAre("2 0 19 (top)", "2 0 19 Microsoft Windows Network 2147483667", "2 0 19 OFFICE 19",
                                    "2 0 19 Second Network 2147483667", "2 0 19 FAR 19"));
@@ -133,8 +133,8 @@ TEST_F(BrowserTest, RefreshOpensAgainWhatWasOpenAndReadsNothingElse) {
 }
 
 TEST_F(BrowserTest, OfNodesOfOneNameARefreshOpensAsManyAsWereOpen) {
-    net.providers[0].domains.push_back({"TWIN", {"DELTA"}});
-    net.providers[0].domains.push_back({"TWIN", {"EPSILON"}});
+    net.providers[0].domains.push_back({L"TWIN", {L"DELTA"}});
+    net.providers[0].domains.push_back({L"TWIN", {L"EPSILON"}});
     Start();
     ExpandTreePath("Microsoft Windows Network/TWIN");  // the first of the two
     std::vector<std::string> shown = TreeLines(Tree().Handle(), false, true);
@@ -149,23 +149,26 @@ TEST_F(BrowserTest, RestoreLooksUnderTheFirstProviderAndFailsQuietly) {
     Command(ID_VIEW_REFRESH);
     // The first component is not compared: FAR is looked for under the first provider.
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_EQ("\\\\GAMMA", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\GAMMA", Frame().m_strMachine);
 
     SelectTreePath("Second Network");
     Command(ID_VIEW_REFRESH);
-    EXPECT_EQ("Microsoft Windows Network", Tree().Text(Tree().Selection()));
+    EXPECT_EQ(L"Microsoft Windows Network", Tree().Text(Tree().Selection()));
 }
 
 TEST_F(BrowserTest, FindPathTakesAnyLength) {
-    std::string longName(1500, 'N');
-    net.providers[0].domains.push_back({longName, {"DEEP"}});
+    // Longer than the 1,024-byte working buffer the path was once copied into, and still one
+    // entry of the 1,600-byte enumeration buffer.
+    std::wstring longName(700, L'N');
+    net.providers[0].domains.push_back({longName, {L"DEEP"}});
     net.AddComputer("DEEP");
     Start();
-    std::string path = std::string("x\xFF") + longName + "\xFF" + "DEEP\xFF";
+    const wchar_t mark = CCompView::kPathSeparator;
+    std::wstring path = L"x" + std::wstring(1, mark) + longName + mark + L"DEEP" + mark;
     HTREEITEM found = Tree().FindPath(path);
     ASSERT_NE(nullptr, found);
-    EXPECT_EQ("DEEP", Tree().Text(found));
-    EXPECT_EQ(Tree().Root(), Tree().FindPath("anything"));
+    EXPECT_EQ(L"DEEP", Tree().Text(found));
+    EXPECT_EQ(Tree().Root(), Tree().FindPath(L"anything"));
 }
 
 }  // namespace

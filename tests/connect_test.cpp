@@ -21,7 +21,7 @@ protected:
         // Computers that network browsing does not list.
         sim::Computer& hidden = net.AddComputer("HIDDEN1");
         hidden.addresses = {{10, 0, 0, 21}, {0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x21}};
-        hidden.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}};
+        hidden.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}};
         net.AddComputer("REFUSER").addresses = {{10, 0, 0, 22}};
         net.Find("REFUSER")->ports = {};
         net.AddComputer("SILENT").addresses = {{10, 0, 0, 23}};
@@ -102,9 +102,11 @@ TEST_F(ConnectTest, AcceptsNamesBackslashNamesDnsNamesAndAddresses) {
         net.ClearRecords();
         Outcome outcome = Connect(c.typed);
         EXPECT_FALSE(outcome.stayedOpen) << c.typed;
-        EXPECT_EQ(c.machine, Frame().m_strMachine) << c.typed;
+        EXPECT_EQ(c.machine, U8(Frame().m_strMachine)) << c.typed;
         EXPECT_EQ(std::string("Zorbel - ") + c.title, Title()) << c.typed;
         EXPECT_EQ(c.resolved, Details("StartResolution")) << c.typed;
+        // Then the Information page looks up the machine's name for its DNS name and address.
+        EXPECT_EQ(std::vector<std::string>{c.machine + 2}, Details("GetAddrInfoW")) << c.typed;
         EXPECT_THAT(Details("connect"), ElementsAre(c.connected)) << c.typed;
         EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
         EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
@@ -135,7 +137,8 @@ TEST_F(ConnectTest, RefusesNamesNoComputerCanHaveAndKeepsTheDialogOpen) {
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[0].flags);
         EXPECT_EQ("Zorbel", net.messageBoxes[0].caption);
         EXPECT_EQ(0, net.CallCount("StartResolution")) << typed;
-        EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
+        EXPECT_EQ(0, net.CallCount("GetAddrInfoW")) << typed;
+        EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
     }
     // The longest name passes the check (and is then looked up).
     Outcome longest = Connect(std::string(253, 'a'));
@@ -176,10 +179,10 @@ TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
         }
         EXPECT_GT(net.waitCursors, 0) << c.name;
         EXPECT_EQ("Zorbel - SERVER1", Title());
-        EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
-        EXPECT_EQ(0, net.CallCount("OpenSCManagerA")) << c.name;  // the page did not reload
+        EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.name;  // the page did not reload
         EXPECT_EQ(before, TreeLines(Tree().Handle()));
-        EXPECT_EQ("SERVER1", Tree().Text(Tree().Selection()));
+        EXPECT_EQ(L"SERVER1", Tree().Text(Tree().Selection()));
         EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
     }
 }
@@ -241,11 +244,11 @@ TEST_F(ConnectTest, TheNetworkRefusesServerNamesWithAColonAndResolvesAddresses) 
         NET_API_STATUS status = net.NetServerGetInfo(&server[0], 101, &info);
         if (info) net.NetApiBufferFree(info);
         answers.push_back(status);
-        SC_HANDLE manager = net.OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_CONNECT);
+        SC_HANDLE manager = net.OpenSCManagerW(server.c_str(), nullptr, SC_MANAGER_CONNECT);
         answers.push_back(manager ? 0 : net.GetLastError());
         if (manager) net.CloseServiceHandle(manager);
         HKEY key = nullptr;
-        answers.push_back(static_cast<DWORD>(net.RegConnectRegistryA(machine.c_str(), HKEY_LOCAL_MACHINE, &key)));
+        answers.push_back(static_cast<DWORD>(net.RegConnectRegistryW(server.c_str(), HKEY_LOCAL_MACHINE, &key)));
         if (key) net.RegCloseKey(key);
         LSA_UNICODE_STRING system{static_cast<USHORT>(server.size() * 2), static_cast<USHORT>(server.size() * 2),
                                   &server[0]};
@@ -254,7 +257,7 @@ TEST_F(ConnectTest, TheNetworkRefusesServerNamesWithAColonAndResolvesAddresses) 
         answers.push_back(net.LsaNtStatusToWinError(net.LsaOpenPolicy(&system, &attributes, POLICY_VIEW_LOCAL_INFORMATION, &policy)));
         if (policy) net.LsaClose(policy);
         platform::ManagementConnection service;
-        HRESULT hr = net.ConnectManagement(machine.c_str(), "root\\cimv2", service.put());
+        HRESULT hr = net.ConnectManagement(server.c_str(), L"root\\cimv2", service.put());
         answers.push_back(hr == HRESULT_FROM_WIN32(ERROR_INVALID_NAME) ? ERROR_INVALID_NAME : static_cast<DWORD>(hr));
         return answers;
     };
@@ -270,22 +273,22 @@ TEST_F(ConnectTest, TheNetworkRefusesServerNamesWithAColonAndResolvesAddresses) 
 
 // The machine name of a computer given by name or address.
 TEST(MachineName, AnIpv6AddressGoesByItsIpv6LiteralNetForm) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"SERVER1", "\\\\SERVER1"},
-        {"server1.example.com", "\\\\server1.example.com"},
-        {"10.0.0.21", "\\\\10.0.0.21"},
-        {"fe80::21", "\\\\fe80--21.ipv6-literal.net"},
-        {"fe80::21%4", "\\\\fe80--21s4.ipv6-literal.net"},
-        {"FE80:0:0:0:0:0:0:21", "\\\\fe80--21.ipv6-literal.net"},
-        {"::1", "\\\\--1.ipv6-literal.net"},
-        {"2001:db8::", "\\\\2001-db8--.ipv6-literal.net"},
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"SERVER1", L"\\\\SERVER1"},
+        {L"server1.example.com", L"\\\\server1.example.com"},
+        {L"10.0.0.21", L"\\\\10.0.0.21"},
+        {L"fe80::21", L"\\\\fe80--21.ipv6-literal.net"},
+        {L"fe80::21%4", L"\\\\fe80--21s4.ipv6-literal.net"},
+        {L"FE80:0:0:0:0:0:0:21", L"\\\\fe80--21.ipv6-literal.net"},
+        {L"::1", L"\\\\--1.ipv6-literal.net"},
+        {L"2001:db8::", L"\\\\2001-db8--.ipv6-literal.net"},
         // The first of the longest runs of zero groups is the one left out.
-        {"2001:db8:0:0:1:0:0:1", "\\\\2001-db8--1-0-0-1.ipv6-literal.net"},
-        {"2001:db8:0:1:1:1:1:1", "\\\\2001-db8-0-1-1-1-1-1.ipv6-literal.net"},
+        {L"2001:db8:0:0:1:0:0:1", L"\\\\2001-db8--1-0-0-1.ipv6-literal.net"},
+        {L"2001:db8:0:1:1:1:1:1", L"\\\\2001-db8-0-1-1-1-1-1.ipv6-literal.net"},
         // An embedded IPv4 address is written in hexadecimal groups: a name has no dots there.
-        {"::ffff:10.0.0.21", "\\\\--ffff-a00-15.ipv6-literal.net"},
+        {L"::ffff:10.0.0.21", L"\\\\--ffff-a00-15.ipv6-literal.net"},
     };
-    for (const auto& [computer, machine] : cases) EXPECT_EQ(machine, MachineNameFor(computer)) << computer;
+    for (const auto& [computer, machine] : cases) EXPECT_EQ(machine, MachineNameFor(computer)) << fw::ToUtf8(computer);
 }
 
 // Each step of the check is bounded by the clock: the name's resolution, then each port tried
@@ -330,7 +333,7 @@ TEST_F(ConnectTest, EachStepOfTheCheckEndsInTimeAndEveryAddressHasItsShare) {
             << c.name;
         EXPECT_EQ(c.waited, net.waitedMilliseconds) << c.name;
         EXPECT_EQ(c.connects, Details("connect")) << c.name;
-        EXPECT_EQ(c.error ? "\\\\SERVER1" : std::string("\\\\") + c.name, Frame().m_strMachine) << c.name;
+        EXPECT_EQ(c.error ? "\\\\SERVER1" : std::string("\\\\") + c.name, U8(Frame().m_strMachine)) << c.name;
         EXPECT_TRUE(net.OpenResources().empty()) << c.name << ::testing::PrintToString(net.OpenResources());
     }
     // The waits for the resolution came in slices, as those for a connection do.
@@ -362,7 +365,7 @@ TEST_F(ConnectTest, TriesPort139WhenPort445Refuses) {
     Outcome outcome = Connect("ONLY139");
     EXPECT_FALSE(outcome.stayedOpen);
     EXPECT_THAT(Details("connect"), ElementsAre("10.0.0.24 445", "10.0.0.24 139"));
-    EXPECT_EQ("\\\\ONLY139", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\ONLY139", Frame().m_strMachine);
     EXPECT_EQ(Details("socket").size(), static_cast<size_t>(net.CallCount("closesocket")));
     EXPECT_EQ(net.CallCount("WSAStartup"), net.CallCount("WSACleanup"));
 }
@@ -373,7 +376,7 @@ TEST_F(ConnectTest, TheLocalComputerIsNotCheckedAndGoesByItsOwnName) {
         net.ClearRecords();
         Outcome outcome = Connect(typed);
         EXPECT_FALSE(outcome.stayedOpen) << typed;
-        EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine) << typed;
+        EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine) << typed;
         EXPECT_EQ("Zorbel - LOCALPC", Title()) << typed;
         EXPECT_EQ(0, net.CallCount("socket")) << typed;
         EXPECT_EQ(0, net.CallCount("connect")) << typed;
@@ -390,23 +393,23 @@ TEST_F(ConnectTest, TheComputerBecomesTheCurrentMachineAsATreeSelectionMakesIt) 
     net.ClearRecords();
     Connect("HIDDEN1");
     EXPECT_EQ("Zorbel - HIDDEN1", Title());
-    EXPECT_EQ("\\\\HIDDEN1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\HIDDEN1", Frame().m_strMachine);
     // Only the page on show loaded, for the new machine, with the wait cursor.
     EXPECT_THAT(ListRows(Host().Services().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"));
-    EXPECT_THAT(Details("OpenSCManagerA"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
+    EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
     for (int page = 0; page < CPageTabCtrl::kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(page)) << page;
     EXPECT_GT(net.waitCursors, 0);
     // The tree's selection is gone, so that choosing SERVER1 there again is a change.
     EXPECT_EQ(nullptr, Tree().Selection());
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
-    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
     EXPECT_EQ("Zorbel - SERVER1", Title());
     // Connecting to the machine already current changes nothing but the tree's selection.
     net.ClearRecords();
     Connect("SERVER1");
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_EQ("\\\\SERVER1", Frame().m_strMachine);
-    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 }
 
 TEST_F(ConnectTest, OffersTheNamesConnectedToDuringThisRun) {
@@ -453,8 +456,9 @@ TEST_F(ConnectTest, MenuItemShortcutPromptAndDialogLayout) {
     net.ClearRecords();
     Command(ID_CONNECT_COMPUTER);
     EXPECT_TRUE(checked);
-    EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
     EXPECT_EQ(0, net.CallCount("StartResolution"));
+    EXPECT_EQ(0, net.CallCount("GetAddrInfoW"));
 }
 
 }  // namespace

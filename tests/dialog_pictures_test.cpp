@@ -21,18 +21,18 @@ protected:
         alpha.files = {{7, L"C:\\PUBLIC\\REPORT.DOC", L"jsmith", L"STATION9", PERM_FILE_READ},
                        {8, L"C:\\PUBLIC\\BUDGET.XLS", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
         AddAlphaAccounts(alpha);
-        alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING},
-                          {"Fax", "Fax Service", SERVICE_STOPPED}};
+        alpha.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}, {L"RpcSs", L"Remote Procedure Call", SERVICE_RUNNING},
+                          {L"Fax", L"Fax Service", SERVICE_STOPPED}};
         sim::ServiceConfig& spooler = alpha.services[0].config;
         spooler.type = SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS;
         spooler.start = SERVICE_AUTO_START;
-        spooler.path = "C:\\WINNT\\system32\\spoolss.exe";
-        spooler.dependencies = {"RpcSs", "+SpoolerGroup"};
-        spooler.description = "Keeps the print jobs of this computer until the printers take them.";
+        spooler.path = L"C:\\WINNT\\system32\\spoolss.exe";
+        spooler.dependencies = {L"RpcSs", L"+SpoolerGroup"};
+        spooler.description = L"Keeps the print jobs of this computer until the printers take them.";
         spooler.resetPeriod = 86400;
         spooler.actions = {{SC_ACTION_RESTART, 60000}, {SC_ACTION_RUN_COMMAND, 60000}, {SC_ACTION_REBOOT, 60000}};
-        spooler.command = "\"C:\\Program Files\\Admin\\notify.exe\" /service Spooler";
-        alpha.services[2].config.dependencies = {"Spooler"};
+        spooler.command = L"\"C:\\Program Files\\Admin\\notify.exe\" /service Spooler";
+        alpha.services[2].config.dependencies = {L"Spooler"};
         net.hasShareLibrary = true;
         net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         Start();
@@ -102,10 +102,10 @@ TEST_F(DialogPictures, AccountDialogs) {
     auto select = [&](const std::string& group, const std::string& member) {
         CUserCtrl& page = Host().Users();
         HTREEITEM item = page.Child(page.Root());
-        while (item && page.Text(item) != group) item = page.Sibling(item);
+        while (item && U8(page.Text(item)) != group) item = page.Sibling(item);
         if (item && !member.empty()) {
             item = page.Child(item);
-            while (item && page.Text(item) != member) item = page.Sibling(item);
+            while (item && U8(page.Text(item)) != member) item = page.Sibling(item);
         }
         ASSERT_NE(nullptr, item) << group << "/" << member;
         page.Select(item);

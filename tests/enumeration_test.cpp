@@ -50,14 +50,14 @@ public:
     void SetUp() override {
         BuildSmallNetwork(net);
         sim::Computer& alpha = Alpha();
-        sim::Domain big{"BIG", {}};
+        sim::Domain big{L"BIG", {}};
         for (int i = 0; i < kListed; ++i) {
             alpha.loggedOn.push_back({L"SALES", Wide(Numbered("user", i))});
             alpha.shares.push_back({Wide(Numbered("share", i)), STYPE_DISKTREE, L"remark"});
             alpha.globalGroups.push_back({Wide(Numbered("G", i)), {}});
             alpha.localGroups.push_back({Wide(Numbered("L", i)), {}});
-            alpha.services.push_back({Numbered("Svc", i), Numbered("Service ", i), SERVICE_RUNNING});
-            big.computers.push_back(Numbered("PC", i));
+            alpha.services.push_back({Wide(Numbered("Svc", i)), Wide(Numbered("Service ", i)), SERVICE_RUNNING});
+            big.computers.push_back(Wide(Numbered("PC", i)));
         }
         net.providers[0].domains.push_back(big);
         net.hasShareLibrary = true;
@@ -73,7 +73,7 @@ public:
     };
     Read Load(int page, const char* call, const std::function<std::vector<std::string>()>& shown) {
         int before = net.CallCount(call);
-        Host().LoadPage(page, "\\\\ALPHA");
+        Host().LoadPage(page, L"\\\\ALPHA");
         return {net.CallCount(call) - before, shown()};
     }
     std::vector<std::string> PageLines(int page) { return TreeLines(Host().m_pPages[page]->Handle()); }
@@ -84,7 +84,7 @@ public:
     Read Shares() { return Load(1, "NetShareEnum", [&] { return ListRows(Host().m_pPages[1]->Handle(), 1); }); }
     Read GlobalGroups() { return Load(2, "NetQueryDisplayInformation", [&] { return StartingWith(PageLines(2), "  G"); }); }
     Read LocalGroups() { return Load(2, "NetLocalGroupEnum", [&] { return StartingWith(PageLines(2), "  L"); }); }
-    Read Services() { return Load(3, "EnumServicesStatusA", [&] { return ListRows(Host().m_pPages[3]->Handle(), 1); }); }
+    Read Services() { return Load(3, "EnumServicesStatusW", [&] { return ListRows(Host().m_pPages[3]->Handle(), 1); }); }
     // The share-management dialog's list, read while the dialog is open.
     Read ManagedShares() {
         Read read{0, {}};
@@ -112,9 +112,9 @@ public:
         }
         Command(ID_VIEW_REFRESH);
         net.endless = mode;
-        int before = net.CallCount("WNetEnumResourceA");
+        int before = net.CallCount("WNetEnumResourceW");
         ExpandTreePath("Microsoft Windows Network/BIG");
-        return {net.CallCount("WNetEnumResourceA") - before,
+        return {net.CallCount("WNetEnumResourceW") - before,
                 ChildrenOf(TreeLines(Tree().Handle()), "  BIG")};
     }
 
@@ -130,15 +130,22 @@ public:
     };
 };
 
-TEST_F(EnumerationTest, AResumeHandleThatStaysPutEndsTheLoopWithItsFirstBatch) {
+TEST_F(EnumerationTest, AResumeHandleThatStaysPutEndsTheLoopWithoutTakingABatchTwice) {
     netapi::ScopedEntryCeiling ceiling(kCeiling);  // what would end the loop otherwise
     net.endless = Endless::kStuck;
     net.batchEntries = 5;
     for (const Loop& loop : kResumeLoops) {
         Read read = (this->*loop.read)();
-        EXPECT_EQ(1, read.calls) << loop.name;
-        EXPECT_GT(read.shown.size(), 0u) << loop.name;
-        EXPECT_LT(read.shown.size(), static_cast<size_t>(kListed)) << loop.name;
+        if (std::string(loop.name) == "services") {
+            // The service manager says how many bytes all its entries take (Wine's never moves
+            // its handle): they are read once more, whole, from where the batch began.
+            EXPECT_EQ(2, read.calls);
+            EXPECT_EQ(static_cast<size_t>(kListed), read.shown.size());
+        } else {
+            EXPECT_EQ(1, read.calls) << loop.name;
+            EXPECT_GT(read.shown.size(), 0u) << loop.name;
+            EXPECT_LT(read.shown.size(), static_cast<size_t>(kListed)) << loop.name;
+        }
         EXPECT_EQ(read.shown.size(), std::set<std::string>(read.shown.begin(), read.shown.end()).size())
             << loop.name << ": " << ::testing::PrintToString(read.shown);
     }
@@ -194,15 +201,15 @@ TEST_F(EnumerationTest, ListsReadInOneCallTakeNoMoreThanTheCeiling) {
     alpha.shares[0].path = L"C:\\DATA";
     alpha.connections.push_back({L"share00", L"jsmith", L"STATION9"});
 
-    Host().LoadPage(0, "\\\\ALPHA");
+    Host().LoadPage(0, L"\\\\ALPHA");
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(0), "  Drives").size());
-    Host().LoadPage(2, "\\\\ALPHA");
+    Host().LoadPage(2, L"\\\\ALPHA");
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Crowd").size());
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Throng").size());
 
     std::vector<std::string> connections;
     std::vector<std::string> files;
-    Host().LoadPage(1, "\\\\ALPHA");
+    Host().LoadPage(1, L"\\\\ALPHA");
     SelectRow(Host().m_pPages[1]->Handle(), "share00");
     OnNextDialog([&](HWND sheet) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -265,7 +272,7 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
     for (const Case& c : cases) {
         Alpha().loggedOn = c.entries;
         net.beeps.clear();
-        Host().LoadPage(0, "\\\\ALPHA");
+        Host().LoadPage(0, L"\\\\ALPHA");
         EXPECT_EQ(c.page, PageLines(0)) << c.entries.size();
         EXPECT_EQ(c.page.empty() ? 1u : 0u, net.beeps.size()) << c.entries.size();
     }
@@ -274,7 +281,7 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
 TEST_F(EnumerationTest, DrivesAreShownWhenMoreDataIsToFollow) {
     Alpha().drives = {L"A:", L"C:"};
     Alpha().drivesMoreData = true;
-    Host().LoadPage(0, "\\\\ALPHA");
+    Host().LoadPage(0, L"\\\\ALPHA");
     EXPECT_THAT(ChildrenOf(PageLines(0), "  Drives"), ElementsAre("A:", "C:"));
 }
 
@@ -282,7 +289,7 @@ TEST_F(EnumerationTest, ALocalGroupWhoseMembersAreMoreThanOneCallShowsNone) {
     sim::Computer& alpha = Alpha();
     alpha.localGroups = {{L"Crowd", {}}, {L"Few", {{L"SALES\\jsmith"}}}};
     for (int i = 0; i < 3000; ++i) alpha.localGroups[0].members.push_back({L"SALES\\member" + std::to_wstring(i)});
-    Host().LoadPage(2, "\\\\ALPHA");
+    Host().LoadPage(2, L"\\\\ALPHA");
     EXPECT_THAT(PageLines(2), ::testing::Contains("  Crowd"));
     EXPECT_TRUE(ChildrenOf(PageLines(2), "  Crowd").empty());
     EXPECT_THAT(ChildrenOf(PageLines(2), "  Few"), ElementsAre("SALES\\jsmith"));
@@ -291,13 +298,13 @@ TEST_F(EnumerationTest, ALocalGroupWhoseMembersAreMoreThanOneCallShowsNone) {
 TEST_F(EnumerationTest, ANetworkTreeEnumerationFailingPartWayKeepsTheItemsRead) {
     Command(ID_VIEW_REFRESH);
     net.ClearRecords();
-    net.Fail("WNetEnumResourceA", ERROR_NO_NETWORK, 1, 1);
+    net.Fail("WNetEnumResourceW", ERROR_NO_NETWORK, 1, 1);
     ExpandTreePath("Microsoft Windows Network/BIG");
     std::vector<std::string> shown = ChildrenOf(TreeLines(Tree().Handle()), "  BIG");
     ASSERT_GT(shown.size(), 0u);
     EXPECT_LT(shown.size(), static_cast<size_t>(kListed));
     for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(Numbered("PC", static_cast<int>(i)), shown[i]);
-    EXPECT_EQ(2, net.CallCount("WNetEnumResourceA"));
+    EXPECT_EQ(2, net.CallCount("WNetEnumResourceW"));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -308,7 +315,7 @@ TEST_F(EnumerationTest, AServiceEnumerationFailingPartWayKeepsAndSortsItsRows) {
     // The machine lists them in no order of their own.
     std::reverse(Alpha().services.begin(), Alpha().services.end());
     net.ClearRecords();
-    net.Fail("EnumServicesStatusA", ERROR_ACCESS_DENIED, 1, 2);
+    net.Fail("EnumServicesStatusW", ERROR_ACCESS_DENIED, 1, 2);
     Read read = Services();
     EXPECT_EQ(3, read.calls);
     ASSERT_GT(read.shown.size(), 2u);

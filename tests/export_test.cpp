@@ -23,7 +23,7 @@ protected:
                          {L"quotes", STYPE_DISKTREE, L"The \"good\" disk"},
                          {L"lines", STYPE_DISKTREE, L"two\nlines"},
                          {L"caf\u00e9", STYPE_PRINTQ, L"\u00c0 la carte"}};
-        server.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"Alerter", "Alerter", SERVICE_STOPPED}};
+        server.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}, {L"Alerter", L"Alerter", SERVICE_STOPPED}};
         server.processes = {{u"Idle", 0}, {u"winlogon", 36}};
         server.loggedOn = {{L"SALES", L"jsmith"}};
         server.globalGroups = {{L"Domain Users", {{L"jsmith"}, {L"backup"}}}, {L"None", {{L"guest"}}}};

@@ -55,13 +55,13 @@ std::string Beep(UINT type) { return "beep " + std::to_string(type); }
 // The calls that change a machine: a command that made one of them may change what is on show.
 const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "NetShareSetInfo", "NetFileClose",
                                                "NetSessionDel", "StartServiceA", "ControlService", "DeleteService",
-                                               "InitiateSystemShutdownA", "AbortSystemShutdownA", "TerminateProcess",
-                                               "CreateProcessA", "ManagementExecMethod", "NetUserDel",
+                                               "InitiateSystemShutdownW", "AbortSystemShutdownW", "TerminateProcess",
+                                               "CreateProcessW", "ManagementExecMethod", "NetUserDel",
                                                "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser",
                                                "NetLocalGroupAddMembers", "NetLocalGroupAdd", "NetLocalGroupSetInfo",
                                                "NetUserModalsSet", "LsaSetInformationPolicy",
                                                "LsaAddAccountRights", "LsaRemoveAccountRights",
-                                               "ChangeServiceConfigA", "ChangeServiceConfig2A", "CreateServiceA",
+                                               "ChangeServiceConfigW", "ChangeServiceConfig2W", "CreateServiceW",
                                                // a computer that answered becomes the current machine
                                                "connect"};
 
@@ -233,13 +233,13 @@ protected:
             c.users = {{L"jsmith"}, {L"backup"}};
             c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}, {L"SALES\\svc", {L"SeBatchLogonRight"}}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
-            c.services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Messenger", "Messenger", SERVICE_PAUSED},
-                          {"Spooler", "Print Spooler", SERVICE_RUNNING}};
+            c.services = {{L"Alerter", L"Alerter", SERVICE_STOPPED}, {L"Messenger", L"Messenger", SERVICE_PAUSED},
+                          {L"Spooler", L"Print Spooler", SERVICE_RUNNING}};
             c.services[2].stopPendingQueries = 2;
-            c.services[1].config.dependencies = {"Alerter", "+NetGroup"};
-            c.services[1].config.description = "Sends messages";
+            c.services[1].config.dependencies = {L"Alerter", L"+NetGroup"};
+            c.services[1].config.description = L"Sends messages";
             c.services[1].config.actions = {{SC_ACTION_RESTART, 60000}};
-            c.services[0].config.group = "NetGroup";
+            c.services[0].config.group = L"NetGroup";
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
         }
         // The local computer's performance data has no processes: the page takes a snapshot.
@@ -248,7 +248,7 @@ protected:
         // Computers the tree does not show: one answers like the two above, one refuses.
         sim::Computer& hidden = net.AddComputer("HIDDEN1");
         hidden = *net.Find("ALPHA");
-        hidden.name = "HIDDEN1";
+        hidden.name = L"HIDDEN1";
         hidden.addresses = {{10, 0, 0, 21}};
         sim::Computer& refuser = net.AddComputer("REFUSER");
         refuser.addresses = {{10, 0, 0, 22}};
@@ -260,10 +260,10 @@ protected:
     bool UserNode(const std::string& group, const std::string& member = std::string()) {
         CUserCtrl& page = Host().Users();
         HTREEITEM item = page.Root() ? page.Child(page.Root()) : nullptr;
-        while (item && page.Text(item) != group) item = page.Sibling(item);
+        while (item && U8(page.Text(item)) != group) item = page.Sibling(item);
         if (item && !member.empty()) {
             item = page.Child(item);
-            while (item && page.Text(item) != member) item = page.Sibling(item);
+            while (item && U8(page.Text(item)) != member) item = page.Sibling(item);
         }
         if (item) page.Select(item);
         return item != nullptr;
@@ -464,7 +464,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
                                     "FreeLibrary", "WSACleanup", "Sleep", "TrackPopupMenu", "ShareManage",
-                                    "freeaddrinfo", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
+                                    "FreeAddrInfoW", "closesocket", "GlobalUnlock", "GlobalFree", "CloseClipboard",
                                     "GetTickCount64", "ResolutionWait",
                                     "DeleteFileA", "LsaClose", "LsaFreeMemory"}) {
         sites.erase(bookkeeping);
@@ -474,7 +474,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {"ControlService", {ERROR_DEPENDENT_SERVICES_RUNNING, ERROR_INVALID_SERVICE_CONTROL}},
         {"StartServiceA", {ERROR_SERVICE_ALREADY_RUNNING}},
         {"DeleteService", {ERROR_DEPENDENT_SERVICES_RUNNING}},
-        {"EnumServicesStatusA", {ERROR_MORE_DATA}},
+        {"EnumServicesStatusW", {ERROR_MORE_DATA}},
         {"NetShareEnum", {ERROR_MORE_DATA}},
         {"NetWkstaUserEnum", {ERROR_MORE_DATA}},
         {"NetLocalGroupEnum", {ERROR_MORE_DATA}},
@@ -482,11 +482,11 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {"NetGroupGetUsers", {ERROR_MORE_DATA}},
         {"NetLocalGroupGetMembers", {ERROR_MORE_DATA}},
         {"RegQueryValueExA", {ERROR_MORE_DATA}},
-        {"InitiateSystemShutdownA", {ERROR_ACCESS_DENIED}},
-        {"AbortSystemShutdownA", {ERROR_ACCESS_DENIED, ERROR_NO_SHUTDOWN_IN_PROGRESS}},
-        {"QueryServiceConfigA", {ERROR_INSUFFICIENT_BUFFER}},
-        {"QueryServiceConfig2A", {ERROR_INSUFFICIENT_BUFFER}},
-        {"EnumDependentServicesA", {ERROR_MORE_DATA}},
+        {"InitiateSystemShutdownW", {ERROR_ACCESS_DENIED}},
+        {"AbortSystemShutdownW", {ERROR_ACCESS_DENIED, ERROR_NO_SHUTDOWN_IN_PROGRESS}},
+        {"QueryServiceConfigW", {ERROR_INSUFFICIENT_BUFFER}},
+        {"QueryServiceConfig2W", {ERROR_INSUFFICIENT_BUFFER}},
+        {"EnumDependentServicesW", {ERROR_MORE_DATA}},
     };
     // What each failure adds to what the clean session shows: the messages and beeps of its
     // handling, and those of the session's next steps, which then find less to act on (no
@@ -573,15 +573,15 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"DeleteService", ERROR_GEN_FAILURE}, {Stop("Unable to remove Spooler on SERVER1:\n" + kDeviceText)}},
         {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
         // The sheet does not open; the install's description refused says the service is in.
-        {{"OpenServiceA", ERROR_GEN_FAILURE}, {Beep(MB_OK), kSheetRead}},
-        {{"QueryServiceConfigA", ERROR_GEN_FAILURE}, {kSheetRead}},
-        {{"QueryServiceConfigA", ERROR_INSUFFICIENT_BUFFER},
+        {{"OpenServiceW", ERROR_GEN_FAILURE}, {Beep(MB_OK), kSheetRead}},
+        {{"QueryServiceConfigW", ERROR_GEN_FAILURE}, {kSheetRead}},
+        {{"QueryServiceConfigW", ERROR_INSUFFICIENT_BUFFER},
          {Stop("Unable to read the settings of Messenger on SERVER1:\nThe data area passed to a system call is too small.")}},
-        {{"ChangeServiceConfigA", ERROR_GEN_FAILURE}, {kSheetWrite}},
-        {{"ChangeServiceConfig2A", ERROR_GEN_FAILURE},
+        {{"ChangeServiceConfigW", ERROR_GEN_FAILURE}, {kSheetWrite}},
+        {{"ChangeServiceConfig2W", ERROR_GEN_FAILURE},
          {kSheetWrite, Exclamation("The service NewSvc is installed on SERVER1, but its description could not be set:\n" +
                                    kDeviceText)}},
-        {{"CreateServiceA", ERROR_GEN_FAILURE}, kNotInstalled},
+        {{"CreateServiceW", ERROR_GEN_FAILURE}, kNotInstalled},
         // The shutdown privilege not enabled: the manager refuses the computer restart.
         {{"OpenProcessToken", ERROR_GEN_FAILURE}, {kNoPrivilege}},
         {{"LookupPrivilegeValueA", ERROR_GEN_FAILURE}, {kNoPrivilege}},
@@ -590,17 +590,17 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"FormatMessageA", ERROR_GEN_FAILURE}, {Stop("Unable to install Alerter on SERVER1:\nError 1073")}},
         {{"QueryServiceStatus", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         // No service list: the load beeps or stays empty, and every operation finds no row.
-        {{"OpenSCManagerA", ERROR_GEN_FAILURE},
+        {{"OpenSCManagerW", ERROR_GEN_FAILURE},
          {kNoSelection, Beep(MB_OK), *kNotInstalled.begin(), *kNotInstalled.rbegin()}},
-        {{"EnumServicesStatusA", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
-        {{"EnumServicesStatusA", ERROR_MORE_DATA}, {kNoSelection, Beep(MB_OK)}},
+        {{"EnumServicesStatusW", ERROR_GEN_FAILURE}, {kNoSelection, Beep(MB_OK)}},
+        {{"EnumServicesStatusW", ERROR_MORE_DATA}, {kNoSelection, Beep(MB_OK)}},
         // The shutdown refused; the abort that follows finds none pending.
-        {{"InitiateSystemShutdownA", ERROR_GEN_FAILURE}, {Stop("Unable to restart SERVER1" + kAfterColon), kNotPending}},
-        {{"InitiateSystemShutdownA", ERROR_ACCESS_DENIED}, {Stop("Unable to restart SERVER1:\n" + kDeniedText), kNotPending}},
-        {{"AbortSystemShutdownA", ERROR_GEN_FAILURE}, {Stop("Unable to abort the system shutdown of SERVER1" + kAfterColon)}},
-        {{"AbortSystemShutdownA", ERROR_ACCESS_DENIED},
+        {{"InitiateSystemShutdownW", ERROR_GEN_FAILURE}, {Stop("Unable to restart SERVER1" + kAfterColon), kNotPending}},
+        {{"InitiateSystemShutdownW", ERROR_ACCESS_DENIED}, {Stop("Unable to restart SERVER1:\n" + kDeniedText), kNotPending}},
+        {{"AbortSystemShutdownW", ERROR_GEN_FAILURE}, {Stop("Unable to abort the system shutdown of SERVER1" + kAfterColon)}},
+        {{"AbortSystemShutdownW", ERROR_ACCESS_DENIED},
          {Stop("Unable to abort the system shutdown of SERVER1:\n" + kDeniedText)}},
-        {{"AbortSystemShutdownA", ERROR_NO_SHUTDOWN_IN_PROGRESS}, {kNotPending}},
+        {{"AbortSystemShutdownW", ERROR_NO_SHUTDOWN_IN_PROGRESS}, {kNotPending}},
         // Share information unreadable: no sheet (a beep), and stop sharing is refused.
         {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser"), Beep(MB_OK)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser")}},
@@ -681,10 +681,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"GetProcAddress", ERROR_GEN_FAILURE}, {Beep(MB_ICONEXCLAMATION)}},
         // No network tree: the local computer stays the current machine, whose services and
         // accounts the session does not name.
-        {{"WNetOpenEnumA", ERROR_GEN_FAILURE},
+        {{"WNetOpenEnumW", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
           Beep(MB_OK), kNoAccount, kEndSpawned}},
-        {{"WNetEnumResourceA", ERROR_GEN_FAILURE},
+        {{"WNetEnumResourceW", ERROR_GEN_FAILURE},
          {Box("Are you sure to Restart machine LOCALPC", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), kNoSelection,
           Beep(MB_OK), kNoAccount, kEndSpawned}},
         // A process command refused: the system's text. Without the service, both are refused.
@@ -693,18 +693,18 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"ManagementGetProperty", ERROR_GEN_FAILURE}, {kEndRemote}},
         {{"OpenProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
         {{"TerminateProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
-        {{"CreateProcessA", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kAfterColon)}},
+        {{"CreateProcessW", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kAfterColon)}},
         // No list of processes (the local snapshot, or the remote registry): no row to end.
         {{"CreateToolhelp32Snapshot", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"Process32First", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"Process32Next", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegConnectRegistryA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"Process32FirstW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"Process32NextW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"RegConnectRegistryW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"RegQueryValueExA", ERROR_MORE_DATA}, {Beep(MB_OK)}},
         // Without the local computer's name, \\LOCALPC is read as another computer, whose
         // performance data has no processes.
-        {{"GetComputerNameA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        {{"GetComputerNameW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
     };
     int faults = 0;
     for (const std::string& site : sites) {

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
     EXPECT_EQ("Zorbel - LOCALPC", Title());
-    EXPECT_EQ("\\\\LOCALPC", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
     EXPECT_EQ(0, Frame().m_nCurPage);
     EXPECT_FALSE(Frame().m_bListPage);
     EXPECT_EQ(Host().Menu(0), Frame().CurrentMenu());
@@ -163,7 +163,7 @@ protected:
     void SetUp() override {
         BuildSmallNetwork(net);
         net.Local().shares = {{L"DOCS", STYPE_DISKTREE, L"", L"C:\\DOCS"}, {L"TEMP", STYPE_DISKTREE, L"", L"C:\\TEMP"}};
-        net.Local().services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Spooler", "Spooler", SERVICE_RUNNING}};
+        net.Local().services = {{L"Alerter", L"Alerter", SERVICE_STOPPED}, {L"Spooler", L"Spooler", SERVICE_RUNNING}};
         net.Local().processes = {{u"Idle", 0}, {u"System", 4}};
         Start();
         for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
@@ -391,7 +391,7 @@ TEST_F(FrameTest, AboutBoxOpensFromTheToolbarWhateverPaneIsActive) {
 // A modal window or another application takes the focus; when the frame is active again the
 // next key press goes to the pane that had it, not to the frame.
 TEST_F(FrameTest, TheFocusComesBackToThePaneThatHadIt) {
-    net.Local().services = {{"Spooler", "Print Spooler", SERVICE_STOPPED}, {"Alerter", "Alerter", SERVICE_STOPPED}};
+    net.Local().services = {{L"Spooler", L"Print Spooler", SERVICE_STOPPED}, {L"Alerter", L"Alerter", SERVICE_STOPPED}};
     HWND tree = Tree().Handle();
     HWND services = Host().Services().Handle();
     auto treeSelection = [&] { return Tree().Text(Tree().Selection()); };
@@ -417,7 +417,7 @@ TEST_F(FrameTest, TheFocusComesBackToThePaneThatHadIt) {
              pressOk();
              Command(ID_APP_ABOUT);
          },
-         VK_DOWN, [&] { return treeSelection() == "LAB"; }},
+         VK_DOWN, [&] { return treeSelection() == L"LAB"; }},
         {"service operation's message box", services,
          [&] {
              Command(ID_PAGE_SERVICES);
@@ -442,7 +442,7 @@ TEST_F(FrameTest, TheFocusComesBackToThePaneThatHadIt) {
              ::SetActiveWindow(Frame().Handle());
              ::DestroyWindow(other);
          },
-         VK_DOWN, [&] { return treeSelection() == "LAB"; }},
+         VK_DOWN, [&] { return treeSelection() == L"LAB"; }},
     };
     for (const Case& c : cases) {
         c.takeFocus();
@@ -465,12 +465,12 @@ TEST_F(FrameTest, HomePageIsOpenedByTheShell) {
 
 TEST_F(FrameTest, AcceleratorsRefreshTreeAndPage) {
     Command(ID_PAGE_SERVICES);
-    int enumerations = net.CallCount("EnumServicesStatusA");
+    int enumerations = net.CallCount("EnumServicesStatusW");
     PressKey(VK_F5, true);
-    EXPECT_GT(net.CallCount("EnumServicesStatusA"), enumerations);
-    int opens = net.CallCount("WNetOpenEnumA");
+    EXPECT_GT(net.CallCount("EnumServicesStatusW"), enumerations);
+    int opens = net.CallCount("WNetOpenEnumW");
     PressKey(VK_F5);
-    EXPECT_GT(net.CallCount("WNetOpenEnumA"), opens);
+    EXPECT_GT(net.CallCount("WNetOpenEnumW"), opens);
 }
 
 TEST_F(FrameTest, NextPaneMovesBetweenTheTwoPanes) {
@@ -503,16 +503,16 @@ protected:
 TEST_F(StartUpTest, TheInformationPageLoadsOnceForTheLocalComputer) {
     Start();
     EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre("\\\\LOCALPC 101"));
-    EXPECT_THAT(Details("gethostbyname"), ElementsAre("LOCALPC"));
+    EXPECT_THAT(Details("GetAddrInfoW"), ElementsAre("LOCALPC"));
     std::vector<std::string> lines = TreeLines(Host().Info().Handle());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ("Computer : LOCALPC", lines[0]);
 }
 
 TEST_F(StartUpTest, AnUnreadableLocalNameIsTheEmptyName) {
-    net.Fail("GetComputerNameA", ERROR_ACCESS_DENIED);
+    net.Fail("GetComputerNameW", ERROR_ACCESS_DENIED);
     Start();
-    EXPECT_EQ("", Frame().m_strMachine);
+    EXPECT_EQ(L"", Frame().m_strMachine);
     // The empty name addresses the local computer.
     EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre(" 101"));
     EXPECT_EQ("Zorbel - ", Title());
@@ -556,7 +556,7 @@ private:
 TEST(PropertySheetEnd, DoModalReturnsWhatEndDialogWasGiven) {
     for (int result : {1, 7}) {
         EndingPage page(result);
-        fw::PropertySheet sheet("Ending", nullptr, 0);
+        fw::PropertySheet sheet(L"Ending", nullptr, 0);
         sheet.AddPage(page);
         EXPECT_EQ(result, sheet.DoModal());
         EXPECT_EQ(nullptr, sheet.Handle());

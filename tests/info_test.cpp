@@ -22,7 +22,7 @@ protected:
     std::vector<std::string> Page(bool images = false) { return TreeLines(Host().m_pPages[0]->Handle(), images); }
     void Load(const std::string& machine) {
         net.beeps.clear();
-        Host().LoadPage(0, machine);
+        Host().LoadPage(0, W(machine));
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(InfoTest, AnNtWorkstationShowsAllFourSections) {
     EXPECT_EQ("\\\\ALPHA 101", net.LastCall("NetServerGetInfo")->detail);
     EXPECT_EQ("\\\\ALPHA 1 1000", net.LastCall("NetWkstaUserEnum")->detail);
     EXPECT_EQ("\\\\ALPHA 0 200", net.LastCall("NetServerDiskEnum")->detail);
-    EXPECT_EQ("ALPHA", net.LastCall("gethostbyname")->detail);
+    EXPECT_EQ("ALPHA", net.LastCall("GetAddrInfoW")->detail);
 }
 
 TEST_F(InfoTest, RolesFollowTheTypeBits) {
@@ -77,7 +77,7 @@ TEST_F(InfoTest, AFailingSectionRemovesOnlyItself) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Drives"), lines.end());
 
     net.Fail("NetServerDiskEnum", ERROR_ACCESS_DENIED);
-    net.Fail("gethostbyname", WSAHOST_NOT_FOUND);
+    net.Fail("GetAddrInfoW", WSAHOST_NOT_FOUND);
     Load("\\\\ALPHA");
     EXPECT_THAT(Page(), ElementsAre("Computer : ALPHA", "  Operating System", "    Windows NT 4.0", "    Workstation",
                                     "  Logged on Users", "    SALES\\jsmith", "    SALES\\jsmith"));
@@ -96,7 +96,7 @@ TEST_F(InfoTest, NothingAtAllGivesAnEmptyTreeAndABeep) {
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 
-TEST_F(InfoTest, MachineTextsAreCutAndNullsShowEmpty) {
+TEST_F(InfoTest, MachineTextsAreShownWholeAndNullsShowEmpty) {
     sim::Computer& alpha = *net.Find("ALPHA");
     alpha.loggedOn = {{std::wstring(400, L'D'), std::wstring(600, L'u')}};
     net.overstateCounts = 5;
@@ -105,7 +105,7 @@ TEST_F(InfoTest, MachineTextsAreCutAndNullsShowEmpty) {
     auto users = std::find(lines.begin(), lines.end(), "  Logged on Users");
     ASSERT_NE(users, lines.end());
     ASSERT_NE(users + 1, lines.end());
-    EXPECT_EQ(4u + 255 + 1 + 255, (users + 1)->size());  // each name cut to its 256-byte buffer
+    EXPECT_EQ(4u + 400 + 1 + 600, (users + 1)->size());  // each name whole
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("    DDD", 0) == 0; }));
 }
 

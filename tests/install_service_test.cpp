@@ -12,14 +12,14 @@ class InstallServiceTest : public AppTest {
 protected:
     void SetUp() override {
         BuildSmallNetwork(net);
-        net.Find("ALPHA")->services = {{"Spooler", "Print Spooler", SERVICE_RUNNING}, {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING}};
+        net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING}, {L"RpcSs", L"Remote Procedure Call", SERVICE_RUNNING}};
         net.Find("ALPHA")->users = {{L"backup"}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
     const sim::Service* Find(const std::string& name) {
         for (const sim::Service& s : net.Find("ALPHA")->services) {
-            if (s.name == name) return &s;
+            if (s.name == W(name)) return &s;
         }
         return nullptr;
     }
@@ -104,15 +104,15 @@ TEST_F(InstallServiceTest, InstallsWithEverythingAndSelectsTheNewRow) {
     });
     EXPECT_EQ("Install Service on ALPHA", title);
     EXPECT_FALSE(leftOpen);
-    EXPECT_THAT(Details("OpenSCManagerA"), ::testing::Contains("\\\\ALPHA " + std::to_string(SC_MANAGER_CREATE_SERVICE)));
-    EXPECT_THAT(Details("CreateServiceA"),
+    EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Contains("\\\\ALPHA " + std::to_string(SC_MANAGER_CREATE_SERVICE)));
+    EXPECT_THAT(Details("CreateServiceW"),
                 ElementsAre("Backup Nightly Backup " + std::to_string(SERVICE_CHANGE_CONFIG) + " 32 2 1 D:\\Tools\\backup.exe -service "
                             "(none) RpcSs .\\backup (password)"));
-    EXPECT_THAT(Details("ChangeServiceConfig2A"), ElementsAre("1 Copies the shares to tape every night."));
+    EXPECT_THAT(Details("ChangeServiceConfig2W"), ElementsAre("1 Copies the shares to tape every night."));
     const sim::Service* backup = Find("Backup");
     ASSERT_NE(nullptr, backup);
-    EXPECT_EQ(sim::Network::PasswordPrint("s3cret"), backup->config.passwordPrint);
-    EXPECT_EQ("Backup", Page().Text(Page().Selected(), 0)) << "the new service is the selected row";
+    EXPECT_EQ(sim::Network::PasswordPrint(L"s3cret"), backup->config.passwordPrint);
+    EXPECT_EQ(L"Backup", Page().Text(Page().Selected(), 0)) << "the new service is the selected row";
     // The account may log on as a service now.
     EXPECT_THAT(Details("LsaAddAccountRights"), ElementsAre("ALPHA\\backup SeServiceLogonRight"));
     EXPECT_THAT(BoxTexts(), ElementsAre("The account .\\backup has been granted the Log On As A Service right."));
@@ -146,7 +146,7 @@ TEST_F(InstallServiceTest, ChecksBeforeAnyCallAndPutsTheFocusOnTheField) {
         });
         EXPECT_TRUE(leftOpen) << c.message;
         EXPECT_THAT(BoxTexts(), ElementsAre(c.message));
-        EXPECT_EQ(0, net.CallCount("OpenSCManagerA")) << c.message;
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.message;
     }
 }
 
@@ -172,7 +172,7 @@ TEST_F(InstallServiceTest, AnUnquotedPathWithASpaceReachesTheManagerQuoted) {
         });
         EXPECT_FALSE(leftOpen) << c.typed;
         ASSERT_NE(nullptr, Find(name)) << c.typed;
-        EXPECT_EQ(c.stored, Find(name)->config.path) << c.typed;
+        EXPECT_EQ(c.stored, U8(Find(name)->config.path)) << c.typed;
         EXPECT_TRUE(net.messageBoxes.empty()) << c.typed;
     }
     net.ClearRecords();
@@ -188,7 +188,7 @@ TEST_F(InstallServiceTest, AnUnquotedPathWithASpaceReachesTheManagerQuoted) {
     EXPECT_TRUE(leftOpen);
     EXPECT_THAT(BoxTexts(), ElementsAre("Path to executable: the path holds a space but names no .exe, .com, .bat or .cmd "
                                         "program; put the program in quotes."));
-    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
     EXPECT_EQ(nullptr, Find("Agent"));
 }
 
@@ -207,7 +207,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
          "The name is already in use as either a service name or a service display name.", IDC_SVC_DISPLAY},
         {"marked for deletion", [&] { net.Find("ALPHA")->services[0].markedForDeletion = true; }, "Spooler", "",
          "The specified service has been marked for deletion.", IDC_SVC_NAME},
-        {"invalid name", [&] { net.Fail("CreateServiceA", ERROR_INVALID_NAME); }, "Svc", "",
+        {"invalid name", [&] { net.Fail("CreateServiceW", ERROR_INVALID_NAME); }, "Svc", "",
          "The filename, directory name, or volume label syntax is incorrect.", IDC_SVC_NAME},
         {"access denied", [&] { net.Find("ALPHA")->managerDeniedAccess = SC_MANAGER_CREATE_SERVICE; }, "Svc", "",
          "Access is denied.", 0},
@@ -233,7 +233,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
         EXPECT_TRUE(leftOpen) << c.what;
         EXPECT_THAT(BoxTexts(), ElementsAre("Unable to install " + std::string(c.name) + " on ALPHA:\n" + c.text)) << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
-        EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what;
+        EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         net.ClearFaults();
         net.Find("ALPHA")->reachable = true;
@@ -243,7 +243,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
 }
 
 TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
-    net.Fail("ChangeServiceConfig2A", ERROR_ACCESS_DENIED);
+    net.Fail("ChangeServiceConfig2W", ERROR_ACCESS_DENIED);
     WithDialog([&](HWND dialog) {
         Fill(dialog, "Svc", "C:\\svc.exe");
         ::SetDlgItemTextA(dialog, IDC_SVC_DESCRIPTION, "about it");
@@ -253,15 +253,15 @@ TEST_F(InstallServiceTest, ADescriptionRefusedStillInstallsTheService) {
     EXPECT_THAT(BoxTexts(),
                 ElementsAre("The service Svc is installed on ALPHA, but its description could not be set:\nAccess is denied."));
     EXPECT_NE(nullptr, Find("Svc"));
-    EXPECT_EQ("Svc", Page().Text(Page().Selected(), 0));
+    EXPECT_EQ(L"Svc", Page().Text(Page().Selected(), 0));
 }
 
 TEST_F(InstallServiceTest, BrowseOnTheLocalComputerOnly) {
-    SelectTreePath("Microsoft Windows Network/OFFICE/" + net.localName);
+    SelectTreePath("Microsoft Windows Network/OFFICE/" + U8(net.localName));
     Command(ID_PAGE_SERVICES);
     net.openFileChoices = {"C:\\Program Files\\Tools\\agent.exe"};
     WithDialog([&](HWND dialog) {
-        EXPECT_EQ("Install Service on " + net.localName, title);
+        EXPECT_EQ("Install Service on " + U8(net.localName), title);
         ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_INS_BROWSE)));
         ClickButton(dialog, IDC_INS_BROWSE);
         // A path with a space is quoted, so that it cannot be read as a shorter program.
@@ -271,7 +271,7 @@ TEST_F(InstallServiceTest, BrowseOnTheLocalComputerOnly) {
         ClickButton(dialog, IDCANCEL);
     });
     EXPECT_EQ(2, net.CallCount("GetOpenFileNameA"));
-    EXPECT_EQ(0, net.CallCount("CreateServiceA")) << "Cancel installs nothing";
+    EXPECT_EQ(0, net.CallCount("CreateServiceW")) << "Cancel installs nothing";
 }
 
 TEST_F(InstallServiceTest, AnAccountThatCannotBeGrantedTheRightStillInstallsTheService) {
@@ -284,9 +284,9 @@ TEST_F(InstallServiceTest, AnAccountThatCannotBeGrantedTheRightStillInstallsTheS
     EXPECT_FALSE(leftOpen);
     EXPECT_THAT(BoxTexts(), ElementsAre("The service is installed, but the account .\\backup could not be granted the Log On "
                                         "As A Service right:\nAccess is denied."));
-    EXPECT_EQ(".\\backup", Find("Svc")->config.account);
+    EXPECT_EQ(L".\\backup", Find("Svc")->config.account);
     EXPECT_EQ(0, net.CallCount("LsaAddAccountRights"));
-    EXPECT_EQ("Svc", Page().Text(Page().Selected(), 0));
+    EXPECT_EQ(L"Svc", Page().Text(Page().Selected(), 0));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 

@@ -21,7 +21,7 @@ protected:
         for (const char* name : {"ALPHA", "BETA"}) {
             sim::Computer& c = *net.Find(name);
             c.shares = {{L"public", STYPE_DISKTREE, L"Everyone"}, {L"C$", STYPE_SPECIAL, L"Default share"}};
-            c.services = {{"Alerter", "Alerter", SERVICE_RUNNING}, {"Browser", "Computer Browser", SERVICE_STOPPED}};
+            c.services = {{L"Alerter", L"Alerter", SERVICE_RUNNING}, {L"Browser", L"Computer Browser", SERVICE_STOPPED}};
             c.processes = {{u"explorer", 120}, {u"winlogon", 24}};
             c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}};
         }
@@ -37,11 +37,14 @@ protected:
     // Every record alive stands for an item on show, and every item on show has its record.
     void ExpectRecordsOfWhatIsOnShow(const std::string& step) {
         int treeItems = static_cast<int>(TreeLines(Tree().Handle()).size());
+        int userNodes = static_cast<int>(TreeLines(Host().Users().Handle()).size());
         EXPECT_EQ(treeItems, CNetItem::Alive()) << step;
         EXPECT_EQ(RowsOnShow(), CListRecord::Alive()) << step;
-        EXPECT_EQ(treeItems + RowsOnShow(), fw::ItemRecord::Alive()) << step;
+        EXPECT_EQ(userNodes, CUserNode::Alive()) << step;
+        EXPECT_EQ(treeItems + RowsOnShow() + userNodes, fw::ItemRecord::Alive()) << step;
     }
-    // The Information and Users trees keep what they show in their items alone.
+    // The Information tree keeps what it shows in its items alone; every node of the Users
+    // tree has the record of the names it stands for.
     static bool AnyItemData(const fw::TreeCtrl& tree, HTREEITEM item) {
         for (; item; item = tree.Sibling(item)) {
             if (tree.Data(item) != 0 || AnyItemData(tree, tree.Child(item))) return true;
@@ -60,7 +63,7 @@ TEST_F(ItemRecordsTest, AsManyRecordsLiveAsItemsAreOnShow) {
     ASSERT_EQ(5, RowsOnShow());
     ExpectRecordsOfWhatIsOnShow("ALPHA's pages");
     EXPECT_FALSE(AnyItemData(Host().Info(), Host().Info().Root()));
-    EXPECT_FALSE(AnyItemData(Host().Users(), Host().Users().Root()));
+    EXPECT_TRUE(AnyItemData(Host().Users(), Host().Users().Root()));
 
     for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) {
         Command(page);
@@ -108,14 +111,14 @@ WNDPROC g_listProc = nullptr;
 std::vector<int> g_aliveAtInsert;
 
 LRESULT CALLBACK RefusingList(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == LVM_INSERTITEMA) {
+    if (msg == LVM_INSERTITEMW) {
         g_aliveAtInsert.push_back(CListRecord::Alive());
-        if (std::strcmp(reinterpret_cast<const LVITEMA*>(lp)->pszText, "b.exe") == 0) return -1;
+        if (std::wcscmp(reinterpret_cast<const LVITEMW*>(lp)->pszText, L"b.exe") == 0) return -1;
     }
     return ::CallWindowProcA(g_listProc, hwnd, msg, wp, lp);
 }
 
-std::unique_ptr<CProcessItem> Process(const char* name, const char* id) {
+std::unique_ptr<CProcessItem> Process(const wchar_t* name, const wchar_t* id) {
     auto record = std::make_unique<CProcessItem>();
     record->m_strName = name;
     record->m_strId = id;
@@ -138,16 +141,16 @@ TEST(ListFill, ARefusedRowFreesItsRecordAtOnceAndTheRestGoWithTheWindow) {
     list.InsertColumn(1, "Process ID", 70);
     {
         CRowBatch rows(2);
-        rows.Add(Process("c.exe", "    3"), 4);
-        rows.Add(Process("b.exe", "    2"), 4);
-        rows.Add(Process("a.exe", "    1"), 4);
+        rows.Add(Process(L"c.exe", L"    3"), 4);
+        rows.Add(Process(L"b.exe", L"    2"), 4);
+        rows.Add(Process(L"a.exe", L"    1"), 4);
         rows.AddTo(list);
         // Rows come in text order; the refused record was gone before c.exe came.
         EXPECT_THAT(g_aliveAtInsert, ElementsAre(3, 3, 2));
         EXPECT_EQ(2, CListRecord::Alive());
     }
     std::vector<std::string> shown;
-    for (int row = 0; row < list.Count(); ++row) shown.push_back(list.Text(row, 0) + " |" + list.Text(row, 1));
+    for (int row = 0; row < list.Count(); ++row) shown.push_back(U8(list.Text(row, 0) + L" |" + list.Text(row, 1)));
     EXPECT_THAT(shown, ElementsAre("a.exe |    1", "c.exe |    3"));
     EXPECT_EQ(2, CListRecord::Alive());
     ::DestroyWindow(parent.Handle());
@@ -181,7 +184,7 @@ TEST(ListFill, EmptyingTheListFreesEveryRecordOnceWithoutANotificationPerRow) {
     list.InsertColumn(1, "Process ID", 70);
     auto fill = [&] {
         CRowBatch rows(2);
-        for (const char* name : {"a.exe", "b.exe", "c.exe"}) rows.Add(Process(name, "    1"), 4);
+        for (const wchar_t* name : {L"a.exe", L"b.exe", L"c.exe"}) rows.Add(Process(name, L"    1"), 4);
         rows.AddTo(list);
     };
     fill();

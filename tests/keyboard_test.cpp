@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         BuildSmallNetwork(net);
         net.Local().shares = {{L"public", STYPE_DISKTREE, L"", L"C:\\PUBLIC"}, {L"laser", STYPE_PRINTQ, L"", L""}};
-        net.Local().services = {{"Alerter", "Alerter", SERVICE_STOPPED}, {"Spooler", "Print Spooler", SERVICE_RUNNING}};
+        net.Local().services = {{L"Alerter", L"Alerter", SERVICE_STOPPED}, {L"Spooler", L"Print Spooler", SERVICE_RUNNING}};
         net.Local().processes = {{u"Idle", 0}, {u"notepad", 300}};
         Start();
     }

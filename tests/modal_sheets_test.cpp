@@ -20,11 +20,11 @@ protected:
         sim::Computer& alpha = *net.Find("ALPHA");
         AddAlphaAccounts(alpha);
         alpha.shares = {{L"public", STYPE_DISKTREE, L"Files for everyone", L"C:\\PUBLIC", 10}};
-        alpha.services = {{"Fax", "Fax Service", SERVICE_STOPPED},
-                          {"Spooler", "Print Spooler", SERVICE_RUNNING},
-                          {"Messenger", "Messenger", SERVICE_PAUSED},
-                          {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING}};
-        for (sim::Service& s : alpha.services) s.config.description = "as it was";
+        alpha.services = {{L"Fax", L"Fax Service", SERVICE_STOPPED},
+                          {L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                          {L"Messenger", L"Messenger", SERVICE_PAUSED},
+                          {L"RpcSs", L"Remote Procedure Call", SERVICE_RUNNING}};
+        for (sim::Service& s : alpha.services) s.config.description = L"as it was";
         net.hasShareLibrary = true;
         net.onShareManage = [this](HWND owner, LPCWSTR machine) {
             shareManageOwner = owner;
@@ -85,7 +85,7 @@ protected:
     // The writes of every sheet, by name.
     int Writes() const {
         int n = 0;
-        for (const char* call : {"ChangeServiceConfigA", "ChangeServiceConfig2A", "NetUserSetInfo", "NetGroupSetInfo",
+        for (const char* call : {"ChangeServiceConfigW", "ChangeServiceConfig2W", "NetUserSetInfo", "NetGroupSetInfo",
                                  "NetLocalGroupSetInfo", "NetShareSetInfo"}) {
             n += net.CallCount(call);
         }
@@ -163,7 +163,7 @@ TEST_F(ModalSheetsTest, TheSystemsDriveDialogsAreOwnedByTheMainWindow) {
     Command(ID_MAP_DRIVE);
     Command(ID_DISCONNECT_DRIVE);
     HWND frame = Frame().Handle();
-    EXPECT_THAT(Details("WNetConnectionDialog1A"), ::testing::SizeIs(1));
+    EXPECT_THAT(Details("WNetConnectionDialog1W"), ::testing::SizeIs(1));
     EXPECT_THAT(net.driveDialogOwners, ElementsAre(frame, frame, frame));
 }
 
@@ -206,9 +206,9 @@ TEST_F(ModalSheetsTest, EscInAnEditOfAnyPageCancelsTheSheet) {
         EXPECT_TRUE(closed) << c.what;
         EXPECT_TRUE(pageShown) << c.what << ": the page ended itself and left the sheet blank";
         EXPECT_EQ(0, Writes()) << c.what;
-        EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what << ": nothing changed, the page stays";
+        EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << c.what << ": nothing changed, the page stays";
     }
-    for (const sim::Service& s : net.Find("ALPHA")->services) EXPECT_EQ("as it was", s.config.description) << s.name;
+    for (const sim::Service& s : net.Find("ALPHA")->services) EXPECT_EQ(L"as it was", s.config.description) << U8(s.name);
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -252,7 +252,7 @@ TEST_F(ModalSheetsTest, ApplyPressedByKeyboardPassesTheFocusOn) {
         const char* write;
     };
     const Case cases[] = {
-        {{"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES}, IDC_SVC_DISPLAY, "ChangeServiceConfigA"},
+        {{"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES}, IDC_SVC_DISPLAY, "ChangeServiceConfigW"},
         {{"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES}, IDC_NU_DESCRIPTION, "NetUserSetInfo"},
         {{"group sheet", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES}, IDC_GP_DESCRIPTION, "NetLocalGroupSetInfo"},
     };

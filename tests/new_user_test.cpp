@@ -78,7 +78,7 @@ TEST_F(NewUserTest, CreatesTheAccountThenItsFullNameAndGroups) {
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_THAT(PageLines(), Contains("    OFFICE\\jdoe"));
     EXPECT_EQ("jdoe", SelectedText());
-    EXPECT_EQ("Engineers", Page().Text(Page().Parent(Page().Selection())));
+    EXPECT_EQ(L"Engineers", Page().Text(Page().Parent(Page().Selection())));
     const sim::User* made = FindUser(L"jdoe");
     ASSERT_NE(nullptr, made);
     EXPECT_TRUE(made->hasPassword);
@@ -221,7 +221,7 @@ TEST_F(NewUserTest, StepsThatFailAfterTheAccountExistsAreReportedByName) {
     EXPECT_NE(nullptr, FindUser(L"jdoe"));
     EXPECT_EQ(0, net.CallCount("NetUserDel"));
     EXPECT_EQ("jdoe", SelectedText());
-    EXPECT_EQ("Domain Users", Page().Text(Page().Parent(Page().Selection())));
+    EXPECT_EQ(L"Domain Users", Page().Text(Page().Parent(Page().Selection())));
 }
 
 TEST_F(NewUserTest, CopyFillsDescriptionFlagsAndGroupsButNotNameOrPassword) {
@@ -317,7 +317,7 @@ TEST_F(NewUserTest, TheGroupEveryNewAccountJoinsIsNotAskedForAgain) {
         ASSERT_NE(nullptr, group);
         EXPECT_EQ(std::wstring(name.begin(), name.end()), group->members.back().name) << c.joined;
         // The page shows the account in the first group it is in.
-        EXPECT_EQ(c.selected, Page().Text(Page().Parent(Page().Selection())));
+        EXPECT_EQ(c.selected, U8(Page().Text(Page().Parent(Page().Selection()))));
     }
 }
 

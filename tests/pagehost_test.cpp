@@ -43,11 +43,11 @@ TEST_F(PageHostTest, PagesHaveTheirClassesIdsAndStyles) {
 TEST_F(PageHostTest, PagesLoadLazilyOncePerMachine) {
     Command(ID_PAGE_SERVICES);
     Command(ID_PAGE_USERS);
-    int services = net.CallCount("OpenSCManagerA"), users = net.CallCount("NetLocalGroupEnum");
+    int services = net.CallCount("OpenSCManagerW"), users = net.CallCount("NetLocalGroupEnum");
     Command(ID_PAGE_SERVICES);
     Command(ID_PAGE_USERS);
     Command(ID_PAGE_USERS);  // the page on show, chosen again: hidden and shown, not reloaded
-    EXPECT_EQ(services, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(services, net.CallCount("OpenSCManagerW"));
     EXPECT_EQ(users, net.CallCount("NetLocalGroupEnum"));
     EXPECT_TRUE(::IsWindowVisible(Host().m_pPages[2]->Handle()));
 }
@@ -90,9 +90,9 @@ TEST_F(PageHostTest, PageRefreshReloadsOnlyThePageOnShowWhicheverPaneIsActive) {
     Command(ID_PAGE_SHARES);
     Command(ID_PAGE_SERVICES);
     Frame().m_wndSplitter.SetActivePane(&Tree());
-    int shares = net.CallCount("NetShareEnum"), services = net.CallCount("OpenSCManagerA");
+    int shares = net.CallCount("NetShareEnum"), services = net.CallCount("OpenSCManagerW");
     Command(ID_PAGE_REFRESH);
-    EXPECT_EQ(services + 1, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(services + 1, net.CallCount("OpenSCManagerW"));
     EXPECT_EQ(shares, net.CallCount("NetShareEnum"));
     EXPECT_TRUE(Host().IsLoaded(1));
 }
@@ -112,10 +112,10 @@ TEST_F(PageHostTest, TheWaitCursorShowsWhileALoadReadsTheMachine) {
          [&] { SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1"); }, "NetServerGetInfo", "SERVER1", true},
         {"a page shown the first time", [&] { Command(ID_PAGE_SHARES); }, "NetShareEnum", "SERVER1", true},
         {"a domain expanded the first time", [&] { ExpandTreePath("Microsoft Windows Network/LAB"); },
-         "WNetOpenEnumA", "LAB", true},
+         "WNetOpenEnumW", "LAB", true},
         {"the page refresh", [&] { Command(ID_PAGE_REFRESH); }, "NetShareEnum", "SERVER1", false},
-        {"the top level of the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumA", "(top)", false},
-        {"the first provider expanded by the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumA",
+        {"the top level of the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumW", "(top)", false},
+        {"the first provider expanded by the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumW",
          "Microsoft Windows Network", true},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,7 @@ protected:
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 2); }
     std::string SelectedRow() {
         int row = Page().Selected();
-        return row < 0 ? std::string("(none)") : Page().Text(row, 0) + " |" + Page().Text(row, 1);
+        return row < 0 ? std::string("(none)") : U8(Page().Text(row, 0) + L" |" + Page().Text(row, 1));
     }
     // Kills the row `name`, answering the question with `answer`.
     void Kill(const std::string& name, int answer = IDYES) {
@@ -110,22 +110,22 @@ TEST_F(ProcessCommandsTest, OnlyTheLocalComputerWithoutProcessesInItsDataUsesASn
     for (const Case& c : cases) {
         if (c.localPerfListsProcesses) net.Local().counterTable = perf::StandardCounterTable();
         net.ClearRecords();
-        Page().LoadForMachine(c.machine);
+        Page().LoadForMachine(W(c.machine));
         EXPECT_EQ(c.snapshot ? 1 : 0, net.CallCount("CreateToolhelp32Snapshot")) << c.what;
         EXPECT_EQ(5u, Rows().size()) << c.what;
     }
     // A remote machine whose data lists nothing stays empty.
     net.Find("ALPHA")->processes.clear();
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_TRUE(Rows().empty());
 }
 
 TEST_F(ProcessCommandsTest, ASnapshotThatFailsLeavesThePageEmptyQuietly) {
     StartOn(kLocalPath, ID_PAGE_PROCESSES);
-    for (const char* call : {"CreateToolhelp32Snapshot", "Process32First"}) {
+    for (const char* call : {"CreateToolhelp32Snapshot", "Process32FirstW"}) {
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
-        Page().LoadForMachine("\\\\LOCALPC");
+        Page().LoadForMachine(L"\\\\LOCALPC");
         EXPECT_TRUE(Rows().empty()) << call;
         EXPECT_TRUE(net.messageBoxes.empty() && net.beeps.empty()) << call;
         EXPECT_TRUE(net.OpenResources().empty()) << call;
@@ -325,7 +325,7 @@ TEST_F(ProcessCommandsTest, SpawnOnTheLocalComputerSelectsTheNewRow) {
         Type(dialog, IDC_SPAWN_FOLDER, "C:\\windows");
         ClickButton(dialog, IDOK);
     });
-    EXPECT_THAT(Details("CreateProcessA"), ElementsAre("(none)|notepad.exe C:\\notes.txt|C:\\windows|0 0"));
+    EXPECT_THAT(Details("CreateProcessW"), ElementsAre("(none)|notepad.exe C:\\notes.txt|C:\\windows|0 0"));
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_EQ("notepad.exe | 5000", SelectedRow());
     EXPECT_EQ(Page().Handle(), ::GetFocus());
@@ -336,7 +336,7 @@ TEST_F(ProcessCommandsTest, SpawnOnTheLocalComputerSelectsTheNewRow) {
         Type(dialog, IDC_SPAWN_COMMAND, "\"C:\\Program Files\\Tool\\tool.exe\" -x");
         ClickButton(dialog, IDOK);
     });
-    EXPECT_THAT(Details("CreateProcessA"), ElementsAre("(none)|\"C:\\Program Files\\Tool\\tool.exe\" -x|(none)|0 0"));
+    EXPECT_THAT(Details("CreateProcessW"), ElementsAre("(none)|\"C:\\Program Files\\Tool\\tool.exe\" -x|(none)|0 0"));
     EXPECT_EQ("tool.exe | 5004", SelectedRow());
 }
 
@@ -351,7 +351,7 @@ TEST_F(ProcessCommandsTest, SpawnOnAnotherComputerUsesItsManagementService) {
     });
     EXPECT_THAT(Details("ManagementExecMethod"),
                 ElementsAre("ALPHA Win32_Process Create CommandLine=cmd.exe /c backup CurrentDirectory=D:\\jobs"));
-    EXPECT_EQ(0, net.CallCount("CreateProcessA"));
+    EXPECT_EQ(0, net.CallCount("CreateProcessW"));
     EXPECT_EQ("cmd.exe | 5000", SelectedRow());
     Spawn([&](HWND dialog) {
         Type(dialog, IDC_SPAWN_COMMAND, "calc");
@@ -369,7 +369,7 @@ TEST_F(ProcessCommandsTest, SpawnQuotesAnUnquotedProgramWithASpace) {
         Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent.exe -x");
         ClickButton(dialog, IDOK);
     });
-    EXPECT_THAT(Details("CreateProcessA"), ElementsAre("(none)|\"C:\\Program Files\\Acme\\agent.exe\" -x|(none)|0 0"));
+    EXPECT_THAT(Details("CreateProcessW"), ElementsAre("(none)|\"C:\\Program Files\\Acme\\agent.exe\" -x|(none)|0 0"));
     EXPECT_EQ("agent.exe | 5000", SelectedRow());
     Spawn([&](HWND dialog) {
         Type(dialog, IDC_SPAWN_COMMAND, "C:\\Program Files\\Acme\\agent -x");
@@ -381,7 +381,7 @@ TEST_F(ProcessCommandsTest, SpawnQuotesAnUnquotedProgramWithASpace) {
     });
     EXPECT_THAT(BoxTexts(), ElementsAre("Command line: the command holds a space but names no .exe, .com, .bat or .cmd "
                                         "program; put the program in quotes."));
-    EXPECT_EQ(0, net.CallCount("CreateProcessA"));
+    EXPECT_EQ(0, net.CallCount("CreateProcessW"));
 
     SelectTreePath(kAlphaPath);
     Spawn([&](HWND dialog) {
@@ -402,7 +402,7 @@ TEST_F(ProcessCommandsTest, SpawnChecksTheCommandLineAndKeepsTheInputOnFailure) 
     };
     const Case cases[] = {
         {kLocalPath, "LOCALPC", [](sim::Network& n) { n.Local().startRefusal = ERROR_FILE_NOT_FOUND; }, ERROR_FILE_NOT_FOUND},
-        {kLocalPath, "LOCALPC", [](sim::Network& n) { n.Fail("CreateProcessA", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
+        {kLocalPath, "LOCALPC", [](sim::Network& n) { n.Fail("CreateProcessW", ERROR_ACCESS_DENIED); }, ERROR_ACCESS_DENIED},
         {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->startRefusal = ERROR_ACCESS_DENIED; }, ERROR_ACCESS_DENIED},
         {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->startRefusal = ERROR_PATH_NOT_FOUND; }, ERROR_PATH_NOT_FOUND},
         {kAlphaPath, "ALPHA", [](sim::Network& n) { n.Find("ALPHA")->managementReachable = false; }, RPC_S_SERVER_UNAVAILABLE},
@@ -418,7 +418,7 @@ TEST_F(ProcessCommandsTest, SpawnChecksTheCommandLineAndKeepsTheInputOnFailure) 
             ClickButton(dialog, IDOK);
             EXPECT_EQ("The Command line field is empty: type the program to start and its arguments.", LastBox().text);
             EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastBox().flags);
-            EXPECT_EQ(0, net.CallCount("CreateProcessA") + net.CallCount("ConnectManagement"));
+            EXPECT_EQ(0, net.CallCount("CreateProcessW") + net.CallCount("ConnectManagement"));
             EXPECT_TRUE(::IsWindow(dialog));
             EXPECT_EQ(::GetDlgItem(dialog, IDC_SPAWN_COMMAND), ::GetFocus());
             // Refused: the system's text, the dialog stays open with what was typed.
@@ -473,7 +473,7 @@ TEST_F(ProcessCommandsTest, TheDialogBrowsesTabsEscapesAndSitsOverTheFrame) {
             ::PostMessageA(::GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0);
         });
     });
-    EXPECT_EQ(0, net.CallCount("CreateProcessA"));
+    EXPECT_EQ(0, net.CallCount("CreateProcessW"));
     EXPECT_EQ(5u, Rows().size());
 }
 

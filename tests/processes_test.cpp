@@ -20,15 +20,15 @@ protected:
     std::vector<std::string> Read(const std::string& machine) {
         std::vector<std::string> names;
         HKEY local = nullptr, performance = nullptr;
-        if (!ConnectRegistry(machine, local, performance)) return names;
-        for (const ProcessEntry& e : ReadProcessList(local, performance)) names.push_back(e.name + "=" + std::to_string(e.id));
+        if (!ConnectRegistry(W(machine), local, performance)) return names;
+        for (const ProcessEntry& e : ReadProcessList(local, performance)) names.push_back(U8(NameOf(e)) + "=" + std::to_string(e.id));
         CloseRegistry(local, performance);
         return names;
     }
 };
 
 TEST_F(ProcessesTest, ListsNamesWithExeAndPaddedIds) {
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre("A.exe |     8", "b.exe |   164", "Idle.exe |     0", "System.exe |  1204"));
     EXPECT_EQ(4, RowImage(Page().Handle(), 0));
     LVCOLUMNA column{};
@@ -39,14 +39,14 @@ TEST_F(ProcessesTest, ListsNamesWithExeAndPaddedIds) {
     EXPECT_THAT(Details("RegOpenKeyExA"),
                 ElementsAre("software\\microsoft\\windows nt\\currentversion\\perflib\\009 0 131097"));
     EXPECT_EQ("230 51200 data", Details("RegQueryValueExA").back());
-    EXPECT_THAT(Details("RegConnectRegistryA"), ElementsAre("\\\\ALPHA local", "\\\\ALPHA performance"));
+    EXPECT_THAT(Details("RegConnectRegistryW"), ElementsAre("\\\\ALPHA local", "\\\\ALPHA performance"));
 }
 
 TEST_F(ProcessesTest, TheLocalComputerInAnyCaseOpensNoConnection) {
     net.Local().processes = {{u"Idle", 0}};
     EXPECT_THAT(Read("\\\\localpc"), ElementsAre("Idle.exe=0"));
     EXPECT_THAT(Read(""), ElementsAre("Idle.exe=0"));
-    EXPECT_EQ(0, net.CallCount("RegConnectRegistryA"));
+    EXPECT_EQ(0, net.CallCount("RegConnectRegistryW"));
     // The predefined roots are never closed.
     EXPECT_THAT(Details("RegCloseKey"), ::testing::Not(::testing::Contains("predefined")));
 }
@@ -58,12 +58,12 @@ TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOth
     };
     for (const Case& c : {Case{0, "performance"}, Case{1, "local"}}) {
         net.ClearRecords();
-        net.Fail("RegConnectRegistryA", ERROR_ACCESS_DENIED, 1, c.refused);
-        Page().LoadForMachine("\\\\ALPHA");
+        net.Fail("RegConnectRegistryW", ERROR_ACCESS_DENIED, 1, c.refused);
+        Page().LoadForMachine(L"\\\\ALPHA");
         EXPECT_TRUE(Rows().empty()) << c.closed;
         // The second connection is tried even when the first was refused; the one made is
         // closed, and nothing more is asked of the machine.
-        EXPECT_THAT(Details("RegConnectRegistryA"), ElementsAre("\\\\ALPHA local", "\\\\ALPHA performance")) << c.closed;
+        EXPECT_THAT(Details("RegConnectRegistryW"), ElementsAre("\\\\ALPHA local", "\\\\ALPHA performance")) << c.closed;
         EXPECT_EQ(1, net.CallCount("RegCloseKey")) << c.closed;
         EXPECT_EQ(0, net.CallCount("RegOpenKeyExA") + net.CallCount("RegQueryValueExA")) << c.closed;
         EXPECT_TRUE(net.OpenResources().empty()) << c.closed;
@@ -74,7 +74,7 @@ TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOth
 TEST_F(ProcessesTest, NamesTooLongForThePageAreUnknown) {
     sim::Computer& alpha = *net.Find("ALPHA");
     alpha.processes = {{std::u16string(259, u'a'), 1}, {std::u16string(260, u'b'), 2}, {u"Idle", 0}};
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre(std::string(259, 'a') + ".exe |     1", "Idle.exe |     0", "unknown |     2"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(ProcessesTest, TableCasesFromTheCounterNames) {
 TEST_F(ProcessesTest, SortsByTheTextsAndKeepsTheStateAcrossLoads) {
     net.Find("ALPHA")->processes = {{u"a", 99999}, {u"b", 100000}, {u"c", 8}, {u"d", 164}, {u"e", 1204}};
     Command(ID_VIEW_DETAILS);
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_EQ("a.exe | 99999", Rows()[0]);
     ClickColumn(Page().Handle(), 1);  // first click: descending
     // The texts are compared: "100000" sorts before "99999", spaces before digits.
@@ -178,19 +178,19 @@ TEST_F(ProcessesTest, SortsByTheTextsAndKeepsTheStateAcrossLoads) {
 TEST_F(ProcessesTest, NamesFoldCaseWhenSorted) {
     net.Find("ALPHA")->processes = {{u"b", 1}, {u"A", 2}};
     Command(ID_VIEW_DETAILS);
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre("A.exe |     2", "b.exe |     1"));
 }
 
 TEST_F(ProcessesTest, AnUnreachableMachineGivesAnEmptyListQuietly) {
-    Page().LoadForMachine("\\\\NOWHERE");
+    Page().LoadForMachine(L"\\\\NOWHERE");
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(net.beeps.empty());
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 
 TEST_F(ProcessesTest, RightClickMenuOnlyOffTheRows) {
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     SelectRow(Page().Handle(), "A.exe");
     RightClick(Page().Handle(), true);
     EXPECT_TRUE(net.popups.empty());

@@ -23,7 +23,7 @@ protected:
         for (int i = 0; i < 80; ++i) {
             char name[16];
             std::snprintf(name, sizeof name, "Svc%02d", i);
-            local.services.push_back({name, std::string("Service ") + name, SERVICE_STOPPED});
+            local.services.push_back({W(name), W(std::string("Service ") + name), SERVICE_STOPPED});
             std::snprintf(name, sizeof name, "share%02d", i);
             local.shares.push_back({std::wstring(name, name + 7), STYPE_DISKTREE, L"", L"C:\\X"});
         }
@@ -53,7 +53,7 @@ protected:
     std::string SelectedNode(int index) {
         fw::TreeCtrl& tree = static_cast<fw::TreeCtrl&>(*Host().m_pPages[index]);
         std::string path;
-        for (HTREEITEM item = tree.Selection(); item; item = tree.Parent(item)) path = "/" + tree.Text(item) + path;
+        for (HTREEITEM item = tree.Selection(); item; item = tree.Parent(item)) path = "/" + U8(tree.Text(item)) + path;
         return path.empty() ? "(none)" : path.substr(1);
     }
     void SelectNode(int index, const std::string& path) {
@@ -64,7 +64,7 @@ protected:
             size_t slash = path.find('/', start);
             std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             for (found = nullptr; item; item = tree.Sibling(item)) {
-                if (tree.Text(item) == part) {
+                if (U8(tree.Text(item)) == part) {
                     found = item;
                     break;
                 }

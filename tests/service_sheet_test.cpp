@@ -1,6 +1,7 @@
 // The service's property sheet over the simulated network: what each page reads and writes,
 // the checks before any call, the refusals that keep what was typed, Apply, OK and Cancel, the
 // state buttons, both dependency trees, and the password that is left nowhere.
+#include "framework/strings.h"
 #include "pages/secret_field.h"
 #include "pages/services/secret_text.h"
 #include "pages/services/service_ctrl.h"
@@ -25,32 +26,33 @@ protected:
     void SetUp() override {
         BuildSmallNetwork(net);
         sim::Computer& alpha = *net.Find("ALPHA");
-        alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
-                          {"RpcSs", "Remote Procedure Call", SERVICE_RUNNING},
-                          {"Fax", "Fax Service", SERVICE_STOPPED},
-                          {"Messenger", "Messenger", SERVICE_PAUSED}};
-        sim::ServiceConfig& spooler = Service("Spooler").config;
+        alpha.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                          {L"RpcSs", L"Remote Procedure Call", SERVICE_RUNNING},
+                          {L"Fax", L"Fax Service", SERVICE_STOPPED},
+                          {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        sim::ServiceConfig& spooler = Service(L"Spooler").config;
         spooler.start = SERVICE_AUTO_START;
-        spooler.path = "C:\\WINNT\\system32\\spoolss.exe";
-        spooler.group = "SpoolerGroup";
-        spooler.dependencies = {"RpcSs", "+PrintGroup"};
-        spooler.description = "Keeps print jobs";
+        spooler.path = L"C:\\WINNT\\system32\\spoolss.exe";
+        spooler.group = L"SpoolerGroup";
+        spooler.dependencies = {L"RpcSs", L"+PrintGroup"};
+        spooler.description = L"Keeps print jobs";
         spooler.resetPeriod = 2 * 86400;
         spooler.actions = {{SC_ACTION_RESTART, 120000}, {SC_ACTION_RUN_COMMAND, 120000}};
-        spooler.command = "\"C:\\Program Files\\notify.exe\" /s Spooler";
-        Service("Fax").config.dependencies = {"Spooler"};
-        Service("Messenger").config.dependencies = {"+SpoolerGroup"};
-        Service("RpcSs").config.dependencies = {"Dcom"};
+        spooler.command = L"\"C:\\Program Files\\notify.exe\" /s Spooler";
+        Service(L"Fax").config.dependencies = {L"Spooler"};
+        Service(L"Messenger").config.dependencies = {L"+SpoolerGroup"};
+        Service(L"RpcSs").config.dependencies = {L"Dcom"};
         alpha.users = {{L"printer"}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
-    sim::Service& Service(const std::string& name) {
+    sim::Service& Service(const std::wstring& name) {
         for (sim::Service& s : net.Find("ALPHA")->services) {
             if (s.name == name) return s;
         }
-        throw std::runtime_error(name);
+        throw std::runtime_error(fw::ToUtf8(name));
     }
+    sim::Service& Service(const char* name) { return Service(fw::FromUtf8(name)); }
 
     // Opens the sheet of `service` with command 32831 and runs `steps` on it; Cancel closes
     // what the steps leave open. False when no sheet opened.
@@ -105,7 +107,7 @@ protected:
     std::vector<std::string> Writes() const {
         std::vector<std::string> lines;
         for (const sim::Call& call : net.calls) {
-            if (call.name == "ChangeServiceConfigA" || call.name == "ChangeServiceConfig2A") {
+            if (call.name == "ChangeServiceConfigW" || call.name == "ChangeServiceConfig2W") {
                 lines.push_back(call.name + " " + call.detail);
             }
         }
@@ -114,7 +116,7 @@ protected:
     std::vector<std::string> Opens() const {
         std::vector<std::string> lines;
         for (const sim::Call& call : net.calls) {
-            if (call.name == "OpenServiceA") lines.push_back(call.detail);
+            if (call.name == "OpenServiceW") lines.push_back(call.detail);
         }
         return lines;
     }
@@ -181,26 +183,26 @@ TEST_F(ServiceSheetTest, ApplyWritesOnlyWhatChangedAndShowsWhatTheMachineNowRepo
         net.ClearRecords();
         Press(sheet, PSBTN_APPLYNOW);
         EXPECT_TRUE(::IsWindow(sheet)) << "Apply keeps the sheet open";
-        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 1 Holds print jobs"));
+        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2W 1 Holds print jobs"));
         EXPECT_THAT(Opens(), Contains("Spooler " + kChange)) << "change access only to write";
-        EXPECT_GT(net.CallCount("EnumServicesStatusA"), 0) << "the Services page reloads";
+        EXPECT_GT(net.CallCount("EnumServicesStatusW"), 0) << "the Services page reloads";
         EXPECT_FALSE(Enabled(sheet, kApplyButton));
 
         net.ClearRecords();
         Choose(page, IDC_SVC_STARTTYPE, "Disabled");
         Press(sheet, PSBTN_APPLYNOW);
-        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - 4 - (none) (none) (none) (none) (none) (none)"));
+        EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW - 4 - (none) (none) (none) (none) (none) (none)"));
 
         net.ClearRecords();
         Type(page, IDC_SVC_DISPLAY, "Printing");
         Press(sheet, PSBTN_OK);
     });
     EXPECT_FALSE(leftOpen) << "OK closes after writing";
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) (none) (none) Printing"));
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW - - - (none) (none) (none) (none) (none) Printing"));
     EXPECT_EQ(static_cast<DWORD>(SERVICE_DISABLED), Service("Spooler").config.start);
-    EXPECT_EQ("Printing", Service("Spooler").display);
-    EXPECT_EQ("Holds print jobs", Service("Spooler").config.description);
-    EXPECT_EQ("Spooler", Page().Text(Page().Selected(), 0)) << "the row stays selected after the reload";
+    EXPECT_EQ(L"Printing", Service("Spooler").display);
+    EXPECT_EQ(L"Holds print jobs", Service("Spooler").config.description);
+    EXPECT_EQ(L"Spooler", Page().Text(Page().Selected(), 0)) << "the row stays selected after the reload";
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -220,8 +222,8 @@ TEST_F(ServiceSheetTest, CancelAndUnchangedOkWriteNothing) {
         Press(sheet, PSBTN_OK);
     });
     EXPECT_TRUE(Writes().empty());
-    EXPECT_EQ("Print Spooler", Service("Spooler").display);
-    EXPECT_EQ(0, net.CallCount("ChangeServiceConfigA"));
+    EXPECT_EQ(L"Print Spooler", Service("Spooler").display);
+    EXPECT_EQ(0, net.CallCount("ChangeServiceConfigW"));
 }
 
 TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
@@ -236,13 +238,13 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         {"display name in use", [] {}, "The name is already in use as either a service name or a service display name."},
         {"marked for deletion while another program holds it",
          [&] {
-             heldManager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
-             held = net.OpenServiceA(heldManager, "Spooler", DELETE);
+             heldManager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+             held = net.OpenServiceW(heldManager, L"Spooler", DELETE);
              net.DeleteService(held);
          },
          "The specified service has been marked for deletion."},
-        {"manager unreachable", [&] { net.Fail("OpenSCManagerA", RPC_S_SERVER_UNAVAILABLE, 1); }, "The RPC server is unavailable."},
-        {"text unknown to the system", [&] { net.Fail("ChangeServiceConfigA", 0xE0001234u, 1); }, "Error 3758101044"},
+        {"manager unreachable", [&] { net.Fail("OpenSCManagerW", RPC_S_SERVER_UNAVAILABLE, 1); }, "The RPC server is unavailable."},
+        {"text unknown to the system", [&] { net.Fail("ChangeServiceConfigW", 0xE0001234u, 1); }, "Error 3758101044"},
     };
     for (const Case& c : cases) {
         net.ClearRecords();
@@ -263,8 +265,8 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         EXPECT_EQ("Unable to apply the changes to Spooler on ALPHA:\n" + std::string(c.text), net.messageBoxes[0].text)
             << c.what;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes[0].flags) << c.what;
-        EXPECT_EQ("Print Spooler", Service("Spooler").display) << c.what;
-        EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << c.what << ": nothing written, the page stays";
+        EXPECT_EQ(L"Print Spooler", Service("Spooler").display) << c.what;
+        EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << c.what << ": nothing written, the page stays";
         if (!held) {
             EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         }
@@ -276,13 +278,13 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
             net.CloseServiceHandle(heldManager);
             held = heldManager = nullptr;
             EXPECT_THROW(Service("Spooler"), std::runtime_error) << "removed once the last handle closed";
-            net.Find("ALPHA")->services.push_back({"Spooler", "Print Spooler", SERVICE_RUNNING});
+            net.Find(L"ALPHA")->services.push_back({L"Spooler", L"Print Spooler", SERVICE_RUNNING});
         }
     }
 }
 
 TEST_F(ServiceSheetTest, APartWrittenShowsWhatTheMachineNowReportsAndKeepsTheRest) {
-    net.Fail("ChangeServiceConfig2A", ERROR_ACCESS_DENIED);
+    net.Fail("ChangeServiceConfig2W", ERROR_ACCESS_DENIED);
     WithSheet("Spooler", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 0);
         Type(page, IDC_SVC_DISPLAY, "Printing");
@@ -294,11 +296,11 @@ TEST_F(ServiceSheetTest, APartWrittenShowsWhatTheMachineNowReportsAndKeepsTheRes
         Press(sheet, PSBTN_OK);
     });
     EXPECT_FALSE(leftOpen);
-    EXPECT_EQ("Printing", Service("Spooler").display);
-    EXPECT_EQ("typed", Service("Spooler").config.description);
+    EXPECT_EQ(L"Printing", Service("Spooler").display);
+    EXPECT_EQ(L"typed", Service("Spooler").config.description);
     // The second time only what had not been written.
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 1 typed"));
-    EXPECT_EQ("Printing", Page().Text(Page().Selected(), 1));
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2W 1 typed"));
+    EXPECT_EQ(L"Printing", Page().Text(Page().Selected(), 1));
 }
 
 TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
@@ -314,7 +316,7 @@ TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
     });
     EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to Spooler on ALPHA:\n"
                                         "The specified service does not exist as an installed service."));
-    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA")) << "nothing was written: the page stays as it was";
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << "nothing was written: the page stays as it was";
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -324,7 +326,7 @@ TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
     Command(ID_SERVICE_PROPERTIES);
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
     EXPECT_THAT(BoxTexts(), ElementsAre("Select one service for this operation"));
-    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 
     net.ClearRecords();
     Service("Spooler").deniedAccess = SERVICE_QUERY_CONFIG;
@@ -338,7 +340,7 @@ TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
     EXPECT_THAT(BoxTexts(),
                 ElementsAre("Unable to read the settings of Spooler on ALPHA:\nThe data area passed to a system call is too small."));
-    EXPECT_LE(net.CallCount("QueryServiceConfigA"), 3);
+    EXPECT_LE(net.CallCount("QueryServiceConfigW"), 3);
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -394,7 +396,7 @@ TEST_F(ServiceSheetTest, StateButtonsFollowTheStateAndRunTheOperations) {
             EXPECT_EQ(c.after, Field(page, IDC_SVC_STATE)) << c.service;
         });
         EXPECT_THAT(BoxTexts(), ElementsAre("Operation completed successfully")) << c.service;
-        EXPECT_EQ(c.service, Page().Text(Page().Selected(), 0));
+        EXPECT_EQ(c.service, U8(Page().Text(Page().Selected(), 0)));
         EXPECT_TRUE(net.OpenResources().empty());
     }
     // A refusal says what the operation says.
@@ -422,7 +424,7 @@ TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
         ::SendMessageA(dependents, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(fax));
         EXPECT_THAT(TreeLines(dependents), ElementsAre("Fax Service (Fax)", "  <No Dependencies>", "Messenger"));
     });
-    EXPECT_THAT(Details("EnumDependentServicesA"), Contains(::testing::StartsWith(std::to_string(SERVICE_STATE_ALL))));
+    EXPECT_THAT(Details("EnumDependentServicesW"), Contains(::testing::StartsWith(std::to_string(SERVICE_STATE_ALL))));
     // Each service opened with the one right its read needs: the rights compared whole.
     EXPECT_THAT(Opens(), ElementsAre("Spooler " + kQuery, "RpcSs " + kQueryConfig, "Spooler " + kDependents,
                                      "RpcSs " + kQueryConfig, "Dcom " + kQueryConfig, "Fax " + kDependents));
@@ -453,7 +455,7 @@ TEST_F(ServiceSheetTest, RecoveryPageReadsAndWritesTheFailureActions) {
         Type(page, IDC_SVC_PARAMETERS, "/s Spooler /q");
         Press(sheet, PSBTN_OK);
     });
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2A 2 reset 86400 command \"C:\\Program Files\\notify.exe\" /s Spooler /q "
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfig2W 2 reset 86400 command \"C:\\Program Files\\notify.exe\" /s Spooler /q "
                                       "actions 1/120000 3/120000 2/120000"));
     EXPECT_THAT(Opens(), Contains("Spooler " + std::to_string(SERVICE_CHANGE_CONFIG | SERVICE_START)))
         << "restart actions need the right to start the service";
@@ -509,7 +511,7 @@ TEST_F(ServiceSheetTest, RecoveryWritesBackWhatTheUserDidNotEdit) {
                                             {SC_ACTION_RUN_COMMAND, 120500},
                                             {SC_ACTION_RESTART, 60000},
                                             {SC_ACTION_NONE, 0}};
-    const std::string kCommand = "notify.exe  /failed";  // two spaces: not what the fields would join
+    const std::wstring kCommand = L"notify.exe  /failed";  // two spaces: not what the fields would join
     struct Case {
         const char* what;
         std::function<void(HWND)> edit;
@@ -546,7 +548,7 @@ TEST_F(ServiceSheetTest, RecoveryWritesBackWhatTheUserDidNotEdit) {
         config.resetPeriod = INFINITE;
         config.actions = kActions;
         config.command = kCommand;
-        config.rebootMessage = "Restarting";
+        config.rebootMessage = L"Restarting";
         net.ClearRecords();
         WithSheet("Spooler", [&](HWND sheet) {
             HWND page = ShowPage(sheet, 3);
@@ -561,7 +563,7 @@ TEST_F(ServiceSheetTest, RecoveryWritesBackWhatTheUserDidNotEdit) {
             EXPECT_EQ(c.actions[i].Delay, config.actions[i].Delay) << c.what << ", action " << i;
         }
         EXPECT_EQ(kCommand, config.command) << c.what;
-        EXPECT_EQ("Restarting", config.rebootMessage) << c.what;
+        EXPECT_EQ(L"Restarting", config.rebootMessage) << c.what;
         if (c.rights == 0) {
             EXPECT_TRUE(Writes().empty()) << c.what;
         } else {
@@ -577,7 +579,7 @@ TEST_F(ServiceSheetTest, RecoveryWritesBackWhatTheUserDidNotEdit) {
 // in the program's token for that one call, and the token is put back as it was.
 TEST_F(ServiceSheetTest, RestartingTheComputerIsWrittenWithTheShutdownPrivilege) {
     const std::vector<std::string> kCalls = {"OpenProcessToken", "LookupPrivilegeValueA", "AdjustTokenPrivileges",
-                                             "ChangeServiceConfig2A", "CloseHandle"};
+                                             "ChangeServiceConfig2W", "CloseHandle"};
     auto tokenCalls = [&] {
         std::vector<std::string> lines;
         for (const sim::Call& call : net.calls) {
@@ -595,7 +597,7 @@ TEST_F(ServiceSheetTest, RestartingTheComputerIsWrittenWithTheShutdownPrivilege)
     EXPECT_THAT(tokenCalls(),
                 ElementsAre("OpenProcessToken " + std::to_string(TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY),
                             "LookupPrivilegeValueA (local) SeShutdownPrivilege", "AdjustTokenPrivileges 1 2 previous",
-                            "ChangeServiceConfig2A 2 reset 172800 command (none) actions 2/120000 3/120000 3/120000",
+                            "ChangeServiceConfig2W 2 reset 172800 command (none) actions 2/120000 3/120000 3/120000",
                             "AdjustTokenPrivileges 1 0 no-previous", "CloseHandle "));
     EXPECT_TRUE(net.enabledPrivileges.empty()) << "put back as it was";
     EXPECT_EQ(SC_ACTION_REBOOT, Service("Spooler").config.actions[0].Type);
@@ -631,15 +633,15 @@ TEST_F(ServiceSheetTest, RestartingTheComputerIsWrittenWithTheShutdownPrivilege)
 
 // The simulated manager refuses a computer restart to a caller whose token lacks the privilege.
 TEST_F(ServiceSheetTest, TheManagerWantsTheShutdownPrivilegeForAComputerRestart) {
-    SC_HANDLE manager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
-    SC_HANDLE service = net.OpenServiceA(manager, "Fax", SERVICE_CHANGE_CONFIG);
+    SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE service = net.OpenServiceW(manager, L"Fax", SERVICE_CHANGE_CONFIG);
     SC_ACTION reboot{SC_ACTION_REBOOT, 0};
-    SERVICE_FAILURE_ACTIONSA info{0, nullptr, nullptr, 1, &reboot};
-    EXPECT_FALSE(net.ChangeServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info));
+    SERVICE_FAILURE_ACTIONSW info{0, nullptr, nullptr, 1, &reboot};
+    EXPECT_FALSE(net.ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info));
     EXPECT_EQ(static_cast<DWORD>(ERROR_PRIVILEGE_NOT_HELD), net.GetLastError());
     EXPECT_TRUE(Service("Fax").config.actions.empty());
     net.enabledPrivileges = {sim::Network::kShutdownPrivilege};
-    EXPECT_TRUE(net.ChangeServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info));
+    EXPECT_TRUE(net.ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info));
     EXPECT_EQ(1u, Service("Fax").config.actions.size());
     net.CloseServiceHandle(service);
     net.CloseServiceHandle(manager);
@@ -687,8 +689,8 @@ TEST_F(ServiceSheetTest, RecoveryChecksItsFieldsAndSaysWhenItCannotBeRead) {
 constexpr char kPassword[] = "Zq7-unusual-Passw0rd-and-its-tail-7Hq2Lp9Z";
 constexpr const char* kPasswordTail = kPassword + 21;
 
-bool MemoryHolds(const char* pattern) {
-    size_t n = std::strlen(pattern);
+// Whether the process's memory holds the bytes anywhere but at `pattern` itself.
+bool MemoryHoldsBytes(const char* pattern, size_t n) {
     MEMORY_BASIC_INFORMATION info{};
     for (const char* p = nullptr; ::VirtualQuery(p, &info, sizeof info) == sizeof info;
          p = static_cast<const char*>(info.BaseAddress) + info.RegionSize) {
@@ -702,6 +704,13 @@ bool MemoryHolds(const char* pattern) {
         }
     }
     return false;
+}
+
+// Whether the text is held anywhere, narrow or wide: the controls and the calls hold it wide.
+bool MemoryHolds(const char* pattern) {
+    std::wstring wide(pattern, pattern + std::strlen(pattern));
+    return MemoryHoldsBytes(pattern, std::strlen(pattern)) ||
+           MemoryHoldsBytes(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
 }
 
 TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
@@ -727,9 +736,10 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
     });
     EXPECT_THAT(BoxTexts(), ElementsAre("Confirm password: the password and its confirmation differ.",
                                         "The account .\\printer has been granted the Log On As A Service right."));
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA - - - (none) (none) (none) .\\printer (password) (none)"));
-    EXPECT_EQ(".\\printer", Service("Spooler").config.account);
-    EXPECT_EQ(sim::Network::PasswordPrint(kPassword), Service("Spooler").config.passwordPrint);
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW - - - (none) (none) (none) .\\printer (password) (none)"));
+    EXPECT_EQ(L".\\printer", Service("Spooler").config.account);
+    EXPECT_EQ(sim::Network::PasswordPrint(std::wstring(kPassword, kPassword + std::strlen(kPassword)).c_str()),
+              Service("Spooler").config.passwordPrint);
     for (const sim::Call& call : net.calls) EXPECT_EQ(std::string::npos, call.detail.find(kPassword)) << call.name;
     EXPECT_FALSE(MemoryHolds(kPasswordTail));
 }
@@ -772,7 +782,7 @@ TEST(SecretText, IsWipedWhenItGoes) {
     std::memset(storage, 0xCC, sizeof storage);
     auto* secret = new (storage) CSecretText;
     secret->Read(edit);
-    EXPECT_EQ(0, std::strcmp(secret->c_str(), kPassword));
+    EXPECT_EQ(std::wstring(kPassword, kPassword + std::strlen(kPassword)), secret->c_str());
     secret->~CSecretText();
     const unsigned char zeros[sizeof storage] = {};
     EXPECT_EQ(0, std::memcmp(storage, zeros, sizeof storage));
@@ -782,7 +792,7 @@ TEST(SecretText, IsWipedWhenItGoes) {
 }
 
 TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
-    Service("Spooler").config.account = "OFFICE\\printer";
+    Service(L"Spooler").config.account = L"OFFICE\\printer";
     WithSheet("Spooler", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 1);
         EXPECT_TRUE(::IsDlgButtonChecked(page, IDC_SVC_THISACCOUNT));
@@ -792,8 +802,8 @@ TEST_F(ServiceSheetTest, LogOnBackToLocalSystemWithTheDesktop) {
         Click(page, IDC_SVC_INTERACT);
         Press(sheet, PSBTN_OK);
     });
-    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigA 272 - - (none) (none) (none) LocalSystem (password) (none)"));
-    EXPECT_EQ("LocalSystem", Service("Spooler").config.account);
+    EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW 272 - - (none) (none) (none) LocalSystem (password) (none)"));
+    EXPECT_EQ(L"LocalSystem", Service("Spooler").config.account);
     EXPECT_EQ(static_cast<DWORD>(SERVICE_WIN32_OWN_PROCESS | SERVICE_INTERACTIVE_PROCESS), Service("Spooler").config.type);
     WithSheet("Spooler", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 1);
@@ -831,12 +841,12 @@ TEST_F(ServiceSheetTest, LogOnGrantsTheAccountTheRightToLogOnAsAService) {
             Press(sheet, PSBTN_OK);
         });
         EXPECT_FALSE(leftOpen) << account << ": the account is written whatever the grant met";
-        EXPECT_EQ(account, Service("Fax").config.account);
+        EXPECT_EQ(account, U8(Service("Fax").config.account));
     };
     // Without the right the manager cannot start it.
-    Service("Fax").config.account = ".\\printer";
-    SC_HANDLE manager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
-    SC_HANDLE fax = net.OpenServiceA(manager, "Fax", SERVICE_START);
+    Service("Fax").config.account = L".\\printer";
+    SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE fax = net.OpenServiceW(manager, L"Fax", SERVICE_START);
     EXPECT_FALSE(net.StartServiceA(fax, 0, nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_SERVICE_LOGON_FAILED), net.GetLastError());
 

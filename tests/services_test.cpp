@@ -14,16 +14,16 @@ protected:
     void SetUp() override {
         BuildSmallNetwork(net);
         sim::Computer& alpha = *net.Find("ALPHA");
-        alpha.services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
-                          {"Alerter", "Alerter", SERVICE_STOPPED},
-                          {"Messenger", "Messenger", SERVICE_PAUSED}};
+        alpha.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                          {L"Alerter", L"Alerter", SERVICE_STOPPED},
+                          {L"Messenger", L"Messenger", SERVICE_PAUSED}};
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
     }
     CServiceCtrl& Page() { return Host().Services(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }
     sim::Service& Service(const std::string& name) {
         for (sim::Service& s : net.Find("ALPHA")->services) {
-            if (s.name == name) return s;
+            if (s.name == W(name)) return s;
         }
         throw std::runtime_error(name);
     }
@@ -31,9 +31,9 @@ protected:
     UINT LastFlags() const { return net.messageBoxes.empty() ? 0 : net.messageBoxes.back().flags; }
     // The calls to the service control manager, and the waits, each as "name arguments".
     std::vector<std::string> ManagerCalls() const {
-        static const std::set<std::string> kNames = {"OpenSCManagerA", "OpenServiceA",   "QueryServiceStatus",
+        static const std::set<std::string> kNames = {"OpenSCManagerW", "OpenServiceW",   "QueryServiceStatus",
                                                       "StartServiceA",  "ControlService", "DeleteService",
-                                                      "EnumServicesStatusA", "CloseServiceHandle", "Sleep"};
+                                                      "EnumServicesStatusW", "CloseServiceHandle", "Sleep"};
         std::vector<std::string> lines;
         for (const sim::Call& call : net.calls) {
             if (kNames.count(call.name)) lines.push_back(call.detail.empty() ? call.name : call.name + " " + call.detail);
@@ -44,52 +44,67 @@ protected:
 
 TEST_F(ServicesTest, ListsEveryServiceInBatchesOf360Bytes) {
     sim::Computer& alpha = *net.Find("ALPHA");
-    for (int i = 0; i < 40; ++i) alpha.services.push_back({"Svc" + std::to_string(100 + i), "Service number " + std::to_string(i), SERVICE_RUNNING});
-    Page().LoadForMachine("\\\\ALPHA");
+    for (int i = 0; i < 40; ++i) alpha.services.push_back({L"Svc" + std::to_wstring(100 + i), L"Service number " + std::to_wstring(i), SERVICE_RUNNING});
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_EQ(43u, Rows().size());
     EXPECT_EQ("Alerter | Alerter | Stopped", Rows()[0]);
-    std::vector<std::string> calls = Details("EnumServicesStatusA");
+    std::vector<std::string> calls = Details("EnumServicesStatusW");
     ASSERT_GT(calls.size(), 5u);
     EXPECT_EQ("48 3 360 0", calls[0]);  // SERVICE_WIN32, SERVICE_STATE_ALL
     EXPECT_EQ(3, RowImage(Page().Handle(), 0));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
+// A manager that never moves its resume handle on (Wine's) hands out its first batch again and
+// again: the list is read once more, whole, with the room the call asks for.
+TEST_F(ServicesTest, AManagerThatNeverMovesOnIsReadWholeAtOnce) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    for (int i = 0; i < 40; ++i) alpha.services.push_back({L"Svc" + std::to_wstring(100 + i), L"Service number " + std::to_wstring(i), SERVICE_RUNNING});
+    net.endless = sim::Network::Endless::kStuck;
+    Page().LoadForMachine(L"\\\\ALPHA");
+    EXPECT_EQ(43u, Rows().size());
+    std::vector<std::string> calls = Details("EnumServicesStatusW");
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ("48 3 360 0", calls[0]);
+    EXPECT_EQ(0u, calls[1].rfind("48 3 ", 0));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
 TEST_F(ServicesTest, EveryStateHasItsText) {
     sim::Computer& alpha = *net.Find("ALPHA");
     alpha.services.clear();
-    for (DWORD state = 1; state <= 8; ++state) alpha.services.push_back({"S" + std::to_string(state), "D", state});
-    Page().LoadForMachine("\\\\ALPHA");
+    for (DWORD state = 1; state <= 8; ++state) alpha.services.push_back({L"S" + std::to_wstring(state), L"D", state});
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre("S1 | D | Stopped", "S2 | D | Starting", "S3 | D | Stopping", "S4 | D | Running",
                                     "S5 | D | Continue pennding", "S6 | D | Pause pending", "S7 | D | Paused", "S8 | D | "));
 }
 
 TEST_F(ServicesTest, AManagerThatRefusesGivesABeepAndAnEmptyList) {
-    net.Fail("OpenSCManagerA", ERROR_ACCESS_DENIED);
-    Page().LoadForMachine("\\\\ALPHA");
+    net.Fail("OpenSCManagerW", ERROR_ACCESS_DENIED);
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_TRUE(Rows().empty());
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 
 TEST_F(ServicesTest, NamesLongerThanOneBatchAreReadWithALargerBuffer) {
-    net.Find("ALPHA")->services.push_back({std::string(300, 'L'), std::string(200, 'D'), SERVICE_STOPPED});
-    Page().LoadForMachine("\\\\ALPHA");
+    net.Find(L"ALPHA")->services.push_back({std::wstring(300, L'L'), std::wstring(200, L'D'), SERVICE_STOPPED});
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_EQ(4u, Rows().size());
     // The one entry that does not fit 360 bytes is read once with the size the manager asks for.
-    EXPECT_THAT(Details("EnumServicesStatusA"), ::testing::Contains(::testing::Not(::testing::StartsWith("48 3 360 "))));
+    EXPECT_THAT(Details("EnumServicesStatusW"), ::testing::Contains(::testing::Not(::testing::StartsWith("48 3 360 "))));
 }
 
 TEST_F(ServicesTest, InconsistentBatchesNeitherHangNorShowGarbage) {
     net.serviceBatchesClaimUnwritten = true;
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused",
                                     "Spooler | Print Spooler | Running"));
     net.serviceBatchesClaimUnwritten = false;
     net.endless = sim::Network::Endless::kStuck;
-    for (int i = 0; i < 30; ++i) net.Find("ALPHA")->services.push_back({"More" + std::to_string(i), "x", SERVICE_STOPPED});
-    Page().LoadForMachine("\\\\ALPHA");
-    EXPECT_LT(net.CallCount("EnumServicesStatusA"), 10);
+    for (int i = 0; i < 30; ++i) net.Find(L"ALPHA")->services.push_back({L"More" + std::to_wstring(i), L"x", SERVICE_STOPPED});
+    Page().LoadForMachine(L"\\\\ALPHA");
+    EXPECT_LT(net.CallCount("EnumServicesStatusW"), 10);
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -99,9 +114,9 @@ TEST_F(ServicesTest, RowMenusFollowTheStateText) {
         std::vector<std::string> menu;
     };
     Service("Alerter").state = SERVICE_STOPPED;
-    net.Find("ALPHA")->services.push_back({"Pending", "P", SERVICE_CONTINUE_PENDING});
-    net.Find("ALPHA")->services.push_back({"Odd", "O", 99});
-    Page().LoadForMachine("\\\\ALPHA");
+    net.Find(L"ALPHA")->services.push_back({L"Pending", L"P", SERVICE_CONTINUE_PENDING});
+    net.Find(L"ALPHA")->services.push_back({L"Odd", L"O", 99});
+    Page().LoadForMachine(L"\\\\ALPHA");
     const Case cases[] = {
         {"Alerter", {"&Start Service", "-", "&Remove Service"}},
         {"Spooler", {"&Pause Service", "S&top Service", "-", "&Remove Service"}},
@@ -147,8 +162,8 @@ TEST_F(ServicesTest, StartStopPauseContinueSucceedAndReload) {
         EXPECT_THAT(BoxTexts(), ElementsAre("Operation completed successfully")) << c.service;
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
         EXPECT_EQ(c.after, Service(c.service).state);
-        EXPECT_EQ(2, net.CallCount("OpenSCManagerA")) << "one open for the operation, one for the reload";
-        EXPECT_EQ("\\\\ALPHA 983103", Details("OpenSCManagerA")[0]);  // SC_MANAGER_ALL_ACCESS
+        EXPECT_EQ(2, net.CallCount("OpenSCManagerW")) << "one open for the operation, one for the reload";
+        EXPECT_EQ("\\\\ALPHA 983103", Details("OpenSCManagerW")[0]);  // SC_MANAGER_ALL_ACCESS
         EXPECT_TRUE(net.OpenResources().empty());
     }
 }
@@ -194,7 +209,7 @@ TEST_F(ServicesTest, RefusalsAreToldApart) {
         } else {
             EXPECT_TRUE(net.messageBoxes.empty());
         }
-        EXPECT_EQ(c.reload ? 1 : 0, net.CallCount("EnumServicesStatusA") > 0 ? 1 : 0) << c.request << c.error;
+        EXPECT_EQ(c.reload ? 1 : 0, net.CallCount("EnumServicesStatusW") > 0 ? 1 : 0) << c.request << c.error;
         EXPECT_TRUE(net.OpenResources().empty());
         Service(c.service).refusals.clear();
     }
@@ -207,7 +222,7 @@ TEST_F(ServicesTest, AStaleStateOnlyBeepsAndNoSelectionAsksForOne) {
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
     EXPECT_TRUE(net.messageBoxes.empty());
     EXPECT_EQ(0, net.CallCount("StartServiceA"));
-    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA"));
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusW"));
 
     net.ClearRecords();
     AppTest::ClearSelection(Page().Handle());
@@ -217,12 +232,12 @@ TEST_F(ServicesTest, AStaleStateOnlyBeepsAndNoSelectionAsksForOne) {
         EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
         EXPECT_THAT(BoxTexts(), ElementsAre("Select one service for this operation"));
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), LastFlags());
-        EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+        EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
     }
 }
 
 TEST_F(ServicesTest, NoAccessToTheManagerSaysSoThenBeeps) {
-    net.Fail("OpenSCManagerA", ERROR_ACCESS_DENIED);
+    net.Fail("OpenSCManagerW", ERROR_ACCESS_DENIED);
     SelectRow("Spooler");
     Command(ID_SERVICE_STOP);
     EXPECT_THAT(BoxTexts(),
@@ -235,7 +250,7 @@ TEST_F(ServicesTest, RemoveStopsTheServiceFirstAndWaitsWhileItIsStopping) {
     Command(ID_SERVICE_REMOVE);  // answered No
     EXPECT_THAT(BoxTexts(), ElementsAre("Are you sure you want to remove service Spooler on ALPHA ?"));
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), LastFlags());
-    EXPECT_EQ(0, net.CallCount("OpenSCManagerA"));
+    EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 
     net.ClearRecords();
     Service("Spooler").stopPendingQueries = 3;
@@ -271,7 +286,7 @@ TEST_F(ServicesTest, RemoveRefusals) {
     Command(ID_SERVICE_REMOVE);
     EXPECT_EQ(2u, net.messageBoxes.size());
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
-    EXPECT_GT(net.CallCount("EnumServicesStatusA"), 0);
+    EXPECT_GT(net.CallCount("EnumServicesStatusW"), 0);
 
     net.ClearRecords();
     Service("Alerter").refusals = {{"delete", ERROR_ACCESS_DENIED}};
@@ -280,10 +295,10 @@ TEST_F(ServicesTest, RemoveRefusals) {
     Command(ID_SERVICE_REMOVE);
     EXPECT_EQ("Unable to remove Alerter on ALPHA:\nAccess is denied.", BoxTexts().back());
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), LastFlags());
-    EXPECT_EQ(0, net.CallCount("EnumServicesStatusA"));
+    EXPECT_EQ(0, net.CallCount("EnumServicesStatusW"));
 
     net.ClearRecords();
-    net.Fail("OpenServiceA", ERROR_SERVICE_DOES_NOT_EXIST);
+    net.Fail("OpenServiceW", ERROR_SERVICE_DOES_NOT_EXIST);
     net.answers.push_back(IDYES);
     SelectRow("Alerter");
     Command(ID_SERVICE_REMOVE);
@@ -298,9 +313,9 @@ TEST_F(ServicesTest, RemoveRefusals) {
 TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
     const std::string kAll = std::to_string(SC_MANAGER_ALL_ACCESS);
     const std::string kService = std::to_string(SERVICE_ALL_ACCESS);
-    const std::string kOpen = "OpenSCManagerA \\\\ALPHA " + kAll;
-    const std::vector<std::string> kReload = {"OpenSCManagerA \\\\ALPHA " + std::to_string(SC_MANAGER_ENUMERATE_SERVICE),
-                                              "EnumServicesStatusA 48 3 360 0", "CloseServiceHandle manager"};
+    const std::string kOpen = "OpenSCManagerW \\\\ALPHA " + kAll;
+    const std::vector<std::string> kReload = {"OpenSCManagerW \\\\ALPHA " + std::to_string(SC_MANAGER_ENUMERATE_SERVICE),
+                                              "EnumServicesStatusW 48 3 360 0", "CloseServiceHandle manager"};
     struct Case {
         const char* what;
         const char* service;
@@ -316,54 +331,54 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
     auto nothing = [] {};
     const Case cases[] = {
         {"start", "Alerter", ID_SERVICE_START, nothing,
-         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "StartServiceA 0", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "StartServiceA 0", "CloseServiceHandle manager",
           "CloseServiceHandle service Alerter"},
          true},
         {"stop", "Spooler", ID_SERVICE_STOP, [&] { Service("Spooler").stopPendingQueries = 2; },
-         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          true},
         {"pause", "Spooler", ID_SERVICE_PAUSE, nothing,
-         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 2", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 2", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          true},
         {"continue", "Messenger", ID_SERVICE_CONTINUE, nothing,
-         {kOpen, "OpenServiceA Messenger " + kService, "QueryServiceStatus", "ControlService 3",
+         {kOpen, "OpenServiceW Messenger " + kService, "QueryServiceStatus", "ControlService 3",
           "CloseServiceHandle manager", "CloseServiceHandle service Messenger"},
          true},
         {"stop refused", "Spooler", ID_SERVICE_STOP, refuse("Spooler", "stop", ERROR_SERVICE_REQUEST_TIMEOUT),
-         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          false},
         {"stale state", "Alerter", ID_SERVICE_PAUSE, nothing,
-         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
           "CloseServiceHandle service Alerter"},
          false},
-        {"service not opened", "Alerter", ID_SERVICE_START, fail("OpenServiceA"),
-         {kOpen, "OpenServiceA Alerter " + kService, "CloseServiceHandle manager"}, false},
+        {"service not opened", "Alerter", ID_SERVICE_START, fail("OpenServiceW"),
+         {kOpen, "OpenServiceW Alerter " + kService, "CloseServiceHandle manager"}, false},
         {"status unreadable", "Alerter", ID_SERVICE_START, fail("QueryServiceStatus"),
-         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
           "CloseServiceHandle service Alerter"},
          false},
-        {"manager not opened", "Alerter", ID_SERVICE_START, fail("OpenSCManagerA"), {kOpen}, false},
+        {"manager not opened", "Alerter", ID_SERVICE_START, fail("OpenSCManagerW"), {kOpen}, false},
         {"remove, waiting for the stop", "Spooler", ID_SERVICE_REMOVE, [&] { Service("Spooler").stopPendingQueries = 1; },
-         {kOpen, "OpenServiceA Spooler " + kService, "QueryServiceStatus", "ControlService 1", "Sleep 100",
+         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 1", "Sleep 100",
           "QueryServiceStatus", "Sleep 100", "QueryServiceStatus", "DeleteService", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          true},
         {"remove, stop refused: no wait", "Alerter", ID_SERVICE_REMOVE, refuse("Alerter", "stop", ERROR_SERVICE_NOT_ACTIVE),
-         {kOpen, "OpenServiceA Alerter " + kService, "QueryServiceStatus", "ControlService 1", "DeleteService",
+         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "ControlService 1", "DeleteService",
           "CloseServiceHandle manager", "CloseServiceHandle service Alerter"},
          true},
-        {"remove, service not opened", "Alerter", ID_SERVICE_REMOVE, fail("OpenServiceA"),
-         {kOpen, "OpenServiceA Alerter " + kService, "CloseServiceHandle manager"}, false},
+        {"remove, service not opened", "Alerter", ID_SERVICE_REMOVE, fail("OpenServiceW"),
+         {kOpen, "OpenServiceW Alerter " + kService, "CloseServiceHandle manager"}, false},
     };
     for (const Case& c : cases) {
         // Every case starts from the same machine and list.
-        net.Find("ALPHA")->services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
-                                       {"Alerter", "Alerter", SERVICE_STOPPED},
-                                       {"Messenger", "Messenger", SERVICE_PAUSED}};
-        Page().LoadForMachine("\\\\ALPHA");
+        net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                                       {L"Alerter", L"Alerter", SERVICE_STOPPED},
+                                       {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        Page().LoadForMachine(L"\\\\ALPHA");
         net.ClearRecords();
         net.ClearFaults();
         c.arrange();
@@ -404,12 +419,12 @@ TEST_F(ServicesTest, EachServiceCallNeedsItsRightOnTheHandle) {
     };
     for (const Case& c : cases) {
         for (DWORD access : {SERVICE_ALL_ACCESS & ~c.right, c.right}) {
-            net.Find("ALPHA")->services = {{"Spooler", "Print Spooler", SERVICE_RUNNING},
-                                           {"Alerter", "Alerter", SERVICE_STOPPED},
-                                           {"Messenger", "Messenger", SERVICE_PAUSED}};
+            net.Find("ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                                           {L"Alerter", L"Alerter", SERVICE_STOPPED},
+                                           {L"Messenger", L"Messenger", SERVICE_PAUSED}};
             const bool allowed = access == c.right;
-            SC_HANDLE manager = net.OpenSCManagerA("\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
-            SC_HANDLE service = net.OpenServiceA(manager, c.service, access);
+            SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+            SC_HANDLE service = net.OpenServiceW(manager, fw::FromUtf8(c.service).c_str(), access);
             ASSERT_NE(nullptr, service) << c.what;
             EXPECT_EQ(allowed, c.call(service) != FALSE) << c.what << " with " << access;
             if (!allowed) {

@@ -46,7 +46,7 @@ TEST_F(SharesTest, OutsideTheDetailsViewRowsKeepTheirTextOrderWhateverOrderTheyC
     Command(ID_VIEW_LIST);
     Alpha().shares = {{L"Public", STYPE_DISKTREE}, {L"apps", STYPE_DISKTREE}, {L"zeta", STYPE_PRINTQ},
                       {L"Beta", STYPE_DISKTREE}, {L"alpha", STYPE_DISKTREE}};
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre("alpha |  | Disk drive", "apps |  | Disk drive", "Beta |  | Disk drive",
                                     "Public |  | Disk drive", "zeta |  | Print queue"));
     EXPECT_EQ(5, RowImage(Page().Handle(), 4));
@@ -58,7 +58,7 @@ TEST_F(SharesTest, TypesAreComparedWholeAndDollarCountsOnlyLast) {
     Alpha().shares = {{L"$", STYPE_DISKTREE}, {L"x$", STYPE_DISKTREE}, {L"a$b", STYPE_DISKTREE},
                       {L"$x", STYPE_DEVICE}, {L"temp", STYPE_DISKTREE | STYPE_TEMPORARY},
                       {L"spq", STYPE_SPECIAL | STYPE_PRINTQ}};
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_THAT(Rows(), ElementsAre("$x |  | Communication device", "a$b |  | Disk drive", "spq |  | Print queue",
                                     "temp |  | "));
     EXPECT_EQ(1, RowImage(Page().Handle(), 2));  // a special print queue shows the folder
@@ -87,7 +87,7 @@ TEST_F(SharesTest, RowMenusByTypeAndTheViewMenuOffTheRows) {
 TEST_F(SharesTest, ManySharesArriveInBatchesAndALaterFailureKeepsWhatCame) {
     Alpha().shares.clear();
     for (int i = 0; i < 400; ++i) Alpha().shares.push_back({L"share" + std::to_wstring(1000 + i), STYPE_DISKTREE, L"remark"});
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_EQ(400u, Rows().size());
     std::vector<std::string> calls = Details("NetShareEnum");
     ASSERT_GT(calls.size(), 1u);
@@ -96,17 +96,17 @@ TEST_F(SharesTest, ManySharesArriveInBatchesAndALaterFailureKeepsWhatCame) {
 
     net.ClearRecords();
     net.Fail("NetShareEnum", ERROR_NETNAME_DELETED, 1, 1);
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     EXPECT_GT(Rows().size(), 0u);
     EXPECT_LT(Rows().size(), 400u);
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
-TEST_F(SharesTest, NamesFromTheMachineAreShownAsWrittenAndCut) {
+TEST_F(SharesTest, NamesFromTheMachineAreShownAsWrittenAndWhole) {
     Alpha().shares = {{L"%s%1%2", STYPE_DISKTREE, std::wstring(500, L'r')}};
-    Page().LoadForMachine("\\\\ALPHA");
+    Page().LoadForMachine(L"\\\\ALPHA");
     ASSERT_EQ(1u, Rows().size());
-    EXPECT_EQ("%s%1%2 | " + std::string(199, 'r') + " | Disk drive", Rows()[0]);
+    EXPECT_EQ("%s%1%2 | " + std::string(500, 'r') + " | Disk drive", Rows()[0]);
     net.answers.push_back(IDNO);
     SelectRow("%s%1%2");
     Command(ID_STOP_SHARING);
@@ -189,7 +189,7 @@ TEST_F(SharesTest, MapNetworkDrivePresetsOnlyDiskDrives) {
     Command(ID_SHOW_HIDDEN);
     SelectRow("public");
     Command(ID_MAP_DRIVE);
-    EXPECT_EQ(std::to_string(sizeof(CONNECTDLGSTRUCTA)) + " \\\\ALPHA\\public 2 1 0 19", Details("WNetConnectionDialog1A").back());
+    EXPECT_EQ(std::to_string(sizeof(CONNECTDLGSTRUCTA)) + " \\\\ALPHA\\public 2 1 0 19", Details("WNetConnectionDialog1W").back());
     SelectRow("C$");
     Command(ID_MAP_DRIVE);
     ClearSelection();
@@ -197,7 +197,7 @@ TEST_F(SharesTest, MapNetworkDrivePresetsOnlyDiskDrives) {
     EXPECT_THAT(Details("WNetConnectionDialog"), ElementsAre("1", "1"));
     Command(ID_DISCONNECT_DRIVE);
     EXPECT_THAT(Details("WNetDisconnectDialog"), ElementsAre("1"));
-    EXPECT_EQ(1, net.CallCount("WNetConnectionDialog1A"));
+    EXPECT_EQ(1, net.CallCount("WNetConnectionDialog1W"));
 }
 
 TEST_F(SharesTest, ManageSharesWithoutTheLibraryOnlyBeeps) {
@@ -405,7 +405,8 @@ TEST_F(ShareSheetTest, ConnectionsPageListsUsersAndTheirFiles) {
                                    "  C:\\PUBLIC\\REPORT.DOC"));
     EXPECT_EQ("5", allowed);
     EXPECT_EQ("3 users", active);
-    EXPECT_EQ("\\\\ALPHA C:\\PUBLIC jsmith 3 4294967295", Details("NetFileEnum")[0]);
+    // The files are listed for the user as the machine named it, not as the node shows it.
+    EXPECT_EQ("\\\\ALPHA C:\\PUBLIC JSmith 3 4294967295", Details("NetFileEnum")[0]);
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -488,7 +489,7 @@ TEST_F(ShareSheetTest, DisconnectClosesAFileOrEndsASession) {
                                         "Are you sure you want to disconnect jsmith from all connected resources\nThis may "
                                         "result in loss of data"));
     EXPECT_THAT(Details("NetFileClose"), ElementsAre("\\\\ALPHA 8"));
-    EXPECT_THAT(Details("NetSessionDel"), ElementsAre("\\\\ALPHA \\\\station9 jsmith"));
+    EXPECT_THAT(Details("NetSessionDel"), ElementsAre("\\\\ALPHA \\\\station9 JSmith"));
     EXPECT_THAT(after, ElementsAre(" from KIOSK", "jsmith from LAPTOP-WITH-A-L"));
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -566,9 +567,9 @@ TEST_F(ShareSheetTest, EndingASessionNamesTheClientInFull) {
         const char* session;
     };
     for (Case c : {Case{L"laptop7.office.example.com", "guest from LAPTOP7.OFFICE.",
-                        "\\\\ALPHA \\\\laptop7.office.example.com guest"},
+                        "\\\\ALPHA \\\\laptop7.office.example.com Guest"},
                    Case{L"fe80::1c2a:3b4c:5d6e:7f80", "guest from FE80::1C2A:3B4C",
-                        "\\\\ALPHA \\\\fe80::1c2a:3b4c:5d6e:7f80 guest"}}) {
+                        "\\\\ALPHA \\\\fe80::1c2a:3b4c:5d6e:7f80 Guest"}}) {
         net.ClearRecords();
         Alpha().connections = {{L"public", L"Guest", c.client}, {L"public", L"guest", L"ZETA"}};
         std::vector<std::string> before, after;

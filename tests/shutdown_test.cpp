@@ -40,7 +40,7 @@ TEST_F(ShutdownTest, RestartARemoteMachine) {
                                         "select \"&Abort shutdown\" from option menu"));
     EXPECT_EQ(static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), net.messageBoxes[0].flags);
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), net.messageBoxes[1].flags);
-    EXPECT_THAT(Details("InitiateSystemShutdownA"),
+    EXPECT_THAT(Details("InitiateSystemShutdownW"),
                 ElementsAre("\\\\ALPHA|Remote administrator has initiated system shutdown.\nSave your unsaved work|10|1|1"));
     EXPECT_EQ(0, net.CallCount("OpenProcessToken"));
     // Within the ten seconds the shutdown can be aborted.
@@ -52,7 +52,7 @@ TEST_F(ShutdownTest, RestartARemoteMachine) {
 }
 
 TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
-    Frame().m_strMachine = "\\\\LocalPC";
+    Frame().m_strMachine = L"\\\\LocalPC";
     net.ClearRecords();
     net.answers.push_back(IDYES);
     RunDialog(IDC_SHUTDOWN_OPT);
@@ -60,15 +60,15 @@ TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
     EXPECT_THAT(Details("LookupPrivilegeValueA"), ElementsAre("(local) SeShutdownPrivilege"));
     EXPECT_THAT(Details("AdjustTokenPrivileges"), ElementsAre("1 2 no-previous"));
     EXPECT_EQ("\\\\LocalPC|Remote administrator has initiated system shutdown.\nSave your unsaved work|10|1|0",
-              Details("InitiateSystemShutdownA")[0]);
+              Details("InitiateSystemShutdownW")[0]);
     EXPECT_TRUE(net.OpenResources().empty());
     // The local name is read first, then the privilege enabled in a token opened with every right.
     std::vector<std::string> order;
     for (const sim::Call& call : net.calls) order.push_back(call.name + " " + call.detail);
-    EXPECT_THAT(order, ElementsAre("GetComputerNameA 260", "OpenProcessToken " + std::to_string(TOKEN_ALL_ACCESS),
+    EXPECT_THAT(order, ElementsAre("GetComputerNameW 260", "OpenProcessToken " + std::to_string(TOKEN_ALL_ACCESS),
                                    "LookupPrivilegeValueA (local) SeShutdownPrivilege", "AdjustTokenPrivileges 1 2 no-previous",
                                    "CloseHandle ",
-                                   "InitiateSystemShutdownA \\\\LocalPC|Remote administrator has initiated system "
+                                   "InitiateSystemShutdownW \\\\LocalPC|Remote administrator has initiated system "
                                    "shutdown.\nSave your unsaved work|10|1|0"));
 }
 
@@ -77,13 +77,13 @@ TEST_F(ShutdownTest, APrivilegeThatCannotBeEnabledStopsSilently) {
     net.answers.push_back(IDYES);
     RunDialog(IDC_SHUTDOWN_OPT);
     EXPECT_EQ(1u, net.messageBoxes.size());
-    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownW"));
     net.ClearRecords();
     net.privilegeNotHeld = false;
     net.Fail("OpenProcessToken", ERROR_ACCESS_DENIED);
     net.answers.push_back(IDYES);
     RunDialog(IDC_SHUTDOWN_OPT);
-    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownW"));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(ShutdownTest, RefusalsAndAnswersOfNo) {
     net.ClearRecords();
     RunDialog(IDC_SHUTDOWN_OPT);  // the confirmation answered No
     EXPECT_EQ(1u, net.messageBoxes.size());
-    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownW"));
 
     // What failed and where, then the reason: a refusal in the permissions text, any other
     // error in the system's words.
@@ -103,18 +103,18 @@ TEST_F(ShutdownTest, RefusalsAndAnswersOfNo) {
     for (const Case& c : {Case{ERROR_ACCESS_DENIED, "You dont have enough permissions to do so.\nAccess is denied"},
                           Case{ERROR_BAD_NETPATH, fw::SystemErrorText(ERROR_BAD_NETPATH)}}) {
         net.ClearRecords();
-        net.Fail("InitiateSystemShutdownA", c.error);
+        net.Fail("InitiateSystemShutdownW", c.error);
         net.answers.push_back(IDYES);
         RunDialog(IDC_SHUTDOWN_OPT);
         EXPECT_EQ("Unable to shut down ALPHA:\n" + c.reason, BoxTexts().back());
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONSTOP), net.messageBoxes.back().flags);
         net.ClearRecords();
-        net.Fail("InitiateSystemShutdownA", c.error);
+        net.Fail("InitiateSystemShutdownW", c.error);
         net.answers.push_back(IDYES);
         RunDialog(IDC_RESTART_OPT);
         EXPECT_EQ("Unable to restart ALPHA:\n" + c.reason, BoxTexts().back());
         net.ClearRecords();
-        net.Fail("AbortSystemShutdownA", c.error);
+        net.Fail("AbortSystemShutdownW", c.error);
         Command(ID_ABORT_SHUTDOWN);
         EXPECT_THAT(BoxTexts(), ElementsAre("Unable to abort the system shutdown of ALPHA:\n" + c.reason));
     }
@@ -127,7 +127,7 @@ TEST_F(ShutdownTest, NoAndHelpCloseNothingDown) {
     });
     Command(ID_SHUTDOWN);
     EXPECT_TRUE(net.messageBoxes.empty());
-    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownA"));
+    EXPECT_EQ(0, net.CallCount("InitiateSystemShutdownW"));
 }
 
 // Every way of leaving the dialog without an option to act on closes it and does nothing else.

@@ -34,9 +34,9 @@ TEST_F(UserCommandsTest, WhatACommandActsOnForEveryKindOfNode) {
     };
     for (const Case& c : cases) {
         SelectUserNode(c.path);
-        CUserTarget target = SelectedTarget(Page(), CAccountDomain("\\\\ALPHA"));
+        CUserTarget target = SelectedTarget(Page(), CAccountDomain(L"\\\\ALPHA"));
         EXPECT_EQ(c.kind, target.m_nKind) << c.path;
-        EXPECT_EQ(c.name, target.m_strName) << c.path;
+        EXPECT_EQ(c.name, U8(target.m_strName)) << c.path;
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(UserCommandsTest, WithoutAUserOrGroupSelectedACommandOnlyBeeps) {
 // OFFICE), or the name of a computer that was reached by its address.
 TEST_F(UserCommandsTest, MembersOfTheMachinesAccountDomainAreItsOwn) {
     sim::Computer& ws5 = net.AddComputer("10.0.0.7");
-    ws5.accountDomain = "WS5";
+    ws5.accountDomain = L"WS5";
     ws5.addresses = {{10, 0, 0, 7}};
     ws5.users = {{L"operator", L"Night Operator", L"Operations"}};
     ws5.localGroups = {{L"Staff", {{L"WS5\\operator"}, {L"SALES\\jsmith"}}}};

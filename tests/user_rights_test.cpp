@@ -124,7 +124,7 @@ TEST_F(UserRightsTest, ListsTheSystemsRightsByTheMachinesNames) {
         {"Windows NT 4", [&] { alpha.major = 4; }, 33, kBackup, false},
         {"in German", [&] { alpha.major = 10, alpha.privilegeNames = {{"SeBackupPrivilege", "Sichern von Dateien und Verzeichnissen"}}; },
          45, "Sichern von Dateien und Verzeichnissen (SeBackupPrivilege)", true},
-        {"not answering", [&] { alpha.major = 4, net.FailAlways("LookupPrivilegeDisplayNameA", RPC_S_SERVER_UNAVAILABLE); },
+        {"not answering", [&] { alpha.major = 4, net.FailAlways("LookupPrivilegeDisplayNameW", RPC_S_SERVER_UNAVAILABLE); },
          45, kBackup, true, false},
     };
     for (const Case& c : cases) {
@@ -150,7 +150,7 @@ TEST_F(UserRightsTest, ListsTheSystemsRightsByTheMachinesNames) {
         EXPECT_TRUE(std::is_sorted(rights.begin(), rights.end())) << c.name;
         // The machine is asked for its privileges only, by their names; once it does not
         // answer, no more.
-        const std::vector<std::string> asked = Details("LookupPrivilegeDisplayNameA");
+        const std::vector<std::string> asked = Details("LookupPrivilegeDisplayNameW");
         if (c.answers) {
             EXPECT_THAT(asked, Contains("\\\\ALPHA SeBackupPrivilege")) << c.name;
             EXPECT_THAT(asked, Not(Contains("\\\\ALPHA SeServiceLogonRight"))) << c.name;

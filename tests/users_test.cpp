@@ -20,7 +20,7 @@ protected:
     std::vector<std::string> Page(bool images = false) { return TreeLines(PageWindow(), images); }
     void Load(const std::string& machine) {
         net.beeps.clear();
-        Host().LoadPage(2, machine);
+        Host().LoadPage(2, W(machine));
     }
 };
 

@@ -65,6 +65,18 @@ void Click(HWND dialog, int id) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
 }
 
+// Fills New User with the name, a description and a password, and presses OK; `filled` says it was.
+std::function<void(HWND)> FillNewUser(const wchar_t* name, const wchar_t* description, bool& filled) {
+    return [=, &filled](HWND dialog) {
+        filled = true;
+        ::SetDlgItemTextW(dialog, IDC_NU_NAME, name);
+        ::SetDlgItemTextW(dialog, IDC_NU_DESCRIPTION, description);
+        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
+        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
+        PostClick(dialog, IDOK);
+    };
+}
+
 class WineAccounts : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,14 +106,7 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     const wchar_t* kName = L"zorbeltest";
     ::NetUserDel(nullptr, kName);
     bool filled = false;
-    g_fill = [&](HWND dialog) {
-        filled = true;
-        ::SetDlgItemTextA(dialog, IDC_NU_NAME, "zorbeltest");
-        ::SetDlgItemTextA(dialog, IDC_NU_DESCRIPTION, "Made by the tests");
-        ::SetDlgItemTextA(dialog, IDC_NU_PASSWORD, "Zorbel-1");
-        ::SetDlgItemTextA(dialog, IDC_NU_CONFIRM, "Zorbel-1");
-        PostClick(dialog, IDOK);
-    };
+    g_fill = FillNewUser(kName, L"Made by the tests", filled);
     Run(ID_USER_NEW);
     EXPECT_TRUE(filled);
     EXPECT_EQ(0, g_cancelled) << "Create closed the dialog";
@@ -109,6 +114,28 @@ TEST_F(WineAccounts, NewUserIsMadeOnTheMachineAndRemovedAgain) {
     NET_API_STATUS status = ::NetUserGetInfo(nullptr, kName, 1, &info);
     if (info) ::NetApiBufferFree(info);
     EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status) << ::testing::PrintToString(g_boxes);
+    EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+    ::NetUserDel(nullptr, kName);
+}
+
+// A name no code page holds is made exactly as typed, not as its look-alike "Lukasz-Test".
+TEST_F(WineAccounts, NewUserTakesTheNameTypedExactly) {
+    const wchar_t* kName = L"\u0141ukasz-Test";
+    ::NetUserDel(nullptr, kName);
+    bool filled = false;
+    g_fill = FillNewUser(kName, L"\u0141ukasz, made by the tests", filled);
+    Run(ID_USER_NEW);
+    EXPECT_TRUE(filled);
+    USER_INFO_10* info = nullptr;
+    NET_API_STATUS status = ::NetUserGetInfo(nullptr, kName, 10, reinterpret_cast<LPBYTE*>(&info));
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_Success), status) << ::testing::PrintToString(g_boxes);
+    if (info) {
+        EXPECT_EQ(std::wstring(kName), info->usri10_name);
+        ::NetApiBufferFree(info);
+    }
+    LPBYTE other = nullptr;
+    EXPECT_EQ(static_cast<NET_API_STATUS>(NERR_UserNotFound), ::NetUserGetInfo(nullptr, L"Lukasz-Test", 0, &other));
+    if (other) ::NetApiBufferFree(other);
     EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
     ::NetUserDel(nullptr, kName);
 }

@@ -6,6 +6,7 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/info/info_ctrl.h"
 #include "pages/services/service_ctrl.h"
+#include "framework/strings.h"
 #include "res/resource.h"
 
 #include <gmock/gmock.h>
@@ -21,14 +22,14 @@ namespace {
 
 std::string Row(const CServiceCtrl& page, const std::string& name) {
     for (int row = 0; row < page.Count(); ++row) {
-        if (page.Text(row, 0) == name) return page.Text(row, 2);
+        if (fw::ToUtf8(page.Text(row, 0)) == name) return fw::ToUtf8(page.Text(row, 2));
     }
     return std::string();
 }
 
 bool Select(CServiceCtrl& page, const std::string& name) {
     for (int row = 0; row < page.Count(); ++row) {
-        if (page.Text(row, 0) != name) continue;
+        if (fw::ToUtf8(page.Text(row, 0)) != name) continue;
         LVITEMA state{};
         state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
         page.Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
@@ -81,12 +82,82 @@ TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     }
 }
 
+// Answers every message box of the real platform with Yes where it asks, OK where it tells.
+void CALLBACK AnswerYes(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = ::GetActiveWindow();
+    wchar_t cls[32] = {};
+    ::GetClassNameW(box, cls, 32);
+    if (std::wstring(cls) != L"#32770") return;
+    int button = ::GetDlgItem(box, IDYES) ? IDYES : IDOK;
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, button)));
+}
+
+// Made and checked from outside the program, through the system's own service manager.
+bool ServiceExists(SC_HANDLE manager, const std::wstring& name) {
+    SC_HANDLE service = ::OpenServiceW(manager, name.c_str(), SERVICE_QUERY_STATUS);
+    if (service) ::CloseServiceHandle(service);
+    return service != nullptr;
+}
+
+void DeleteOutside(SC_HANDLE manager, const std::wstring& name) {
+    if (SC_HANDLE service = ::OpenServiceW(manager, name.c_str(), DELETE)) {
+        ::DeleteService(service);
+        ::CloseServiceHandle(service);
+    }
+}
+
+// Wine's service manager keeps wide names: a service beside its look-alike with a full-width
+// letter and one named in Greek are listed as they are, and removing the look-alike through
+// the program removes exactly it.
+TEST(WineMachine, ServicesBesideTheirLookAlikesAreListedAndRemovedExactly) {
+    const std::wstring plain = L"ZorbelTwin", lookAlike = L"\uFF3AorbelTwin",
+                       greek = L"\u0396\u03BF\u03C1\u03BC\u03C0\u03B5\u03BB\u03A5\u03C0\u03B7\u03C1\u03B5\u03C3\u03AF\u03B1";
+    SC_HANDLE manager = ::OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_NE(nullptr, manager);
+    for (const std::wstring& name : {plain, lookAlike, greek}) {
+        DeleteOutside(manager, name);
+        SC_HANDLE made = ::CreateServiceW(manager, name.c_str(), (name + L" display").c_str(), SERVICE_ALL_ACCESS,
+                                          SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                                          L"C:\\windows\\system32\\notepad.exe", nullptr, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, made) << fw::ToUtf8(name) << " " << ::GetLastError();
+        ::CloseServiceHandle(made);
+    }
+    ASSERT_TRUE(ServiceExists(manager, lookAlike));
+
+    CAdminApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.PumpPending();
+    CMainFrame& frame = MainFrame();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PAGE_SERVICES, 0);
+    CServiceCtrl& services = PageHost().Services();
+    for (const std::wstring& name : {plain, lookAlike, greek}) {
+        EXPECT_EQ("Stopped", Row(services, fw::ToUtf8(name))) << fw::ToUtf8(name);
+    }
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerYes);
+    ASSERT_TRUE(Select(services, fw::ToUtf8(lookAlike)));
+    services.OnRemoveService();
+    ::KillTimer(nullptr, timer);
+
+    EXPECT_FALSE(ServiceExists(manager, lookAlike));
+    EXPECT_TRUE(ServiceExists(manager, plain));
+    EXPECT_TRUE(ServiceExists(manager, greek));
+    EXPECT_EQ("", Row(services, fw::ToUtf8(lookAlike)));
+    EXPECT_EQ("Stopped", Row(services, fw::ToUtf8(plain)));
+    for (const std::wstring& name : {plain, lookAlike, greek}) DeleteOutside(manager, name);
+    ::CloseServiceHandle(manager);
+    PageHost().DestroyPages();
+    frame.DestroyWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
 // The row of the process with `id`, or -1.
 int ProcessRow(const CProcessCtrl& page, DWORD id) {
     char text[16];
     std::snprintf(text, sizeof text, "%5lu", static_cast<unsigned long>(id));
     for (int row = 0; row < page.Count(); ++row) {
-        if (page.Text(row, 1) == text) return row;
+        if (fw::ToUtf8(page.Text(row, 1)) == text) return row;
     }
     return -1;
 }
@@ -130,7 +201,7 @@ DWORD SpawnNotepad(CMainFrame& frame, CProcessCtrl& page) {
     g_spawnDialog = nullptr;
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_NEW, 0);
     int row = page.Selected();
-    if (row < 0 || page.Text(row, 0) != "notepad.exe") return 0;
+    if (row < 0 || page.Text(row, 0) != L"notepad.exe") return 0;
     return static_cast<DWORD>(std::stoul(page.Text(row, 1)));
 }
 
@@ -153,7 +224,7 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     ASSERT_GT(page.Count(), 2);
     int self = ProcessRow(page, ::GetCurrentProcessId());
     ASSERT_GE(self, 0);
-    EXPECT_EQ("zorbel_wine_tests.exe", page.Text(self, 0));
+    EXPECT_EQ(L"zorbel_wine_tests.exe", page.Text(self, 0));
 
     g_boxTexts.clear();
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerProcessWindows);
@@ -162,7 +233,7 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     EXPECT_TRUE(g_boxTexts.empty()) << ::testing::PrintToString(g_boxTexts);
 
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
-    std::string computer = frame.m_strMachine.substr(2);
+    std::string computer = fw::ToUtf8(frame.m_strMachine.substr(2));
     std::string process = "notepad.exe (" + std::to_string(notepad) + ")";
     EXPECT_THAT(g_boxTexts, ::testing::ElementsAre("Do you want to end process " + process + " on " + computer + "?"));
     for (int i = 0; i < 50 && ProcessRow(page, notepad) >= 0; ++i) {
@@ -233,8 +304,8 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
     ASSERT_TRUE(app.InitInstance());
     app.PumpPending();
     CMainFrame& frame = MainFrame();
-    const std::string machine = frame.m_strMachine, title = WindowText(frame.Handle());
-    const std::string info = PageHost().Info().Text(PageHost().Info().Root());
+    const std::string machine = fw::ToUtf8(frame.m_strMachine), title = WindowText(frame.Handle());
+    const std::wstring info = PageHost().Info().Text(PageHost().Info().Root());
     ASSERT_GT(machine.size(), 2u);
     for (const std::string& name : {std::string("localhost"), machine.substr(2), std::string("no-such-computer.invalid")}) {
         ConnectDriver driver{name};
@@ -250,7 +321,7 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
             EXPECT_EQ("", driver.message) << name;
         }
         // The local computer under its own name, whichever way it was named; nothing else changes.
-        EXPECT_EQ(machine, frame.m_strMachine) << name;
+        EXPECT_EQ(machine, fw::ToUtf8(frame.m_strMachine)) << name;
         EXPECT_EQ(title, WindowText(frame.Handle())) << name;
         EXPECT_EQ(info, PageHost().Info().Text(PageHost().Info().Root())) << name;
     }
@@ -264,21 +335,21 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
 // The default management service (WMI over COM) on the local Wine machine: reading a
 // process's name, a missing process, and starting one.
 TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
-    char name[260] = {};
-    DWORD size = sizeof name;
-    ASSERT_TRUE(::GetComputerNameA(name, &size));
-    const std::string machine = std::string("\\\\") + name;
+    wchar_t name[260] = {};
+    DWORD size = 260;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    const std::wstring machine = std::wstring(L"\\\\") + name;
     platform::ManagementConnection service;
-    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), "root\\cimv2", service.put()));
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", service.put()));
     platform::ManagementValue value;
-    std::string self = "Win32_Process.Handle=\"" + std::to_string(::GetCurrentProcessId()) + "\"";
-    ASSERT_EQ(S_OK, service->GetProperty(self, "Name", value));
-    EXPECT_EQ(platform::ManagementValue(std::string("zorbel_wine_tests.exe")), value);
-    EXPECT_EQ(platform::kManagementNotFound, service->GetProperty("Win32_Process.Handle=\"99999\"", "Name", value));
+    std::wstring self = L"Win32_Process.Handle=\"" + std::to_wstring(::GetCurrentProcessId()) + L"\"";
+    ASSERT_EQ(S_OK, service->GetProperty(self, L"Name", value));
+    EXPECT_EQ(platform::ManagementValue(std::wstring(L"zorbel_wine_tests.exe")), value);
+    EXPECT_EQ(platform::kManagementNotFound, service->GetProperty(L"Win32_Process.Handle=\"99999\"", L"Name", value));
     EXPECT_EQ(platform::ManagementValue(), value);
 
-    platform::NamedValues results = {{"ReturnValue", {}}, {"ProcessId", {}}};
-    ASSERT_EQ(S_OK, service->ExecMethod("Win32_Process", "Create", {{"CommandLine", std::string("notepad.exe")}}, results));
+    platform::NamedValues results = {{L"ReturnValue", {}}, {L"ProcessId", {}}};
+    ASSERT_EQ(S_OK, service->ExecMethod(L"Win32_Process", L"Create", {{L"CommandLine", std::wstring(L"notepad.exe")}}, results));
     EXPECT_EQ(platform::ManagementValue(uint32_t{0}), results[0].value);
     const uint32_t* id = std::get_if<uint32_t>(&results[1].value);
     ASSERT_NE(nullptr, id);
@@ -290,7 +361,7 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
 // and for one that does not exist, and one let go while under way ends by itself after the
 // socket library it was started under has been cleaned up.
 TEST(WineMachine, NameResolutionOnItsOwnThreadAnswersAndCanBeLeftBehind) {
-    auto resolve = [](const char* name, PADDRINFOA* list) {
+    auto resolve = [](const wchar_t* name, PADDRINFOW* list) {
         platform::ResolutionHandle resolution;
         int started = sys().StartResolution(name, nullptr, resolution.put());
         if (started != 0) return started;
@@ -303,24 +374,24 @@ TEST(WineMachine, NameResolutionOnItsOwnThreadAnswersAndCanBeLeftBehind) {
         WSADATA data;
         ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
         platform::ResolutionHandle leftBehind;
-        ASSERT_EQ(0, sys().StartResolution("localhost", nullptr, leftBehind.put()));
+        ASSERT_EQ(0, sys().StartResolution(L"localhost", nullptr, leftBehind.put()));
         ::WSACleanup();
     }
     WSADATA data;
     ASSERT_EQ(0, ::WSAStartup(MAKEWORD(2, 2), &data));
-    PADDRINFOA list = nullptr;
-    ASSERT_EQ(0, resolve("localhost", &list));
+    PADDRINFOW list = nullptr;
+    ASSERT_EQ(0, resolve(L"localhost", &list));
     ASSERT_NE(nullptr, list);
     bool loopback = false;
-    for (const addrinfo* entry = list; entry; entry = entry->ai_next) {
+    for (const ADDRINFOW* entry = list; entry; entry = entry->ai_next) {
         if (entry->ai_family == AF_INET) {
             loopback = loopback || reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
         }
     }
     EXPECT_TRUE(loopback);
-    sys().freeaddrinfo(list);
+    sys().FreeAddrInfoW(list);
     list = nullptr;
-    EXPECT_NE(0, resolve("no-such-computer.invalid", &list));
+    EXPECT_NE(0, resolve(L"no-such-computer.invalid", &list));
     EXPECT_EQ(nullptr, list);
     ::WSACleanup();
 }
@@ -331,19 +402,19 @@ TEST(WineMachine, NameResolutionOnItsOwnThreadAnswersAndCanBeLeftBehind) {
 // late goes unnoticed here; the stand-ins of wmi_connection_test.cpp check that order.)
 TEST(WineMachine, ARefusedManagementConnectionGivesTheSystemsReasonAndEndsItsCom) {
     struct Outcome {
-        std::string machine;
+        std::wstring machine;
         HRESULT refused = S_OK;
         HRESULT afterwards = S_OK;  // COM on the thread once the connection is refused
     } outcome;
-    char name[260] = {};
-    DWORD size = sizeof name;
-    ASSERT_TRUE(::GetComputerNameA(name, &size));
-    outcome.machine = std::string("\\\\") + name;
+    wchar_t name[260] = {};
+    DWORD size = 260;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    outcome.machine = std::wstring(L"\\\\") + name;
     auto connect = [](void* data) -> DWORD {
         auto& o = *static_cast<Outcome*>(data);
         for (int attempt = 0; attempt < 3; ++attempt) {
             platform::ManagementConnection service;
-            o.refused = sys().ConnectManagement(o.machine.c_str(), "root\\no-such-namespace", service.put());
+            o.refused = sys().ConnectManagement(o.machine.c_str(), L"root\\no-such-namespace", service.put());
         }
         // The connection ended the COM it started: the thread has none left.
         o.afterwards = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -18,17 +18,18 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine, std::string& shown) {
-    std::string localName = netapi::LocalComputerName();
-    CConnectDlg dialog(names.Names(), [&](const std::string& name) {
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown) {
+    std::wstring localName = netapi::LocalComputerName();
+    CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
         fw::WaitCursor wait;
         app::Reachability answer = app::CheckComputer(name, localName, Repaint);
         if (answer.error != 0) {
-            fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::SystemErrorText(answer.error)), MB_OK | MB_ICONSTOP);
+            fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::Widen(fw::SystemErrorText(answer.error))),
+                              MB_OK | MB_ICONSTOP);
             return false;
         }
         shown = answer.local ? localName : name;
-        machine = shown.empty() ? std::string() : MachineNameFor(shown);
+        machine = shown.empty() ? std::wstring() : MachineNameFor(shown);
         return true;
     });
     if (dialog.DoModal(owner) != IDOK) return false;

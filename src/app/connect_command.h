@@ -9,4 +9,4 @@
 // machine name ("\\NAME", "\\10.0.0.5", an IPv6 address in its ipv6-literal.net form; the
 // local computer under its own name) in `machine`, and the name as the user gave it (the
 // local computer's own) in `shown`. The name joins `names`.
-bool AskForComputer(HWND owner, ComputerNames& names, std::string& machine, std::string& shown);
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown);

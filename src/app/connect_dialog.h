@@ -11,26 +11,26 @@
 // The names connected to during this run, the latest first; they are kept nowhere else.
 class ComputerNames {
 public:
-    void Add(const std::string& name);
-    const std::vector<std::string>& Names() const { return m_vecNames; }
+    void Add(const std::wstring& name);
+    const std::vector<std::wstring>& Names() const { return m_vecNames; }
 
 private:
-    std::vector<std::string> m_vecNames;
+    std::vector<std::wstring> m_vecNames;
 };
 
 // The name as typed, trimmed and without its leading backslashes.
-std::string NormalizeComputerName(const std::string& typed);
+std::wstring NormalizeComputerName(const std::wstring& typed);
 // What is wrong with a normalized name, as the message that says so; empty when a computer can
 // have it (a NetBIOS or DNS name, an IPv4 or IPv6 address).
-std::string ComputerNameProblem(const std::string& name);
+std::wstring ComputerNameProblem(const std::wstring& name);
 
 class CConnectDlg : public fw::Dialog {
 public:
     // Tells whether the computer of a valid name answers, and reports it when it does not.
-    using Check = std::function<bool(const std::string& name)>;
-    CConnectDlg(const std::vector<std::string>& offered, Check check);
+    using Check = std::function<bool(const std::wstring& name)>;
+    CConnectDlg(const std::vector<std::wstring>& offered, Check check);
 
-    std::string m_strName;  // the accepted name, normalized
+    std::wstring m_strName;  // the accepted name, normalized
 
 protected:
     bool OnInitDialog() override;
@@ -39,6 +39,6 @@ protected:
 private:
     void FocusName() const;
 
-    const std::vector<std::string>& m_rOffered;
+    const std::vector<std::wstring>& m_rOffered;
     Check m_fnCheck;
 };

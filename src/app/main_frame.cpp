@@ -74,8 +74,8 @@ int CMainFrame::OnCreate() {
     m_wndStatusBar.SetText(fw::LoadString(IDS_READY));
 
     // A local name that cannot be read leaves the empty name, which addresses the local computer.
-    const std::string name = netapi::LocalComputerName();
-    m_strMachine = name.empty() ? std::string() : "\\\\" + name;
+    const std::wstring name = netapi::LocalComputerName();
+    m_strMachine = name.empty() ? std::wstring() : L"\\\\" + name;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
     SetTitleForMachine(m_strMachine);
     // The bars and panes are placed once, when the frame gets its size.
@@ -88,7 +88,7 @@ BOOL CMainFrame::OnCreateClient() {
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
     m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
-                                            [this](const std::string& machine) { OnComputerChosen(machine, netapi::ComputerName(machine)); });
+                                            [this](const std::wstring& machine) { OnComputerChosen(machine, netapi::ComputerName(machine)); });
     m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet});
     if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
         !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
@@ -123,7 +123,7 @@ std::vector<HWND> CMainFrame::TextWindows() const {
     return windows;
 }
 
-void CMainFrame::SetTitleForMachine(const std::string& machine) const {
+void CMainFrame::SetTitleForMachine(const std::wstring& machine) const {
     SetTitleFor(netapi::ComputerName(machine));
 }
 
@@ -194,14 +194,14 @@ void CMainFrame::OnHomePage(UINT) {
 // A computer that answers becomes the current machine as one selected in the tree does; the
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 void CMainFrame::OnConnectComputer(UINT) {
-    std::string machine, shown;
+    std::wstring machine, shown;
     if (!AskForComputer(Handle(), m_namesConnected, machine, shown)) return;
     m_pCompView->Select(nullptr);
     if (machine == m_strMachine) return;
     OnComputerChosen(machine, shown);
 }
 
-void CMainFrame::OnComputerChosen(const std::string& machine, const std::string& shown) {
+void CMainFrame::OnComputerChosen(const std::wstring& machine, const std::wstring& shown) {
     SetTitleFor(shown);
     m_strMachine = machine;
     fw::WaitCursor wait;

@@ -25,7 +25,7 @@ public:
     CCompView& Tree() const { return *m_pCompView; }
     CTabView& TabView() const { return *m_pTabView; }
     // "Zorbel - " and the machine name without its backslashes.
-    void SetTitleForMachine(const std::string& machine) const;
+    void SetTitleForMachine(const std::wstring& machine) const;
 
     Route CommandRoute() override;
     // Tab and Shift+Tab move among the controls of the pane that holds the focus.
@@ -54,7 +54,7 @@ private:
     void OnConnectComputer(UINT);
     // A computer chosen in the tree or by name becomes the current machine; the title shows it
     // as `shown` (by name or address as the user gave it).
-    void OnComputerChosen(const std::string& machine, const std::string& shown);
+    void OnComputerChosen(const std::wstring& machine, const std::wstring& shown);
 
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;

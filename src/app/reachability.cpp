@@ -11,9 +11,9 @@ namespace app {
 namespace {
 
 struct AddressListTraits {
-    using Type = PADDRINFOA;
+    using Type = PADDRINFOW;
     static constexpr Type Invalid() { return nullptr; }
-    static void Close(Type list) { sys().freeaddrinfo(list); }
+    static void Close(Type list) { sys().FreeAddrInfoW(list); }
 };
 struct SocketTraits {
     using Type = SOCKET;
@@ -47,7 +47,7 @@ bool Contains(const fd_set& set, SOCKET s) {
 }
 
 // The bytes of an address: 4 for IPv4, 16 for IPv6, none for another family.
-std::vector<unsigned char> AddressBytes(const addrinfo& entry) {
+std::vector<unsigned char> AddressBytes(const ADDRINFOW& entry) {
     if (entry.ai_family == AF_INET && entry.ai_addrlen >= sizeof(sockaddr_in)) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(&reinterpret_cast<sockaddr_in*>(entry.ai_addr)->sin_addr);
         return {bytes, bytes + 4};
@@ -64,20 +64,23 @@ bool IsLoopback(const std::vector<unsigned char>& bytes) {
     return (bytes.size() == 4 && bytes[0] == 127) || bytes == v6;
 }
 
-// Whether the text is an address rather than a name (an IPv6 one with its zone or without).
-bool IsAddressLiteral(const std::string& name) {
+// Whether the text is an address rather than a name (an IPv6 one with its zone or without):
+// addresses are written in ASCII.
+bool IsAddressLiteral(const std::wstring& name) {
+    if (std::any_of(name.begin(), name.end(), [](wchar_t c) { return c == 0 || c > 0x7F; })) return false;
+    std::string ascii(name.begin(), name.end());
     in6_addr v6{};
     in_addr v4{};
-    return ::inet_pton(AF_INET, name.c_str(), &v4) == 1 ||
-           ::inet_pton(AF_INET6, name.substr(0, name.find('%')).c_str(), &v6) == 1;
+    return ::inet_pton(AF_INET, ascii.c_str(), &v4) == 1 ||
+           ::inet_pton(AF_INET6, ascii.substr(0, ascii.find('%')).c_str(), &v6) == 1;
 }
 
 // Resolves a name into a list of stream addresses while `deadline` lasts, waiting in slices
 // between which `whileWaiting` runs; the error, WSAETIMEDOUT when the deadline passed first,
 // or 0. A resolution still under way when the wait ends finishes by itself.
-DWORD Resolve(const std::string& name, const Deadline& deadline, const std::function<void()>& whileWaiting,
+DWORD Resolve(const std::wstring& name, const Deadline& deadline, const std::function<void()>& whileWaiting,
               UniqueAddressList& list) {
-    ADDRINFOA hints{};
+    ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
@@ -93,13 +96,13 @@ DWORD Resolve(const std::string& name, const Deadline& deadline, const std::func
 }
 
 // Whether the address literal `name` resolved into `list` is one of the local computer's.
-bool IsOwnAddress(const UniqueAddressList& list, const std::string& localName, const Deadline& deadline,
+bool IsOwnAddress(const UniqueAddressList& list, const std::wstring& localName, const Deadline& deadline,
                   const std::function<void()>& whileWaiting) {
     std::vector<unsigned char> wanted = AddressBytes(*list.get());
     if (IsLoopback(wanted)) return true;
     UniqueAddressList own;
     if (localName.empty() || Resolve(localName, deadline, whileWaiting, own) != 0) return false;
-    for (const addrinfo* entry = own.get(); entry; entry = entry->ai_next) {
+    for (const ADDRINFOW* entry = own.get(); entry; entry = entry->ai_next) {
         if (AddressBytes(*entry) == wanted) return true;
     }
     return false;
@@ -107,7 +110,7 @@ bool IsOwnAddress(const UniqueAddressList& list, const std::string& localName, c
 
 // One connection attempt to `port` of an address, waiting in slices while `deadline` lasts.
 // The error, or 0 when the connection was accepted.
-DWORD TryConnect(const addrinfo& entry, unsigned short port, const Deadline& deadline,
+DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, const Deadline& deadline,
                  const std::function<void()>& whileWaiting) {
     sockaddr_storage address{};
     if (entry.ai_addrlen > sizeof address || AddressBytes(entry).empty()) return WSAEAFNOSUPPORT;
@@ -149,19 +152,19 @@ DWORD TryConnect(const addrinfo& entry, unsigned short port, const Deadline& dea
     return WSAETIMEDOUT;
 }
 
-Reachability CheckStarted(const std::string& name, const std::string& localName,
+Reachability CheckStarted(const std::wstring& name, const std::wstring& localName,
                           const std::function<void()>& whileWaiting) {
     UniqueAddressList list;
     Deadline resolving(kStepMilliseconds);
     if (DWORD error = Resolve(name, resolving, whileWaiting, list)) return {false, error};
     if (IsAddressLiteral(name) && IsOwnAddress(list, localName, resolving, whileWaiting)) return {true, 0};
     size_t count = 0;
-    for (const addrinfo* entry = list.get(); entry; entry = entry->ai_next) ++count;
+    for (const ADDRINFOW* entry = list.get(); entry; entry = entry->ai_next) ++count;
     DWORD error = WSAETIMEDOUT;
     for (unsigned short port : kPorts) {
         Deadline trying(kStepMilliseconds);
         size_t left = count;
-        for (const addrinfo* entry = list.get(); entry; entry = entry->ai_next, --left) {
+        for (const ADDRINFOW* entry = list.get(); entry; entry = entry->ai_next, --left) {
             // Each address has its share of the time that is left, so that one that never
             // answers (an IPv6 address without a route) leaves the others theirs.
             error = TryConnect(*entry, port, Deadline(static_cast<DWORD>(trying.Left() / left)), whileWaiting);
@@ -173,9 +176,9 @@ Reachability CheckStarted(const std::string& name, const std::string& localName,
 
 }  // namespace
 
-Reachability CheckComputer(const std::string& name, const std::string& localName,
+Reachability CheckComputer(const std::wstring& name, const std::wstring& localName,
                            const std::function<void()>& whileWaiting) {
-    if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, "localhost")) return {true, 0};
+    if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, std::wstring(L"localhost"))) return {true, 0};
     fw::SocketLibrary sockets;
     if (int error = sockets.Error()) return {false, static_cast<DWORD>(error)};
     return CheckStarted(name, localName, whileWaiting);

@@ -1,4 +1,5 @@
-// Whether a computer answers before it becomes the current machine: its name is resolved,
+// Whether a computer answers before it becomes the current machine: its name is resolved
+// (wide, so that a name the code page lacks resolves as it is),
 // then a connection to the file-sharing port 445 and then 139 is tried, each step bounded by
 // the clock. The local computer is not checked.
 #pragma once
@@ -22,7 +23,7 @@ struct Reachability {
 
 // Checks the computer `name` (already validated); `localName` is the local computer's name.
 // `whileWaiting` runs between the slices of each wait, name resolution included.
-Reachability CheckComputer(const std::string& name, const std::string& localName,
+Reachability CheckComputer(const std::wstring& name, const std::wstring& localName,
                            const std::function<void()>& whileWaiting);
 
 }  // namespace app

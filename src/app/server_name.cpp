@@ -36,15 +36,21 @@ std::string HexForm(const in6_addr& address) {
 
 }  // namespace
 
-std::string MachineNameFor(const std::string& computer) {
-    if (computer.find(':') == std::string::npos) return "\\\\" + computer;
-    size_t percent = computer.find('%');
-    std::string address = computer.substr(0, percent);
-    std::string zone = percent == std::string::npos ? std::string() : "s" + computer.substr(percent + 1);
+std::wstring MachineNameFor(const std::wstring& computer) {
+    // A name goes as it was given; only an IPv6 address, which is ASCII, is rewritten.
+    if (computer.find(L':') == std::wstring::npos) return L"\\\\" + computer;
+    for (wchar_t c : computer) {
+        if (c == 0 || c > 0x7F) return L"\\\\" + computer;
+    }
+    std::string ascii(computer.begin(), computer.end());
+    size_t percent = ascii.find('%');
+    std::string address = ascii.substr(0, percent);
+    std::string zone = percent == std::string::npos ? std::string() : "s" + ascii.substr(percent + 1);
     in6_addr parsed{};
     if (::inet_pton(AF_INET6, address.c_str(), &parsed) == 1) address = HexForm(parsed);
     for (char& c : address) {
         if (c == ':') c = '-';
     }
-    return "\\\\" + address + zone + ".ipv6-literal.net";
+    std::string name = address + zone + ".ipv6-literal.net";
+    return L"\\\\" + std::wstring(name.begin(), name.end());
 }

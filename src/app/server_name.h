@@ -5,4 +5,4 @@
 // "\\" and the computer's name, DNS name or IPv4 address. A server name cannot hold ":", so an
 // IPv6 address goes by its ipv6-literal.net form: "fe80::21%4" becomes
 // "\\fe80--21s4.ipv6-literal.net" (every ":" a "-", the zone's "%" an "s").
-std::string MachineNameFor(const std::string& computer);
+std::wstring MachineNameFor(const std::wstring& computer);

@@ -10,19 +10,19 @@
 namespace {
 
 constexpr DWORD kEnumBufferSize = 1600;
-constexpr DWORD kEntriesThatFit = kEnumBufferSize / sizeof(NETRESOURCEA);
+constexpr DWORD kEntriesThatFit = kEnumBufferSize / sizeof(NETRESOURCEW);
 constexpr DWORD kFirstRequest = 50;
 constexpr DWORD kNetworkUsage = 0x80000013;  // RESOURCEUSAGE_ALL with RESOURCEUSAGE_RESERVED
-constexpr char kSeparator = '\xFF';
+constexpr wchar_t kSeparator = CCompView::kPathSeparator;
 
-std::string TextOf(const std::string& remoteName) {
-    size_t slash = remoteName.rfind('\\');
-    return slash == std::string::npos ? remoteName : remoteName.substr(slash + 1);
+std::wstring TextOf(const std::wstring& remoteName) {
+    size_t slash = remoteName.rfind(L'\\');
+    return slash == std::wstring::npos ? remoteName : remoteName.substr(slash + 1);
 }
 
 }  // namespace
 
-CCompView::CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen)
+CCompView::CCompView(const std::wstring& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen)
     : m_rCurrentMachine(currentMachine), m_imlNet(images), m_fnComputerChosen(std::move(onComputerChosen)) {}
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
@@ -34,25 +34,25 @@ void CCompView::OnInitialUpdate() {
     SetStyle(Style() | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS);
 }
 
-void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
+void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEW* resource) {
     DWORD total = 0;
     fw::UniqueNetEnum enumeration;
-    if (sys().WNetOpenEnumA(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, resource, enumeration.put()) ==
+    if (sys().WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, resource, enumeration.put()) ==
         NO_ERROR) {
         // Entries and the strings they point to share one buffer; keep it aligned for them.
-        auto buffer = std::make_unique<NETRESOURCEA[]>(kEntriesThatFit + 1);
+        auto buffer = std::make_unique<NETRESOURCEW[]>(kEntriesThatFit + 1);
         DWORD count = kFirstRequest;
         // The enumeration has no resume handle to watch: the ceiling ends one that never does.
         netapi::EntryGuard guard;
         Send(WM_SETREDRAW, FALSE);
         while (!guard.Full()) {
             DWORD size = kEnumBufferSize;
-            if (sys().WNetEnumResourceA(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
+            if (sys().WNetEnumResourceW(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
             total += count;
             // A count beyond what the buffer can hold is not believed.
             DWORD taken = guard.Take(std::min(count, kEntriesThatFit));
             for (DWORD i = 0; i < taken; ++i) {
-                const NETRESOURCEA& entry = buffer[i];
+                const NETRESOURCEW& entry = buffer[i];
                 int image;
                 bool expandable = true;
                 switch (entry.dwDisplayType) {
@@ -62,9 +62,9 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
                 default: continue;
                 }
                 auto record = std::make_unique<CNetItem>();
-                record->m_strRemoteName = entry.lpRemoteName ? entry.lpRemoteName : "";
+                record->m_strRemoteName = entry.lpRemoteName ? entry.lpRemoteName : L"";
                 record->m_dwDisplayType = entry.dwDisplayType;
-                std::string text = TextOf(record->m_strRemoteName);
+                std::wstring text = TextOf(record->m_strRemoteName);
                 InsertRecord(text, image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
             }
         }
@@ -73,17 +73,18 @@ void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource) {
     if (total == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
 }
 
-LRESULT CCompView::OnItemExpanding(const NMTREEVIEWA& tv) {
+template <class Notify>
+LRESULT CCompView::OnItemExpanding(const Notify& tv) {
     CNetItem* record = fw::RecordOf<CNetItem>(tv.itemNew.lParam);
     if (!record) record = Record(tv.itemNew.hItem);
     if (record && !record->m_bExpanded && (tv.action & TVE_EXPAND)) {
         bool network = record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK;
-        NETRESOURCEA resource{};
+        NETRESOURCEW resource{};
         resource.dwScope = RESOURCE_GLOBALNET;
         resource.dwType = RESOURCETYPE_ANY;
         resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;
         resource.dwUsage = network ? kNetworkUsage : RESOURCEUSAGE_ALL;
-        std::string remote = record->m_strRemoteName;
+        std::wstring remote = record->m_strRemoteName;  // the call takes a writable string
         resource.lpRemoteName = &remote[0];
         record->m_bExpanded = true;
         if (network || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
@@ -94,33 +95,35 @@ LRESULT CCompView::OnItemExpanding(const NMTREEVIEWA& tv) {
     return FALSE;
 }
 
-LRESULT CCompView::OnSelChanging(const NMTREEVIEWA& tv) {
+template <class Notify>
+LRESULT CCompView::OnSelChanging(const Notify& tv) {
     Select(tv.itemNew.hItem, TVGN_DROPHILITE);
     return FALSE;
 }
 
-LRESULT CCompView::OnSelChanged(const NMTREEVIEWA& tv) {
+template <class Notify>
+LRESULT CCompView::OnSelChanged(const Notify& tv) {
     CNetItem* record = tv.itemNew.hItem ? Record(tv.itemNew.hItem) : nullptr;
     if (!record || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK ||
         record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
         return 0;
     }
     // During a refresh the current machine counts as none, so that restoring it reloads it.
-    if (record->m_strRemoteName == (m_bRefreshing ? std::string() : m_rCurrentMachine)) return 0;
+    if (record->m_strRemoteName == (m_bRefreshing ? std::wstring() : m_rCurrentMachine)) return 0;
     if (m_bRefreshing) m_bRestored = true;
-    const std::string machine = record->m_strRemoteName;
+    const std::wstring machine = record->m_strRemoteName;
     m_fnComputerChosen(machine);
     return 0;
 }
 
-std::string CCompView::SelectionPath() const {
-    std::string path;
+std::wstring CCompView::SelectionPath() const {
+    std::wstring path;
     for (HTREEITEM item = Selection(); item; item = Parent(item)) path = Text(item) + kSeparator + path;
     return path;
 }
 
 bool CCompView::RefreshTree() {
-    std::string path = SelectionPath();
+    std::wstring path = SelectionPath();
     fw::TreeExpansion open(*this);
     DeleteAllNetItems();
     m_bRefreshing = true;
@@ -137,14 +140,14 @@ bool CCompView::RefreshTree() {
     return m_bRestored;
 }
 
-HTREEITEM CCompView::FindPath(const std::string& path) {
+HTREEITEM CCompView::FindPath(const std::wstring& path) {
     HTREEITEM current = Root();
     size_t end = path.find(kSeparator);
     // The first component names the top item and is not compared.
-    while (current && end != std::string::npos && end + 1 < path.size()) {
+    while (current && end != std::wstring::npos && end + 1 < path.size()) {
         size_t start = end + 1;
         end = path.find(kSeparator, start);
-        std::string component = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::wstring component = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
         HTREEITEM match = nullptr;
         for (HTREEITEM child = Child(current); child; child = Sibling(child)) {
             if (TextEquals(child, component)) {
@@ -154,7 +157,7 @@ HTREEITEM CCompView::FindPath(const std::string& path) {
         }
         if (!match) return nullptr;
         current = match;
-        if (end != std::string::npos && end + 1 < path.size()) Expand(current);
+        if (end != std::wstring::npos && end + 1 < path.size()) Expand(current);
     }
     return current;
 }
@@ -180,9 +183,12 @@ void CCompView::DeleteAllNetItems() {
 
 fw::HandlerTable<CCompView> CCompView::Handlers() {
     static constexpr fw::Handler<CCompView> rows[] = {
-        fw::OnNotify<TVN_ITEMEXPANDINGA, &CCompView::OnItemExpanding>(),
-        fw::OnNotify<TVN_SELCHANGINGA, &CCompView::OnSelChanging>(),
-        fw::OnNotify<TVN_SELCHANGEDA, &CCompView::OnSelChanged>(),
+        fw::OnNotify<TVN_ITEMEXPANDINGA, &CCompView::OnItemExpanding<NMTREEVIEWA>>(),
+        fw::OnNotify<TVN_ITEMEXPANDINGW, &CCompView::OnItemExpanding<NMTREEVIEWW>>(),
+        fw::OnNotify<TVN_SELCHANGINGA, &CCompView::OnSelChanging<NMTREEVIEWA>>(),
+        fw::OnNotify<TVN_SELCHANGINGW, &CCompView::OnSelChanging<NMTREEVIEWW>>(),
+        fw::OnNotify<TVN_SELCHANGEDA, &CCompView::OnSelChanged<NMTREEVIEWA>>(),
+        fw::OnNotify<TVN_SELCHANGEDW, &CCompView::OnSelChanged<NMTREEVIEWW>>(),
     };
     return rows;
 }

@@ -9,7 +9,7 @@
 
 // One record per tree item, owned by the item.
 struct CNetItem : fw::CountedRecord<CNetItem> {
-    std::string m_strRemoteName;  // exactly as the enumeration returned it
+    std::wstring m_strRemoteName;  // exactly as the enumeration returned it
     bool m_bExpanded = false;     // an expansion was requested once
     DWORD m_dwDisplayType = 0;
 };
@@ -17,10 +17,10 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
 class CCompView : public fw::WithHandlers<CCompView, fw::RecordTree>, public fw::View {
 public:
     // Told of a computer the user chose that is not the current machine.
-    using ComputerChosen = std::function<void(const std::string& machine)>;
+    using ComputerChosen = std::function<void(const std::wstring& machine)>;
 
     // The owner keeps the current machine and the image list; both outlive the view.
-    CCompView(const std::string& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen);
+    CCompView(const std::wstring& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen);
 
     bool CreateView(HWND splitter, UINT id);
     HWND ViewHandle() const override { return Handle(); }
@@ -30,22 +30,29 @@ public:
     // that was selected; true when that restored a computer, which the owner was told of as a
     // choice.
     bool RefreshTree();
-    void EnumerateChildren(HTREEITEM parent, NETRESOURCEA* resource);
-    HTREEITEM FindPath(const std::string& path);
+    void EnumerateChildren(HTREEITEM parent, NETRESOURCEW* resource);
+    HTREEITEM FindPath(const std::wstring& path);
     void DeleteAllNetItems();
-    // The selection path: each text from the top item down, followed by the byte 0xFF.
-    std::string SelectionPath() const;
+    // The selection path: each text from the top item down, followed by kPathSeparator.
+    std::wstring SelectionPath() const;
+    // The unit that ends each text of a path: U+FFFF, which no name can hold (where the
+    // system's code page had the byte 0xFF, a letter of some names).
+    static constexpr wchar_t kPathSeparator = L'\xFFFF';
 
     static fw::HandlerTable<CCompView> Handlers();
 
 private:
     CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
-    LRESULT OnItemExpanding(const NMTREEVIEWA& tv);
-    LRESULT OnSelChanging(const NMTREEVIEWA& tv);
-    LRESULT OnSelChanged(const NMTREEVIEWA& tv);
+    // The tree's notifications carry the same fields in both character sets.
+    template <class Notify>
+    LRESULT OnItemExpanding(const Notify& tv);
+    template <class Notify>
+    LRESULT OnSelChanging(const Notify& tv);
+    template <class Notify>
+    LRESULT OnSelChanged(const Notify& tv);
 
-    const std::string& m_rCurrentMachine;
+    const std::wstring& m_rCurrentMachine;
     HIMAGELIST m_imlNet;
     ComputerChosen m_fnComputerChosen;
     bool m_bRefreshing = false;  // the refresh's restore: any computer is a new choice

@@ -21,28 +21,29 @@ struct FreeGlobal {
 using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, FreeGlobal>>;
 
 // The text in movable global memory, as the clipboard takes it; none when it cannot be made.
-UniqueGlobal GlobalText(const std::string& text) {
-    UniqueGlobal memory(sys().GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+UniqueGlobal GlobalText(const std::wstring& text) {
+    const size_t bytesNeeded = (text.size() + 1) * sizeof(wchar_t);
+    UniqueGlobal memory(sys().GlobalAlloc(GMEM_MOVEABLE, bytesNeeded));
     if (!memory) return memory;
     void* bytes = sys().GlobalLock(memory.get());
     if (!bytes) return UniqueGlobal();
-    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    std::memcpy(bytes, text.c_str(), bytesNeeded);
     sys().GlobalUnlock(memory.get());
     return memory;
 }
 
-DWORD Fill(const std::string& text) {
+DWORD Fill(const std::wstring& text) {
     if (!sys().EmptyClipboard()) return LastError();
     UniqueGlobal memory = GlobalText(text);
     if (!memory) return LastError();
-    if (!sys().SetClipboardData(CF_TEXT, memory.get())) return LastError();
+    if (!sys().SetClipboardData(CF_UNICODETEXT, memory.get())) return LastError();
     memory.release();
     return 0;
 }
 
 }  // namespace
 
-DWORD PutTextOnClipboard(HWND owner, const std::string& text) {
+DWORD PutTextOnClipboard(HWND owner, const std::wstring& text) {
     if (!sys().OpenClipboard(owner)) return LastError();
     DWORD error = Fill(text);
     sys().CloseClipboard();

@@ -6,8 +6,8 @@
 
 namespace fw {
 
-// Replaces the clipboard's contents with `text` (CF_TEXT, the system code page), the clipboard
-// opened for `owner`. Returns 0, or the system's error code.
-DWORD PutTextOnClipboard(HWND owner, const std::string& text);
+// Replaces the clipboard's contents with `text` (CF_UNICODETEXT, exactly as given), the
+// clipboard opened for `owner`. Returns 0, or the system's error code.
+DWORD PutTextOnClipboard(HWND owner, const std::wstring& text);
 
 }  // namespace fw

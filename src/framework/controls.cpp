@@ -1,7 +1,10 @@
 #include "framework/controls.h"
 
+#include "framework/strings.h"
+
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace fw {
@@ -10,13 +13,13 @@ bool TreeCtrl::CreateTree(DWORD style, const RECT& rect, HWND parent, UINT id) {
     return Create(WC_TREEVIEWA, "", style, rect, parent, id);
 }
 
-HTREEITEM TreeCtrl::Insert(const std::string& text, int image, HTREEITEM parent, HTREEITEM after, LPARAM data,
+HTREEITEM TreeCtrl::Insert(const std::wstring& text, int image, HTREEITEM parent, HTREEITEM after, LPARAM data,
                            int children) const {
-    TVINSERTSTRUCTA ins{};
+    TVINSERTSTRUCTW ins{};
     ins.hParent = parent;
     ins.hInsertAfter = after;
     ins.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
-    ins.item.pszText = const_cast<char*>(text.c_str());
+    ins.item.pszText = const_cast<wchar_t*>(text.c_str());
     ins.item.iImage = image;
     ins.item.iSelectedImage = image;
     ins.item.lParam = data;
@@ -24,53 +27,60 @@ HTREEITEM TreeCtrl::Insert(const std::string& text, int image, HTREEITEM parent,
         ins.item.mask |= TVIF_CHILDREN;
         ins.item.cChildren = children;
     }
-    return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    return reinterpret_cast<HTREEITEM>(Send(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+}
+
+HTREEITEM TreeCtrl::Insert(const std::string& text, int image, HTREEITEM parent, HTREEITEM after, LPARAM data,
+                           int children) const {
+    return Insert(Widen(text), image, parent, after, data, children);
 }
 
 namespace {
 
 // The controls do not tell a text's length: read into a larger buffer until it fits.
 template <class Read>
-std::string ReadText(Read read) {
-    char small[256] = {};  // most texts fit: no allocation for them
-    read(small, static_cast<int>(sizeof small));
-    size_t fits = strnlen(small, sizeof small);
-    if (fits + 1 < sizeof small) return std::string(small, fits);
-    for (size_t size = 2 * sizeof small;; size *= 2) {
-        std::vector<char> buffer(size, '\0');
+std::wstring ReadText(Read read) {
+    wchar_t small[256] = {};  // most texts fit: no allocation for them
+    const size_t smallSize = sizeof small / sizeof small[0];
+    read(small, static_cast<int>(smallSize));
+    size_t fits = wcsnlen(small, smallSize);
+    if (fits + 1 < smallSize) return std::wstring(small, fits);
+    for (size_t size = 2 * smallSize;; size *= 2) {
+        std::vector<wchar_t> buffer(size, L'\0');
         read(buffer.data(), static_cast<int>(size));
         // A text that did not fit may come back cut, or without its terminator.
-        size_t length = strnlen(buffer.data(), size);
-        if (length + 1 < size || size >= 1 << 20) return std::string(buffer.data(), std::min(length, size - 1));
+        size_t length = wcsnlen(buffer.data(), size);
+        if (length + 1 < size || size >= 1 << 20) return std::wstring(buffer.data(), std::min(length, size - 1));
     }
 }
 
 }  // namespace
 
-std::string TreeCtrl::Text(HTREEITEM item) const {
-    return ReadText([&](char* buffer, int size) {
-        TVITEMA tvi{};
+std::wstring TreeCtrl::Text(HTREEITEM item) const {
+    return ReadText([&](wchar_t* buffer, int size) {
+        TVITEMW tvi{};
         tvi.mask = TVIF_TEXT;
         tvi.hItem = item;
         tvi.pszText = buffer;
         tvi.cchTextMax = size;
-        Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+        Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
     });
 }
 
-bool TreeCtrl::TextEquals(HTREEITEM item, const std::string& text) const {
-    char buffer[256];
-    if (text.size() + 2 > sizeof buffer) return Text(item) == text;
-    // One byte more than the text: a longer item text cannot pass for it.
-    TVITEMA tvi{};
+bool TreeCtrl::TextEquals(HTREEITEM item, const std::wstring& text) const {
+    wchar_t buffer[256];
+    const size_t capacity = sizeof buffer / sizeof buffer[0];
+    if (text.size() + 2 > capacity) return Text(item) == text;
+    // One character more than the text: a longer item text cannot pass for it.
+    TVITEMW tvi{};
     tvi.mask = TVIF_TEXT;
     tvi.hItem = item;
     tvi.pszText = buffer;
     tvi.cchTextMax = static_cast<int>(text.size() + 2);
-    buffer[0] = '\0';
-    Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-    size_t length = strnlen(buffer, text.size() + 2);
-    return length == text.size() && std::memcmp(buffer, text.data(), length) == 0;
+    buffer[0] = L'\0';
+    Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
+    size_t length = wcsnlen(buffer, text.size() + 2);
+    return length == text.size() && std::wmemcmp(buffer, text.data(), length) == 0;
 }
 
 LPARAM TreeCtrl::Data(HTREEITEM item) const {
@@ -126,30 +136,30 @@ void ListCtrl::ScaleColumns(int fromDpi, int toDpi) const {
     }
 }
 
-int ListCtrl::AppendRow(const std::string& text, int image, LPARAM data) const {
-    LVITEMA item{};
+int ListCtrl::AppendRow(const std::wstring& text, int image, LPARAM data) const {
+    LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
     item.iItem = Count();
-    item.pszText = const_cast<char*>(text.c_str());
+    item.pszText = const_cast<wchar_t*>(text.c_str());
     item.iImage = image;
     item.lParam = data;
-    return static_cast<int>(Send(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(Send(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
-void ListCtrl::SetText(int row, int column, const std::string& text) const {
-    LVITEMA item{};
+void ListCtrl::SetText(int row, int column, const std::wstring& text) const {
+    LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = const_cast<char*>(text.c_str());
-    Send(LVM_SETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    Send(LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
 }
 
-std::string ListCtrl::Text(int row, int column) const {
-    return ReadText([&](char* buffer, int size) {
-        LVITEMA item{};
+std::wstring ListCtrl::Text(int row, int column) const {
+    return ReadText([&](wchar_t* buffer, int size) {
+        LVITEMW item{};
         item.iSubItem = column;
         item.pszText = buffer;
         item.cchTextMax = size;
-        Send(LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        Send(LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
     });
 }
 

@@ -1,5 +1,7 @@
 // Wrappers of the common controls. Each is a Window bound to the control it created or
-// subclassed; pages derive from them. Methods stand for the control's messages.
+// subclassed; pages derive from them. Methods stand for the control's messages. Item texts go
+// in and come out wide (the controls keep wide text whatever the window's character set), so
+// that a name from a machine is shown as the machine gave it.
 #pragma once
 #include "framework/handler_table.h"
 
@@ -11,6 +13,10 @@ namespace fw {
 class TreeCtrl : public Window {
 public:
     bool CreateTree(DWORD style, const RECT& rect, HWND parent, UINT id);
+    // TVM_INSERTITEMW.
+    HTREEITEM Insert(const std::wstring& text, int image, HTREEITEM parent = TVI_ROOT,
+                     HTREEITEM after = TVI_LAST, LPARAM data = 0, int children = -1) const;
+    // The program's own narrow text (the system code page).
     HTREEITEM Insert(const std::string& text, int image, HTREEITEM parent = TVI_ROOT,
                      HTREEITEM after = TVI_LAST, LPARAM data = 0, int children = -1) const;
     bool DeleteAll() const { return Send(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)) != 0; }
@@ -32,9 +38,10 @@ public:
     bool Select(HTREEITEM item, UINT code = TVGN_CARET) const {
         return Send(TVM_SELECTITEM, code, reinterpret_cast<LPARAM>(item)) != 0;
     }
-    std::string Text(HTREEITEM item) const;
+    // TVM_GETITEMW: the whole text.
+    std::wstring Text(HTREEITEM item) const;
     // Whether the item's text is exactly `text`, read without building a string for it.
-    bool TextEquals(HTREEITEM item, const std::string& text) const;
+    bool TextEquals(HTREEITEM item, const std::wstring& text) const;
     LPARAM Data(HTREEITEM item) const;
     int ChildrenFlag(HTREEITEM item) const;
     void SetChildrenFlag(HTREEITEM item, int children) const;
@@ -51,10 +58,13 @@ public:
     void InsertColumn(int index, const char* header, int width, int format = LVCFMT_LEFT) const;
     // Every column's width, in pixels at `fromDpi`, made the same at `toDpi`.
     void ScaleColumns(int fromDpi, int toDpi) const;
-    // Adds a row after the last one, where a list without a sort style puts it; -1 on refusal.
-    int AppendRow(const std::string& text, int image, LPARAM data) const;
-    void SetText(int row, int column, const std::string& text) const;
-    std::string Text(int row, int column) const;
+    // Adds a row after the last one, where a list without a sort style puts it; -1 on refusal
+    // (LVM_INSERTITEMW).
+    int AppendRow(const std::wstring& text, int image, LPARAM data) const;
+    // LVM_SETITEMTEXTW.
+    void SetText(int row, int column, const std::wstring& text) const;
+    // LVM_GETITEMTEXTW: the whole text.
+    std::wstring Text(int row, int column) const;
     LPARAM Data(int row) const;
     void SetData(int row, LPARAM data) const;
     int Count() const { return static_cast<int>(Send(LVM_GETITEMCOUNT)); }

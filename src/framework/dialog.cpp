@@ -2,6 +2,7 @@
 
 #include "framework/dialog_placement.h"
 #include "framework/focus.h"
+#include "framework/strings.h"
 
 #include <vector>
 
@@ -30,8 +31,22 @@ LRESULT CALLBACK KeepFocusInSheet(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UIN
 }  // namespace
 
 void DataExchange::Text(int id, std::string& value) {
+    if (m_bSave) value = NarrowForDisplay(m_rDialog.ItemText(id));
+    else m_rDialog.SetItemText(id, value);
+}
+
+void DataExchange::Text(int id, std::wstring& value) {
     if (m_bSave) value = m_rDialog.ItemText(id);
     else m_rDialog.SetItemText(id, value);
+}
+
+std::wstring ControlText(HWND control) {
+    int length = ::GetWindowTextLengthW(control);
+    if (length <= 0) return std::wstring();
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    int read = ::GetWindowTextW(control, &text[0], length + 1);
+    text.resize(read > 0 ? static_cast<size_t>(read) : 0);
+    return text;
 }
 
 void DataExchange::Control(int id, Window& control) {
@@ -39,7 +54,7 @@ void DataExchange::Control(int id, Window& control) {
 }
 
 INT_PTR Dialog::DoModal(HWND parent) {
-    return ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), ModalOwner(parent), &DialogProc,
+    return ::DialogBoxParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), ModalOwner(parent), &DialogProc,
                              reinterpret_cast<LPARAM>(this));
 }
 
@@ -52,12 +67,6 @@ bool Dialog::UpdateData(bool save) {
     DataExchange dx(*this, save);
     DoDataExchange(dx);
     return true;
-}
-
-std::string Dialog::ItemText(int id) const {
-    char buffer[1024] = {};
-    ::GetDlgItemTextA(Handle(), id, buffer, sizeof buffer);
-    return buffer;
 }
 
 void Dialog::Bind(HWND hwnd) {
@@ -138,7 +147,7 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     }
     // A page gets its PROPSHEETPAGE, whose lParam is the page object.
     PropertyPage* self = msg == WM_INITDIALOG
-                             ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam)
+                             ? reinterpret_cast<PropertyPage*>(reinterpret_cast<PROPSHEETPAGEW*>(lp)->lParam)
                              : reinterpret_cast<PropertyPage*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
     if (msg == WM_INITDIALOG && self && self->m_pSheet) self->m_pSheet->m_hWnd = ::GetParent(hwnd);
     INT_PTR result = Process(self, hwnd, msg, wp, lp);
@@ -160,33 +169,33 @@ void PropertySheet::AddPage(PropertyPage& page) {
 }
 
 INT_PTR PropertySheet::DoModal() {
-    std::vector<PROPSHEETPAGEA> pages(m_vecPages.size());
+    std::vector<PROPSHEETPAGEW> pages(m_vecPages.size());
     for (size_t i = 0; i < m_vecPages.size(); ++i) {
-        PROPSHEETPAGEA& p = pages[i];
+        PROPSHEETPAGEW& p = pages[i];
         p.dwSize = sizeof p;
-        p.hInstance = ::GetModuleHandleA(nullptr);
-        p.pszTemplate = MAKEINTRESOURCEA(m_vecPages[i]->TemplateId());
+        p.hInstance = ::GetModuleHandleW(nullptr);
+        p.pszTemplate = MAKEINTRESOURCEW(m_vecPages[i]->TemplateId());
         p.pfnDlgProc = &PropertyPage::PageProc;
         p.lParam = reinterpret_cast<LPARAM>(m_vecPages[i]);
     }
-    PROPSHEETHEADERA header{};
+    PROPSHEETHEADERW header{};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | (m_bNoApply ? PSH_NOAPPLYNOW : 0);
     header.hwndParent = ModalOwner(m_hWndParent);
-    header.hInstance = ::GetModuleHandleA(nullptr);
+    header.hInstance = ::GetModuleHandleW(nullptr);
     header.pszCaption = m_strCaption.c_str();
     header.nPages = static_cast<UINT>(pages.size());
     header.nStartPage = m_nStartPage;
     header.ppsp = pages.data();
     m_nEndResult.reset();
     m_bPlaced = false;
-    INT_PTR result = ::PropertySheetA(&header);
+    INT_PTR result = ::PropertySheetW(&header);
     m_hWnd = nullptr;
     return m_nEndResult ? *m_nEndResult : result;
 }
 
-void PropertySheet::SetTitle(const std::string& title) const {
-    if (m_hWnd) ::SendMessageA(m_hWnd, PSM_SETTITLEA, 0, reinterpret_cast<LPARAM>(title.c_str()));
+void PropertySheet::SetTitle(const std::wstring& title) const {
+    if (m_hWnd) ::SendMessageW(m_hWnd, PSM_SETTITLEW, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
 void PropertySheet::EndDialog(int result) const {

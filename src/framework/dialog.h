@@ -1,5 +1,6 @@
 // Dialogs on resource templates: modal dialogs and child forms with data exchange, and
-// property sheets with their pages (the platform's PropertySheet).
+// property sheets with their pages (the platform's PropertySheet). Modal dialogs and sheets
+// are Unicode windows, so that their edit controls keep what the user types whole.
 #pragma once
 #include "framework/handler_table.h"
 
@@ -16,6 +17,7 @@ class DataExchange {
 public:
     DataExchange(Dialog& dialog, bool save) : m_rDialog(dialog), m_bSave(save) {}
     void Text(int id, std::string& value);
+    void Text(int id, std::wstring& value);
     // Binds a control wrapper to the dialog's control.
     void Control(int id, Window& control);
     bool Saving() const { return m_bSave; }
@@ -25,14 +27,17 @@ private:
     bool m_bSave;
 };
 
+// The whole text of a control (GetWindowTextW).
+std::wstring ControlText(HWND control);
+
 class Dialog : public WithHandlers<Dialog, Window> {
 public:
     explicit Dialog(UINT templateId) : m_nTemplateId(templateId) {}
 
     static HandlerTable<Dialog> Handlers();
 
-    // Runs the dialog modally; returns what EndDialog was given. Its owner is the top-level
-    // window of `parent`, which it disables while it runs.
+    // Runs the dialog modally (DialogBoxParamW); returns what EndDialog was given. Its owner is
+    // the top-level window of `parent`, which it disables while it runs.
     INT_PTR DoModal(HWND parent);
     // Creates the dialog as a modeless child (a form view).
     bool CreateChild(HWND parent);
@@ -40,8 +45,12 @@ public:
     bool UpdateData(bool save);
 
     HWND Item(int id) const { return ::GetDlgItem(Handle(), id); }
+    // The program's own narrow text, or wide text (a name from a machine) as it is.
     void SetItemText(int id, const std::string& text) const { ::SetDlgItemTextA(Handle(), id, text.c_str()); }
-    std::string ItemText(int id) const;
+    void SetItemText(int id, const std::wstring& text) const { ::SetDlgItemTextW(Handle(), id, text.c_str()); }
+    // What the control holds, whole.
+    std::wstring ItemText(int id) const { return ControlText(Item(id)); }
+    void SetTitle(const std::wstring& title) const { ::SetWindowTextW(Handle(), title.c_str()); }
     void CheckRadio(int first, int last, int id) const { ::CheckRadioButton(Handle(), first, last, id); }
     bool IsChecked(int id) const { return ::IsDlgButtonChecked(Handle(), id) == BST_CHECKED; }
     UINT TemplateId() const { return m_nTemplateId; }
@@ -90,25 +99,25 @@ private:
 
 class PropertySheet {
 public:
-    PropertySheet(std::string caption, HWND parent, UINT startPage)
+    PropertySheet(std::wstring caption, HWND parent, UINT startPage)
         : m_strCaption(std::move(caption)), m_hWndParent(parent), m_nStartPage(startPage) {}
     virtual ~PropertySheet() = default;
 
     void AddPage(PropertyPage& page);
     void HideApplyButton() { m_bNoApply = true; }
-    // Runs the sheet modally, owned by the top-level window of its parent; returns what
-    // EndDialog was given, or else what the platform's PropertySheet returned.
+    // Runs the sheet modally (PropertySheetW), owned by the top-level window of its parent;
+    // returns what EndDialog was given, or else what the platform's PropertySheet returned.
     INT_PTR DoModal();
     HWND Handle() const { return m_hWnd; }
-    // PSM_SETTITLE with no style flags: the text becomes the whole caption.
-    void SetTitle(const std::string& title) const;
+    // PSM_SETTITLEW with no style flags: the text becomes the whole caption.
+    void SetTitle(const std::wstring& title) const;
     // Closes the modal sheet as its Cancel button would, once the current message is done;
     // DoModal then returns `result`.
     void EndDialog(int result) const;
 
 private:
     friend class PropertyPage;
-    std::string m_strCaption;
+    std::wstring m_strCaption;
     HWND m_hWndParent;
     UINT m_nStartPage;
     bool m_bNoApply = false;

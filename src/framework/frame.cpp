@@ -98,9 +98,10 @@ void FrameWindow::SetFrameMenu(HMENU menu) const {
     if (::IsWindowVisible(Handle())) ::DrawMenuBar(Handle());
 }
 
-void FrameWindow::SetTitleFor(const std::string& name) const {
-    std::string title = m_bAddToTitle ? m_strBaseTitle + " - " + name : m_strBaseTitle;
-    ::SetWindowTextA(Handle(), title.c_str());
+void FrameWindow::SetTitleFor(const std::wstring& name) const {
+    std::wstring title = Widen(m_strBaseTitle) + (m_bAddToTitle ? L" - " + name : std::wstring());
+    // SetWindowTextW would pass the text through the narrow procedure, in the code page.
+    ::DefWindowProcW(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
 }
 
 void FrameWindow::RecalcLayout() const {

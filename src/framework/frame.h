@@ -48,8 +48,9 @@ public:
     StatusBar& Status() { return m_wndStatusBar; }
     HMENU CurrentMenu() const { return ::GetMenu(Handle()); }
     void SetFrameMenu(HMENU menu) const;
-    // FWS_ADDTOTITLE: the base title, " - " and the text given.
-    void SetTitleFor(const std::string& name) const;
+    // FWS_ADDTOTITLE: the base title, " - " and the text given, set whole as the window's
+    // wide text (the frame's own procedure is narrow, so the wide text bypasses it).
+    void SetTitleFor(const std::wstring& name) const;
     void RecalcLayout() const;
     void SetClient(HWND client) { m_hWndClient = client; }
 

@@ -2,7 +2,7 @@
 
 namespace fw {
 
-HTREEITEM RecordTree::InsertRecord(const std::string& text, int image, HTREEITEM parent, HTREEITEM after,
+HTREEITEM RecordTree::InsertRecord(const std::wstring& text, int image, HTREEITEM parent, HTREEITEM after,
                                    std::unique_ptr<ItemRecord> record, int children) const {
     HTREEITEM item = Insert(text, image, parent, after, ItemData(record.get()), children);
     if (item) record.release();
@@ -23,7 +23,7 @@ HandlerTable<RecordTree> RecordTree::Handlers() {
     return rows;
 }
 
-int RecordList::AppendRecord(const std::string& text, int image, std::unique_ptr<ItemRecord> record) const {
+int RecordList::AppendRecord(const std::wstring& text, int image, std::unique_ptr<ItemRecord> record) const {
     int row = AppendRow(text, image, ItemData(record.get()));
     if (row >= 0) record.release();
     return row;

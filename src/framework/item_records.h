@@ -53,7 +53,7 @@ T* RecordOf(LPARAM data) {
 class RecordTree : public WithHandlers<RecordTree, TreeCtrl> {
 public:
     // Inserts an item that owns `record`; when the tree refuses the item the record goes at once.
-    HTREEITEM InsertRecord(const std::string& text, int image, HTREEITEM parent, HTREEITEM after,
+    HTREEITEM InsertRecord(const std::wstring& text, int image, HTREEITEM parent, HTREEITEM after,
                            std::unique_ptr<ItemRecord> record, int children = -1) const;
     template <class T>
     T* Record(HTREEITEM item) const {
@@ -72,7 +72,7 @@ private:
 class RecordList : public WithHandlers<RecordList, ListCtrl> {
 public:
     // Adds a row after the last one that owns `record`; -1, with the record gone, on refusal.
-    int AppendRecord(const std::string& text, int image, std::unique_ptr<ItemRecord> record) const;
+    int AppendRecord(const std::wstring& text, int image, std::unique_ptr<ItemRecord> record) const;
     template <class T>
     T* Record(int row) const {
         return RecordOf<T>(Data(row));

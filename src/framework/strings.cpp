@@ -39,32 +39,21 @@ std::string FormatString2(UINT id, const std::string& first, const std::string& 
     return FormatString2(LoadString(id), first, second);
 }
 
-void ToWide(const std::string& text, wchar_t* out, int capacity) {
-    if (capacity <= 0) return;
-    out[0] = L'\0';
-    int n = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out, capacity);
-    if (n == 0) {
-        // Too long for the buffer: convert what fits and terminate it.
-        int len = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), out, capacity - 1);
-        out[std::max(0, len)] = L'\0';
+std::wstring FormatString2(const std::wstring& pattern, const std::wstring& first, const std::wstring& second) {
+    std::wstring out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == L'%' && i + 1 < pattern.size() && (pattern[i + 1] == L'1' || pattern[i + 1] == L'2')) {
+            out += pattern[i + 1] == L'1' ? first : second;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
     }
+    return out;
 }
 
-std::string ToNarrow(const wchar_t* text, int capacity) {
-    if (!text || capacity <= 1) return std::string();
-    std::vector<char> buffer(static_cast<size_t>(capacity), '\0');
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, buffer.data(), capacity, nullptr, nullptr);
-    if (n == 0) {
-        // Cut at the buffer: convert the longest prefix that fits.
-        int len = static_cast<int>(wcslen(text));
-        while (len > 0) {
-            n = ::WideCharToMultiByte(CP_ACP, 0, text, len, buffer.data(), capacity - 1, nullptr, nullptr);
-            if (n > 0) break;
-            len = std::min(len - 1, capacity - 1);
-        }
-        return std::string(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0);
-    }
-    return std::string(buffer.data());
+std::wstring FormatString2(UINT id, const std::wstring& first, const std::wstring& second) {
+    return FormatString2(Widen(LoadString(id)), first, second);
 }
 
 std::string BreakLongPath(const std::string& path, size_t width) {
@@ -92,20 +81,42 @@ std::string BreakLongPath(const std::string& path, size_t width) {
     return out;
 }
 
-int CompareNoCase(const std::string& a, const std::string& b) {
-    auto fold = [](char c) {
-        unsigned char u = static_cast<unsigned char>(c);
-        return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-    };
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = fold(a[i]), y = fold(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+namespace {
+
+std::wstring Decode(UINT codePage, const std::string& text) {
+    if (text.empty()) return std::wstring();
+    int size = static_cast<int>(text.size());
+    int n = ::MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) ::MultiByteToWideChar(codePage, 0, text.data(), size, &wide[0], n);
+    return wide;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }
+std::string Encode(UINT codePage, DWORD flags, const std::wstring& text) {
+    if (text.empty()) return std::string();
+    int size = static_cast<int>(text.size());
+    int n = ::WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) ::WideCharToMultiByte(codePage, flags, text.data(), size, &narrow[0], n, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace
+
+std::wstring Widen(const std::string& text) { return Decode(CP_ACP, text); }
+std::string ToUtf8(const std::wstring& text) { return Encode(CP_UTF8, 0, text); }
+std::wstring FromUtf8(const std::string& text) { return Decode(CP_UTF8, text); }
+std::string NarrowForDisplay(const std::wstring& text) { return Encode(CP_ACP, WC_NO_BEST_FIT_CHARS, text); }
+
+bool EqualsNoCase(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                          static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+int CompareTexts(const std::wstring& a, const std::wstring& b) {
+    int order = ::CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                                 static_cast<int>(b.size()));
+    return order == CSTR_LESS_THAN ? -1 : order == CSTR_GREATER_THAN ? 1 : 0;
+}
 
 }  // namespace fw

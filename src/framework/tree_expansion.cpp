@@ -24,7 +24,7 @@ void TreeExpansion::Apply(const TreeCtrl& tree, HTREEITEM first, const std::vect
     std::vector<bool> taken(nodes.size(), false);
     size_t left = nodes.size();
     for (HTREEITEM item = first; item && left > 0; item = tree.Sibling(item)) {
-        const std::string text = tree.Text(item);
+        const std::wstring text = tree.Text(item);
         size_t i = 0;
         while (i < nodes.size() && (taken[i] || nodes[i].text != text)) ++i;
         if (i == nodes.size()) continue;

@@ -21,7 +21,7 @@ public:
 
 private:
     struct Node {
-        std::string text;
+        std::wstring text;
         bool open = false;
         std::vector<Node> children;  // an open node's children that have children
     };

@@ -15,15 +15,17 @@ UINT AddDefaultIcon(UINT type) {
     return asksNoIcon && plainButtons ? type | MB_ICONEXCLAMATION : type;
 }
 
-int AppMessageBox(const std::string& text, UINT type) {
-    std::string caption = LoadString(IDS_APP_TITLE);
+int AppMessageBox(const std::wstring& text, UINT type) {
+    std::wstring caption = Widen(LoadString(IDS_APP_TITLE));
     Application* app = Application::Instance();
     HWND owner = app && app->MainWindow() ? app->MainWindow()->Handle() : nullptr;
     // Modal to the main window: the window that is active now (a dialog above the frame) owns it.
     HWND active = ::GetActiveWindow();
     if (active && (active == owner || ::GetWindow(active, GW_OWNER))) owner = active;
-    return sys().MessageBoxA(owner, text.c_str(), caption.c_str(), AddDefaultIcon(type));
+    return sys().MessageBoxW(owner, text.c_str(), caption.c_str(), AddDefaultIcon(type));
 }
+
+int AppMessageBox(const std::string& text, UINT type) { return AppMessageBox(Widen(text), type); }
 
 WaitCursor::WaitCursor() : m_hPreviousCursor(sys().SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
 WaitCursor::~WaitCursor() { sys().SetCursor(m_hPreviousCursor); }

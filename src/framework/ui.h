@@ -9,7 +9,9 @@ namespace fw {
 
 // The application's message box: caption "Zorbel" (IDS_APP_TITLE), modal to the main window,
 // and the exclamation icon added to OK, OK/Cancel, Yes/No and Yes/No/Cancel boxes that ask
-// for no icon.
+// for no icon. Shown with the wide call, so that a name in the text appears as it is.
+int AppMessageBox(const std::wstring& text, UINT type = MB_OK);
+// The program's own narrow text.
 int AppMessageBox(const std::string& text, UINT type = MB_OK);
 // The flags the message box gets: the exclamation icon added where the rule says.
 UINT AddDefaultIcon(UINT type);

@@ -49,9 +49,10 @@ std::string TabCaption(const CPageTabCtrl& host, int page) {
 }
 
 // The name the Save dialog offers: the computer and the page, without characters that a file
-// name cannot have (an IPv6 address has colons).
-std::string SuggestedName(const std::string& machine, const std::string& caption) {
-    std::string computer = netapi::ComputerName(machine);
+// name cannot have (an IPv6 address has colons, and a letter that the code page of the narrow
+// dialog lacks stands as "?"). Only a file name: it addresses nothing on the machine.
+std::string SuggestedName(const std::wstring& machine, const std::string& caption) {
+    std::string computer = fw::NarrowForDisplay(netapi::ComputerName(machine));
     std::string name = computer.empty() ? caption : computer + " " + caption;
     std::replace_if(name.begin(), name.end(), [](char c) { return std::strchr("\\/:*?\"<>|%", c) != nullptr; }, '-');
     return name;
@@ -79,7 +80,7 @@ void CopyPageSelection(HWND owner, const CPageTabCtrl& host, int page) {
         sys().MessageBeep(MB_OK);
         return;
     }
-    if (DWORD error = fw::PutTextOnClipboard(owner, text)) {
+    if (DWORD error = fw::PutTextOnClipboard(owner, fw::FromUtf8(text))) {
         fw::AppMessageBox(fw::FormatString2(IDS_COPY_FAILED, fw::SystemErrorText(error), std::string()), MB_OK | MB_ICONSTOP);
     }
 }
@@ -87,10 +88,10 @@ void CopyPageSelection(HWND owner, const CPageTabCtrl& host, int page) {
 DWORD ExportPageTo(const CPageTabCtrl& host, int page, const std::string& path) {
     PageControl control = ControlOf(host, page);
     std::string text = control.list ? ListCsv(*control.list) : TreeText(*control.tree, control.tree->Root(), true);
-    return fw::ReplaceFileContents(path, textfmt::kUtf8Mark + Utf8FromCodePage(text));
+    return fw::ReplaceFileContents(path, textfmt::kUtf8Mark + text);
 }
 
-void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::string& machine) {
+void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::wstring& machine) {
     bool list = ControlOf(host, page).list != nullptr;
     fw::SaveChoice choice = fw::AskSaveName(owner, Filter(list ? IDS_EXPORT_FILTER_CSV : IDS_EXPORT_FILTER_TEXT),
                                             list ? "csv" : "txt", SuggestedName(machine, TabCaption(host, page)));

@@ -7,11 +7,12 @@
 class CPageTabCtrl;
 
 // Ctrl+C: the selected row with the column headers (list pages), or the selected node and
-// everything under it (tree pages), onto the clipboard. Nothing selected: the default beep.
+// everything under it (tree pages), onto the clipboard as the exact wide texts
+// (CF_UNICODETEXT). Nothing selected: the default beep.
 void CopyPageSelection(HWND owner, const CPageTabCtrl& host, int page);
 // Export List: the Save dialog over `owner`, then the whole page into the file chosen; a
 // failure shows the system's text for it.
-void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::string& machine);
+void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::wstring& machine);
 // The whole page as the file holds it: a list page as CSV, a tree page as indented text, both
-// UTF-8. Written whole or not at all; returns 0 or the system's error code.
+// UTF-8 made from the controls' wide texts. Written whole or not at all; returns 0 or the system's error code.
 DWORD ExportPageTo(const CPageTabCtrl& host, int page, const std::string& path);

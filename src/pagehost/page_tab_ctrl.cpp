@@ -133,7 +133,7 @@ bool CPageTabCtrl::CreatePageCombo() {
     return true;
 }
 
-void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
+void CPageTabCtrl::LoadPage(int index, const std::wstring& machine) {
     switch (index) {
     case 0: m_pInfo->LoadForMachine(machine); break;
     case 1: m_pShares->LoadForMachine(machine); break;
@@ -143,7 +143,7 @@ void CPageTabCtrl::LoadPage(int index, const std::string& machine) {
     }
 }
 
-void CPageTabCtrl::ReloadPage(int index, const std::string& machine) {
+void CPageTabCtrl::ReloadPage(int index, const std::wstring& machine) {
     switch (index) {
     case 0: ReloadKeepingPlace(*m_pInfo, machine); break;
     case 1: ReloadKeepingPlace(*m_pShares, machine); break;
@@ -153,7 +153,7 @@ void CPageTabCtrl::ReloadPage(int index, const std::string& machine) {
     }
 }
 
-void CPageTabCtrl::OnMachineChanged(const std::string& machine) {
+void CPageTabCtrl::OnMachineChanged(const std::wstring& machine) {
     for (bool& loaded : m_bLoaded) loaded = false;
     int index = CurSel();
     LoadPage(index, machine);

@@ -37,7 +37,7 @@ public:
     bool DestroyWindow() override;
     void DestroyPages();
 
-    void OnMachineChanged(const std::string& machine);
+    void OnMachineChanged(const std::wstring& machine);
     void ShowPage(int index);
     void HidePage(int index);
     void SelectPage(int index);
@@ -45,9 +45,9 @@ public:
     // The tabs, the pages' columns and images, and the page selector for another DPI.
     void SetDpi(int dpi);
     int TabStrip() const;
-    void LoadPage(int index, const std::string& machine);
+    void LoadPage(int index, const std::wstring& machine);
     // Loads the page again, keeping the selected row or node where it still exists.
-    void ReloadPage(int index, const std::string& machine);
+    void ReloadPage(int index, const std::wstring& machine);
 
     CInfoCtrl& Info() const { return *m_pInfo; }
     CShareCtrl& Shares() const { return *m_pShares; }

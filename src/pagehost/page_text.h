@@ -1,5 +1,5 @@
 // What a page shows, as text: a list page's column headers and rows, a tree page's nodes with
-// their depth. The texts are those of the controls, in the system code page.
+// their depth. The texts are the controls' wide texts, in UTF-8.
 #pragma once
 #include "framework/controls.h"
 
@@ -16,6 +16,3 @@ std::string ListCsv(const fw::ListCtrl& list);
 // `item` and everything under it, collapsed or not, indented; with `siblings`, the items after
 // it too.
 std::string TreeText(const fw::TreeCtrl& tree, HTREEITEM item, bool siblings);
-
-// System code page text as UTF-8.
-std::string Utf8FromCodePage(const std::string& text);

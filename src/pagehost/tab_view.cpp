@@ -63,7 +63,7 @@ void CTabView::OnSize(UINT, int cx, int cy) {
 }
 
 void CTabView::OnPageRefresh(UINT) {
-    std::string machine = m_ctxHost.state.m_strMachine;
+    std::wstring machine = m_ctxHost.state.m_strMachine;
     m_wndTabCtrl.ReloadPage(m_wndTabCtrl.CurSel(), machine);
 }
 

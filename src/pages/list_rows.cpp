@@ -17,17 +17,17 @@ int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state) {
     const auto* a = fw::RecordOf<const CListRecord>(first);
     const auto* b = fw::RecordOf<const CListRecord>(second);
     int column = static_cast<int>(state & 0xFFFF);
-    const std::string* x = a ? a->Column(column) : nullptr;
-    const std::string* y = b ? b->Column(column) : nullptr;
+    const std::wstring* x = a ? a->Column(column) : nullptr;
+    const std::wstring* y = b ? b->Column(column) : nullptr;
     if (!x || !y) return 0;
-    int order = fw::CompareNoCase(*x, *y);
+    int order = fw::CompareTexts(*x, *y);
     if (state & kSortDescending) return order <= 0 ? 1 : 0;
     return order > 0 ? 1 : 0;
 }
 
 void CRowBatch::AddTo(fw::RecordList& list) {
     std::stable_sort(m_vecRows.begin(), m_vecRows.end(), [](const Row& a, const Row& b) {
-        return fw::CompareNoCase(*a.record->Column(0), *b.record->Column(0)) < 0;
+        return fw::CompareTexts(*a.record->Column(0), *b.record->Column(0)) < 0;
     });
     fw::ListFillMode fill(list);
     for (Row& row : m_vecRows) {

@@ -13,7 +13,7 @@
 class CListRecord : public fw::CountedRecord<CListRecord> {
 public:
     // The text of a column, or null for a column the record does not have.
-    virtual const std::string* Column(int index) const = 0;
+    virtual const std::wstring* Column(int index) const = 0;
 };
 
 // Deletes all rows; each row's record goes with it.
@@ -24,8 +24,9 @@ constexpr int kSortDescending = 0x10000;
 // The state after a click on `column`: the direction flips at every click.
 int NextSortState(int state, int column);
 
-// Compares two rows' records (the item data) by the state's column, case-insensitively.
-// Answers the list's sort only with a positive value or zero.
+// Compares two rows' records (the item data) by the state's column, as the list's own sort
+// does (the user's locale, ignoring case). Answers the list's sort only with a positive value
+// or zero.
 int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM state);
 
 // The rows of one load, gathered as they are read and added to the list at once in ascending

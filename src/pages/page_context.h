@@ -6,7 +6,7 @@
 
 // The frame's state that the pages, the page host and the commands read.
 struct FrameState {
-    std::string m_strMachine;    // "\\NAME", or empty for the local computer
+    std::wstring m_strMachine;   // "\\NAME" as the network or the user named it, or empty for the local computer
     int m_nViewStyle = 0;        // 0 large icons, 1 details, 2 small icons, 3 list
     bool m_bShowHidden = false;  // hidden shares are listed
     int m_nCurPage = 0;          // the page on show, 0 to 4

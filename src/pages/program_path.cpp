@@ -1,50 +1,66 @@
 #include "pages/program_path.h"
 
-#include <cctype>
-#include <cstring>
-
 namespace {
 
-constexpr char kBlanks[] = " \t";
+template <class Char>
+bool IsBlank(Char c) { return c == ' ' || c == '\t'; }
+
+template <class Char>
+Char Lower(Char c) { return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c; }
+
 constexpr const char* kProgramEndings[] = {".exe", ".com", ".bat", ".cmd"};
 
-bool EndsAProgram(const std::string& text, size_t dot) {
-    if (text.size() - dot < 4 || (text.size() - dot > 4 && !std::strchr(kBlanks, text[dot + 4]))) return false;
+template <class Text>
+bool EndsAProgram(const Text& text, size_t dot) {
+    if (text.size() - dot < 4 || (text.size() - dot > 4 && !IsBlank(text[dot + 4]))) return false;
     for (const char* ending : kProgramEndings) {
         bool same = true;
-        for (size_t i = 0; i < 4; ++i) {
-            same = same && std::tolower(static_cast<unsigned char>(text[dot + i])) == ending[i];
-        }
+        for (size_t i = 0; i < 4; ++i) same = same && Lower(text[dot + i]) == static_cast<typename Text::value_type>(ending[i]);
         if (same) return true;
     }
     return false;
 }
 
-}  // namespace
+template <class Text>
+size_t FirstBlank(const Text& text, size_t from = 0) {
+    for (size_t i = from; i < text.size(); ++i) {
+        if (IsBlank(text[i])) return i;
+    }
+    return Text::npos;
+}
 
-bool QuoteProgram(const std::string& text, std::string& out) {
-    size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string::npos) {
+template <class Text>
+bool Quote(const Text& text, Text& out) {
+    using Char = typename Text::value_type;
+    size_t first = 0, last = text.size();
+    while (first < last && IsBlank(text[first])) ++first;
+    if (first == last) {
         out.clear();
         return true;
     }
-    std::string line = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-    if (line[0] == '"' || line.find_first_of(kBlanks) == std::string::npos) {
+    while (IsBlank(text[last - 1])) --last;
+    Text line = text.substr(first, last - first);
+    if (line[0] == Char('"') || FirstBlank(line) == Text::npos) {
         out = line;
         return true;
     }
-    for (size_t dot = line.find('.'); dot != std::string::npos; dot = line.find('.', dot + 1)) {
+    for (size_t dot = line.find(Char('.')); dot != Text::npos; dot = line.find(Char('.'), dot + 1)) {
         if (!EndsAProgram(line, dot)) continue;
-        std::string program = line.substr(0, dot + 4);
-        out = program.find_first_of(kBlanks) == std::string::npos ? line : "\"" + program + "\"" + line.substr(dot + 4);
+        Text program = line.substr(0, dot + 4);
+        out = FirstBlank(program) == Text::npos ? line : Text(1, Char('"')) + program + Char('"') + line.substr(dot + 4);
         return true;
     }
     // A bare program name ("cmd /c dir", "notepad readme.txt") is read as its first word: no folder
     // name of it can be cut short at a space.
-    std::string word = line.substr(0, line.find_first_of(kBlanks));
-    if (word.find_first_of("\\/:") == std::string::npos) {
-        out = line;
-        return true;
+    Text word = line.substr(0, FirstBlank(line));
+    for (Char c : word) {
+        if (c == Char('\\') || c == Char('/') || c == Char(':')) return false;
     }
-    return false;
+    out = line;
+    return true;
 }
+
+}  // namespace
+
+bool QuoteProgram(const std::string& text, std::string& out) { return Quote(text, out); }
+bool QuoteProgram(const std::wstring& text, std::wstring& out) { return Quote(text, out); }

@@ -11,3 +11,5 @@
 // no such ending, a first word without a folder in it is the program. Blanks around the text go.
 // False when an unquoted text with a space names no such program.
 bool QuoteProgram(const std::string& text, std::string& out);
+// The same of a wide text, as the wide calls take it.
+bool QuoteProgram(const std::wstring& text, std::wstring& out);

@@ -4,13 +4,13 @@
 
 namespace {
 
-std::vector<std::string> RowTexts(const CListPage& list, int row) {
-    std::vector<std::string> texts;
+std::vector<std::wstring> RowTexts(const CListPage& list, int row) {
+    std::vector<std::wstring> texts;
     for (int column = 0; column < list.IdentityColumns(); ++column) texts.push_back(list.Text(row, column));
     return texts;
 }
 
-int FindRow(const CListPage& list, const std::vector<std::string>& texts) {
+int FindRow(const CListPage& list, const std::vector<std::wstring>& texts) {
     for (int row = 0; row < list.Count(); ++row) {
         bool same = true;
         for (size_t column = 0; column < texts.size() && same; ++column) {
@@ -21,7 +21,7 @@ int FindRow(const CListPage& list, const std::vector<std::string>& texts) {
     return -1;
 }
 
-HTREEITEM FindSibling(const fw::TreeCtrl& tree, HTREEITEM first, const std::string& text) {
+HTREEITEM FindSibling(const fw::TreeCtrl& tree, HTREEITEM first, const std::wstring& text) {
     for (HTREEITEM item = first; item; item = tree.Sibling(item)) {
         if (tree.TextEquals(item, text)) return item;
     }
@@ -61,7 +61,7 @@ void CPagePlace::RestoreRow() const {
     int found = FindRow(list, m_vecTexts);
     for (size_t i = 0; found < 0 && i < m_vecNeighbours.size(); ++i) found = FindRow(list, m_vecNeighbours[i]);
     if (found < 0) found = std::min(m_nRow, list.Count() - 1);
-    LVITEMA state{};
+    LVITEMW state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
     list.Send(LVM_SETITEMSTATE, found, reinterpret_cast<LPARAM>(&state));
     list.Send(LVM_ENSUREVISIBLE, found, FALSE);

@@ -31,16 +31,16 @@ private:
     const CListPage* m_pList = nullptr;
     const fw::TreeCtrl* m_pTree = nullptr;
     // The row's identity columns, or the node's path from the top; empty for no selection.
-    std::vector<std::string> m_vecTexts;
+    std::vector<std::wstring> m_vecTexts;
     // The rows or nodes beside it: the next one first, then the one before (empty: none).
-    std::vector<std::vector<std::string>> m_vecNeighbours;
+    std::vector<std::vector<std::wstring>> m_vecNeighbours;
     int m_nRow = -1;  // the row's place
     fw::TreeExpansion m_treeOpen;  // a tree's open nodes
 };
 
 // Rebuilds the page whole for `machine`, keeping the user's place in it.
 template <class Page>
-void ReloadKeepingPlace(Page& page, const std::string& machine) {
+void ReloadKeepingPlace(Page& page, const std::wstring& machine) {
     CPagePlace place(page);
     page.LoadForMachine(machine);
     place.Restore();

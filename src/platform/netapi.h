@@ -1,5 +1,5 @@
-// The conventions that every network management call shares: wide names in fixed buffers,
-// narrow texts cut to their buffers, results, the batch loop and the release of buffers.
+// The conventions that every network management call shares: names passed exactly as the
+// machine gave them or the user typed them, results, the batch loop and the release of buffers.
 #pragma once
 #include "framework/handle.h"
 #include "framework/strings.h"
@@ -9,20 +9,12 @@
 
 namespace netapi {
 
-// A machine, share, group or user name as a wide string in a buffer of N wide characters.
-template <int N = 200>
-class WideName {
-public:
-    explicit WideName(const std::string& narrow) { fw::ToWide(narrow, m_wszText, N); }
-    LPWSTR get() { return m_wszText; }
-    const wchar_t* c_str() const { return m_wszText; }
+// A machine, share, group or user name for a call whose parameter is not const: the
+// network management calls only read it.
+inline LPWSTR Arg(const std::wstring& name) { return const_cast<LPWSTR>(name.c_str()); }
 
-private:
-    wchar_t m_wszText[N];
-};
-
-// A returned wide text as narrow text of at most `capacity` bytes with its terminator.
-inline std::string Narrow(const wchar_t* text, int capacity) { return fw::ToNarrow(text, capacity); }
+// A text a machine returned, whole; the empty text for none.
+inline std::wstring Text(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
 
 inline bool Succeeded(NET_API_STATUS status) { return status == NERR_Success; }
 // Success, or entries returned with more to follow.

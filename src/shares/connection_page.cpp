@@ -8,32 +8,33 @@
 #include "res/resource.h"
 #include "shares/share_sheet.h"
 
-#include <cctype>
+#include <cwctype>
 #include <cstdio>
 #include <utility>
 
 namespace {
 
-constexpr int kUserLength = 256;
-constexpr int kComputerLength = 15;
+constexpr size_t kUserLength = 256;
+constexpr size_t kComputerLength = 15;
 enum Image { kReadImage = 0, kWriteImage = 1, kPersonImage = 2 };
 
-std::string Cased(const wchar_t* name, int length, bool upper) {
-    std::string text = netapi::Narrow(name, length + 1);
-    for (char& c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x80) c = static_cast<char>(upper ? std::toupper(u) : std::tolower(u));
+// The name's first `length` units, its ASCII letters in one case: the display only, the
+// records keep the machine's text.
+std::wstring Cased(const wchar_t* name, size_t length, bool upper) {
+    std::wstring text = netapi::Text(name).substr(0, length);
+    for (wchar_t& c : text) {
+        if (c < 0x80) c = static_cast<wchar_t>(upper ? std::towupper(c) : std::towlower(c));
     }
     return text;
 }
 
 // Node texts and confirmations put names of the machine's choosing into fixed patterns:
 // a name is inserted as written, never read as a pattern itself.
-std::string Fill(const char* pattern, const std::string& first, const std::string& second = std::string()) {
-    std::string out;
+std::wstring Fill(const wchar_t* pattern, const std::wstring& first, const std::wstring& second = std::wstring()) {
+    std::wstring out;
     int used = 0;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && (p[1] == 's' || p[1] == 'S')) {
+    for (const wchar_t* p = pattern; *p; ++p) {
+        if (p[0] == L'%' && (p[1] == L's' || p[1] == L'S')) {
             out += used++ == 0 ? first : second;
             ++p;
         } else {
@@ -45,8 +46,8 @@ std::string Fill(const char* pattern, const std::string& first, const std::strin
 
 }  // namespace
 
-std::string ConnectionUser(const wchar_t* name) { return Cased(name, kUserLength, false); }
-std::string ConnectionComputer(const wchar_t* name) { return Cased(name, kComputerLength, true); }
+std::wstring ConnectionUser(const wchar_t* name) { return Cased(name, kUserLength, false); }
+std::wstring ConnectionComputer(const wchar_t* name) { return Cased(name, kComputerLength, true); }
 
 std::string AllowedText(DWORD maxUses) {
     return maxUses == SHI_USES_UNLIMITED ? "Maximum allowed" : std::to_string(static_cast<long>(maxUses));
@@ -89,35 +90,35 @@ void CShareConnectionPage::OnRefresh() {
 
     fw::NetBuffer<CONNECTION_INFO_1> connections;
     DWORD read = 0, total = 0;
-    if (netapi::Succeeded(sys().NetConnectionEnum(sheet.m_wszMachine, sheet.m_wszShare, 1, connections.put(),
-                                                  MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
+    if (netapi::Succeeded(sys().NetConnectionEnum(netapi::Arg(sheet.m_strMachine), netapi::Arg(sheet.m_strShare), 1,
+                                                  connections.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
         DWORD count = netapi::WithinCeiling(netapi::TrustedCount(connections, read));
         for (DWORD i = 0; i < count; ++i) {
             const CONNECTION_INFO_1& entry = connections.get()[i];
             auto record = std::make_unique<CConnectionItem>();
-            record->m_strUser = ConnectionUser(entry.coni1_username);
-            record->m_strClient = std::wstring(L"\\\\") + (entry.coni1_netname ? entry.coni1_netname : L"");
-            const CConnectionItem* user = record.get();
-            HTREEITEM node = m_tree.InsertRecord(Fill("%S from %S", user->m_strUser, ConnectionComputer(entry.coni1_netname)),
-                                                 kPersonImage, TVI_ROOT, TVI_SORT, std::move(record));
+            record->m_strUser = netapi::Text(entry.coni1_username);
+            record->m_strClient = L"\\\\" + netapi::Text(entry.coni1_netname);
+            const std::wstring user = record->m_strUser;  // `record` is empty once the call takes it
+            HTREEITEM node = m_tree.InsertRecord(
+                Fill(L"%S from %S", ConnectionUser(entry.coni1_username), ConnectionComputer(entry.coni1_netname)),
+                kPersonImage, TVI_ROOT, TVI_SORT, std::move(record));
             if (!node) continue;
             const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
-            if (user->m_strUser.empty() || !info || !info->shi502_path || !*info->shi502_path) continue;
-            netapi::WideName<260> userName(user->m_strUser);
+            if (user.empty() || !info || !info->shi502_path || !*info->shi502_path) continue;
             fw::NetBuffer<FILE_INFO_3> files;
             DWORD fileCount = 0, fileTotal = 0;
-            if (!netapi::Succeeded(sys().NetFileEnum(sheet.m_wszMachine, info->shi502_path, userName.get(), 3, files.put(),
-                                                     MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr))) {
+            if (!netapi::Succeeded(sys().NetFileEnum(netapi::Arg(sheet.m_strMachine), info->shi502_path, netapi::Arg(user), 3,
+                                                     files.put(), MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr))) {
                 continue;
             }
             DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(files, fileCount));
             for (DWORD f = 0; f < fits; ++f) {
                 const FILE_INFO_3& file = files.get()[f];
                 auto open = std::make_unique<COpenFileItem>();
-                open->m_strPath = netapi::Narrow(file.fi3_pathname, 260);
+                open->m_strPath = netapi::Text(file.fi3_pathname);
                 open->m_nFileId = file.fi3_id;
                 bool writes = (file.fi3_permissions & (PERM_FILE_WRITE | PERM_FILE_CREATE)) != 0;
-                const std::string& path = open->m_strPath;  // `open` is empty once the call takes the record
+                const std::wstring path = open->m_strPath;  // `open` is empty once the call takes the record
                 m_tree.InsertRecord(path, writes ? kWriteImage : kReadImage, node, TVI_SORT, std::move(open));
             }
             if (fits > 0) m_tree.Expand(node);
@@ -126,8 +127,8 @@ void CShareConnectionPage::OnRefresh() {
     connections.reset();
 
     if (NET_API_STATUS status = sheet.ReadShareInfo()) {
-        fw::AppMessageBox("Unable to read the share " + sheet.m_strShare + " on " +
-                              netapi::ShownComputerName(sheet.m_strMachine) + ":\n" + AccountErrorText(status),
+        fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
+                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
                           MB_OK | MB_ICONEXCLAMATION);
         sheet.EndDialog(1);
         return;
@@ -149,21 +150,20 @@ void CShareConnectionPage::OnDisconnect() {
     if (!parent) {
         const auto* connection = m_tree.Record<const CConnectionItem>(selected);
         if (!connection) return;
-        std::string question = Fill(
-            "Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
-            connection->m_strUser);
+        std::wstring question = Fill(
+            L"Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
+            ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        std::wstring client = connection->m_strClient;  // the call takes a writable string
-        netapi::WideName<260> user(connection->m_strUser);
-        sys().NetSessionDel(sheet.m_wszMachine, client.data(), user.get());
+        sys().NetSessionDel(netapi::Arg(sheet.m_strMachine), netapi::Arg(connection->m_strClient),
+                            netapi::Arg(connection->m_strUser));
     } else {
         const auto* file = m_tree.Record<const COpenFileItem>(selected);
         const auto* connection = m_tree.Record<const CConnectionItem>(parent);
         if (!file || !connection) return;
-        std::string question = Fill("Do you want to close %s being used by %s\nThis may result in loss of data",
-                                    file->m_strPath, connection->m_strUser);
+        std::wstring question = Fill(L"Do you want to close %s being used by %s\nThis may result in loss of data",
+                                     file->m_strPath, ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        sys().NetFileClose(sheet.m_wszMachine, file->m_nFileId);
+        sys().NetFileClose(netapi::Arg(sheet.m_strMachine), file->m_nFileId);
     }
     OnRefresh();
 }

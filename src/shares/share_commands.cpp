@@ -12,39 +12,36 @@
 
 namespace {
 
-constexpr int kNameBuffer = 260;
-
 // "Unable to stop sharing public on ALPHA:", then the permissions text for a refusal, else the
 // machine's text for the error.
-void ShowStopFailure(const std::string& share, const std::string& machine, NET_API_STATUS status) {
+void ShowStopFailure(const std::wstring& share, const std::wstring& machine, NET_API_STATUS status) {
     std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : AccountErrorText(status);
-    fw::AppMessageBox("Unable to stop sharing " + share + " on " + netapi::ShownComputerName(machine) + ":\n" + reason,
+    fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + netapi::ShownComputerName(machine) + L":\n" +
+                          fw::Widen(reason),
                       MB_OK | MB_ICONHAND);
 }
 
 }  // namespace
 
-bool StopSharing(const CShareCtrl& shares, const std::string& machine) {
-    int row = shares.Selected();
-    if (row < 0) return false;
-    const std::string share = shares.Text(row, 0);
-    netapi::WideName<kNameBuffer> server(machine);
-    netapi::WideName<kNameBuffer> name(share);
+bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
+    const CShareItem* record = shares.SelectedShare();
+    if (!record) return false;
+    const std::wstring share = record->m_strName;
 
     fw::NetBuffer<SHARE_INFO_502> info;
-    NET_API_STATUS status = sys().NetShareGetInfo(server.get(), name.get(), 502, info.put());
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), 502, info.put());
     if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
     if (!netapi::Succeeded(status)) {
         ShowStopFailure(share, machine, status);
         return false;
     }
-    std::string computer = netapi::ComputerName(machine);
+    std::wstring computer = netapi::ComputerName(machine);
     UINT question = info.get()->shi502_current_uses != 0 ? IDS_SHARE_IN_USE : IDS_CONFIRM_REMOVE_SHARE;
     if (fw::AppMessageBox(fw::FormatString2(question, share, computer), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
         IDYES) {
         return false;
     }
-    status = sys().NetShareDel(server.get(), name.get(), 0);
+    status = sys().NetShareDel(netapi::Arg(machine), netapi::Arg(share), 0);
     if (!netapi::Succeeded(status)) {
         ShowStopFailure(share, machine, status);
         return false;
@@ -53,8 +50,7 @@ bool StopSharing(const CShareCtrl& shares, const std::string& machine) {
     return true;
 }
 
-void ManageShares(HWND window, CShareCtrl& shares, const std::string& machine) {
-    netapi::WideName<kNameBuffer> server(machine);
+void ManageShares(HWND window, CShareCtrl& shares, const std::wstring& machine) {
     fw::UniqueLibrary library(sys().LoadLibraryA("ntlanman.dll"));
     auto entry = library ? reinterpret_cast<shares::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
                          : nullptr;
@@ -63,37 +59,35 @@ void ManageShares(HWND window, CShareCtrl& shares, const std::string& machine) {
         sys().MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
-    entry(window, server.c_str());
-    std::string copy = machine;
+    entry(window, machine.c_str());
+    std::wstring copy = machine;
     ReloadKeepingPlace(shares, copy);
 }
 
-void ConnectNetworkDrive(HWND window, NETRESOURCEA& resource) {
+void ConnectNetworkDrive(HWND window, NETRESOURCEW& resource) {
     if (resource.lpRemoteName) {
-        CONNECTDLGSTRUCTA dialog{};
+        CONNECTDLGSTRUCTW dialog{};
         dialog.cbStructure = sizeof dialog;  // 20 bytes in a 32-bit build, 40 in a 64-bit one
         dialog.hwndOwner = window;
         dialog.lpConnRes = &resource;
         dialog.dwFlags = 0;
         dialog.dwDevNum = 0;
-        sys().WNetConnectionDialog1A(&dialog);
+        sys().WNetConnectionDialog1W(&dialog);
     } else {
         sys().WNetConnectionDialog(window, RESOURCETYPE_DISK);
     }
 }
 
-void MapNetworkDrive(HWND window, const CShareCtrl& shares, const std::string& machine) {
-    NETRESOURCEA resource{};
-    int row = shares.Selected();
-    std::string remote;
-    if (row >= 0) {
-        remote = machine + "\\" + shares.Text(row, 0);
+void MapNetworkDrive(HWND window, const CShareCtrl& shares, const std::wstring& machine) {
+    NETRESOURCEW resource{};
+    std::wstring remote;
+    if (const CShareItem* record = shares.SelectedShare()) {
+        remote = machine + L"\\" + record->m_strName;
         resource.dwScope = RESOURCE_GLOBALNET;
         resource.dwType = RESOURCETYPE_DISK;
         resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;
         resource.dwUsage = RESOURCEUSAGE_CONNECTABLE | RESOURCEUSAGE_CONTAINER | RESOURCEUSAGE_ATTACHED;
-        const CShareItem* record = shares.SelectedShare();
-        if (record && record->m_strType == "Disk drive") resource.lpRemoteName = &remote[0];
+        if (record->m_strType == L"Disk drive") resource.lpRemoteName = &remote[0];
     }
     ConnectNetworkDrive(window, resource);
 }

@@ -13,7 +13,7 @@ constexpr int kPrinterImage = 5;
 
 }  // namespace
 
-const std::string* CShareItem::Column(int index) const {
+const std::wstring* CShareItem::Column(int index) const {
     switch (index) {
     case 0: return &m_strName;
     case 1: return &m_strRemark;
@@ -22,41 +22,40 @@ const std::string* CShareItem::Column(int index) const {
     }
 }
 
-const char* ShareTypeText(DWORD type) {
+const wchar_t* ShareTypeText(DWORD type) {
     switch (type) {
-    case STYPE_DISKTREE: return "Disk drive";
-    case STYPE_PRINTQ: return "Print queue";
-    case STYPE_DEVICE: return "Communication device";
-    case STYPE_IPC: return "Interprocess Communication (IPC)";
-    case STYPE_SPECIAL | STYPE_DISKTREE: return "Administrative Share";
-    case STYPE_SPECIAL | STYPE_PRINTQ: return "Print queue";
-    case STYPE_SPECIAL | STYPE_DEVICE: return "Communication device";
-    case STYPE_SPECIAL | STYPE_IPC: return "Interprocess Communication (IPC)";
-    default: return "";
+    case STYPE_DISKTREE: return L"Disk drive";
+    case STYPE_PRINTQ: return L"Print queue";
+    case STYPE_DEVICE: return L"Communication device";
+    case STYPE_IPC: return L"Interprocess Communication (IPC)";
+    case STYPE_SPECIAL | STYPE_DISKTREE: return L"Administrative Share";
+    case STYPE_SPECIAL | STYPE_PRINTQ: return L"Print queue";
+    case STYPE_SPECIAL | STYPE_DEVICE: return L"Communication device";
+    case STYPE_SPECIAL | STYPE_IPC: return L"Interprocess Communication (IPC)";
+    default: return L"";
     }
 }
 
-bool IsHiddenShare(const std::string& name) { return !name.empty() && name.back() == '$'; }
+bool IsHiddenShare(const std::wstring& name) { return !name.empty() && name.back() == L'$'; }
 
 bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
     static constexpr ColumnSpec kColumns[] = {{"Share Name", 125, LVCFMT_LEFT}, {"Remarks", 150, LVCFMT_LEFT}, {"Share Type", 80, LVCFMT_LEFT}};
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-void CShareCtrl::LoadForMachine(const std::string& machine) {
+void CShareCtrl::LoadForMachine(const std::wstring& machine) {
     DeleteAllRows(*this);
-    netapi::WideName<> server(machine);
     const bool showHidden = m_ctxPage.state.m_bShowHidden;
     CRowBatch rows(3);
     netapi::EnumerateBatches<SHARE_INFO_1>(
         [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
-            return sys().NetShareEnum(server.get(), 1, buffer.put(), kBatchBytes, &read, &total, &resume);
+            return sys().NetShareEnum(netapi::Arg(machine), 1, buffer.put(), kBatchBytes, &read, &total, &resume);
         },
         [&](const SHARE_INFO_1* entries, DWORD count) {
             for (DWORD i = 0; i < count; ++i) {
                 auto record = std::make_unique<CShareItem>();
-                record->m_strName = netapi::Narrow(entries[i].shi1_netname, kTextBuffer);
-                record->m_strRemark = netapi::Narrow(entries[i].shi1_remark, kTextBuffer);
+                record->m_strName = netapi::Text(entries[i].shi1_netname);
+                record->m_strRemark = netapi::Text(entries[i].shi1_remark);
                 if (!showHidden && IsHiddenShare(record->m_strName)) continue;
                 record->m_strType = ShareTypeText(entries[i].shi1_type);
                 rows.Add(std::move(record), entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
@@ -85,7 +84,7 @@ void CShareCtrl::ShowContextMenu(int row, POINT screen) {
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
     const auto* record = Record<const CShareItem>(row);
-    if (record && (record->m_strType == "Disk drive" || record->m_strType == "Administrative Share")) {
+    if (record && (record->m_strType == L"Disk drive" || record->m_strType == L"Administrative Share")) {
         ::AppendMenuA(popup.get(), MF_STRING, ID_MAP_DRIVE, "&Map Network Drive...");
     }
     ::AppendMenuA(popup.get(), MF_STRING, ID_SHARE_PROPERTIES, "P&roperties...\tAlt+Enter");

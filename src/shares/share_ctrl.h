@@ -6,28 +6,28 @@
 
 #include <string>
 
+// A share's row: its name exactly as the machine gave it, which every command for the row passes.
 class CShareItem : public CListRecord {
 public:
-    std::string m_strName;    // item text and column 0
-    std::string m_strRemark;  // column 1
-    std::string m_strType;    // the type text: column 2
-    const std::string* Column(int index) const override;
+    std::wstring m_strName;    // item text and column 0
+    std::wstring m_strRemark;  // column 1
+    std::wstring m_strType;    // the type text: column 2
+    const std::wstring* Column(int index) const override;
 };
 
 // The type text of a share type, compared as a whole 32-bit value ("" when unnamed).
-const char* ShareTypeText(DWORD type);
+const wchar_t* ShareTypeText(DWORD type);
 // A hidden share's name ends in "$".
-bool IsHiddenShare(const std::string& name);
+bool IsHiddenShare(const std::wstring& name);
 
 class CShareCtrl : public fw::WithHandlers<CShareCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 10000;
-    static constexpr int kTextBuffer = 200;
 
     explicit CShareCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::string& machine);
+    void LoadForMachine(const std::wstring& machine);
 
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;

@@ -10,11 +10,9 @@
 #include "shares/share_commands.h"
 #include "shares/share_ctrl.h"
 
-CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::string& machine, const std::string& share,
-                                 const std::string& caption, HWND parent, UINT firstPage)
+CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::wstring& machine, const std::wstring& share,
+                                 const std::wstring& caption, HWND parent, UINT firstPage)
     : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
-    fw::ToWide(m_strMachine, m_wszMachine, 260);
-    fw::ToWide(m_strShare, m_wszShare, 260);
     m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
     ReadShareInfo();
     HideApplyButton();
@@ -24,20 +22,20 @@ CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::string& machine,
 
 NET_API_STATUS CSharePropSheet::ReadShareInfo() {
     fw::NetBuffer<SHARE_INFO_502> info;
-    NET_API_STATUS status = sys().NetShareGetInfo(m_wszMachine, m_wszShare, 502, info.put());
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(m_strShare), 502, info.put());
     if (!netapi::Succeeded(status)) info.reset();
     else if (!info) status = ERROR_INVALID_DATA;
     m_pShareInfo = std::move(info);
     return status;
 }
 
-void CSharePropSheet::SetShareTitle() const { SetTitle("Share - " + m_strShare); }
+void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }
 
-void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent, UINT firstPage) {
-    int row = shares.Selected();
-    if (row < 0) return;
-    std::string share = shares.Text(row, 0);
-    CSharePropSheet sheet(shares, machine, share, share + " on " + machine, parent, firstPage);
+void ShowShareSheet(CShareCtrl& shares, const std::wstring& machine, HWND parent, UINT firstPage) {
+    const CShareItem* record = shares.SelectedShare();
+    if (!record) return;
+    const std::wstring share = record->m_strName;
+    CSharePropSheet sheet(shares, machine, share, share + L" on " + machine, parent, firstPage);
     if (sheet.m_pShareInfo) sheet.DoModal();
     else sys().MessageBeep(MB_OK);
 }
@@ -57,10 +55,10 @@ bool CSharePropPage::OnInitDialog() {
     UpdateData(false);
     ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
     CSharePropSheet& sheet = Owner();
-    m_strTitle = sheet.m_strShare + " on " + netapi::ComputerName(sheet.m_strMachine);
+    m_strTitle = sheet.m_strShare + L" on " + netapi::ComputerName(sheet.m_strMachine);
     if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
-        if (info->shi502_remark && *info->shi502_remark) m_strRemarks = netapi::Narrow(info->shi502_remark, 260);
-        if (info->shi502_path && *info->shi502_path) m_strLocation = netapi::Narrow(info->shi502_path, 260);
+        m_strRemarks = netapi::Text(info->shi502_remark);
+        m_strLocation = netapi::Text(info->shi502_path);
         if (info->shi502_max_uses == SHI_USES_UNLIMITED) {
             CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_MAX_ALLOWED);
             SetItemText(IDC_USERS_EDIT, "");

@@ -16,12 +16,14 @@ struct CConnectionItem : fw::CountedRecord<CConnectionItem> {
     // "\\" and the client computer's name in full, as the machine reported it: the session is
     // ended by it, and a DNS name or an IPv6 address is longer than the node shows.
     std::wstring m_strClient;
-    std::string m_strUser;
+    // The user's name as the machine reported it (the node shows it in lower case): its files
+    // are listed and its session ended by it.
+    std::wstring m_strUser;
 };
 
 // One open-file node's record, owned by the node.
 struct COpenFileItem : fw::CountedRecord<COpenFileItem> {
-    std::string m_strPath;
+    std::wstring m_strPath;
     DWORD m_nFileId = 0;
 };
 
@@ -52,9 +54,9 @@ public:
     CSharePropPage();
 
     fw::Window m_spinUsers;
-    std::string m_strTitle;
-    std::string m_strRemarks;
-    std::string m_strLocation;
+    std::wstring m_strTitle;
+    std::wstring m_strRemarks;
+    std::wstring m_strLocation;
 
     void OnRemoveShare();
 
@@ -70,15 +72,13 @@ private:
 
 class CSharePropSheet : public fw::PropertySheet {
 public:
-    CSharePropSheet(CShareCtrl& shares, const std::string& machine, const std::string& share,
-                    const std::string& caption, HWND parent, UINT firstPage);
+    CSharePropSheet(CShareCtrl& shares, const std::wstring& machine, const std::wstring& share,
+                    const std::wstring& caption, HWND parent, UINT firstPage);
 
     CShareCtrl& m_wndShares;  // the Shares page, rebuilt after a removal
 
-    std::string m_strShare;
-    std::string m_strMachine;
-    wchar_t m_wszMachine[260];
-    wchar_t m_wszShare[260];
+    std::wstring m_strShare;    // as the machine gave it
+    std::wstring m_strMachine;
     fw::NetBuffer<SHARE_INFO_502> m_pShareInfo;
     fw::UniqueImageList m_imlConnections;
     CShareConnectionPage m_pageConnections;
@@ -92,11 +92,11 @@ public:
 
 // Opens the sheet for the Shares page's selected row of the machine on page 0 (properties) or
 // 1 (connections), owned by `parent`.
-void ShowShareSheet(CShareCtrl& shares, const std::string& machine, HWND parent, UINT firstPage);
+void ShowShareSheet(CShareCtrl& shares, const std::wstring& machine, HWND parent, UINT firstPage);
 
 // The connection list's texts: user in lower case (at most 256 characters), computer in
 // upper case (at most 15), a missing name empty; and the counts.
-std::string ConnectionUser(const wchar_t* name);
-std::string ConnectionComputer(const wchar_t* name);
+std::wstring ConnectionUser(const wchar_t* name);
+std::wstring ConnectionComputer(const wchar_t* name);
 std::string AllowedText(DWORD maxUses);
 std::string ActiveText(DWORD currentUses);

@@ -13,9 +13,9 @@ namespace {
 constexpr DWORD kTimeoutSeconds = 10;
 
 // The failure to `what` ("restart ALPHA"): the permissions text for a refusal, else the system's.
-void ShowFailure(const std::string& what, DWORD error) {
+void ShowFailure(const std::wstring& what, DWORD error) {
     std::string reason = error == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : fw::SystemErrorText(error);
-    fw::AppMessageBox("Unable to " + what + ":\n" + reason, MB_OK | MB_ICONSTOP);
+    fw::AppMessageBox(L"Unable to " + what + L":\n" + fw::Widen(reason), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace
@@ -24,8 +24,7 @@ CShutdownDlg::CShutdownDlg() : fw::Dialog(IDD_SHUTDOWN) {}
 
 bool CShutdownDlg::OnInitDialog() {
     fw::Dialog::OnInitDialog();
-    std::string title = "Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + "]";
-    ::SetWindowTextA(Handle(), title.c_str());
+    SetTitle(L"Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + L"]");
     CheckRadio(IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_SHUTDOWN_OPT);
     return true;
 }
@@ -43,40 +42,40 @@ void CShutdownDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    const std::string computer = netapi::ComputerName(m_strMachine);
-    std::string confirmation = fw::LoadString(question) + computer;
+    const std::wstring computer = netapi::ComputerName(m_strMachine);
+    std::wstring confirmation = fw::Widen(fw::LoadString(question)) + computer;
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    std::string message = fw::LoadString(IDS_SHUTDOWN_MESSAGE);
+    std::wstring message = fw::Widen(fw::LoadString(IDS_SHUTDOWN_MESSAGE));
     if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) &&
         !fw::EnabledPrivilege("SeShutdownPrivilege", fw::EnabledPrivilege::kForGood)) {
         return;
     }
-    std::string machine = m_strMachine;
-    if (sys().InitiateSystemShutdownA(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
+    std::wstring machine = m_strMachine;  // the call takes writable strings
+    if (sys().InitiateSystemShutdownW(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);
     } else {
-        ShowFailure((reboot ? "restart " : "shut down ") + netapi::ShownComputerName(m_strMachine), sys().GetLastError());
+        ShowFailure((reboot ? L"restart " : L"shut down ") + netapi::ShownComputerName(m_strMachine), sys().GetLastError());
     }
 }
 
-void ShowShutdownDialog(HWND owner, const std::string& machine) {
+void ShowShutdownDialog(HWND owner, const std::wstring& machine) {
     CShutdownDlg dialog;
     dialog.m_strMachine = machine;
     dialog.DoModal(owner);
 }
 
-void AbortShutdown(const std::string& machine) {
-    std::string target = machine;
-    if (sys().AbortSystemShutdownA(&target[0])) {
+void AbortShutdown(const std::wstring& machine) {
+    std::wstring target = machine;
+    if (sys().AbortSystemShutdownW(&target[0])) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_ABORTED), MB_OK);
         return;
     }
-    const std::string computer = netapi::ShownComputerName(machine);
+    const std::wstring computer = netapi::ShownComputerName(machine);
     DWORD error = sys().GetLastError();
     if (error == ERROR_NO_SHUTDOWN_IN_PROGRESS) {
-        fw::AppMessageBox(fw::FormatString2(IDS_NO_SHUTDOWN_PENDING, computer, std::string()), MB_OK | MB_ICONSTOP);
+        fw::AppMessageBox(fw::FormatString2(IDS_NO_SHUTDOWN_PENDING, computer, std::wstring()), MB_OK | MB_ICONSTOP);
         return;
     }
-    ShowFailure("abort the system shutdown of " + computer, error);
+    ShowFailure(L"abort the system shutdown of " + computer, error);
 }

@@ -7,7 +7,7 @@
 class CShutdownDlg : public fw::Dialog {
 public:
     CShutdownDlg();
-    std::string m_strMachine;  // "\\NAME"
+    std::wstring m_strMachine;  // "\\NAME"
 
 protected:
     bool OnInitDialog() override;
@@ -15,6 +15,6 @@ protected:
 };
 
 // ID_SHUTDOWN: the shutdown dialog for the machine, owned by `owner`.
-void ShowShutdownDialog(HWND owner, const std::string& machine);
+void ShowShutdownDialog(HWND owner, const std::wstring& machine);
 // ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine.
-void AbortShutdown(const std::string& machine);
+void AbortShutdown(const std::wstring& machine);

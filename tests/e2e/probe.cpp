@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <prsht.h>
+#include <shellapi.h>
 #include <winsvc.h>
 
 #include <cstdio>
@@ -20,10 +21,27 @@ constexpr int kPageIds[] = {2051, 2052, 2053, 2054, 4};
 
 HWND FindFrame() { return ::FindWindowA("ZorbelFrame", nullptr); }
 
+// Texts are read wide and printed in UTF-8, exactly as the program shows them.
+std::string Utf8(const wchar_t* text) {
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], n, nullptr, nullptr);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+std::wstring Wide(const char* utf8) {
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring out(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
+    out.resize(out.size() - 1);
+    return out;
+}
+
 std::string Text(HWND hwnd) {
-    char text[512] = {};
-    ::GetWindowTextA(hwnd, text, sizeof text);
-    return text;
+    wchar_t text[512] = {};
+    ::GetWindowTextW(hwnd, text, 512);
+    return Utf8(text);
 }
 
 template <class Found>
@@ -157,15 +175,42 @@ bool Answers(HWND frame) {
 
 // A column's text of a row of the program's list, read through memory lent in its process.
 std::string RemoteItemText(const RemoteMemory& memory, HWND list, int row, int column) {
-    LVITEMA item{};
+    LVITEMW item{};
     item.iSubItem = column;
-    item.pszText = memory.At(sizeof item);
+    item.pszText = reinterpret_cast<LPWSTR>(memory.At(sizeof item));
     item.cchTextMax = 512;
     memory.Write(0, &item, sizeof item);
-    ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory.At(0)));
-    char text[512] = {};
-    memory.Read(sizeof item, text, sizeof text - 1);
-    return text;
+    ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(memory.At(0)));
+    wchar_t text[512] = {};
+    memory.Read(sizeof item, text, sizeof text - sizeof(wchar_t));
+    return Utf8(text);
+}
+
+// A tree's node text, read the same way.
+std::string RemoteNodeText(const RemoteMemory& memory, HWND tree, HTREEITEM node) {
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = node;
+    item.pszText = reinterpret_cast<LPWSTR>(memory.At(sizeof item));
+    item.cchTextMax = 512;
+    memory.Write(0, &item, sizeof item);
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(memory.At(0)));
+    wchar_t text[512] = {};
+    memory.Read(sizeof item, text, sizeof text - sizeof(wchar_t));
+    return Utf8(text);
+}
+
+HTREEITEM NextNode(HWND tree, HTREEITEM node, UINT how) {
+    return reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(node)));
+}
+
+// Expands every node under `node` and prints each, indented two spaces a level.
+void PrintNodes(const RemoteMemory& memory, HWND tree, HTREEITEM node, int depth) {
+    for (; node; node = NextNode(tree, node, TVGN_NEXT)) {
+        ::SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(node));
+        std::printf("%s%s\n", std::string(2 * depth, ' ').c_str(), RemoteNodeText(memory, tree, node).c_str());
+        PrintNodes(memory, tree, NextNode(tree, node, TVGN_CHILD), depth + 1);
+    }
 }
 
 // The Processes page's rows: name and id text.
@@ -337,6 +382,8 @@ int PrintServiceConfig(const char* name) {
 // probe end ID                ends process ID itself, as if it ended on its own
 // probe connect NAME          Connect to Computer with NAME: prints the message shown, if any
 //                             (then cancels the dialog), and the title afterwards
+// probe rows ID               prints the first column of every row of the list with control id ID
+// probe nodes ID              expands every node of the tree with control id ID and prints them
 // probe focus                 prints the class and control id of the focused window
 // probe selected ID           prints the selected row of the list with control id ID
 // probe drawn ID              checks that the control with id ID shows what it paints afresh
@@ -347,7 +394,16 @@ int PrintServiceConfig(const char* name) {
 // probe popup                 waits for a popup menu; prints its screen rectangle
 // probe placement             prints the frame's rectangle and the work area; checks the
 //                             frame lies on it and covers most of it
-int main(int argc, char** argv) {
+int main() {
+    // The arguments in UTF-8, whatever the code page.
+    int argc = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(Utf8(wide[i]));
+    ::LocalFree(wide);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(&argument[0]);
+    char** argv = pointers.data();
     if (argc < 2) return Fail("usage");
     std::string verb = argv[1];
     HWND frame = nullptr;
@@ -380,7 +436,7 @@ int main(int argc, char** argv) {
         HWND dialog = nullptr;
         if (!WaitFor([&] { return (dialog = FindMessageBox(frame)) != nullptr; }, 20)) return Fail("no spawn dialog");
         std::printf("dialog: %s\n", Text(dialog).c_str());
-        ::SendMessageA(::GetDlgItem(dialog, 1121), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[2]));
+        ::SetDlgItemTextW(dialog, 1121, Wide(argv[2]).c_str());
         Click(dialog, IDOK);
         if (!WaitFor([&] { return !::IsWindow(dialog); }, 20)) return Fail("the dialog stayed open");
         if (!Answers(frame)) return Fail("no answer: hung?");
@@ -425,7 +481,7 @@ int main(int argc, char** argv) {
         if (!WaitFor([&] { return (dialog = FindDialogOf(frame, "Connect to Computer")) != nullptr; }, 20)) {
             return Fail("no Connect to Computer dialog");
         }
-        ::SetDlgItemTextA(dialog, kNameField, argv[2]);
+        ::SetDlgItemTextW(dialog, kNameField, Wide(argv[2]).c_str());
         Click(dialog, IDOK);
         // Either the dialog closes, or a message says why not.
         HWND box = nullptr;
@@ -442,6 +498,20 @@ int main(int argc, char** argv) {
         if (!Answers(frame)) return Fail("no answer: hung?");
         std::printf("title: %s\n", Text(frame).c_str());
         return 0;
+    }
+    if ((verb == "rows" || verb == "nodes") && argc > 2) {
+        HWND control = ChildById(frame, std::atoi(argv[2]));
+        if (!control) return Fail("no such control on show");
+        RemoteMemory memory(control, 2048);
+        if (!memory.Ok()) return Fail("no memory in the program");
+        if (verb == "nodes") {
+            PrintNodes(memory, control, NextNode(control, nullptr, TVGN_ROOT), 0);
+        } else {
+            for (int row = 0, n = static_cast<int>(::SendMessageW(control, LVM_GETITEMCOUNT, 0, 0)); row < n; ++row) {
+                std::printf("%s\n", RemoteItemText(memory, control, row, 0).c_str());
+            }
+        }
+        return Answers(frame) ? 0 : Fail("no answer: hung?");
     }
     if (verb == "focus") {
         if (!Answers(frame)) return Fail("no answer: hung?");
@@ -609,10 +679,10 @@ int main(int argc, char** argv) {
             HWND control = ::GetDlgItem(holder, id);
             if (!control) return Fail("no such control");
             if (verb == "set" && argc > 4) {
-                ::SetWindowTextA(control, argv[4]);
+                ::SetWindowTextW(control, Wide(argv[4]).c_str());
                 ::PostMessageA(holder, WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(control));
             } else if (verb == "choose" && argc > 4) {
-                if (::SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(argv[4])) < 0) {
+                if (::SendMessageW(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(Wide(argv[4]).c_str())) < 0) {
                     return Fail("no such item");
                 }
                 ::PostMessageA(holder, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));

@@ -70,24 +70,25 @@ public:
         size = static_cast<uint32_t>(block.size());
         return 0;
     }
-    int ConvertName(const char16_t* name, char* out) override {
-        return perf::ConvertAsciiName(name, out, perf::kNameBuffer);
-    }
 };
 
-std::vector<std::string> Names(const std::vector<perf::ProcessEntry>& entries) {
-    std::vector<std::string> names;
-    for (const perf::ProcessEntry& e : entries) names.push_back(e.name + "=" + std::to_string(e.id));
+std::vector<std::u16string> Names(const std::vector<perf::ProcessEntry>& entries) {
+    std::vector<std::u16string> names;
+    for (const perf::ProcessEntry& e : entries) {
+        std::string id = std::to_string(e.id);
+        names.push_back(e.name + u"=" + std::u16string(id.begin(), id.end()));
+    }
     return names;
 }
 
+// The names come as the machine wrote them, each unit kept: "café" and its look-alike stay two.
 TEST(Reader, NamesWithExeUnknownAndTotalSkipped) {
     FakeMachine machine;
     std::u16string long260(260, u'a'), long259(259, u'a');
-    machine.block = perf::BuildProcessBlock(
-        {{u"Idle", 0}, {u"_total", 0}, {u"caf\u00e9", 4}, {long260, 5}, {long259, 6}, {u"x.exe", 7}});
-    std::vector<std::string> expected = {"Idle.exe=0", "unknown=4", "unknown=5",
-                                         std::string(259, 'a') + ".exe=6", "x.exe.exe=7"};
+    machine.block = perf::BuildProcessBlock({{u"Idle", 0}, {u"_total", 0}, {u"caf\u00e9", 4}, {u"cafe\u0301", 3},
+                                             {long260, 5}, {long259, 6}, {u"x.exe", 7}, {u"\u670D\u52A1", 8}});
+    std::vector<std::u16string> expected = {u"Idle.exe=0", u"caf\u00e9.exe=4", u"cafe\u0301.exe=3", u"unknown=5",
+                                            long259 + u".exe=6", u"x.exe.exe=7", u"\u670D\u52A1.exe=8"};
     EXPECT_EQ(expected, Names(perf::ReadProcesses(machine)));
     EXPECT_FALSE(machine.keyOpen);
 }
@@ -128,7 +129,7 @@ TEST(Reader, WhenMemoryRunsOutTheKeyIsClosedAndTheEntriesSoFarStay) {
     for (int i = 0; i < 40; ++i) samples.push_back({u"process-with-a-long-name-" + std::u16string(1, u'a' + i % 26), i});
     FakeMachine machine;
     machine.block = perf::BuildProcessBlock(samples);
-    const std::vector<std::string> all = Names(perf::ReadProcesses(machine));
+    const std::vector<std::u16string> all = Names(perf::ReadProcesses(machine));
     ASSERT_EQ(40u, all.size());
     bool completed = false;
     for (long n = 0; !completed && n < 1000; ++n) {
@@ -138,7 +139,7 @@ TEST(Reader, WhenMemoryRunsOutTheKeyIsClosedAndTheEntriesSoFarStay) {
         g_allocationsLeft = n;
         entries = perf::ReadProcesses(failing);
         g_allocationsLeft = -1;
-        std::vector<std::string> names = Names(entries);
+        std::vector<std::u16string> names = Names(entries);
         completed = names == all;
         ASSERT_LE(names.size(), all.size()) << n;
         EXPECT_TRUE(std::equal(names.begin(), names.end(), all.begin())) << n;

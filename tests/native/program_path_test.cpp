@@ -49,4 +49,25 @@ TEST(ProgramPath, QuotesTheProgramOfAnUnquotedLineWithASpace) {
     }
 }
 
+// A wide command line is read the same way, and a program named in letters no code page holds
+// stays exactly as typed.
+TEST(QuoteProgram, AWideLineKeepsItsLettersExactly) {
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* sent;
+    } cases[] = {
+        {L"C:\\Program Files\\\u670D\u52A1\\agent.exe -x", L"\"C:\\Program Files\\\u670D\u52A1\\agent.exe\" -x"},
+        {L"  C:\\\u0141ukasz\\tool.EXE  ", L"C:\\\u0141ukasz\\tool.EXE"},
+        {L"C:\\\u00DCberwachung Dienst\\run -x", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::wstring sent = L"unchanged";
+        bool quoted = QuoteProgram(std::wstring(c.typed), sent);
+        EXPECT_EQ(c.sent != nullptr, quoted);
+        if (c.sent) {
+            EXPECT_TRUE(std::wstring(c.sent) == sent);
+        }
+    }
+}
+
 }  // namespace

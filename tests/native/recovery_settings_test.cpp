@@ -10,7 +10,7 @@ using namespace svcconfig;
 
 namespace {
 
-FailureActions Machine(uint32_t reset, std::vector<RawAction> actions, std::string command = std::string()) {
+FailureActions Machine(uint32_t reset, std::vector<RawAction> actions, Text command = Text()) {
     FailureActions machine;
     machine.resetPeriod = reset;
     machine.actions = std::move(actions);
@@ -87,7 +87,7 @@ TEST(RecoverySettings, AnEditChangesWhatItStandsForAndNothingElse) {
 }
 
 TEST(RecoverySettings, RefusesWhatIsNoWholeNumberOrNoProgram) {
-    const FailureActions machine = Machine(86400, {{kRunCommand, 60000}}, "\"C:\\Program Files\\a.exe\"  -x");
+    const FailureActions machine = Machine(86400, {{kRunCommand, 60000}}, u"\"C:\\Program Files\\a.exe\"  -x");
     auto check = [&](void (*edit)(RecoveryFields&)) {
         RecoveryFields typed = FieldsOf(machine);
         edit(typed);
@@ -98,16 +98,16 @@ TEST(RecoverySettings, RefusesWhatIsNoWholeNumberOrNoProgram) {
     EXPECT_EQ(RecoveryField::kReset, check([](RecoveryFields& f) { f.reset = "49711"; }));
     EXPECT_EQ(RecoveryField::kReset, check([](RecoveryFields& f) { f.reset = "99999999999"; }));
     EXPECT_EQ(RecoveryField::kDelay, check([](RecoveryFields& f) { f.delay = "71583"; }));
-    EXPECT_EQ(RecoveryField::kProgram, check([](RecoveryFields& f) { f.program = ""; }));
+    EXPECT_EQ(RecoveryField::kProgram, check([](RecoveryFields& f) { f.program = u""; }));
     EXPECT_EQ(RecoveryField::kNone, check([](RecoveryFields& f) { f.reset = "49710"; }));
 
     // The command is written when the program or its parameters were edited, joined again.
     RecoveryFields typed = FieldsOf(machine);
-    typed.parameters = "-y";
+    typed.parameters = u"-y";
     RecoveryChange change;
     ASSERT_EQ(RecoveryField::kNone, ChangeOf(machine, typed, change));
     EXPECT_TRUE(change.command);
-    EXPECT_EQ("\"C:\\Program Files\\a.exe\" -y", change.commandLine);
+    EXPECT_EQ(u"\"C:\\Program Files\\a.exe\" -y", change.commandLine);
     EXPECT_FALSE(change.actions);
 
     // Running a program the machine has none for needs one; left as it is, an empty one is kept.

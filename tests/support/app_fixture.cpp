@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "pages/services/service_dependencies_page.h"
+#include "pages/users/user_ctrl.h"
 #include "shares/share_sheet.h"
 
 #include <cstdio>
@@ -62,8 +63,8 @@ void SetMessagePos(POINT screen) {
 
 void BuildSmallNetwork(sim::Network& net) {
     net.providers = {
-        {"Microsoft Windows Network", {{"OFFICE", {net.localName, "SERVER1", "ALPHA"}}, {"LAB", {"BETA"}}}},
-        {"Second Network", {{"FAR", {"GAMMA"}}}},
+        {L"Microsoft Windows Network", {{L"OFFICE", {net.localName, L"SERVER1", L"ALPHA"}}, {L"LAB", {L"BETA"}}}},
+        {L"Second Network", {{L"FAR", {L"GAMMA"}}}},
     };
     for (const char* name : {"SERVER1", "ALPHA", "BETA", "GAMMA"}) net.AddComputer(name);
 }
@@ -103,7 +104,8 @@ std::string AppTest::RecordsAlive() {
     add("list rows,", CListRecord::Alive());
     add("connection nodes,", CConnectionItem::Alive());
     add("open-file nodes,", COpenFileItem::Alive());
-    add("dependency nodes", CDependencyItem::Alive());
+    add("dependency nodes,", CDependencyItem::Alive());
+    add("user nodes", CUserNode::Alive());
     return alive;
 }
 
@@ -189,7 +191,7 @@ HTREEITEM AppTest::FindTreeItem(const std::string& path) {
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         for (found = nullptr; item; item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
                                                                                             reinterpret_cast<LPARAM>(item)))) {
-            if (Tree().Text(item) == part) {
+            if (fw::ToUtf8(Tree().Text(item)) == part) {
                 found = item;
                 break;
             }
@@ -218,9 +220,9 @@ HTREEITEM AppTest::SelectTreePath(const std::string& path) {
 }
 
 std::string AppTest::WindowText(HWND hwnd) {
-    char text[512] = {};
-    ::GetWindowTextA(hwnd, text, sizeof text);
-    return text;
+    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(hwnd, &text[0], static_cast<int>(text.size()))));
+    return fw::ToUtf8(text);
 }
 
 std::vector<std::string> AppTest::FieldsOutOfStep(HWND dialog) {
@@ -260,22 +262,27 @@ std::vector<std::string> AppTest::FieldsOutOfStep(HWND dialog) {
     return found;
 }
 
-std::string AppTest::Title() { return WindowText(Frame().Handle()); }
+std::string AppTest::Title() {
+    // The text as the window keeps it: the frame's narrow procedure would answer in the code page.
+    wchar_t text[1024] = {};
+    ::InternalGetWindowText(Frame().Handle(), text, 1024);
+    return fw::ToUtf8(text);
+}
 
 std::vector<std::string> AppTest::TreeLines(HWND tree, bool withImages, bool onlyExpanded) {
     std::vector<std::string> lines;
     std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
         for (; item; item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT,
                                                                         reinterpret_cast<LPARAM>(item)))) {
-            char text[512] = {};
-            TVITEMA tvi{};
+            wchar_t text[1024] = {};
+            TVITEMW tvi{};
             tvi.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE;
             tvi.hItem = item;
             tvi.pszText = text;
-            tvi.cchTextMax = sizeof text;
+            tvi.cchTextMax = 1024;
             tvi.stateMask = TVIS_EXPANDED;
-            ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
-            std::string line = std::string(2 * depth, ' ') + text;
+            ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
+            std::string line = std::string(2 * depth, ' ') + fw::ToUtf8(text);
             if (withImages) line += " [" + std::to_string(tvi.iImage) + "]";
             lines.push_back(line);
             if (!onlyExpanded || (tvi.state & TVIS_EXPANDED)) {
@@ -295,13 +302,13 @@ std::vector<std::string> AppTest::ListRows(HWND list, int columns) {
     for (int row = 0; row < n; ++row) {
         std::string line;
         for (int column = 0; column < columns; ++column) {
-            char text[512] = {};
-            LVITEMA item{};
+            wchar_t text[1024] = {};
+            LVITEMW item{};
             item.iSubItem = column;
             item.pszText = text;
-            item.cchTextMax = sizeof text;
-            ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-            line += (column ? " | " : "") + std::string(text);
+            item.cchTextMax = 1024;
+            ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+            line += (column ? " | " : "") + fw::ToUtf8(text);
         }
         rows.push_back(line);
     }
@@ -365,11 +372,21 @@ std::vector<std::string> AppTest::Details(const std::string& name) const {
     return details;
 }
 
+int FindListRow(HWND list, const std::string& text) {
+    const std::wstring wanted = fw::FromUtf8(text);
+    for (int row = 0, n = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); row < n; ++row) {
+        wchar_t shown[1024] = {};
+        LVITEMW item{};
+        item.pszText = shown;
+        item.cchTextMax = 1024;
+        ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+        if (wanted == shown) return row;
+    }
+    return -1;
+}
+
 bool AppTest::TrySelectRow(HWND list, const std::string& name) {
-    LVFINDINFOA find{};
-    find.flags = LVFI_STRING;
-    find.psz = name.c_str();
-    int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    int row = FindListRow(list, name);
     if (row < 0) return false;
     LVITEMA state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;

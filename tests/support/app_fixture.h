@@ -4,6 +4,7 @@
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "browser/comp_view.h"
+#include "framework/strings.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
 #include "pages/list_rows.h"
@@ -16,6 +17,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The tests write names in UTF-8 and compare what the program shows in UTF-8: both exact.
+inline std::string U8(const std::wstring& text) { return fw::ToUtf8(text); }
+inline std::wstring W(const std::string& utf8) { return fw::FromUtf8(utf8); }
 
 class AppTest : public ::testing::Test {
 protected:
@@ -57,7 +62,7 @@ protected:
     HTREEITEM FindTreeItem(const std::string& path);
     void ExpandTreePath(const std::string& path);
 
-    // What the user sees.
+    // What the user sees, in UTF-8 (exactly the controls' wide texts).
     std::string Title();
     std::string StatusText() { return Frame().Status().Text(); }
     // Every item of a tree, indented two spaces a level, with its image: "  text [image]".
@@ -90,6 +95,10 @@ protected:
     std::unique_ptr<platform::ScopedPlatform> seam;
     std::unique_ptr<CAdminApp> app;
 };
+
+// The row of a list whose item text is exactly `text` (the list's own search ignores case);
+// -1 for none.
+int FindListRow(HWND list, const std::string& text);
 
 // A small network: one provider with two workgroups and a second provider.
 void BuildSmallNetwork(sim::Network& net);

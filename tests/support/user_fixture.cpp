@@ -1,6 +1,7 @@
 #include "support/user_fixture.h"
 
 #include "framework/error_text.h"
+#include "framework/strings.h"
 #include "res/resource.h"
 
 void AddAlphaAccounts(sim::Computer& alpha) {
@@ -15,7 +16,7 @@ void AddAlphaAccounts(sim::Computer& alpha) {
                           {L"Domain Users", {{L"Administrator"}, {L"jsmith"}, {L"operator"}}, L"All domain users", true},
                           {L"Engineers", {{L"jsmith"}}, L"Engineering staff"}};
     // A domain controller's accounts are the domain's: its local groups name them by the domain.
-    alpha.accountDomain = "OFFICE";
+    alpha.accountDomain = L"OFFICE";
     alpha.localGroups = {{L"Administrators", {{L"OFFICE\\Administrator"}, {L"SALES\\jsmith"}}, L"Administer the computer", true},
                          {L"Guests", {{L"OFFICE\\Guest"}}, L"Guest access", true},
                          {L"Staff",
@@ -39,7 +40,7 @@ void UserPageTest::SelectUserNode(const std::string& path) {
             // Member names hold backslashes, never slashes.
             std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             HTREEITEM child = page.Child(item);
-            while (child && page.Text(child) != part) child = page.Sibling(child);
+            while (child && fw::ToUtf8(page.Text(child)) != part) child = page.Sibling(child);
             ASSERT_NE(nullptr, child) << path;
             item = child;
             if (slash == std::string::npos) break;
@@ -52,7 +53,7 @@ void UserPageTest::SelectUserNode(const std::string& path) {
 
 std::string UserPageTest::SelectedText() {
     HTREEITEM item = Page().Selection();
-    return item ? Page().Text(item) : std::string();
+    return item ? fw::ToUtf8(Page().Text(item)) : std::string();
 }
 
 bool UserPageTest::OpensADialog(UINT command) {
@@ -72,22 +73,20 @@ std::vector<std::string> CheckListRows(HWND list) {
     std::vector<std::string> rows;
     int n = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < n; ++row) {
-        char text[256] = {};
-        LVITEMA item{};
+        wchar_t text[1024] = {};
+        LVITEMW item{};
         item.pszText = text;
-        item.cchTextMax = sizeof text;
-        ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+        item.cchTextMax = 1024;
+        ::SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
         UINT state = static_cast<UINT>(::SendMessageA(list, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK));
-        rows.push_back(std::string((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? "[x] " : "") + text);
+        rows.push_back(std::string((state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? "[x] " : "") +
+                       fw::ToUtf8(text));
     }
     return rows;
 }
 
 void CheckListRow(HWND list, const std::string& text) {
-    LVFINDINFOA find{};
-    find.flags = LVFI_STRING;
-    find.psz = text.c_str();
-    int row = static_cast<int>(::SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+    int row = FindListRow(list, text);
     if (row < 0) return;
     LVITEMA state{};
     state.stateMask = LVIS_STATEIMAGEMASK;

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 
 #include <cstdio>
+#include <cwchar>
 
 namespace {
 
@@ -16,7 +17,13 @@ enum Image { kRootImage = 0, kSectionImage = 3, kFactImage = 4, kAddressImage = 
              kFloppyImage = 7, kDiskImage = 8, kUsersImage = 10, kUserImage = 11 };
 
 constexpr DWORD kVersionMask = 0x0F;  // the other bits of the major version are flags
-constexpr int kNameBuffer = 256;
+
+struct AddressListTraits {
+    using Type = PADDRINFOW;
+    static constexpr Type Invalid() { return nullptr; }
+    static void Close(Type list) { sys().FreeAddrInfoW(list); }
+};
+using UniqueAddressList = fw::UniqueHandle<AddressListTraits>;
 
 }  // namespace
 
@@ -57,9 +64,9 @@ void CInfoCtrl::SetDpi(int dpi) {
     SetImageList(m_imlInfo.get());  // the tree measures its rows anew
 }
 
-void CInfoCtrl::LoadForMachine(const std::string& machine) {
+void CInfoCtrl::LoadForMachine(const std::wstring& machine) {
     DeleteAll();
-    HTREEITEM root = Insert("Computer : " + netapi::ComputerName(machine), kRootImage, TVI_ROOT, TVI_SORT);
+    HTREEITEM root = Insert(L"Computer : " + netapi::ComputerName(machine), kRootImage, TVI_ROOT, TVI_SORT);
     bool tryNtSections = false;
     bool added = InsertOperatingSystem(machine, root, tryNtSections);
     added = InsertNetworkInfo(machine, root) || added;
@@ -75,11 +82,10 @@ void CInfoCtrl::LoadForMachine(const std::string& machine) {
     }
 }
 
-bool CInfoCtrl::InsertOperatingSystem(const std::string& machine, HTREEITEM root, bool& tryNtSections) {
+bool CInfoCtrl::InsertOperatingSystem(const std::wstring& machine, HTREEITEM root, bool& tryNtSections) {
     tryNtSections = false;
-    netapi::WideName<400> server(machine);
     fw::NetBuffer<SERVER_INFO_101> info;
-    if (!netapi::Succeeded(sys().NetServerGetInfo(server.get(), 101, info.put()))) {
+    if (!netapi::Succeeded(sys().NetServerGetInfo(netapi::Arg(machine), 101, info.put()))) {
         tryNtSections = true;
         return false;
     }
@@ -94,53 +100,56 @@ bool CInfoCtrl::InsertOperatingSystem(const std::string& machine, HTREEITEM root
     return true;
 }
 
-bool CInfoCtrl::InsertNetworkInfo(const std::string& machine, HTREEITEM root) {
+bool CInfoCtrl::InsertNetworkInfo(const std::wstring& machine, HTREEITEM root) {
     fw::SocketLibrary sockets;
     if (sockets.Error() != 0) return false;
-    const hostent* host = sys().gethostbyname(netapi::ComputerName(machine).c_str());
-    // Only an IPv4 address with its bytes is shown; a result without one gives no section.
-    bool usable = host && host->h_addr_list && host->h_addr_list[0] && host->h_length > 0 && host->h_length <= 16;
+    // The computer's name in DNS and its first IPv4 address; a result without one gives no section.
+    ADDRINFOW hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_flags = AI_CANONNAME;
+    UniqueAddressList host;
+    if (sys().GetAddrInfoW(netapi::ComputerName(machine).c_str(), nullptr, &hints, host.put()) != 0 || !host) return false;
+    const ADDRINFOW& first = *host.get();
+    bool usable = first.ai_family == AF_INET && first.ai_addr && first.ai_addrlen >= sizeof(sockaddr_in);
     if (usable) {
         HTREEITEM section = Insert("Information", kSectionImage, root);
-        Insert(host->h_name ? host->h_name : "", kFactImage, section);
-        Insert(AddressText(reinterpret_cast<const unsigned char*>(host->h_addr_list[0]), host->h_length), kAddressImage,
-               section);
+        Insert(netapi::Text(first.ai_canonname), kFactImage, section);
+        const auto& address = reinterpret_cast<const sockaddr_in&>(*first.ai_addr).sin_addr;
+        Insert(AddressText(reinterpret_cast<const unsigned char*>(&address), 4), kAddressImage, section);
     }
     return usable;
 }
 
-bool CInfoCtrl::InsertLoggedOnUsers(const std::string& machine, HTREEITEM root) {
-    netapi::WideName<> server(machine);
+bool CInfoCtrl::InsertLoggedOnUsers(const std::wstring& machine, HTREEITEM root) {
     HTREEITEM section = nullptr;
     netapi::EnumerateBatches<WKSTA_USER_INFO_1>(
         [&](fw::NetBuffer<WKSTA_USER_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
-            return sys().NetWkstaUserEnum(server.get(), 1, buffer.put(), 1000, &read, &total, &resume);
+            return sys().NetWkstaUserEnum(netapi::Arg(machine), 1, buffer.put(), 1000, &read, &total, &resume);
         },
         [&](const WKSTA_USER_INFO_1* entries, DWORD count) {
             for (DWORD i = 0; i < count; ++i) {
                 if (!section) section = Insert("Logged on Users", kUsersImage, root);
-                std::string user = netapi::Narrow(entries[i].wkui1_username, kNameBuffer);
+                std::wstring user = netapi::Text(entries[i].wkui1_username);
                 if (user.empty()) continue;
-                Insert(netapi::Narrow(entries[i].wkui1_logon_domain, kNameBuffer) + "\\" + user, kUserImage, section);
+                Insert(netapi::Text(entries[i].wkui1_logon_domain) + L"\\" + user, kUserImage, section);
             }
         });
     return section != nullptr;
 }
 
-bool CInfoCtrl::InsertDrives(const std::string& machine, HTREEITEM root) {
-    netapi::WideName<> server(machine);
+bool CInfoCtrl::InsertDrives(const std::wstring& machine, HTREEITEM root) {
     fw::NetBuffer<wchar_t> drives;
     DWORD read = 0, total = 0;
     // More data to follow is no failure: the drives returned are shown.
-    if (!netapi::Delivered(sys().NetServerDiskEnum(server.get(), 0, drives.put(), 200, &read, &total, nullptr))) {
+    if (!netapi::Delivered(sys().NetServerDiskEnum(netapi::Arg(machine), 0, drives.put(), 200, &read, &total, nullptr))) {
         return false;
     }
     HTREEITEM section = Insert("Drives", kDrivesImage, root);
     // Each drive name is a letter, a colon and a terminator: three wide characters.
     DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(drives, read * 3) / 3);
     for (DWORD i = 0; i < fits; ++i) {
-        std::string name = netapi::Narrow(drives.get() + 3 * i, 3);
-        bool floppy = fw::EqualsNoCase(name, "a:") || fw::EqualsNoCase(name, "b:");
+        std::wstring name(drives.get() + 3 * i, wcsnlen(drives.get() + 3 * i, 2));
+        bool floppy = fw::EqualsNoCase(name, std::wstring(L"a:")) || fw::EqualsNoCase(name, std::wstring(L"b:"));
         Insert(name, floppy ? kFloppyImage : kDiskImage, section);
     }
     return true;

@@ -14,12 +14,12 @@ public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     // The images for another DPI.
     void SetDpi(int dpi);
-    void LoadForMachine(const std::string& machine);
+    void LoadForMachine(const std::wstring& machine);
 
-    bool InsertOperatingSystem(const std::string& machine, HTREEITEM root, bool& tryNtSections);
-    bool InsertNetworkInfo(const std::string& machine, HTREEITEM root);
-    bool InsertLoggedOnUsers(const std::string& machine, HTREEITEM root);
-    bool InsertDrives(const std::string& machine, HTREEITEM root);
+    bool InsertOperatingSystem(const std::wstring& machine, HTREEITEM root, bool& tryNtSections);
+    bool InsertNetworkInfo(const std::wstring& machine, HTREEITEM root);
+    bool InsertLoggedOnUsers(const std::wstring& machine, HTREEITEM root);
+    bool InsertDrives(const std::wstring& machine, HTREEITEM root);
 
     static fw::HandlerTable<CInfoCtrl> Handlers();
 

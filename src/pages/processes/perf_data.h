@@ -21,8 +21,8 @@ struct CounterIndexes {
 // The last occurrence of a name wins.
 CounterIndexes FindIndexes(const uint8_t* table, size_t size);
 
-// The longest instance name, in UTF-16 code units, that the page can show: its ANSI form,
-// at least one byte a unit, must fit 260 bytes with its NUL.
+// The longest instance name, in UTF-16 code units, that the page shows: the names of a
+// machine's images, which its paths of at most 260 characters bound.
 constexpr size_t kLongestName = 259;
 
 // One instance of the first object: its NUL-terminated name, when it fits, and the value of

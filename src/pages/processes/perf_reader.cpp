@@ -10,6 +10,15 @@ constexpr uint32_t kFirstSize = 51200;
 constexpr uint32_t kGrowth = 25600;
 constexpr int kMaxPerfRetries = 100;
 
+// Whether a wide name is the ASCII `text`, ignoring the case of A to Z.
+bool EqualsAsciiNoCase(const char16_t* name, const char* text) {
+    auto fold = [](unsigned c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+    for (; *name && *text; ++name, ++text) {
+        if (fold(*name) != fold(static_cast<unsigned char>(*text))) return false;
+    }
+    return *name == 0 && *text == 0;
+}
+
 // Closes the counter-name key when the table has been read, whichever way that ends.
 class CounterTableKey {
 public:
@@ -62,10 +71,9 @@ std::vector<ProcessEntry> ReadProcesses(PerfMachine& machine) {
         std::unique_ptr<uint8_t[]> data = QueryPerformanceData(machine, indexes.processObject, size);
         if (!data) return entries;
         WalkProcesses(data.get(), size, indexes.idCounter, [&](const RawInstance& instance) {
-            char converted[kNameBuffer];
-            int n = instance.nameFits ? machine.ConvertName(instance.name, converted) : 0;
-            if (n > 0 && EqualsAsciiNoCase(converted, "_Total")) return;
-            entries.push_back({n > 0 ? std::string(converted) + ".exe" : std::string("unknown"), instance.id});
+            if (instance.nameFits && EqualsAsciiNoCase(instance.name, "_Total")) return;
+            entries.push_back(
+                {instance.nameFits ? std::u16string(instance.name) + u".exe" : std::u16string(u"unknown"), instance.id});
         });
     } catch (const std::bad_alloc&) {
         // Memory ran out: the entries yielded so far stay.

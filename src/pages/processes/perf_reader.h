@@ -10,7 +10,7 @@
 namespace perf {
 
 struct ProcessEntry {
-    std::string name;  // the instance name and ".exe", or "unknown"
+    std::u16string name;  // the instance name as the machine gave it and ".exe", or "unknown"
     int id = 0;
 };
 
@@ -19,8 +19,6 @@ struct ProcessEntry {
 constexpr uint32_t kLargestValue = 16 * 1024 * 1024;
 // The answer of a performance query whose buffer is too small.
 constexpr long kMoreData = 234;
-// The size of the buffer an instance name is converted into.
-constexpr int kNameBuffer = 260;
 
 // What the reader asks of a machine.
 class PerfMachine {
@@ -34,9 +32,6 @@ public:
     virtual void CloseCounterTable() = 0;
     // Queries the performance data of the object; 0 on success, with `size` in and out.
     virtual long QueryPerformanceData(const char* objectIndex, uint8_t* buffer, uint32_t& size) = 0;
-    // The NUL-terminated name in the ANSI code page into `out` of kNameBuffer bytes: the count
-    // of bytes written with the NUL, or 0 when it does not fit or cannot be converted.
-    virtual int ConvertName(const char16_t* name, char* out) = 0;
 };
 
 // The processes in the order of the instances; none, or those read so far, on any failure.

@@ -1,29 +1,19 @@
 #include "pages/processes/process_commands.h"
 
 #include "framework/error_text.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
 #include "pages/processes/spawn_dialog.h"
 #include "pages/selection_keeper.h"
 
-#include <cstdlib>
-
 namespace {
-
-// The id of a row's "%5d" text; false for a text that is not one.
-bool ParseId(const std::string& text, int& id) {
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || value < 0 || value > 0x7FFFFFFF) return false;
-    id = static_cast<int>(value);
-    return true;
-}
 
 void SelectProcessRow(CProcessCtrl& page, DWORD id) {
     for (int row = 0; row < page.Count(); ++row) {
-        int rowId = 0;
-        if (!ParseId(page.Text(row, 1), rowId) || static_cast<DWORD>(rowId) != id) continue;
-        LVITEMA state{};
+        const auto* record = page.Record<const CProcessItem>(row);
+        if (!record || static_cast<DWORD>(record->m_nId) != id) continue;
+        LVITEMW state{};
         state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
         page.Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
         page.Send(LVM_ENSUREVISIBLE, row, FALSE);
@@ -34,17 +24,18 @@ void SelectProcessRow(CProcessCtrl& page, DWORD id) {
 
 }  // namespace
 
-void KillSelectedProcess(CProcessCtrl& page, const std::string& machine) {
+void KillSelectedProcess(CProcessCtrl& page, const std::wstring& machine) {
     int row = page.Selected();
-    int id = 0;
-    if (row < 0 || !ParseId(page.Text(row, 1), id)) {
+    const auto* record = row < 0 ? nullptr : page.Record<const CProcessItem>(row);
+    if (!record) {
         sys().MessageBeep(MB_OK);
         return;
     }
-    const std::string name = page.Text(row, 0);
-    const std::string process = name + " (" + std::to_string(id) + ")";
-    const std::string computer = ComputerDisplayName(machine);
-    if (fw::AppMessageBox("Do you want to end process " + process + " on " + computer + "?",
+    const int id = record->m_nId;
+    const std::wstring name = record->m_strName;
+    const std::wstring process = name + L" (" + std::to_wstring(id) + L")";
+    const std::wstring computer = ComputerDisplayName(machine);
+    if (fw::AppMessageBox(L"Do you want to end process " + process + L" on " + computer + L"?",
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
     }
@@ -52,25 +43,25 @@ void KillSelectedProcess(CProcessCtrl& page, const std::string& machine) {
     switch (outcome.kind) {
     case ProcessOutcome::kDone: ReloadKeepingPlace(page, machine); break;
     case ProcessOutcome::kFailed:
-        fw::AppMessageBox("Unable to end process " + process + " on " + computer + ":\n" +
-                              fw::SystemErrorText(outcome.error),
+        fw::AppMessageBox(L"Unable to end process " + process + L" on " + computer + L":\n" +
+                              fw::Widen(fw::SystemErrorText(outcome.error)),
                           MB_OK | MB_ICONSTOP);
         break;
     case ProcessOutcome::kOtherProcess:
-        fw::AppMessageBox("Process ID " + std::to_string(id) + " on " + computer + " now belongs to " +
-                              outcome.otherName + ", not " + name +
-                              ": the list is out of date and nothing was ended.\nRefresh the page and try again.",
+        fw::AppMessageBox(L"Process ID " + std::to_wstring(id) + L" on " + computer + L" now belongs to " +
+                              outcome.otherName + L", not " + name +
+                              L": the list is out of date and nothing was ended.\nRefresh the page and try again.",
                           MB_OK);
         break;
     case ProcessOutcome::kEnded:
         // Nothing to end: the page shows the processes as they are now.
-        fw::AppMessageBox("Process " + process + " on " + computer + " has already ended.", MB_OK);
+        fw::AppMessageBox(L"Process " + process + L" on " + computer + L" has already ended.", MB_OK);
         ReloadKeepingPlace(page, machine);
         break;
     }
 }
 
-void SpawnNewProcess(CProcessCtrl& page, const std::string& machine, HWND owner) {
+void SpawnNewProcess(CProcessCtrl& page, const std::wstring& machine, HWND owner) {
     CSpawnDlg dialog(machine);
     if (dialog.DoModal(owner) != IDOK) return;
     page.LoadForMachine(machine);

@@ -6,7 +6,7 @@
 #include "pages/processes/process_snapshot.h"
 #include "res/resource.h"
 
-#include <cstdio>
+#include <cwchar>
 #include <memory>
 #include <new>
 
@@ -16,7 +16,7 @@ constexpr int kProcessImage = 4;
 
 }  // namespace
 
-const std::string* CProcessItem::Column(int index) const {
+const std::wstring* CProcessItem::Column(int index) const {
     switch (index) {
     case 0: return &m_strName;
     case 1: return &m_strId;
@@ -29,7 +29,7 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-void CProcessCtrl::LoadForMachine(const std::string& machine) {
+void CProcessCtrl::LoadForMachine(const std::wstring& machine) {
     DeleteAllRows(*this);
     RegistryRoots roots(machine);
     if (!roots.IsOpen()) return;
@@ -41,10 +41,11 @@ void CProcessCtrl::LoadForMachine(const std::string& machine) {
         if (entries.empty() && roots.IsLocal()) entries = ReadProcessSnapshot();
         for (const ProcessEntry& entry : entries) {
             auto record = std::make_unique<CProcessItem>();
-            record->m_strName = entry.name;
-            char id[16];
-            std::snprintf(id, sizeof id, "%5d", entry.id);
+            record->m_strName = NameOf(entry);
+            wchar_t id[16];
+            std::swprintf(id, sizeof id / sizeof id[0], L"%5d", entry.id);
             record->m_strId = id;
+            record->m_nId = entry.id;
             rows.Add(std::move(record), kProcessImage);
         }
     } catch (const std::bad_alloc&) {

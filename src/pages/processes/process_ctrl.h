@@ -6,11 +6,13 @@
 
 #include <string>
 
+// A process's row: its name as the machine gave it, and its id, which Kill passes.
 class CProcessItem : public CListRecord {
 public:
-    std::string m_strName;  // item text and column 0
-    std::string m_strId;    // "%5d": column 1
-    const std::string* Column(int index) const override;
+    std::wstring m_strName;  // item text and column 0
+    std::wstring m_strId;    // "%5d": column 1
+    int m_nId = 0;
+    const std::wstring* Column(int index) const override;
 };
 
 class CProcessCtrl : public fw::WithHandlers<CProcessCtrl, CListPage> {
@@ -18,7 +20,7 @@ public:
     explicit CProcessCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::string& machine);
+    void LoadForMachine(const std::wstring& machine);
     // Several processes share a name: the id tells them apart.
     int IdentityColumns() const override { return 2; }
 

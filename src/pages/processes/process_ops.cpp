@@ -11,8 +11,8 @@ namespace {
 
 using fw::UniqueProcess;
 
-constexpr char kNamespace[] = "root\\cimv2";
-constexpr char kProcessClass[] = "Win32_Process";
+constexpr wchar_t kNamespace[] = L"root\\cimv2";
+constexpr wchar_t kProcessClass[] = L"Win32_Process";
 constexpr UINT kExitCode = 1;
 
 ProcessOutcome Failed(DWORD error) { return {ProcessOutcome::kFailed, error, {}}; }
@@ -46,14 +46,14 @@ DWORD MethodError(const platform::ManagementValue& result) {
 ProcessOutcome Ended() { return {ProcessOutcome::kEnded, 0, {}}; }
 
 // Whether the snapshot's entries list the id, and by which name.
-bool Listed(int id, const std::vector<ProcessEntry>& entries, std::string* name = nullptr) {
+bool Listed(int id, const std::vector<ProcessEntry>& entries, std::wstring* name = nullptr) {
     auto it = std::find_if(entries.begin(), entries.end(), [&](const ProcessEntry& e) { return e.id == id; });
     if (it == entries.end()) return false;
-    if (name) *name = it->name;
+    if (name) *name = NameOf(*it);
     return true;
 }
 
-ProcessOutcome EndLocalProcess(int id, const std::string& expectedName) {
+ProcessOutcome EndLocalProcess(int id, const std::wstring& expectedName) {
     std::vector<ProcessEntry> entries;
     DWORD error = 0;
     UniqueProcess process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
@@ -69,7 +69,7 @@ ProcessOutcome EndLocalProcess(int id, const std::string& expectedName) {
     }
     // The open handle keeps the id from going to another process: check the name now.
     if (!TakeProcessSnapshot(entries, error)) return Failed(error);
-    std::string name;
+    std::wstring name;
     // Not listed: it has ended (some systems still open an ended process, and "end" it).
     if (!Listed(id, entries, &name)) return Ended();
     if (!fw::EqualsNoCase(name, expectedName)) return {ProcessOutcome::kOtherProcess, 0, name};
@@ -77,34 +77,34 @@ ProcessOutcome EndLocalProcess(int id, const std::string& expectedName) {
     return Done();
 }
 
-ProcessOutcome EndRemoteProcess(const std::string& machine, int id, const std::string& expectedName) {
+ProcessOutcome EndRemoteProcess(const std::wstring& machine, int id, const std::wstring& expectedName) {
     platform::ManagementConnection service;
     HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
     if (FAILED(hr)) return Failed(ManagementError(hr));
-    std::string path = std::string(kProcessClass) + ".Handle=\"" + std::to_string(id) + "\"";
+    std::wstring path = std::wstring(kProcessClass) + L".Handle=\"" + std::to_wstring(id) + L"\"";
     platform::ManagementValue name;
-    hr = service->GetProperty(path, "Name", name);
+    hr = service->GetProperty(path, L"Name", name);
     // No such instance: the process has ended.
     if (hr == platform::kManagementNotFound) return Ended();
     if (FAILED(hr)) return Failed(ManagementError(hr));
-    if (const std::string* image = std::get_if<std::string>(&name)) {
-        std::string now = SnapshotProcessName(*image, static_cast<DWORD>(id));
+    if (const std::wstring* image = std::get_if<std::wstring>(&name)) {
+        std::wstring now = SnapshotProcessName(*image, static_cast<DWORD>(id));
         if (!fw::EqualsNoCase(now, expectedName)) return {ProcessOutcome::kOtherProcess, 0, now};
     }
-    platform::NamedValues results = {{"ReturnValue", {}}};
-    hr = service->ExecMethod(path, "Terminate", {{"Reason", uint32_t{kExitCode}}}, results);
+    platform::NamedValues results = {{L"ReturnValue", {}}};
+    hr = service->ExecMethod(path, L"Terminate", {{L"Reason", uint32_t{kExitCode}}}, results);
     if (hr == platform::kManagementNotFound) return Ended();  // it ended in the meantime
     if (FAILED(hr)) return Failed(ManagementError(hr));
     DWORD error = MethodError(results[0].value);
     return error ? Failed(error) : Done();
 }
 
-ProcessOutcome StartLocalProcess(const std::string& commandLine, const std::string& folder, DWORD& id) {
-    std::string command = commandLine;  // the call may write into it
-    STARTUPINFOA startup{};
+ProcessOutcome StartLocalProcess(const std::wstring& commandLine, const std::wstring& folder, DWORD& id) {
+    std::wstring command = commandLine;  // the call may write into it
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!sys().CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+    if (!sys().CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
                               folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
         return Failed(sys().GetLastError());
     }
@@ -115,15 +115,15 @@ ProcessOutcome StartLocalProcess(const std::string& commandLine, const std::stri
     return Done();
 }
 
-ProcessOutcome StartRemoteProcess(const std::string& machine, const std::string& commandLine,
-                                  const std::string& folder, DWORD& id) {
+ProcessOutcome StartRemoteProcess(const std::wstring& machine, const std::wstring& commandLine,
+                                  const std::wstring& folder, DWORD& id) {
     platform::ManagementConnection service;
     HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
     if (FAILED(hr)) return Failed(ManagementError(hr));
-    platform::NamedValues in = {{"CommandLine", commandLine}};
-    if (!folder.empty()) in.push_back({"CurrentDirectory", folder});
-    platform::NamedValues results = {{"ReturnValue", {}}, {"ProcessId", {}}};
-    hr = service->ExecMethod(kProcessClass, "Create", in, results);
+    platform::NamedValues in = {{L"CommandLine", commandLine}};
+    if (!folder.empty()) in.push_back({L"CurrentDirectory", folder});
+    platform::NamedValues results = {{L"ReturnValue", {}}, {L"ProcessId", {}}};
+    hr = service->ExecMethod(kProcessClass, L"Create", in, results);
     if (FAILED(hr)) return Failed(ManagementError(hr));
     if (DWORD error = MethodError(results[0].value)) return Failed(error);
     const uint32_t* newId = std::get_if<uint32_t>(&results[1].value);
@@ -134,17 +134,17 @@ ProcessOutcome StartRemoteProcess(const std::string& machine, const std::string&
 
 }  // namespace
 
-bool IsLocalComputer(const std::string& machine) {
+bool IsLocalComputer(const std::wstring& machine) {
     return machine.empty() || netapi::NamesLocalComputer(machine, netapi::LocalComputerName());
 }
 
-std::string ComputerDisplayName(const std::string& machine) { return netapi::ShownComputerName(machine); }
+std::wstring ComputerDisplayName(const std::wstring& machine) { return netapi::ShownComputerName(machine); }
 
-ProcessOutcome EndProcess(const std::string& machine, int id, const std::string& expectedName) {
+ProcessOutcome EndProcess(const std::wstring& machine, int id, const std::wstring& expectedName) {
     return IsLocalComputer(machine) ? EndLocalProcess(id, expectedName) : EndRemoteProcess(machine, id, expectedName);
 }
 
-ProcessOutcome StartProcess(const std::string& machine, const std::string& commandLine, const std::string& folder,
+ProcessOutcome StartProcess(const std::wstring& machine, const std::wstring& commandLine, const std::wstring& folder,
                             DWORD& id) {
     return IsLocalComputer(machine) ? StartLocalProcess(commandLine, folder, id)
                                     : StartRemoteProcess(machine, commandLine, folder, id);

@@ -6,22 +6,22 @@
 #include <string>
 
 // True when the machine name ("\\NAME", or empty) names the local computer.
-bool IsLocalComputer(const std::string& machine);
+bool IsLocalComputer(const std::wstring& machine);
 // The computer's name as the user is shown it: without the backslashes; the local
 // computer's name for the empty machine name.
-std::string ComputerDisplayName(const std::string& machine);
+std::wstring ComputerDisplayName(const std::wstring& machine);
 
 struct ProcessOutcome {
     // kEnded: the process had ended before it could be ended (the list is out of date).
     enum Kind { kDone, kFailed, kOtherProcess, kEnded } kind = kDone;
     DWORD error = 0;        // kFailed: the system's code (a Win32 code or an HRESULT)
-    std::string otherName;  // kOtherProcess: the name that the id now belongs to
+    std::wstring otherName;  // kOtherProcess: the name that the id now belongs to
 };
 
 // Ends process `id` on the machine, unless the id now names a process other than
 // `expectedName` (the list it was picked from is out of date).
-ProcessOutcome EndProcess(const std::string& machine, int id, const std::string& expectedName);
+ProcessOutcome EndProcess(const std::wstring& machine, int id, const std::wstring& expectedName);
 // Starts `commandLine` on the machine in `folder` (empty: the machine's default); on success
 // `id` is the new process's id.
-ProcessOutcome StartProcess(const std::string& machine, const std::string& commandLine, const std::string& folder,
+ProcessOutcome StartProcess(const std::wstring& machine, const std::wstring& commandLine, const std::wstring& folder,
                             DWORD& id);

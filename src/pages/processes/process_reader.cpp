@@ -43,10 +43,6 @@ public:
         size = bytes;
         return result;
     }
-    int ConvertName(const char16_t* name, char* out) override {
-        return ::WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(name), -1, out, perf::kNameBuffer,
-                                     nullptr, nullptr);
-    }
 
 private:
     HKEY m_hLocalMachine;
@@ -55,16 +51,16 @@ private:
 };
 
 // A connection to one predefined root of another computer; none when it fails.
-fw::UniqueRegKey Connect(const std::string& machine, HKEY root) {
+fw::UniqueRegKey Connect(const std::wstring& machine, HKEY root) {
     HKEY key = nullptr;
-    if (sys().RegConnectRegistryA(machine.c_str(), root, &key) != ERROR_SUCCESS) return fw::UniqueRegKey();
+    if (sys().RegConnectRegistryW(machine.c_str(), root, &key) != ERROR_SUCCESS) return fw::UniqueRegKey();
     return fw::UniqueRegKey(key);
 }
 
 }  // namespace
 
-bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& performance) {
-    const std::string name = netapi::LocalComputerName();
+bool ConnectRegistry(const std::wstring& machine, HKEY& localMachine, HKEY& performance) {
+    const std::wstring name = netapi::LocalComputerName();
     if (netapi::NamesLocalComputer(machine, name)) {
         localMachine = HKEY_LOCAL_MACHINE;
         performance = HKEY_PERFORMANCE_DATA;

@@ -8,15 +8,18 @@
 
 using ProcessEntry = perf::ProcessEntry;
 
+// A process's name as the page keeps it: the machine's UTF-16 units as they came.
+inline std::wstring NameOf(const ProcessEntry& entry) { return std::wstring(entry.name.begin(), entry.name.end()); }
+
 // The local-machine and performance roots of the machine; true when both are usable.
-bool ConnectRegistry(const std::string& machine, HKEY& localMachine, HKEY& performance);
+bool ConnectRegistry(const std::wstring& machine, HKEY& localMachine, HKEY& performance);
 std::vector<ProcessEntry> ReadProcessList(HKEY localMachine, HKEY performance);
 void CloseRegistry(HKEY localMachine, HKEY performance);
 
 // The two roots of one read: connected when made, closed when it goes.
 class RegistryRoots {
 public:
-    explicit RegistryRoots(const std::string& machine) : m_bOpen(ConnectRegistry(machine, m_hLocal, m_hPerformance)) {}
+    explicit RegistryRoots(const std::wstring& machine) : m_bOpen(ConnectRegistry(machine, m_hLocal, m_hPerformance)) {}
     RegistryRoots(const RegistryRoots&) = delete;
     RegistryRoots& operator=(const RegistryRoots&) = delete;
     ~RegistryRoots() {

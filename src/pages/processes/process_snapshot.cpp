@@ -23,13 +23,13 @@ constexpr int kMostProcesses = 65536;
 
 }  // namespace
 
-std::string SnapshotProcessName(const std::string& exeFile, DWORD id) {
-    if (id == 0) return "Idle.exe";
-    size_t slash = exeFile.find_last_of("\\/");
-    std::string name = slash == std::string::npos ? exeFile : exeFile.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.resize(dot);
-    return name.empty() ? "unknown" : name + ".exe";
+std::wstring SnapshotProcessName(const std::wstring& exeFile, DWORD id) {
+    if (id == 0) return L"Idle.exe";
+    size_t slash = exeFile.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? exeFile : exeFile.substr(slash + 1);
+    size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.resize(dot);
+    return name.empty() ? L"unknown" : name + L".exe";
 }
 
 bool TakeProcessSnapshot(std::vector<ProcessEntry>& entries, DWORD& error) {
@@ -39,12 +39,13 @@ bool TakeProcessSnapshot(std::vector<ProcessEntry>& entries, DWORD& error) {
         error = sys().GetLastError();
         return false;
     }
-    PROCESSENTRY32 entry{};
+    PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = sys().Process32First(snapshot.get(), &entry); more;
-         more = sys().Process32Next(snapshot.get(), &entry)) {
-        entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
-        entries.push_back({SnapshotProcessName(entry.szExeFile, entry.th32ProcessID), static_cast<int>(entry.th32ProcessID)});
+    for (BOOL more = sys().Process32FirstW(snapshot.get(), &entry); more;
+         more = sys().Process32NextW(snapshot.get(), &entry)) {
+        entry.szExeFile[sizeof entry.szExeFile / sizeof entry.szExeFile[0] - 1] = L'\0';
+        std::wstring name = SnapshotProcessName(entry.szExeFile, entry.th32ProcessID);
+        entries.push_back({std::u16string(name.begin(), name.end()), static_cast<int>(entry.th32ProcessID)});
         if (entries.size() >= static_cast<size_t>(kMostProcesses)) break;
         entry.dwSize = sizeof entry;
     }

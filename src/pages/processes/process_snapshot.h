@@ -8,7 +8,7 @@
 
 // The performance data's name for a snapshot's image: the file name without its extension,
 // and ".exe"; the idle process (id 0) is "Idle.exe", an empty name "unknown".
-std::string SnapshotProcessName(const std::string& exeFile, DWORD id);
+std::wstring SnapshotProcessName(const std::wstring& exeFile, DWORD id);
 
 // The processes of a snapshot of the local computer, in the snapshot's order; false with
 // the system's error code when no snapshot could be taken or walked to its end.

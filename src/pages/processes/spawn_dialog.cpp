@@ -1,6 +1,7 @@
 #include "pages/processes/spawn_dialog.h"
 
 #include "framework/error_text.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
 #include "pages/program_path.h"
@@ -15,40 +16,40 @@ constexpr char kUnclearCommand[] =
     "Command line: the command holds a space but names no .exe, .com, .bat or .cmd program; put the program in quotes.";
 constexpr char kProgramFilter[] = "Programs\0*.exe;*.com;*.bat;*.cmd\0All files\0*.*\0";
 
-bool Blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+bool Blank(const std::wstring& text) { return text.find_first_not_of(L" \t") == std::wstring::npos; }
 
 }  // namespace
 
-CSpawnDlg::CSpawnDlg(std::string machine)
+CSpawnDlg::CSpawnDlg(std::wstring machine)
     : WithHandlers(IDD_SPAWN_PROCESS), m_strMachine(std::move(machine)), m_strComputer(ComputerDisplayName(m_strMachine)) {}
 
 bool CSpawnDlg::OnInitDialog() {
-    std::string title = "Spawn New Process on " + m_strComputer;
-    ::SetWindowTextA(Handle(), title.c_str());
+    SetTitle(L"Spawn New Process on " + m_strComputer);
     // The file dialog browses this computer's files only.
     ::EnableWindow(Item(IDC_SPAWN_BROWSE), IsLocalComputer(m_strMachine));
     return true;
 }
 
 void CSpawnDlg::OnOK() {
-    std::string command = ItemText(IDC_SPAWN_COMMAND), folder = ItemText(IDC_SPAWN_FOLDER);
+    std::wstring command = ItemText(IDC_SPAWN_COMMAND), folder = ItemText(IDC_SPAWN_FOLDER);
     if (Blank(command)) {
         fw::AppMessageBox(kEmptyCommand, MB_OK);
         ::SetFocus(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    std::string line;
+    std::wstring line;
     if (!QuoteProgram(command, line)) {
         fw::AppMessageBox(kUnclearCommand, MB_OK);
         ::SetFocus(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    ProcessOutcome outcome = StartProcess(m_strMachine, line, Blank(folder) ? std::string() : folder, m_nProcessId);
+    ProcessOutcome outcome = StartProcess(m_strMachine, line, Blank(folder) ? std::wstring() : folder, m_nProcessId);
     if (outcome.kind == ProcessOutcome::kDone) {
         EndDialog(IDOK);
         return;
     }
-    fw::AppMessageBox("Unable to start " + line + " on " + m_strComputer + ":\n" + fw::SystemErrorText(outcome.error),
+    fw::AppMessageBox(L"Unable to start " + line + L" on " + m_strComputer + L":\n" +
+                          fw::Widen(fw::SystemErrorText(outcome.error)),
                       MB_OK | MB_ICONSTOP);
     ::SetFocus(Item(IDC_SPAWN_COMMAND));
 }
@@ -64,9 +65,9 @@ void CSpawnDlg::OnBrowse() {
     dialog.lpstrTitle = "Browse";
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!sys().GetOpenFileNameA(&dialog)) return;
-    std::string chosen = file;
+    std::wstring chosen = fw::Widen(file);
     // A path with spaces is quoted, so that the command line names that file.
-    if (chosen.find(' ') != std::string::npos) chosen = "\"" + chosen + "\"";
+    if (chosen.find(L' ') != std::wstring::npos) chosen = L"\"" + chosen + L"\"";
     SetItemText(IDC_SPAWN_COMMAND, chosen);
     ::SetFocus(Item(IDC_SPAWN_COMMAND));
 }

@@ -8,7 +8,7 @@
 
 class CSpawnDlg : public fw::WithHandlers<CSpawnDlg, fw::Dialog> {
 public:
-    explicit CSpawnDlg(std::string machine);
+    explicit CSpawnDlg(std::wstring machine);
     // The id of the process that was started (after IDOK).
     DWORD ProcessId() const { return m_nProcessId; }
 
@@ -21,7 +21,7 @@ protected:
 private:
     void OnBrowse();
 
-    std::string m_strMachine;
-    std::string m_strComputer;
+    std::wstring m_strMachine;
+    std::wstring m_strComputer;
     DWORD m_nProcessId = 0;
 };

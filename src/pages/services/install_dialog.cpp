@@ -10,6 +10,7 @@
 #include "pages/services/service_general_page.h"
 #include "pages/services/service_logon_page.h"
 #include "pages/services/service_query.h"
+#include "pages/text_limits.h"
 #include "platform/machine_name.h"
 #include "res/resource.h"
 
@@ -44,43 +45,52 @@ int FieldOf(DWORD error) {
 
 }  // namespace
 
-CInstallServiceDlg::CInstallServiceDlg(const std::string& machine, std::vector<std::string> services)
+CInstallServiceDlg::CInstallServiceDlg(const std::wstring& machine, std::vector<std::wstring> services)
     : WithHandlers(IDD_SERVICE_INSTALL), m_strMachine(machine), m_vecServices(std::move(services)) {}
 
 bool CInstallServiceDlg::IsLocalMachine() const {
-    std::string name = netapi::ComputerName(m_strMachine);
+    std::wstring name = netapi::ComputerName(m_strMachine);
     return name.empty() || fw::EqualsNoCase(name, netapi::LocalComputerName());
 }
 
 bool CInstallServiceDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), ("Install Service on " + netapi::ShownComputerName(m_strMachine)).c_str());
+    SetTitle(L"Install Service on " + netapi::ShownComputerName(m_strMachine));
     HWND types = Item(IDC_INS_TYPE);
     for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));
     ::SendMessageA(types, CB_SETCURSEL, 0, 0);
     FillStartTypes(Item(IDC_SVC_STARTTYPE), SERVICE_DEMAND_START, false, false);
     account_fields::Choose(Handle(), true);
     HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (const std::string& name : m_vecServices) ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    for (size_t i = 0; i < m_vecServices.size(); ++i) {
+        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_vecServices[i].c_str()));
+        if (row >= 0) ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
+    }
     // The file browser shows this computer's files: no use for another machine's path.
     ::EnableWindow(Item(IDC_INS_BROWSE), IsLocalMachine());
-    for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY, IDC_SVC_PATH, IDC_SVC_ACCOUNT, IDC_SVC_DESCRIPTION}) {
-        ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, id == IDC_SVC_PATH || id == IDC_SVC_DESCRIPTION ? 2048 : 256, 0);
-    }
+    for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY}) LimitField(Handle(), id, kServiceNameLimit);
+    for (int id : {IDC_SVC_PATH, IDC_SVC_DESCRIPTION}) LimitField(Handle(), id, kServiceTextLimit);
+    LimitField(Handle(), IDC_SVC_ACCOUNT, kQualifiedNameLimit);
     account_fields::LimitPasswords(Handle());
     return true;
 }
 
 void CInstallServiceDlg::OnOK() {
-    std::string name = ControlText(Handle(), IDC_SVC_NAME);
-    std::string display = ControlText(Handle(), IDC_SVC_DISPLAY);
-    std::string path = ControlText(Handle(), IDC_SVC_PATH);
-    std::string description = ControlText(Handle(), IDC_SVC_DESCRIPTION);
+    std::wstring name = ControlText(Handle(), IDC_SVC_NAME);
+    std::wstring display = ControlText(Handle(), IDC_SVC_DISPLAY);
+    std::wstring path = ControlText(Handle(), IDC_SVC_PATH);
+    std::wstring description = ControlText(Handle(), IDC_SVC_DESCRIPTION);
     if (name.empty()) return RefuseField(Handle(), IDC_SVC_NAME, "Service name: enter the name of the new service.");
-    if (name.find_first_of("/\\") != std::string::npos) {
+    if (name.find_first_of(L"/\\") != std::wstring::npos) {
         return RefuseField(Handle(), IDC_SVC_NAME, "Service name: a service name cannot contain \"/\" or \"\\\".");
     }
     if (path.empty()) return RefuseField(Handle(), IDC_SVC_PATH, "Path to executable: enter the program the service runs.");
-    std::string command;
+    if (!FieldFits(Handle(), IDC_SVC_NAME, "service name", kServiceNameLimit) ||
+        !FieldFits(Handle(), IDC_SVC_DISPLAY, "display name", kServiceNameLimit) ||
+        !FieldFits(Handle(), IDC_SVC_PATH, "path to executable", kServiceTextLimit) ||
+        !FieldFits(Handle(), IDC_SVC_DESCRIPTION, "description", kServiceTextLimit)) {
+        return;
+    }
+    std::wstring command;
     if (!QuoteProgram(path, command)) return RefuseField(Handle(), IDC_SVC_PATH, kUnclearPath);
     account_fields::Choice account;
     if (!account_fields::Read(Handle(), account)) return;
@@ -88,27 +98,23 @@ void CInstallServiceDlg::OnOK() {
     LRESULT typeIndex = ::SendDlgItemMessageA(Handle(), IDC_INS_TYPE, CB_GETCURSEL, 0, 0);
     DWORD type = kTypes[typeIndex >= 0 && typeIndex < 3 ? typeIndex : 0].type;
     LPARAM start = ChosenStartType(Item(IDC_SVC_STARTTYPE));
-    std::vector<std::string> dependencies;
+    std::vector<std::wstring> dependencies;
     HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (LRESULT i = 0, n = ::SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        if (::SendMessageA(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-        LRESULT length = ::SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-        if (length <= 0 || length > 256) continue;
-        std::string dependency(static_cast<size_t>(length) + 1, '\0');
-        ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&dependency[0]));
-        dependency.resize(static_cast<size_t>(length));
-        dependencies.push_back(dependency);
+    for (LRESULT i = 0, n = ::SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+        if (::SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
+        size_t index = static_cast<size_t>(::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+        if (index < m_vecServices.size()) dependencies.push_back(m_vecServices[index]);
     }
-    std::string dependencyList = svcconfig::MakeList(dependencies);
+    std::wstring dependencyList = svcconfig::MakeList(dependencies);
 
     DWORD error = 0;
     bool described = true;
     {
-        fw::UniqueServiceHandle manager(sys().OpenSCManagerA(m_strMachine.c_str(), nullptr, SC_MANAGER_CREATE_SERVICE));
+        fw::UniqueServiceHandle manager(sys().OpenSCManagerW(m_strMachine.c_str(), nullptr, SC_MANAGER_CREATE_SERVICE));
         if (!manager) {
             error = svcquery::LastError();
         } else {
-            fw::UniqueServiceHandle service(sys().CreateServiceA(
+            fw::UniqueServiceHandle service(sys().CreateServiceW(
                 manager.get(), name.c_str(), display.empty() ? name.c_str() : display.c_str(), SERVICE_CHANGE_CONFIG,
                 type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, command.c_str(),
                 nullptr, nullptr, dependencies.empty() ? nullptr : dependencyList.c_str(),
@@ -118,8 +124,8 @@ void CInstallServiceDlg::OnOK() {
             if (!service) {
                 error = svcquery::LastError();
             } else if (!description.empty()) {
-                SERVICE_DESCRIPTIONA info{const_cast<LPSTR>(description.c_str())};
-                if (!sys().ChangeServiceConfig2A(service.get(), SERVICE_CONFIG_DESCRIPTION, &info)) {
+                SERVICE_DESCRIPTIONW info{const_cast<LPWSTR>(description.c_str())};
+                if (!sys().ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_DESCRIPTION, &info)) {
                     error = svcquery::LastError();
                     described = false;
                 }
@@ -128,21 +134,21 @@ void CInstallServiceDlg::OnOK() {
     }
     if (error && described) {
         // Not installed: everything typed stays for another try.
-        fw::AppMessageBox("Unable to install " + name + " on " + netapi::ShownComputerName(m_strMachine) + ":\n" +
-                              svcquery::SystemText(error),
+        fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
+                              fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
         if (int field = FieldOf(error)) ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(field)), TRUE);
         return;
     }
     if (!described) {
-        fw::AppMessageBox("The service " + name + " is installed on " + netapi::ShownComputerName(m_strMachine) +
-                              ", but its description could not be set:\n" + svcquery::SystemText(error),
+        fw::AppMessageBox(L"The service " + name + L" is installed on " + netapi::ShownComputerName(m_strMachine) +
+                              L", but its description could not be set:\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK);
     }
     if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {
         GrantServiceLogonRight(m_strMachine, account.m_strAccount,
-                               "The service is installed, but the account " + account.m_strAccount +
-                                   " could not be granted the Log On As A Service right:");
+                               L"The service is installed, but the account " + account.m_strAccount +
+                                   L" could not be granted the Log On As A Service right:");
     }
     m_strInstalled = name;
     account_fields::WipePasswords(Handle());
@@ -167,8 +173,8 @@ void CInstallServiceDlg::OnBrowse() {
     if (!sys().GetOpenFileNameA(&ofn)) return;
     file[sizeof file - 1] = '\0';
     // A path with a space is quoted, so that the manager cannot take its first part for the program.
-    std::string path = file;
-    if (path.find(' ') != std::string::npos) path = "\"" + path + "\"";
+    std::wstring path = fw::Widen(file);
+    if (path.find(L' ') != std::wstring::npos) path = L"\"" + path + L"\"";
     SetItemText(IDC_SVC_PATH, path);
 }
 
@@ -187,9 +193,11 @@ fw::HandlerTable<CInstallServiceDlg> CInstallServiceDlg::Handlers() {
     return rows;
 }
 
-void InstallService(CServiceCtrl& services, const std::string& machine, HWND owner) {
-    std::vector<std::string> names;
-    for (int row = 0; row < services.Count(); ++row) names.push_back(services.Text(row, 0));
+void InstallService(CServiceCtrl& services, const std::wstring& machine, HWND owner) {
+    std::vector<std::wstring> names;
+    for (int row = 0; row < services.Count(); ++row) {
+        if (const auto* record = services.Record<const CServiceItem>(row)) names.push_back(record->m_strName);
+    }
     CInstallServiceDlg dialog(machine, std::move(names));
     if (dialog.DoModal(owner) != IDOK) return;
     services.LoadForMachine(machine);

@@ -1,5 +1,5 @@
 // The Install Service dialog: a new service on a machine, checked before any call, created
-// with CreateServiceA and given its description; a refusal keeps everything typed.
+// with CreateServiceW and given its description; a refusal keeps everything typed.
 #pragma once
 #include "framework/dialog.h"
 #include "framework/handler_table.h"
@@ -11,14 +11,14 @@ class CServiceCtrl;
 
 class CInstallServiceDlg : public fw::WithHandlers<CInstallServiceDlg, fw::Dialog> {
 public:
-    // `services`: the machine's services the new one may depend on.
-    CInstallServiceDlg(const std::string& machine, std::vector<std::string> services);
+    // `services`: the machine's services the new one may depend on, by their key names.
+    CInstallServiceDlg(const std::wstring& machine, std::vector<std::wstring> services);
 
     static fw::HandlerTable<CInstallServiceDlg> Handlers();
 
-    std::string m_strMachine;
-    std::vector<std::string> m_vecServices;
-    std::string m_strInstalled;  // the name of the service installed
+    std::wstring m_strMachine;
+    std::vector<std::wstring> m_vecServices;  // the dependency list's entries point here by their item data
+    std::wstring m_strInstalled;  // the name of the service installed
 
 protected:
     bool OnInitDialog() override;
@@ -37,4 +37,4 @@ private:
 
 // Command 32820: the dialog for `machine`, modal to `owner`; after an installation the page
 // reloads with the new service as its selected row.
-void InstallService(CServiceCtrl& services, const std::string& machine, HWND owner);
+void InstallService(CServiceCtrl& services, const std::wstring& machine, HWND owner);

@@ -7,27 +7,27 @@
 
 namespace {
 
-bool StartsWithNoCase(const std::string& text, const std::string& start) {
+bool StartsWithNoCase(const std::wstring& text, const std::wstring& start) {
     return text.size() >= start.size() && fw::EqualsNoCase(text.substr(0, start.size()), start);
 }
 
 }  // namespace
 
-bool NeedsServiceLogonRight(const std::string& account) {
-    std::string name = StartsWithNoCase(account, ".\\") ? account.substr(2) : account;
-    for (const char* own : {"", "LocalSystem", "LocalService", "NetworkService"}) {
-        if (fw::EqualsNoCase(name, own)) return false;
+bool NeedsServiceLogonRight(const std::wstring& account) {
+    std::wstring name = StartsWithNoCase(account, L".\\") ? account.substr(2) : account;
+    for (const wchar_t* own : {L"", L"LocalSystem", L"LocalService", L"NetworkService"}) {
+        if (fw::EqualsNoCase(name, std::wstring(own))) return false;
     }
-    return !StartsWithNoCase(name, "NT AUTHORITY\\") && !StartsWithNoCase(name, "NT SERVICE\\");
+    return !StartsWithNoCase(name, L"NT AUTHORITY\\") && !StartsWithNoCase(name, L"NT SERVICE\\");
 }
 
-void GrantServiceLogonRight(const std::string& machine, const std::string& account, const std::string& refusedLead) {
+void GrantServiceLogonRight(const std::wstring& machine, const std::wstring& account, const std::wstring& refusedLead) {
     // ".\name" is the machine's own account: the machine's policy looks it up by its name alone.
-    std::string name = StartsWithNoCase(account, ".\\") ? account.substr(2) : account;
+    std::wstring name = StartsWithNoCase(account, L".\\") ? account.substr(2) : account;
     if (DWORD error = GrantAccountRight(machine, name, L"SeServiceLogonRight")) {
-        fw::AppMessageBox(refusedLead + "\n" + svcquery::SystemText(error), MB_OK);
+        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(svcquery::SystemText(error)), MB_OK);
         return;
     }
-    fw::AppMessageBox("The account " + account + " has been granted the Log On As A Service right.",
+    fw::AppMessageBox(L"The account " + account + L" has been granted the Log On As A Service right.",
                       MB_OK | MB_ICONINFORMATION);
 }

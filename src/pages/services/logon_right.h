@@ -8,8 +8,8 @@
 // Whether a service that runs as `account` needs the right: every account but the manager's own
 // (LocalSystem, LocalService, NetworkService and the other NT AUTHORITY accounts) and the
 // virtual NT SERVICE accounts, which hold it by being what they are.
-bool NeedsServiceLogonRight(const std::string& account);
+bool NeedsServiceLogonRight(const std::wstring& account);
 
 // Grants `account` the right on `machine` and says so; a refusal is shown after `refusedLead`
 // with the system's text for it.
-void GrantServiceLogonRight(const std::string& machine, const std::string& account, const std::string& refusedLead);
+void GrantServiceLogonRight(const std::wstring& machine, const std::wstring& account, const std::wstring& refusedLead);

@@ -24,7 +24,7 @@ struct RecoveryFields {
     int32_t actions[kSlots] = {kNoAction, kNoAction, kNoAction};
     std::string reset;  // days
     std::string delay;  // minutes
-    std::string program, parameters;
+    Text program, parameters;
 };
 
 // The fields for what the machine has. A failure beyond the machine's actions shows its last
@@ -41,7 +41,7 @@ struct RecoveryChange {
     uint32_t resetPeriod = 0;
     std::vector<RawAction> list;
     bool command = false;
-    std::string commandLine;
+    Text commandLine;
 };
 
 // A field the user left wrong: a reset period or a delay that is no whole number in range,

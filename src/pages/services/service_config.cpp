@@ -10,28 +10,34 @@ bool Bytes::OffsetOf(uintptr_t pointer, size_t& offset) const {
     return true;
 }
 
-std::string Bytes::Text(uintptr_t pointer) const {
-    size_t offset = 0;
-    if (!OffsetOf(pointer, offset)) return std::string();
-    const char* start = reinterpret_cast<const char*>(m_pData + offset);
-    const void* end = std::memchr(start, '\0', m_nSize - offset);
-    if (!end) return std::string();
-    size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
-    return std::string(start, std::min(length, kLongestText));
+bool Bytes::Length(size_t offset, size_t& length) const {
+    // Code units may lie at odd addresses in a hostile buffer: each is copied, never dereferenced.
+    for (length = 0; offset + 2 * length + sizeof(Char) <= m_nSize; ++length) {
+        Char unit = 0;
+        std::memcpy(&unit, m_pData + offset + 2 * length, sizeof unit);
+        if (unit == 0) return true;
+    }
+    return false;
 }
 
-std::vector<std::string> Bytes::List(uintptr_t pointer) const {
-    std::vector<std::string> names;
+svcconfig::Text Bytes::Text(uintptr_t pointer) const {
+    size_t offset = 0, length = 0;
+    if (!OffsetOf(pointer, offset) || !Length(offset, length)) return svcconfig::Text();
+    svcconfig::Text text(std::min(length, kLongestText), Char(0));
+    if (!text.empty()) std::memcpy(&text[0], m_pData + offset, text.size() * sizeof(Char));
+    return text;
+}
+
+std::vector<svcconfig::Text> Bytes::List(uintptr_t pointer) const {
+    std::vector<svcconfig::Text> names;
     size_t offset = 0;
     if (!OffsetOf(pointer, offset)) return names;
-    while (offset < m_nSize) {
-        const char* start = reinterpret_cast<const char*>(m_pData + offset);
-        const void* end = std::memchr(start, '\0', m_nSize - offset);
-        if (!end) break;
-        size_t length = static_cast<size_t>(static_cast<const char*>(end) - start);
-        if (length == 0) break;
-        names.emplace_back(start, std::min(length, kLongestText));
-        offset += length + 1;
+    size_t length = 0;
+    while (offset < m_nSize && Length(offset, length) && length > 0) {
+        svcconfig::Text name(std::min(length, kLongestText), Char(0));
+        std::memcpy(&name[0], m_pData + offset, name.size() * sizeof(Char));
+        names.push_back(std::move(name));
+        offset += (length + 1) * sizeof(Char);
     }
     return names;
 }
@@ -50,7 +56,7 @@ bool ReadConfig(const Bytes& bytes, Config& out) {
     return true;
 }
 
-bool ReadDescription(const Bytes& bytes, std::string& out) {
+bool ReadDescription(const Bytes& bytes, svcconfig::Text& out) {
     RawDescription raw{};
     if (!bytes.Read(0, raw)) return false;
     out = bytes.Text(raw.description);
@@ -89,44 +95,47 @@ std::vector<Entry> ReadEntries(const Bytes& bytes, uint32_t count) {
     return entries;
 }
 
-std::string MakeList(const std::vector<std::string>& names) {
-    std::string list;
-    for (const std::string& name : names) {
+svcconfig::Text MakeList(const std::vector<svcconfig::Text>& names) {
+    svcconfig::Text list;
+    for (const svcconfig::Text& name : names) {
         if (name.empty()) continue;
         list += name;
-        list += '\0';
+        list += Char(0);
     }
-    list += '\0';
+    list += Char(0);
     return list;
 }
 
-bool IsGroup(const std::string& dependency) { return !dependency.empty() && dependency[0] == kGroupMark; }
+bool IsGroup(const svcconfig::Text& dependency) { return !dependency.empty() && dependency[0] == kGroupMark; }
 
-void SplitCommand(const std::string& command, std::string& program, std::string& parameters) {
-    size_t start = command.find_first_not_of(' ');
-    if (start == std::string::npos) {
+void SplitCommand(const svcconfig::Text& command, svcconfig::Text& program, svcconfig::Text& parameters) {
+    const Char space = u' ', quote = u'"';
+    size_t start = command.find_first_not_of(space);
+    if (start == svcconfig::Text::npos) {
         program.clear();
         parameters.clear();
         return;
     }
     size_t end;
-    if (command[start] == '"') {
-        size_t close = command.find('"', start + 1);
-        program = command.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-        end = close == std::string::npos ? command.size() : close + 1;
+    if (command[start] == quote) {
+        size_t close = command.find(quote, start + 1);
+        program = command.substr(start + 1, close == svcconfig::Text::npos ? svcconfig::Text::npos : close - start - 1);
+        end = close == svcconfig::Text::npos ? command.size() : close + 1;
     } else {
-        end = command.find(' ', start);
-        if (end == std::string::npos) end = command.size();
+        end = command.find(space, start);
+        if (end == svcconfig::Text::npos) end = command.size();
         program = command.substr(start, end - start);
     }
-    size_t rest = command.find_first_not_of(' ', end);
-    parameters = rest == std::string::npos ? std::string() : command.substr(rest);
+    size_t rest = command.find_first_not_of(space, end);
+    parameters = rest == svcconfig::Text::npos ? svcconfig::Text() : command.substr(rest);
 }
 
-std::string JoinCommand(const std::string& program, const std::string& parameters) {
-    if (program.empty()) return std::string();
-    std::string command = program.find(' ') != std::string::npos ? "\"" + program + "\"" : program;
-    if (!parameters.empty()) command += " " + parameters;
+svcconfig::Text JoinCommand(const svcconfig::Text& program, const svcconfig::Text& parameters) {
+    if (program.empty()) return svcconfig::Text();
+    const Char space = u' ', quote = u'"';
+    svcconfig::Text command = program;
+    if (program.find(space) != svcconfig::Text::npos) command = quote + program + quote;
+    if (!parameters.empty()) command += space + parameters;
     return command;
 }
 

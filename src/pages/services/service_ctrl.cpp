@@ -7,7 +7,7 @@
 #include "res/resource.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -16,16 +16,17 @@ constexpr int kServiceImage = 3;
 // A batch that needs more than this is not believed.
 constexpr DWORD kLargestBatch = 256 * 1024;
 
-// A NUL-terminated string that lies wholly inside [begin, begin + size).
-bool InsideBuffer(const char* text, const BYTE* begin, DWORD size) {
-    const char* start = reinterpret_cast<const char*>(begin);
-    if (!text || text < start || text >= start + size) return false;
-    return std::memchr(text, '\0', static_cast<size_t>(start + size - text)) != nullptr;
+// A NUL-terminated wide string that lies wholly inside [begin, begin + size).
+bool InsideBuffer(const wchar_t* text, const BYTE* begin, DWORD size) {
+    const BYTE* start = reinterpret_cast<const BYTE*>(text);
+    if (!text || start < begin || start >= begin + size) return false;
+    return wcsnlen(text, static_cast<size_t>(begin + size - start) / sizeof(wchar_t)) <
+           static_cast<size_t>(begin + size - start) / sizeof(wchar_t);
 }
 
 }  // namespace
 
-const std::string* CServiceItem::Column(int index) const {
+const std::wstring* CServiceItem::Column(int index) const {
     switch (index) {
     case 0: return &m_strName;
     case 1: return &m_strDisplayName;
@@ -34,16 +35,16 @@ const std::string* CServiceItem::Column(int index) const {
     }
 }
 
-const char* ServiceStateText(DWORD state) {
+const wchar_t* ServiceStateText(DWORD state) {
     switch (state) {
-    case SERVICE_STOPPED: return "Stopped";
-    case SERVICE_START_PENDING: return "Starting";
-    case SERVICE_STOP_PENDING: return "Stopping";
-    case SERVICE_RUNNING: return "Running";
-    case SERVICE_CONTINUE_PENDING: return "Continue pennding";
-    case SERVICE_PAUSE_PENDING: return "Pause pending";
-    case SERVICE_PAUSED: return "Paused";
-    default: return "";
+    case SERVICE_STOPPED: return L"Stopped";
+    case SERVICE_START_PENDING: return L"Starting";
+    case SERVICE_STOP_PENDING: return L"Stopping";
+    case SERVICE_RUNNING: return L"Running";
+    case SERVICE_CONTINUE_PENDING: return L"Continue pennding";
+    case SERVICE_PAUSE_PENDING: return L"Pause pending";
+    case SERVICE_PAUSED: return L"Paused";
+    default: return L"";
     }
 }
 
@@ -53,11 +54,11 @@ bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, 
 }
 
 int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows) {
-    const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSA*>(buffer);
-    DWORD fits = size / sizeof(ENUM_SERVICE_STATUSA);
+    const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSW*>(buffer);
+    DWORD fits = size / sizeof(ENUM_SERVICE_STATUSW);
     int usable = 0;
     for (DWORD i = 0; i < returned && i < fits; ++i) {
-        const ENUM_SERVICE_STATUSA& e = entries[i];
+        const ENUM_SERVICE_STATUSW& e = entries[i];
         if (!InsideBuffer(e.lpServiceName, buffer, size) || !InsideBuffer(e.lpDisplayName, buffer, size)) continue;
         ++usable;
         auto record = std::make_unique<CServiceItem>();
@@ -69,14 +70,14 @@ int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowB
     return usable;
 }
 
-void CServiceCtrl::LoadForMachine(const std::string& machine) {
+void CServiceCtrl::LoadForMachine(const std::wstring& machine) {
     DeleteAllRows(*this);
-    fw::UniqueServiceHandle manager(sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ENUMERATE_SERVICE));
+    fw::UniqueServiceHandle manager(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ENUMERATE_SERVICE));
     if (!manager) {
         sys().MessageBeep(MB_OK);
         return;
     }
-    alignas(ENUM_SERVICE_STATUSA) BYTE batch[kBatchBytes];
+    alignas(ENUM_SERVICE_STATUSW) BYTE batch[kBatchBytes];
     std::vector<BYTE> larger;  // only for a batch whose one entry does not fit the fixed buffer
     DWORD resume = 0;
     netapi::EntryGuard guard;
@@ -85,38 +86,45 @@ void CServiceCtrl::LoadForMachine(const std::string& machine) {
         BYTE* buffer = larger.empty() ? batch : larger.data();
         DWORD size = larger.empty() ? kBatchBytes : static_cast<DWORD>(larger.size());
         DWORD needed = 0, returned = 0, before = resume;
-        BOOL ok = sys().EnumServicesStatusA(manager.get(), SERVICE_WIN32, SERVICE_STATE_ALL,
-                                            reinterpret_cast<LPENUM_SERVICE_STATUSA>(buffer), size, &needed, &returned,
+        BOOL ok = sys().EnumServicesStatusW(manager.get(), SERVICE_WIN32, SERVICE_STATE_ALL,
+                                            reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer), size, &needed, &returned,
                                             &resume);
         if (!ok && sys().GetLastError() != ERROR_MORE_DATA) break;
-        DWORD offered = std::min<DWORD>(returned, size / sizeof(ENUM_SERVICE_STATUSA));
+        // A batch that did not move the resume handle on is read again, once, from the same place with
+        // room for what it held and what the call asks for: an entry too long for the fixed buffer, or
+        // a manager that never moves it (Wine's hands out its first batch again and again).
+        if (!ok && resume == before && larger.empty() && needed > 0 && size + needed <= kLargestBatch) {
+            larger.assign(size + needed + sizeof(ENUM_SERVICE_STATUSW), 0);
+            continue;
+        }
+        DWORD offered = std::min<DWORD>(returned, size / sizeof(ENUM_SERVICE_STATUSW));
         int usable = AddBatch(buffer, size, guard.Take(offered), rows);
-        if (ok || guard.Full()) break;
+        // A manager that does not move on would hand out the same batch again.
+        if (ok || guard.Full() || resume == before) break;
         if (usable > 0) {
-            // A manager that does not move on would hand out the same batch again.
-            if (resume == before) break;
             larger.clear();
             continue;
         }
         // Not one entry fit: read the rest once with the size the call asks for, then give up.
         if (!larger.empty() || needed <= size || needed > kLargestBatch) break;
-        larger.assign(needed + sizeof(ENUM_SERVICE_STATUSA), 0);
+        larger.assign(needed + sizeof(ENUM_SERVICE_STATUSW), 0);
     }
     manager.reset();
     rows.AddTo(*this);
     if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
-bool CServiceCtrl::SelectService(const std::string& name) {
-    LVFINDINFOA find{};
-    find.flags = LVFI_STRING;
-    find.psz = name.c_str();
-    int row = static_cast<int>(Send(LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+bool CServiceCtrl::SelectService(const std::wstring& name) {
+    int row = -1;
+    for (int i = 0; i < Count() && row < 0; ++i) {
+        const auto* record = Record<const CServiceItem>(i);
+        if (record && record->m_strName == name) row = i;
+    }
     if (row < 0) return false;
-    LVITEMA none{};
+    LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
     Send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
-    LVITEMA state{};
+    LVITEMW state{};
     state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
     Send(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
     Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
@@ -136,14 +144,15 @@ void CServiceCtrl::ShowContextMenu(int row, POINT screen) {
         return;
     }
     fw::UniqueMenu popup(::CreatePopupMenu());
-    std::string state = Text(row, 2);
+    const auto* record = Record<const CServiceItem>(row);
+    const std::wstring state = record ? record->m_strStatus : std::wstring();
     bool matched = true;
-    if (state == "Stopped") {
+    if (state == L"Stopped") {
         ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_START, "&Start Service");
-    } else if (state == "Running") {
+    } else if (state == L"Running") {
         ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_PAUSE, "&Pause Service");
         ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_STOP, "S&top Service");
-    } else if (state == "Paused") {
+    } else if (state == L"Paused") {
         ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_CONTINUE, "&Continue Service");
         ::AppendMenuA(popup.get(), MF_STRING, ID_SERVICE_STOP, "&Stop Service");
     } else {

@@ -8,16 +8,18 @@
 
 #include <string>
 
+// A service's row: its key name exactly as the manager gave it, which every operation on the
+// row passes.
 class CServiceItem : public CListRecord {
 public:
-    std::string m_strName;         // the key name: item text and column 0
-    std::string m_strDisplayName;  // column 1
-    std::string m_strStatus;       // the state text: column 2
-    const std::string* Column(int index) const override;
+    std::wstring m_strName;         // the key name: item text and column 0
+    std::wstring m_strDisplayName;  // column 1
+    std::wstring m_strStatus;       // the state text: column 2
+    const std::wstring* Column(int index) const override;
 };
 
 // The text shown for a service state ("" for a value outside 1 to 7).
-const char* ServiceStateText(DWORD state);
+const wchar_t* ServiceStateText(DWORD state);
 
 class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
@@ -28,17 +30,19 @@ public:
     explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::string& machine);
+    void LoadForMachine(const std::wstring& machine);
 
     void OnStartService();
     void OnStopService();
     void OnPauseService();
     void OnContinueService();
     void OnRemoveService();
-    // The key name of the selected row; beeps and answers false when none is selected.
-    bool GetSelectedService(std::string& name);
-    // Makes the row of the service `name` the one selected row; false when it is not listed.
-    bool SelectService(const std::string& name);
+    // The key name of the selected row, as the manager gave it; beeps and answers false when
+    // none is selected.
+    bool GetSelectedService(std::wstring& name);
+    // Makes the row of the service named exactly `name` the one selected row; false when it is
+    // not listed.
+    bool SelectService(const std::wstring& name);
 
     static fw::HandlerTable<CServiceCtrl> Handlers();
 
@@ -70,5 +74,5 @@ struct ServiceHandles {
 void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1. A manager
 // that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles,
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
                           const char* verb);

@@ -1,21 +1,24 @@
 #include "pages/services/service_dependencies_page.h"
 
+#include "framework/strings.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
 
 namespace {
 
-void AddItem(const fw::RecordTree& tree, HTREEITEM parent, const std::string& text,
+void AddItem(const fw::RecordTree& tree, HTREEITEM parent, const std::wstring& text,
              std::unique_ptr<CDependencyItem> record) {
     int children = record && !record->m_bGroup ? 1 : 0;
     tree.InsertRecord(text, 0, parent, TVI_LAST, std::move(record), children);
 }
 
-void AddNote(const fw::RecordTree& tree, HTREEITEM parent, const std::string& text) { AddItem(tree, parent, text, nullptr); }
+void AddNote(const fw::RecordTree& tree, HTREEITEM parent, const std::string& text) {
+    AddItem(tree, parent, fw::Widen(text), nullptr);
+}
 
 // "Display Name (KeyName)", or the key name alone when the two are the same or the display unknown.
-std::string Caption(const std::string& name, const std::string& display) {
-    return display.empty() || display == name ? name : display + " (" + name + ")";
+std::wstring Caption(const std::wstring& name, const std::wstring& display) {
+    return display.empty() || display == name ? name : display + L" (" + name + L")";
 }
 
 }  // namespace
@@ -38,14 +41,14 @@ void CServiceDependenciesPage::Fill() {
 }
 
 void CServiceDependenciesPage::AddDependencies(const fw::RecordTree& tree, HTREEITEM parent,
-                                               const std::vector<std::string>& names) {
-    const std::string& machine = Owner().m_strMachine;
-    for (const std::string& dependency : names) {
+                                               const std::vector<std::wstring>& names) {
+    const std::wstring& machine = Owner().m_strMachine;
+    for (const std::wstring& dependency : names) {
         auto record = std::make_unique<CDependencyItem>();
         record->m_bGroup = svcconfig::IsGroup(dependency);
         record->m_strName = record->m_bGroup ? dependency.substr(1) : dependency;
         if (record->m_bGroup) {
-            std::string caption = record->m_strName + " (load-order group)";
+            std::wstring caption = record->m_strName + L" (load-order group)";
             AddItem(tree, parent, caption, std::move(record));
             continue;
         }
@@ -53,13 +56,13 @@ void CServiceDependenciesPage::AddDependencies(const fw::RecordTree& tree, HTREE
         svcconfig::Config config;
         svcquery::COpenService service(machine, record->m_strName, SERVICE_QUERY_CONFIG);
         bool read = service && svcquery::QueryConfig(service.Get(), config) == 0;
-        std::string caption = Caption(record->m_strName, read ? config.display : std::string());
+        std::wstring caption = Caption(record->m_strName, read ? config.display : std::wstring());
         AddItem(tree, parent, caption, std::move(record));
     }
     if (names.empty()) AddNote(tree, parent, "<No Dependencies>");
 }
 
-void CServiceDependenciesPage::AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::string& name) {
+void CServiceDependenciesPage::AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::wstring& name) {
     std::vector<svcconfig::Entry> entries;
     svcquery::COpenService service(Owner().m_strMachine, name, SERVICE_ENUMERATE_DEPENDENTS);
     DWORD error = service ? svcquery::QueryDependents(service.Get(), entries) : service.Error();
@@ -90,7 +93,8 @@ void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM
     else AddDependencies(tree, item, config.dependencies);
 }
 
-void CServiceDependenciesPage::OnItemExpanding(const NMTREEVIEWA& nm) {
+template <class Notify>
+void CServiceDependenciesPage::OnItemExpanding(const Notify& nm) {
     if (nm.action & TVE_EXPAND) {
         OnExpanding(nm.hdr.hwndFrom == m_wndDependents.Handle() ? m_wndDependents : m_wndDependsOn, nm.itemNew.hItem);
     }
@@ -98,7 +102,8 @@ void CServiceDependenciesPage::OnItemExpanding(const NMTREEVIEWA& nm) {
 
 fw::HandlerTable<CServiceDependenciesPage> CServiceDependenciesPage::Handlers() {
     static constexpr fw::Handler<CServiceDependenciesPage> rows[] = {
-        fw::OnChildNotify<TVN_ITEMEXPANDINGA, &CServiceDependenciesPage::OnItemExpanding>(),
+        fw::OnChildNotify<TVN_ITEMEXPANDINGA, &CServiceDependenciesPage::OnItemExpanding<NMTREEVIEWA>>(),
+        fw::OnChildNotify<TVN_ITEMEXPANDINGW, &CServiceDependenciesPage::OnItemExpanding<NMTREEVIEWW>>(),
     };
     return rows;
 }

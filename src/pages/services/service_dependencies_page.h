@@ -10,7 +10,7 @@
 
 // A tree item's record, owned by the item and freed when the tree deletes it.
 struct CDependencyItem : fw::CountedRecord<CDependencyItem> {
-    std::string m_strName;  // the service's key name, or the group's name
+    std::wstring m_strName;  // the service's key name, or the group's name, as the manager gave it
     bool m_bGroup = false;
     bool m_bLoaded = false;  // its own level has been read
 };
@@ -26,12 +26,14 @@ protected:
     void DoDataExchange(fw::DataExchange& dx) override;
 
 private:
-    // A service's item opens: its own level is read the first time.
-    void OnItemExpanding(const NMTREEVIEWA& nm);
+    // A service's item opens: its own level is read the first time. The trees notify in the
+    // page's character set: both come with the same fields.
+    template <class Notify>
+    void OnItemExpanding(const Notify& nm);
     // Adds the services `names` depends on under `parent`.
-    void AddDependencies(const fw::RecordTree& tree, HTREEITEM parent, const std::vector<std::string>& names);
+    void AddDependencies(const fw::RecordTree& tree, HTREEITEM parent, const std::vector<std::wstring>& names);
     // Adds the services that depend on `name` under `parent`.
-    void AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::string& name);
+    void AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::wstring& name);
     void OnExpanding(const fw::RecordTree& tree, HTREEITEM item);
 
     fw::RecordTree m_wndDependsOn;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-// The text of a dialog's control, however long.
-std::string ControlText(HWND dialog, int id);
+// The text of a dialog's control, whole.
+std::wstring ControlText(HWND dialog, int id);
 // Says what is wrong with a field before any call (the application message box) and puts the
 // focus on it, its text selected.
 void RefuseField(HWND dialog, int id, const std::string& message);

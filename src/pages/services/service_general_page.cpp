@@ -5,6 +5,7 @@
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
+#include "pages/text_limits.h"
 #include "res/resource.h"
 
 namespace {
@@ -55,6 +56,8 @@ void CServiceGeneralPage::Fill() {
     SetItemText(IDC_SVC_DESCRIPTION, s.m_strDescription);
     ::SendDlgItemMessageA(Handle(), IDC_SVC_DESCRIPTION, EM_SETREADONLY, !s.m_bHasDescription, 0);
     SetItemText(IDC_SVC_PATH, s.m_config.path);
+    LimitField(Handle(), IDC_SVC_DISPLAY, kServiceNameLimit);
+    LimitField(Handle(), IDC_SVC_DESCRIPTION, kServiceTextLimit);
     FillStartTypes(Item(IDC_SVC_STARTTYPE), s.m_config.start, s.m_bHasDelayedStart, s.m_bDelayedStart);
     ShowState(s.m_bHasState, s.m_nState);
     m_bFilling = false;
@@ -62,7 +65,7 @@ void CServiceGeneralPage::Fill() {
 }
 
 void CServiceGeneralPage::ShowState(bool known, DWORD state) {
-    SetItemText(IDC_SVC_STATE, known ? ServiceStateText(state) : "");
+    SetItemText(IDC_SVC_STATE, std::wstring(known ? ServiceStateText(state) : L""));
     // The button just pressed goes off: the focus passes to one that came on.
     fw::EnableControls({{Item(IDC_SVC_START), known && state == SERVICE_STOPPED},
                         {Item(IDC_SVC_STOP), known && (state == SERVICE_RUNNING || state == SERVICE_PAUSED)},
@@ -86,11 +89,15 @@ void CServiceGeneralPage::OnControl(int id, int code) {
 
 bool CServiceGeneralPage::Save() {
     const CServiceSettings& s = Owner().m_settings;
-    std::string display = ControlText(Handle(), IDC_SVC_DISPLAY);
-    std::string description = ControlText(Handle(), IDC_SVC_DESCRIPTION);
+    std::wstring display = ControlText(Handle(), IDC_SVC_DISPLAY);
+    std::wstring description = ControlText(Handle(), IDC_SVC_DESCRIPTION);
     LPARAM chosen = ChosenStartType(Item(IDC_SVC_STARTTYPE));
     if (display.empty()) {
         Refuse(IDC_SVC_DISPLAY, "Display name: enter the name the service is shown with.");
+        return false;
+    }
+    if (!FieldFits(Handle(), IDC_SVC_DISPLAY, "display name", kServiceNameLimit) ||
+        !FieldFits(Handle(), IDC_SVC_DESCRIPTION, "description", kServiceTextLimit)) {
         return false;
     }
     bool newDisplay = display != s.m_config.display;
@@ -102,7 +109,7 @@ bool CServiceGeneralPage::Save() {
     if (!newDisplay && !newStart && !newDelayed && !newDescription) return true;
     return Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool& wrote) -> DWORD {
         if (newDisplay || newStart) {
-            if (!sys().ChangeServiceConfigA(service, SERVICE_NO_CHANGE, newStart ? start : SERVICE_NO_CHANGE,
+            if (!sys().ChangeServiceConfigW(service, SERVICE_NO_CHANGE, newStart ? start : SERVICE_NO_CHANGE,
                                             SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                             newDisplay ? display.c_str() : nullptr)) {
                 return svcquery::LastError();
@@ -110,13 +117,13 @@ bool CServiceGeneralPage::Save() {
             wrote = true;
         }
         if (newDescription) {
-            SERVICE_DESCRIPTIONA info{const_cast<LPSTR>(description.c_str())};
-            if (!sys().ChangeServiceConfig2A(service, SERVICE_CONFIG_DESCRIPTION, &info)) return svcquery::LastError();
+            SERVICE_DESCRIPTIONW info{const_cast<LPWSTR>(description.c_str())};
+            if (!sys().ChangeServiceConfig2W(service, SERVICE_CONFIG_DESCRIPTION, &info)) return svcquery::LastError();
             wrote = true;
         }
         if (newDelayed) {
             SERVICE_DELAYED_AUTO_START_INFO info{delayed};
-            if (!sys().ChangeServiceConfig2A(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, &info)) {
+            if (!sys().ChangeServiceConfig2W(service, SERVICE_CONFIG_DELAYED_AUTO_START_INFO, &info)) {
                 return svcquery::LastError();
             }
         }

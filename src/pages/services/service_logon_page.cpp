@@ -6,6 +6,7 @@
 #include "framework/ui.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
+#include "pages/text_limits.h"
 #include "res/resource.h"
 
 namespace account_fields {
@@ -16,8 +17,9 @@ const char* PasswordLabel(int id) { return id == IDC_SVC_PASSWORD ? "Password" :
 
 }  // namespace
 
-bool IsLocalSystem(const std::string& account) {
-    return account.empty() || fw::EqualsNoCase(account, "LocalSystem") || fw::EqualsNoCase(account, ".\\LocalSystem");
+bool IsLocalSystem(const std::wstring& account) {
+    return account.empty() || fw::EqualsNoCase(account, std::wstring(L"LocalSystem")) ||
+           fw::EqualsNoCase(account, std::wstring(L".\\LocalSystem"));
 }
 
 void EnableFor(HWND dialog) {
@@ -45,6 +47,7 @@ bool Read(HWND dialog, Choice& choice) {
         RefuseField(dialog, IDC_SVC_ACCOUNT, "Account: enter the account the service logs on as.");
         return false;
     }
+    if (!FieldFits(dialog, IDC_SVC_ACCOUNT, "account", kQualifiedNameLimit)) return false;
     for (int id : {IDC_SVC_PASSWORD, IDC_SVC_CONFIRM}) {
         if (!secret_field::Fits(::GetDlgItem(dialog, id))) {
             RefuseField(dialog, id, secret_field::TooLongText(PasswordLabel(id)));
@@ -85,7 +88,8 @@ void CServiceLogOnPage::Fill() {
     bool local = account_fields::IsLocalSystem(config.account);
     m_bFilling = true;
     ::CheckDlgButton(Handle(), IDC_SVC_INTERACT, (config.type & SERVICE_INTERACTIVE_PROCESS) ? BST_CHECKED : BST_UNCHECKED);
-    SetItemText(IDC_SVC_ACCOUNT, local ? std::string() : config.account);
+    SetItemText(IDC_SVC_ACCOUNT, local ? std::wstring() : config.account);
+    LimitField(Handle(), IDC_SVC_ACCOUNT, kQualifiedNameLimit);
     account_fields::LimitPasswords(Handle());
     account_fields::WipePasswords(Handle());
     account_fields::Choose(Handle(), local);
@@ -112,10 +116,10 @@ bool CServiceLogOnPage::Save() {
     bool newAccount = choice.m_bLocalSystem ? !wasLocal : (wasLocal || !fw::EqualsNoCase(choice.m_strAccount, config.account));
     bool newPassword = newAccount || (!choice.m_bLocalSystem && !choice.m_password.Empty());
     if (!newType && !newAccount && !newPassword) return true;
-    const char* account = newAccount ? (choice.m_bLocalSystem ? "LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
-    const char* password = newPassword ? (choice.m_bLocalSystem ? "" : choice.m_password.c_str()) : nullptr;
+    const wchar_t* account = newAccount ? (choice.m_bLocalSystem ? L"LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
+    const wchar_t* password = newPassword ? (choice.m_bLocalSystem ? L"" : choice.m_password.c_str()) : nullptr;
     bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool&) -> DWORD {
-        BOOL ok = sys().ChangeServiceConfigA(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
+        BOOL ok = sys().ChangeServiceConfigW(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
                                              nullptr, nullptr, nullptr, nullptr, account, password, nullptr);
         return ok ? 0 : svcquery::LastError();
     });
@@ -124,8 +128,8 @@ bool CServiceLogOnPage::Save() {
     account_fields::WipePasswords(Handle());
     if (!choice.m_bLocalSystem && NeedsServiceLogonRight(choice.m_strAccount)) {
         GrantServiceLogonRight(Owner().m_strMachine, choice.m_strAccount,
-                               "The service now logs on as " + choice.m_strAccount +
-                                   ", but the account could not be granted the Log On As A Service right:");
+                               L"The service now logs on as " + choice.m_strAccount +
+                                   L", but the account could not be granted the Log On As A Service right:");
     }
     return true;
 }

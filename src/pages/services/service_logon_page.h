@@ -19,7 +19,7 @@ protected:
 
 // The account fields that the Log On page and the Install Service dialog share.
 namespace account_fields {
-bool IsLocalSystem(const std::string& account);
+bool IsLocalSystem(const std::wstring& account);
 // Checks one of the two choices and enables the fields that go with it.
 void Choose(HWND dialog, bool localSystem);
 void EnableFor(HWND dialog);
@@ -27,7 +27,7 @@ void EnableFor(HWND dialog);
 // account without a name, or a password and confirmation that differ.
 struct Choice {
     bool m_bLocalSystem = true;
-    std::string m_strAccount;
+    std::wstring m_strAccount;
     CSecretText m_password;
 };
 bool Read(HWND dialog, Choice& choice);

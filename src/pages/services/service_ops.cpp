@@ -17,10 +17,10 @@ constexpr char kStillStopping[] = "The service is still stopping; remove it once
 void ShowMessage(UINT id, UINT icon) { fw::AppMessageBox(fw::LoadString(id), MB_OK | icon); }
 
 // "Unable to start Alerter on ALPHA:", then the reason.
-void ShowFailure(const char* verb, const std::string& service, const std::string& machine, const std::string& reason,
-                 UINT icon) {
-    fw::AppMessageBox("Unable to " + std::string(verb) + " " + service + " on " + netapi::ShownComputerName(machine) +
-                          ":\n" + reason,
+void ShowFailure(const char* verb, const std::wstring& service, const std::wstring& machine, const std::string& reason,
+                  UINT icon) {
+    fw::AppMessageBox(L"Unable to " + fw::Widen(verb) + L" " + service + L" on " + netapi::ShownComputerName(machine) +
+                          L":\n" + fw::Widen(reason),
                       MB_OK | icon);
 }
 
@@ -78,36 +78,37 @@ void CloseServiceHandles(ServiceHandles& handles) {
     handles.service.reset();
 }
 
-int OpenServiceForControl(const std::string& machine, const std::string& service, ServiceHandles& handles,
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
                           const char* verb) {
     CloseServiceHandles(handles);
-    handles.manager.reset(sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
         return -1;
     }
-    handles.service.reset(sys().OpenServiceA(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
+    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
     if (!handles.service) return -1;
     SERVICE_STATUS status{};
     if (!sys().QueryServiceStatus(handles.service.get(), &status)) return -1;
     return static_cast<int>(status.dwCurrentState);
 }
 
-bool CServiceCtrl::GetSelectedService(std::string& name) {
+bool CServiceCtrl::GetSelectedService(std::wstring& name) {
     int row = Selected();
-    if (row < 0) {
+    const auto* record = row < 0 ? nullptr : Record<const CServiceItem>(row);
+    if (!record) {
         sys().MessageBeep(MB_OK);
         return false;
     }
-    name = Text(row, 0);
+    name = record->m_strName;
     return true;
 }
 
 namespace {
 
 // The machine is a copy: the page reloads for the machine the operation went to.
-void RunOperation(CServiceCtrl& page, const std::string machine, const Operation& op) {
-    std::string service;
+void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operation& op) {
+    std::wstring service;
     if (!page.GetSelectedService(service)) {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
@@ -149,14 +150,14 @@ void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strM
 void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
 
 void CServiceCtrl::OnRemoveService() {
-    std::string service;
+    std::wstring service;
     if (!GetSelectedService(service)) {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    const std::string machine = m_ctxPage.state.m_strMachine;
-    const std::string question =
-        "Are you sure you want to remove service " + service + " on " + netapi::ShownComputerName(machine) + " ?";
+    const std::wstring machine = m_ctxPage.state.m_strMachine;
+    const std::wstring question =
+        L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles, "remove") == -1) {

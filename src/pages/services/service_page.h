@@ -14,7 +14,7 @@ struct CServiceSettings {
     bool m_bHasState = false;
     DWORD m_nState = 0;
     bool m_bHasDescription = false;
-    std::string m_strDescription;
+    std::wstring m_strDescription;
     bool m_bHasFailureActions = false;
     svcconfig::FailureActions m_failureActions;
     bool m_bHasDelayedStart = false;
@@ -25,8 +25,8 @@ struct CServiceSettings {
 // the sheet's write and state operations.
 class CServiceSheetHost {
 public:
-    std::string m_strMachine;
-    std::string m_strService;
+    std::wstring m_strMachine;
+    std::wstring m_strService;  // the key name, as the manager gave it
     CServiceSettings m_settings;
 
     // Opens the service with `rights` and runs `write`, which answers 0 or the error of the call

@@ -4,22 +4,24 @@
 #include "framework/error_text.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace svcquery {
 namespace {
 
 // The reader's mirrors must be the manager's records.
-static_assert(sizeof(svcconfig::RawConfig) == sizeof(QUERY_SERVICE_CONFIGA), "QUERY_SERVICE_CONFIGA");
-static_assert(offsetof(svcconfig::RawConfig, dependencies) == offsetof(QUERY_SERVICE_CONFIGA, lpDependencies),
-              "QUERY_SERVICE_CONFIGA");
-static_assert(offsetof(svcconfig::RawConfig, display) == offsetof(QUERY_SERVICE_CONFIGA, lpDisplayName),
-              "QUERY_SERVICE_CONFIGA");
-static_assert(sizeof(svcconfig::RawDescription) == sizeof(SERVICE_DESCRIPTIONA), "SERVICE_DESCRIPTIONA");
+static_assert(sizeof(svcconfig::RawConfig) == sizeof(QUERY_SERVICE_CONFIGW), "QUERY_SERVICE_CONFIGW");
+static_assert(offsetof(svcconfig::RawConfig, dependencies) == offsetof(QUERY_SERVICE_CONFIGW, lpDependencies),
+              "QUERY_SERVICE_CONFIGW");
+static_assert(offsetof(svcconfig::RawConfig, display) == offsetof(QUERY_SERVICE_CONFIGW, lpDisplayName),
+              "QUERY_SERVICE_CONFIGW");
+static_assert(sizeof(svcconfig::RawDescription) == sizeof(SERVICE_DESCRIPTIONW), "SERVICE_DESCRIPTIONW");
 static_assert(sizeof(svcconfig::RawAction) == sizeof(SC_ACTION), "SC_ACTION");
-static_assert(sizeof(svcconfig::RawFailureActions) == sizeof(SERVICE_FAILURE_ACTIONSA), "SERVICE_FAILURE_ACTIONSA");
-static_assert(offsetof(svcconfig::RawFailureActions, actions) == offsetof(SERVICE_FAILURE_ACTIONSA, lpsaActions),
-              "SERVICE_FAILURE_ACTIONSA");
-static_assert(sizeof(svcconfig::RawEntry) == sizeof(ENUM_SERVICE_STATUSA), "ENUM_SERVICE_STATUSA");
+static_assert(sizeof(svcconfig::RawFailureActions) == sizeof(SERVICE_FAILURE_ACTIONSW), "SERVICE_FAILURE_ACTIONSW");
+static_assert(offsetof(svcconfig::RawFailureActions, actions) == offsetof(SERVICE_FAILURE_ACTIONSW, lpsaActions),
+              "SERVICE_FAILURE_ACTIONSW");
+static_assert(sizeof(svcconfig::RawEntry) == sizeof(ENUM_SERVICE_STATUSW), "ENUM_SERVICE_STATUSW");
+static_assert(std::is_same<svcconfig::Text, std::wstring>::value, "the reader's texts are the wide calls' texts");
 static_assert(SC_ACTION_NONE == svcconfig::kNoAction && SC_ACTION_RESTART == svcconfig::kRestart &&
                   SC_ACTION_REBOOT == svcconfig::kReboot && SC_ACTION_RUN_COMMAND == svcconfig::kRunCommand,
               "SC_ACTION_TYPE");
@@ -45,7 +47,7 @@ svcconfig::Bytes View(const std::vector<uint8_t>& buffer) {
 
 DWORD QueryConfig2(SC_HANDLE service, DWORD level, std::vector<uint8_t>& buffer) {
     return Handshake(buffer, [&](uint8_t* data, DWORD size, DWORD* needed) {
-        return sys().QueryServiceConfig2A(service, level, data, size, needed);
+        return sys().QueryServiceConfig2W(service, level, data, size, needed);
     });
 }
 
@@ -72,13 +74,13 @@ std::string SystemText(DWORD code) {
 DWORD QueryConfig(SC_HANDLE service, svcconfig::Config& out) {
     std::vector<uint8_t> buffer;
     DWORD error = Handshake(buffer, [&](uint8_t* data, DWORD size, DWORD* needed) {
-        return sys().QueryServiceConfigA(service, reinterpret_cast<LPQUERY_SERVICE_CONFIGA>(data), size, needed);
+        return sys().QueryServiceConfigW(service, reinterpret_cast<LPQUERY_SERVICE_CONFIGW>(data), size, needed);
     });
     if (error) return error;
     return svcconfig::ReadConfig(View(buffer), out) ? 0 : ERROR_INVALID_DATA;
 }
 
-DWORD QueryDescription(SC_HANDLE service, std::string& out) {
+DWORD QueryDescription(SC_HANDLE service, std::wstring& out) {
     std::vector<uint8_t> buffer;
     if (DWORD error = QueryConfig2(service, SERVICE_CONFIG_DESCRIPTION, buffer)) return error;
     return svcconfig::ReadDescription(View(buffer), out) ? 0 : ERROR_INVALID_DATA;
@@ -104,7 +106,7 @@ DWORD QueryDependents(SC_HANDLE service, std::vector<svcconfig::Entry>& out) {
     DWORD returned = 0;
     DWORD error = Handshake(buffer, [&](uint8_t* data, DWORD size, DWORD* needed) {
         returned = 0;
-        return sys().EnumDependentServicesA(service, SERVICE_STATE_ALL, reinterpret_cast<LPENUM_SERVICE_STATUSA>(data),
+        return sys().EnumDependentServicesW(service, SERVICE_STATE_ALL, reinterpret_cast<LPENUM_SERVICE_STATUSW>(data),
                                             size, needed, &returned);
     });
     if (error) return error;
@@ -112,13 +114,13 @@ DWORD QueryDependents(SC_HANDLE service, std::vector<svcconfig::Entry>& out) {
     return 0;
 }
 
-COpenService::COpenService(const std::string& machine, const std::string& service, DWORD rights) {
-    m_hManager.reset(sys().OpenSCManagerA(machine.c_str(), nullptr, SC_MANAGER_CONNECT));
+COpenService::COpenService(const std::wstring& machine, const std::wstring& service, DWORD rights) {
+    m_hManager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_CONNECT));
     if (!m_hManager) {
         m_nError = LastError();
         return;
     }
-    m_hService.reset(sys().OpenServiceA(m_hManager.get(), service.c_str(), rights));
+    m_hService.reset(sys().OpenServiceW(m_hManager.get(), service.c_str(), rights));
     if (!m_hService) m_nError = LastError();
 }
 

@@ -24,16 +24,16 @@ DWORD LastError();
 
 // Each answers 0 or the error code of the call that failed.
 DWORD QueryConfig(SC_HANDLE service, svcconfig::Config& out);
-DWORD QueryDescription(SC_HANDLE service, std::string& out);
+DWORD QueryDescription(SC_HANDLE service, std::wstring& out);
 DWORD QueryFailureActions(SC_HANDLE service, svcconfig::FailureActions& out);
 DWORD QueryDelayedStart(SC_HANDLE service, bool& out);
 DWORD QueryDependents(SC_HANDLE service, std::vector<svcconfig::Entry>& out);
 
-// A service opened for one read or write: the manager and the service with the rights asked
-// for, both closed when it goes.
+// A service opened for one read or write, by its name as the manager gave it: the manager and
+// the service with the rights asked for, both closed when it goes.
 class COpenService {
 public:
-    COpenService(const std::string& machine, const std::string& service, DWORD rights);
+    COpenService(const std::wstring& machine, const std::wstring& service, DWORD rights);
     explicit operator bool() const { return static_cast<bool>(m_hService); }
     SC_HANDLE Get() const { return m_hService.get(); }
     DWORD Error() const { return m_nError; }

@@ -1,8 +1,9 @@
 #include "pages/services/service_recovery_page.h"
 
-#include "framework/privilege.h"
-#include "pages/services/recovery_settings.h"
 #include "framework/fields.h"
+#include "framework/privilege.h"
+#include "framework/strings.h"
+#include "pages/services/recovery_settings.h"
 #include "pages/services/service_fields.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
@@ -81,8 +82,8 @@ bool CServiceRecoveryPage::Save() {
         int chosen = ChosenAction(Item(kActionLists[i]));
         typed.actions[i] = chosen < 0 ? shown.actions[i] : chosen;
     }
-    typed.reset = ControlText(Handle(), IDC_SVC_RESET_DAYS);
-    typed.delay = ControlText(Handle(), IDC_SVC_RESTART_MINUTES);
+    typed.reset = fw::ToUtf8(ControlText(Handle(), IDC_SVC_RESET_DAYS));  // digits, or refused
+    typed.delay = fw::ToUtf8(ControlText(Handle(), IDC_SVC_RESTART_MINUTES));
     typed.program = ControlText(Handle(), IDC_SVC_PROGRAM);
     typed.parameters = ControlText(Handle(), IDC_SVC_PARAMETERS);
     svcconfig::RecoveryChange change;
@@ -101,9 +102,9 @@ bool CServiceRecoveryPage::Save() {
     if (!change.actions && !change.command) return true;
     std::vector<SC_ACTION> actions;
     for (const svcconfig::RawAction& a : change.list) actions.push_back({static_cast<SC_ACTION_TYPE>(a.type), a.delay});
-    SERVICE_FAILURE_ACTIONSA info{};
+    SERVICE_FAILURE_ACTIONSW info{};
     info.dwResetPeriod = change.resetPeriod;
-    info.lpCommand = change.command ? const_cast<LPSTR>(change.commandLine.c_str()) : nullptr;
+    info.lpCommand = change.command ? const_cast<LPWSTR>(change.commandLine.c_str()) : nullptr;
     // Without actions the manager keeps its actions and reset period as they are.
     info.cActions = change.actions ? static_cast<DWORD>(actions.size()) : 0;
     info.lpsaActions = change.actions ? actions.data() : nullptr;
@@ -115,7 +116,7 @@ bool CServiceRecoveryPage::Save() {
     return Owner().Write(rights, [&](SC_HANDLE service, bool&) -> DWORD {
         std::optional<fw::EnabledPrivilege> shutdown;
         if (reboots) shutdown.emplace("SeShutdownPrivilege", fw::EnabledPrivilege::kUntilDone);
-        DWORD error = sys().ChangeServiceConfig2A(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info) ? 0 : svcquery::LastError();
+        DWORD error = sys().ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info) ? 0 : svcquery::LastError();
         return error;  // taken before the privilege is put back
     });
 }

@@ -7,9 +7,9 @@
 #include "platform/machine_name.h"
 #include "res/resource.h"
 
-CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service,
+CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service,
                                      HWND owner)
-    : fw::PropertySheet("Service - " + service, owner, 0), m_pServices(&services), m_pageGeneral(*this),
+    : fw::PropertySheet(L"Service - " + service, owner, 0), m_pServices(&services), m_pageGeneral(*this),
       m_pageLogOn(*this), m_pageDependencies(*this), m_pageRecovery(*this) {
     m_strMachine = machine;
     m_strService = service;
@@ -43,8 +43,8 @@ bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE,
         error = service ? write(service.Get(), wrote) : service.Error();
     }
     if (error) {
-        fw::AppMessageBox("Unable to apply the changes to " + m_strService + " on " +
-                              netapi::ShownComputerName(m_strMachine) + ":\n" + svcquery::SystemText(error),
+        fw::AppMessageBox(L"Unable to apply the changes to " + m_strService + L" on " +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
     }
     if (error && !wrote) return false;
@@ -89,16 +89,16 @@ void CServicePropSheet::RunOperation(UINT command) {
     RefreshState();
 }
 
-void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, HWND owner) {
-    std::string name;
+void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, HWND owner) {
+    std::wstring name;
     if (!services.GetSelectedService(name)) {
         fw::AppMessageBox(fw::LoadString(IDS_SELECT_SERVICE), MB_OK | MB_ICONSTOP);
         return;
     }
     CServicePropSheet sheet(services, machine, name, owner);
     if (DWORD error = sheet.Load()) {
-        fw::AppMessageBox("Unable to read the settings of " + name + " on " + netapi::ShownComputerName(machine) +
-                              ":\n" + svcquery::SystemText(error),
+        fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + netapi::ShownComputerName(machine) +
+                              L":\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
         return;
     }

@@ -16,7 +16,7 @@ class CServiceCtrl;
 
 class CServicePropSheet : public fw::PropertySheet, public CServiceSheetHost {
 public:
-    CServicePropSheet(CServiceCtrl& services, const std::string& machine, const std::string& service, HWND owner);
+    CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service, HWND owner);
 
     // Reads the service again: 0, or the error that kept its configuration from being read.
     DWORD Load();
@@ -42,4 +42,4 @@ private:
 // Command 32831: the sheet of the page's selected service on `machine`, modal to `owner`. With
 // no row selected: the default beep and message 61213. A service that cannot be read: the
 // system's text for the error, and no sheet.
-void ShowServiceProperties(CServiceCtrl& services, const std::string& machine, HWND owner);
+void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, HWND owner);

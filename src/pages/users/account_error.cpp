@@ -2,6 +2,7 @@
 
 #include "framework/error_text.h"
 #include "framework/handle.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 
 namespace {
@@ -66,6 +67,6 @@ std::string AccountErrorText(DWORD code) {
     return text.empty() ? "The operation failed with error " + std::to_string(code) + "." : text;
 }
 
-void ShowAccountError(const std::string& failed, DWORD code) {
-    fw::AppMessageBox(failed + ":\n" + AccountErrorText(code), MB_OK | MB_ICONSTOP);
+void ShowAccountError(const std::wstring& failed, DWORD code) {
+    fw::AppMessageBox(failed + L":\n" + fw::Widen(AccountErrorText(code)), MB_OK | MB_ICONSTOP);
 }

@@ -9,4 +9,4 @@
 std::string AccountErrorText(DWORD code);
 // Shows what failed and where ("Unable to delete the user jsmith on ALPHA"), then the error's
 // text, in the application message box with the stop icon.
-void ShowAccountError(const std::string& failed, DWORD code);
+void ShowAccountError(const std::wstring& failed, DWORD code);

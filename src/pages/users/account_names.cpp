@@ -2,23 +2,21 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/text_limits.h"
 
 #include <cwchar>
 
 namespace {
 constexpr char kForbidden[] = "\" / \\ [ ] : ; | = , + * ? < > @";
-constexpr int kWideName = 1024;
 }  // namespace
 
-NameProblem CheckAccountName(const std::string& name, size_t maxLength) {
+NameProblem CheckAccountName(const std::wstring& name, size_t maxLength) {
     if (name.empty()) return NameProblem::kEmpty;
-    wchar_t wide[kWideName];
-    fw::ToWide(name, wide, kWideName);
-    if (std::wcslen(wide) > maxLength) return NameProblem::kTooLong;
+    if (name.size() > maxLength) return NameProblem::kTooLong;
     bool onlyDotsOrSpaces = true;
-    for (const wchar_t* p = wide; *p; ++p) {
-        if (*p < 32 || std::wcschr(L"\"/\\[]:;|=,+*?<>@", *p)) return NameProblem::kForbiddenCharacter;
-        onlyDotsOrSpaces = onlyDotsOrSpaces && (*p == L'.' || *p == L' ');
+    for (wchar_t c : name) {
+        if (c < 32 || std::wcschr(L"\"/\\[]:;|=,+*?<>@", c)) return NameProblem::kForbiddenCharacter;
+        onlyDotsOrSpaces = onlyDotsOrSpaces && (c == L'.' || c == L' ');
     }
     return onlyDotsOrSpaces ? NameProblem::kOnlyDotsOrSpaces : NameProblem::kNone;
 }
@@ -41,7 +39,7 @@ void FocusField(HWND dialog, int field) {
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
 }
 
-bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::string& name, size_t maxLength) {
+bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name, size_t maxLength) {
     NameProblem problem = CheckAccountName(name, maxLength);
     if (problem == NameProblem::kNone) return true;
     fw::AppMessageBox(NameProblemText(label, problem, maxLength), MB_OK);
@@ -49,8 +47,8 @@ bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const
     return false;
 }
 
-bool HasAccountName(const std::vector<std::string>& names, const std::string& name) {
-    for (const std::string& n : names) {
+bool HasAccountName(const std::vector<std::wstring>& names, const std::wstring& name) {
+    for (const std::wstring& n : names) {
         if (fw::EqualsNoCase(n, name)) return true;
     }
     return false;

@@ -13,16 +13,17 @@ constexpr size_t kGroupNameLength = GNLEN;
 
 // Names of users and groups: 1 to `maxLength` characters, none of " / \ [ ] : ; | = , + * ? < > @
 // and no control characters, and not only dots and spaces.
-NameProblem CheckAccountName(const std::string& name, size_t maxLength);
+NameProblem CheckAccountName(const std::wstring& name, size_t maxLength);
 // The message that names the field ("user name") and what is wrong with it.
 std::string NameProblemText(const std::string& field, NameProblem problem, size_t maxLength);
 
 // Checks the named field of a dialog; on a problem shows its message, puts the focus on the
 // field and answers false.
-bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::string& name, size_t maxLength);
+bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name, size_t maxLength);
 
 // Puts the focus on a dialog's edit with its text selected.
 void FocusField(HWND dialog, int field);
 
-// Whether the list holds the account name, compared as the system compares names: ignoring case.
-bool HasAccountName(const std::vector<std::string>& names, const std::string& name);
+// Whether the list holds the account name, compared as the system compares names: ignoring
+// case, never a look-alike.
+bool HasAccountName(const std::vector<std::wstring>& names, const std::wstring& name);

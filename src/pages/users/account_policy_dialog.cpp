@@ -2,6 +2,7 @@
 
 #include "framework/fields.h"
 #include "framework/handle.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_sheet.h"
@@ -10,6 +11,7 @@
 #include "res/resource.h"
 
 #include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -48,10 +50,10 @@ bool SameLevel3(const USER_MODALS_INFO_3& a, const USER_MODALS_INFO_3& b) {
 
 }  // namespace
 
-CAccountPolicyDlg::CAccountPolicyDlg(const std::string& machine) : fw::Dialog(IDD_ACCOUNT_POLICIES), m_strMachine(machine) {}
+CAccountPolicyDlg::CAccountPolicyDlg(const std::wstring& machine) : fw::Dialog(IDD_ACCOUNT_POLICIES), m_strMachine(machine) {}
 
 bool CAccountPolicyDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), ("Account Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
+    SetTitle(L"Account Policies on " + netapi::ShownComputerName(m_strMachine));
     for (const Field& f : kFields) ::SendDlgItemMessageA(Handle(), f.id, EM_LIMITTEXT, 5, 0);
     SetItemText(IDC_AP_MAX_AGE, std::to_string(Shown(m_passwords.usrmod0_max_passwd_age, kDay)));
     SetItemText(IDC_AP_MIN_AGE, std::to_string(m_passwords.usrmod0_min_passwd_age / kDay));
@@ -74,10 +76,10 @@ bool CAccountPolicyDlg::ReadField(int id, DWORD& value) {
     for (const Field& f : kFields) {
         if (f.id == id) field = &f;
     }
-    std::string text = ItemText(id);
-    char* end = nullptr;
-    unsigned long number = std::strtoul(text.c_str(), &end, 10);
-    if (!text.empty() && *end == '\0' && number >= field->low && number <= field->high) {
+    std::wstring text = ItemText(id);
+    wchar_t* end = nullptr;
+    unsigned long number = std::wcstoul(text.c_str(), &end, 10);
+    if (!text.empty() && *end == L'\0' && number >= field->low && number <= field->high) {
         value = static_cast<DWORD>(number);
         return true;
     }
@@ -122,47 +124,47 @@ void CAccountPolicyDlg::OnOK() {
         lockout.usrmod3_lockout_duration = Stored(duration, kMinute);
         lockout.usrmod3_lockout_observation_window = observation * kMinute;
     }
-    netapi::WideName<> server(m_strMachine);
-    std::vector<std::string> failures;
+    const wchar_t* server = m_strMachine.c_str();
+    std::vector<std::wstring> failures;
     DWORD parmErr = 0;
     if (!SameLevel0(passwords, m_passwords)) {
-        NET_API_STATUS status = sys().NetUserModalsSet(server.c_str(), 0, reinterpret_cast<LPBYTE>(&passwords), &parmErr);
+        NET_API_STATUS status = sys().NetUserModalsSet(server, 0, reinterpret_cast<LPBYTE>(&passwords), &parmErr);
         if (status == NERR_Success) m_passwords = passwords;
-        else failures.push_back("The password policy: " + AccountErrorText(status));
+        else failures.push_back(L"The password policy: " + fw::Widen(AccountErrorText(status)));
     }
     if (m_bLockoutRead && !SameLevel3(lockout, m_lockout)) {
-        NET_API_STATUS status = sys().NetUserModalsSet(server.c_str(), 3, reinterpret_cast<LPBYTE>(&lockout), &parmErr);
+        NET_API_STATUS status = sys().NetUserModalsSet(server, 3, reinterpret_cast<LPBYTE>(&lockout), &parmErr);
         if (status == NERR_Success) m_lockout = lockout;
-        else failures.push_back("The lockout policy: " + AccountErrorText(status));
+        else failures.push_back(L"The lockout policy: " + fw::Widen(AccountErrorText(status)));
     }
-    if (ReportFailures("Unable to change the account policies of " + netapi::ShownComputerName(m_strMachine), failures)) {
+    if (ReportFailures(L"Unable to change the account policies of " + netapi::ShownComputerName(m_strMachine), failures)) {
         EndDialog(IDOK);
     }
 }
 
-void ShowAccountPolicies(HWND owner, const std::string& machine) {
-    netapi::WideName<> server(machine);
+void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
+    const wchar_t* server = machine.c_str();
     CAccountPolicyDlg dialog(machine);
     {
         fw::NetBuffer<USER_MODALS_INFO_0> passwords;
-        NET_API_STATUS status = sys().NetUserModalsGet(server.c_str(), 0, passwords.put());
+        NET_API_STATUS status = sys().NetUserModalsGet(server, 0, passwords.put());
         if (status == NERR_Success && netapi::TrustedCount(passwords, 1) == 0) status = ERROR_INVALID_DATA;
         if (status != NERR_Success) {
-            ShowAccountError("Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
+            ShowAccountError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
             return;
         }
         dialog.m_passwords = *passwords.get();
     }
     fw::NetBuffer<USER_MODALS_INFO_3> lockout;
-    NET_API_STATUS status = sys().NetUserModalsGet(server.c_str(), 3, lockout.put());
+    NET_API_STATUS status = sys().NetUserModalsGet(server, 3, lockout.put());
     if (status == NERR_Success && netapi::TrustedCount(lockout, 1) == 1) {
         dialog.m_lockout = *lockout.get();
         dialog.m_bLockoutRead = true;
     } else {
         // The password policy can still be edited; the lockout fields stay off.
-        fw::AppMessageBox("Unable to read the lockout policy of " + netapi::ShownComputerName(machine) + ":\n" +
-                              AccountErrorText(status == NERR_Success ? ERROR_INVALID_DATA : status) +
-                              "\n\nThe password policy can still be changed; the lockout fields stay off.",
+        fw::AppMessageBox(L"Unable to read the lockout policy of " + netapi::ShownComputerName(machine) + L":\n" +
+                              fw::Widen(AccountErrorText(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
+                              L"\n\nThe password policy can still be changed; the lockout fields stay off.",
                           MB_OK | MB_ICONSTOP);
     }
     lockout.reset();

@@ -8,7 +8,7 @@
 
 class CAccountPolicyDlg : public fw::Dialog {
 public:
-    explicit CAccountPolicyDlg(const std::string& machine);
+    explicit CAccountPolicyDlg(const std::wstring& machine);
 
     // Filled in before the dialog opens; after a write, as the machine has them.
     USER_MODALS_INFO_0 m_passwords{};
@@ -23,9 +23,9 @@ private:
     // The field's number if it is within its range; else says so, focuses it and answers false.
     bool ReadField(int id, DWORD& value);
 
-    std::string m_strMachine;
+    std::wstring m_strMachine;
 };
 
 // Command 32827: reads both levels and shows the dialog; a machine that cannot tell its
 // password policy shows its error instead.
-void ShowAccountPolicies(HWND owner, const std::string& machine);
+void ShowAccountPolicies(HWND owner, const std::wstring& machine);

@@ -15,10 +15,10 @@ constexpr ULONG kBoth = POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE;
 
 }  // namespace
 
-CAuditPolicyDlg::CAuditPolicyDlg(const std::string& machine) : WithHandlers(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
+CAuditPolicyDlg::CAuditPolicyDlg(const std::wstring& machine) : WithHandlers(IDD_AUDIT_POLICIES), m_strMachine(machine) {}
 
 bool CAuditPolicyDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), ("Audit Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
+    SetTitle(L"Audit Policies on " + netapi::ShownComputerName(m_strMachine));
     ::CheckDlgButton(Handle(), IDC_AU_ON, m_bAuditing ? BST_CHECKED : BST_UNCHECKED);
     for (int i = 0; i < kCategories; ++i) {
         const bool known = i < static_cast<int>(m_options.size());
@@ -76,7 +76,7 @@ void CAuditPolicyDlg::OnOK() {
         error = LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
     }
     if (error != 0) {
-        ShowAccountError("Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
+        ShowAccountError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
         return;
     }
     m_bAuditing = auditing;
@@ -84,7 +84,7 @@ void CAuditPolicyDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-void ShowAuditPolicies(HWND owner, const std::string& machine) {
+void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
     CAuditPolicyDlg dialog(machine);
     {
         UniqueLsaPolicy policy;
@@ -97,7 +97,7 @@ void ShowAuditPolicies(HWND owner, const std::string& machine) {
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
-            ShowAccountError("Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
+            ShowAccountError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
             return;
         }
         const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());

@@ -11,7 +11,7 @@ class CAuditPolicyDlg : public fw::WithHandlers<CAuditPolicyDlg, fw::Dialog> {
 public:
     static constexpr int kCategories = 9;
 
-    explicit CAuditPolicyDlg(const std::string& machine);
+    explicit CAuditPolicyDlg(const std::wstring& machine);
     static fw::HandlerTable<CAuditPolicyDlg> Handlers();
 
     // Filled in before the dialog opens; after a write, as the machine has them.
@@ -26,8 +26,8 @@ private:
     // The categories, with their labels, are on while auditing is on, those the machine knows.
     void EnableCategories();
 
-    std::string m_strMachine;
+    std::wstring m_strMachine;
 };
 
 // Command 32829: reads the audit policy and shows the dialog, or the machine's error.
-void ShowAuditPolicies(HWND owner, const std::string& machine);
+void ShowAuditPolicies(HWND owner, const std::wstring& machine);

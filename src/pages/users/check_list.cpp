@@ -11,9 +11,9 @@ void CCheckList::Attach(HWND list, HIMAGELIST images) {
     InsertColumn(0, "", rc.right - fw::SystemMetric(SM_CXVSCROLL, fw::DpiOf(list)));
 }
 
-int CCheckList::Add(const std::string& text, int image, bool checked, LPARAM data) const {
+int CCheckList::Add(const std::wstring& text, int image, bool checked, LPARAM data) const {
     int row = AppendRow(text, image, data);
-    LVITEMA state{};
+    LVITEMW state{};
     state.stateMask = LVIS_STATEIMAGEMASK;
     state.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
     Send(LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));

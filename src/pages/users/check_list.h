@@ -9,6 +9,6 @@ public:
     // Binds the dialog's list control and gives it check boxes, its small images and a column
     // as wide as the list.
     void Attach(HWND list, HIMAGELIST images);
-    int Add(const std::string& text, int image, bool checked, LPARAM data) const;
+    int Add(const std::wstring& text, int image, bool checked, LPARAM data) const;
     bool IsChecked(int row) const;
 };

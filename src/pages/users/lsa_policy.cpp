@@ -1,6 +1,5 @@
 #include "pages/users/lsa_policy.h"
 
-#include "framework/strings.h"
 #include "platform/netapi.h"
 
 #include <cwchar>
@@ -13,11 +12,13 @@ constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
 
 DWORD LsaError(NTSTATUS status) { return status == 0 ? 0 : sys().LsaNtStatusToWinError(status); }
 
-DWORD OpenLsaPolicy(const std::string& machine, ACCESS_MASK access, UniqueLsaPolicy& policy) {
-    netapi::WideName<> server(machine);
+DWORD OpenLsaPolicy(const std::wstring& machine, ACCESS_MASK access, UniqueLsaPolicy& policy) {
+    // A counted string holds at most 32766 characters and its end: no machine name is that
+    // long, and one that were would be refused rather than cut.
+    if (machine.size() > 32766) return ERROR_INVALID_NAME;
     LSA_UNICODE_STRING name{};
-    name.Buffer = server.get();
-    name.Length = static_cast<USHORT>(std::wcslen(server.c_str()) * sizeof(wchar_t));
+    name.Buffer = netapi::Arg(machine);
+    name.Length = static_cast<USHORT>(machine.size() * sizeof(wchar_t));
     name.MaximumLength = static_cast<USHORT>(name.Length + sizeof(wchar_t));
     LSA_OBJECT_ATTRIBUTES attributes{};
     attributes.Length = sizeof attributes;
@@ -28,13 +29,11 @@ DWORD OpenLsaPolicy(const std::string& machine, ACCESS_MASK access, UniqueLsaPol
     return 0;
 }
 
-DWORD GrantAccountRight(const std::string& machine, const std::string& account, const wchar_t* right) {
+DWORD GrantAccountRight(const std::wstring& machine, const std::wstring& account, const wchar_t* right) {
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT, policy)) return error;
-    wchar_t wide[260];
-    fw::ToWide(account, wide, 260);
-    std::wstring accountName = wide;
-    LSA_UNICODE_STRING name = LsaView(accountName);
+    if (account.size() > 32766) return ERROR_INVALID_NAME;  // no counted string holds it
+    LSA_UNICODE_STRING name = LsaView(account);
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_SID2 sidData = nullptr;
     NTSTATUS status = sys().LsaLookupNames2(policy.get(), 0, 1, &name, &domainData, &sidData);
@@ -54,16 +53,12 @@ LSA_UNICODE_STRING LsaView(const std::wstring& s) {
     return u;
 }
 
-std::string LsaText(const LSA_UNICODE_STRING& s) {
-    if (!s.Buffer || s.Length == 0) return std::string();
-    int chars = s.Length / static_cast<int>(sizeof(wchar_t));
-    int n = ::WideCharToMultiByte(CP_ACP, 0, s.Buffer, chars, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) ::WideCharToMultiByte(CP_ACP, 0, s.Buffer, chars, &text[0], n, nullptr, nullptr);
-    return text;
+std::wstring LsaText(const LSA_UNICODE_STRING& s) {
+    if (!s.Buffer || s.Length == 0) return std::wstring();
+    return std::wstring(s.Buffer, s.Length / sizeof(wchar_t));
 }
 
-DWORD ReadAccountDomain(const std::string& machine, std::string& domain) {
+DWORD ReadAccountDomain(const std::wstring& machine, std::wstring& domain) {
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_LOCAL_INFORMATION, policy)) return error;
     PVOID data = nullptr;

@@ -14,26 +14,27 @@
 class CNewGroupDlg : public fw::Dialog {
 public:
     // `users`: the machine's user accounts; `globalAllowed`: the machine is the primary domain controller.
-    CNewGroupDlg(const std::string& machine, std::vector<std::string> users, bool globalAllowed);
+    CNewGroupDlg(const std::wstring& machine, std::vector<std::wstring> users, bool globalAllowed);
 
     // Filled in before the dialog opens.
-    std::string m_strCaption = "New Group";
+    std::wstring m_strCaption = L"New Group";
     CUserTarget::Kind m_nKind = CUserTarget::kLocalGroup;
-    std::string m_strDescription;
-    std::vector<std::string> m_members;  // checked; those that are no user of the machine are added to the list
+    std::wstring m_strDescription;
+    std::vector<std::wstring> m_members;  // checked; those that are no user of the machine are added to the list
 
     // After IDOK: the group made and its kind.
-    std::string m_strCreated;
+    std::wstring m_strCreated;
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
-    std::vector<std::string> AddMembers(CUserTarget::Kind kind, const std::string& group);
+    std::vector<std::wstring> AddMembers(CUserTarget::Kind kind, const std::wstring& group);
 
-    std::string m_strMachine;
-    std::vector<std::string> m_users;
+    std::wstring m_strMachine;
+    // The names the member list offers, as the machine gave them: each row's data is its place here.
+    std::vector<std::wstring> m_users;
     bool m_bGlobalAllowed;
     CCheckList m_wndMembers;
     fw::UniqueImageList m_imlMembers;

@@ -1,19 +1,19 @@
 #include "pages/users/new_user_dialog.h"
 
 #include "framework/dpi.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
 #include "pages/users/secret.h"
+#include "pages/text_limits.h"
 #include "pages/users/user_flags.h"
 #include "platform/machine_name.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
 namespace {
-
-constexpr int kTextLimit = 256;
 
 // The field a refusal of NetUserAdd is about: the one `parmErr` names for an invalid
 // parameter, the password for a password the policy refuses, else the name. (The full name
@@ -33,14 +33,13 @@ const char* PasswordLabel(int id) { return id == IDC_NU_PASSWORD ? "Password" : 
 
 }  // namespace
 
-CNewUserDlg::CNewUserDlg(const std::string& machine, std::vector<CGroupChoice> groups)
+CNewUserDlg::CNewUserDlg(const std::wstring& machine, std::vector<CGroupChoice> groups)
     : WithHandlers(IDD_NEW_USER), m_bChecked(groups.size(), false), m_strMachine(machine), m_groups(std::move(groups)) {}
 
 bool CNewUserDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), (m_strCaption + " on " + netapi::ShownComputerName(m_strMachine)).c_str());
-    for (int id : {IDC_NU_NAME, IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) {
-        ::SendDlgItemMessageA(Handle(), id, EM_LIMITTEXT, kTextLimit, 0);
-    }
+    SetTitle(m_strCaption + L" on " + netapi::ShownComputerName(m_strMachine));
+    LimitField(Handle(), IDC_NU_NAME, kAccountNameLimit);
+    for (int id : {IDC_NU_FULL_NAME, IDC_NU_DESCRIPTION}) LimitField(Handle(), id, kCommentLimit);
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) secret_field::Limit(Item(id));
     SetItemText(IDC_NU_DESCRIPTION, m_strDescription);
     for (const CFlagBox& box : kUserFlagBoxes) {
@@ -73,14 +72,18 @@ bool CNewUserDlg::ChosenFlags(DWORD& flags) {
 }
 
 void CNewUserDlg::OnOK() {
-    const std::string name = ItemText(IDC_NU_NAME);
+    const std::wstring name = ItemText(IDC_NU_NAME);
     if (!AccountNameAccepted(Handle(), IDC_NU_NAME, "user name", name, kUserNameLength)) return;
+    if (!FieldFits(Handle(), IDC_NU_FULL_NAME, "full name", kCommentLimit) ||
+        !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit)) {
+        return;
+    }
     if (!CreateAccount(name)) return;
-    std::vector<std::string> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
+    std::vector<std::wstring> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
     if (!failures.empty()) {
-        std::string report = "The user " + name + " was created on " + netapi::ShownComputerName(m_strMachine) +
-                             ", but these steps failed:\n";
-        for (const std::string& failure : failures) report += "\n" + failure;
+        std::wstring report = L"The user " + name + L" was created on " + netapi::ShownComputerName(m_strMachine) +
+                             L", but these steps failed:\n";
+        for (const std::wstring& failure : failures) report += L"\n" + failure;
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }
     m_strCreated = name;
@@ -88,7 +91,7 @@ void CNewUserDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-bool CNewUserDlg::CreateAccount(const std::string& name) {
+bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
         if (secret_field::Fits(Item(id))) continue;
         fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
@@ -105,18 +108,18 @@ bool CNewUserDlg::CreateAccount(const std::string& name) {
     }
     DWORD flags = 0;
     if (!ChosenFlags(flags)) return false;
-    WideAccountText server(m_strMachine), account(name), description(ItemText(IDC_NU_DESCRIPTION));
+    const std::wstring description = ItemText(IDC_NU_DESCRIPTION);
     USER_INFO_1 info{};
-    info.usri1_name = account.get();
+    info.usri1_name = netapi::Arg(name);
     info.usri1_password = password.get();
     info.usri1_priv = USER_PRIV_USER;
-    info.usri1_comment = description.get();
+    info.usri1_comment = netapi::Arg(description);
     info.usri1_flags = flags;
     DWORD parmErr = 0;
-    NET_API_STATUS status = sys().NetUserAdd(server.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    NET_API_STATUS status = sys().NetUserAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     ::SecureZeroMemory(&info, sizeof info);
     if (status == NERR_Success) return true;
-    ShowAccountError("Unable to create the user " + name + " on " + netapi::ShownComputerName(m_strMachine), status);
+    ShowAccountError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
     FocusField(Handle(), RefusedField(status, parmErr));
     return false;
 }
@@ -141,37 +144,37 @@ fw::HandlerTable<CNewUserDlg> CNewUserDlg::Handlers() {
     return rows;
 }
 
-std::vector<std::string> CNewUserDlg::JoinedAlready(const std::string& name, std::vector<std::string>& failures) {
-    std::vector<std::string> joined;
+std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& name, std::vector<std::wstring>& failures) {
+    std::vector<std::wstring> joined;
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         if (!m_wndGroups.IsChecked(row) || group.m_nKind != CUserTarget::kGlobalGroup) continue;
         if (NET_API_STATUS status = ReadUserGlobalGroups(m_strMachine, name, joined)) {
-            failures.push_back("Reading the groups the user is in: " + AccountErrorText(status));
+            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(AccountErrorText(status)));
         }
         break;
     }
     return joined;
 }
 
-std::vector<std::string> CNewUserDlg::CompleteAccount(const std::string& name, const std::string& fullName) {
-    std::vector<std::string> failures;
-    WideAccountText server(m_strMachine), account(name), full(fullName);
+std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name, const std::wstring& fullName) {
+    std::vector<std::wstring> failures;
     if (!fullName.empty()) {
-        USER_INFO_1011 info{full.get()};
+        USER_INFO_1011 info{netapi::Arg(fullName)};
         DWORD parmErr = 0;
         NET_API_STATUS status =
-            sys().NetUserSetInfo(server.c_str(), account.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        if (status != NERR_Success) failures.push_back("Setting the full name: " + AccountErrorText(status));
+            sys().NetUserSetInfo(m_strMachine.c_str(), name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
+        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(AccountErrorText(status)));
     }
-    const std::vector<std::string> joined = JoinedAlready(name, failures);
+    const std::vector<std::wstring> joined = JoinedAlready(name, failures);
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
         if (!m_wndGroups.IsChecked(row)) continue;
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         const bool already = group.m_nKind == CUserTarget::kGlobalGroup && HasAccountName(joined, group.m_strName);
         NET_API_STATUS status = already ? NERR_Success : AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {
-            failures.push_back("Adding the user to the group " + group.m_strShown + ": " + AccountErrorText(status));
+            failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
+                               fw::Widen(AccountErrorText(status)));
         } else if (m_joined.m_nKind == CUserTarget::kNone) {
             m_joined = group;
         }

@@ -6,28 +6,28 @@
 
 namespace {
 
-std::vector<std::string> Missing(const std::vector<std::string>& from, const std::vector<std::string>& in) {
-    std::vector<std::string> out;
-    for (const std::string& n : from) {
+std::vector<std::wstring> Missing(const std::vector<std::wstring>& from, const std::vector<std::wstring>& in) {
+    std::vector<std::wstring> out;
+    for (const std::wstring& n : from) {
         if (!HasAccountName(in, n)) out.push_back(n);
     }
     return out;
 }
 
-std::string SelectedText(HWND control, UINT getSel, UINT getLen, UINT getText) {
-    LRESULT index = ::SendMessageA(control, getSel, 0, 0);
-    if (index < 0) return std::string();
-    LRESULT length = ::SendMessageA(control, getLen, index, 0);
-    if (length < 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    ::SendMessageA(control, getText, index, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(static_cast<size_t>(length));
-    return text;
+// The item data of the control's selected entry; -1 for none.
+LRESULT SelectedData(HWND control, UINT getSel, UINT getData) {
+    LRESULT index = ::SendMessageW(control, getSel, 0, 0);
+    return index < 0 ? -1 : ::SendMessageW(control, getData, static_cast<WPARAM>(index), 0);
+}
+
+void AddEntry(HWND control, UINT add, UINT setData, const std::wstring& name, size_t data) {
+    LRESULT index = ::SendMessageW(control, add, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    if (index >= 0) ::SendMessageW(control, setData, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
 }
 
 }  // namespace
 
-void CPickList::Attach(HWND list, HWND choices, std::vector<std::string> current, std::vector<std::string> offered) {
+void CPickList::Attach(HWND list, HWND choices, std::vector<std::wstring> current, std::vector<std::wstring> offered) {
     m_hList = list;
     m_hChoices = choices;
     m_written = current;
@@ -37,35 +37,36 @@ void CPickList::Attach(HWND list, HWND choices, std::vector<std::string> current
 }
 
 void CPickList::Refill() {
-    ::SendMessageA(m_hList, LB_RESETCONTENT, 0, 0);
-    for (const std::string& n : m_current) ::SendMessageA(m_hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
-    ::SendMessageA(m_hChoices, CB_RESETCONTENT, 0, 0);
-    for (const std::string& n : Missing(m_offered, m_current)) {
-        ::SendMessageA(m_hChoices, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(n.c_str()));
+    ::SendMessageW(m_hList, LB_RESETCONTENT, 0, 0);
+    for (size_t i = 0; i < m_current.size(); ++i) AddEntry(m_hList, LB_ADDSTRING, LB_SETITEMDATA, m_current[i], i);
+    ::SendMessageW(m_hChoices, CB_RESETCONTENT, 0, 0);
+    m_shownChoices = Missing(m_offered, m_current);
+    for (size_t i = 0; i < m_shownChoices.size(); ++i) {
+        AddEntry(m_hChoices, CB_ADDSTRING, CB_SETITEMDATA, m_shownChoices[i], i);
     }
-    ::SendMessageA(m_hChoices, CB_SETCURSEL, 0, 0);
+    ::SendMessageW(m_hChoices, CB_SETCURSEL, 0, 0);
 }
 
 bool CPickList::Add() {
-    std::string name = SelectedText(m_hChoices, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT);
-    if (name.empty()) return false;
-    m_current.push_back(name);
+    LRESULT data = SelectedData(m_hChoices, CB_GETCURSEL, CB_GETITEMDATA);
+    if (data < 0 || static_cast<size_t>(data) >= m_shownChoices.size()) return false;
+    m_current.push_back(m_shownChoices[static_cast<size_t>(data)]);
     Refill();
     return true;
 }
 
 bool CPickList::Remove() {
-    std::string name = SelectedText(m_hList, LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT);
-    if (name.empty()) return false;
-    m_current.erase(std::remove(m_current.begin(), m_current.end(), name), m_current.end());
+    LRESULT data = SelectedData(m_hList, LB_GETCURSEL, LB_GETITEMDATA);
+    if (data < 0 || static_cast<size_t>(data) >= m_current.size()) return false;
+    m_current.erase(m_current.begin() + data);
     Refill();
     return true;
 }
 
-std::vector<std::string> CPickList::Added() const { return Missing(m_current, m_written); }
-std::vector<std::string> CPickList::Removed() const { return Missing(m_written, m_current); }
+std::vector<std::wstring> CPickList::Added() const { return Missing(m_current, m_written); }
+std::vector<std::wstring> CPickList::Removed() const { return Missing(m_written, m_current); }
 
-void CPickList::Written(const std::string& name, bool member) {
+void CPickList::Written(const std::wstring& name, bool member) {
     if (member) m_written.push_back(name);
     else m_written.erase(std::remove(m_written.begin(), m_written.end(), name), m_written.end());
 }

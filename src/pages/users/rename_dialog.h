@@ -8,15 +8,15 @@
 
 class CRenameDlg : public fw::Dialog {
 public:
-    CRenameDlg(const std::string& machine, const CUserTarget& target);
+    CRenameDlg(const std::wstring& machine, const CUserTarget& target);
 
-    std::string m_strNewName;  // after IDOK: the name the account now has
+    std::wstring m_strNewName;  // after IDOK: the name the account now has
 
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
 
 private:
-    std::string m_strMachine;
+    std::wstring m_strMachine;
     CUserTarget m_target;
 };

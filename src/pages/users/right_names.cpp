@@ -61,7 +61,6 @@ constexpr Right kRights[] = {
     {L"SeTakeOwnershipPrivilege", "Take ownership of files or other objects"},
 };
 
-constexpr int kNameLength = 64;
 constexpr DWORD kDisplayLength = 256;
 
 bool IsPrivilege(const wchar_t* name) {
@@ -71,18 +70,17 @@ bool IsPrivilege(const wchar_t* name) {
 
 }  // namespace
 
-std::vector<CRightName> MachineRights(const std::string& machine) {
+std::vector<CRightName> MachineRights(const std::wstring& machine) {
     std::vector<CRightName> rights;
     bool answers = true;  // the machine tells the display names of its privileges
     for (const Right& right : kRights) {
-        CRightName entry{right.name, right.display};
+        CRightName entry{right.name, fw::Widen(right.display)};
         if (answers && IsPrivilege(right.name)) {
-            const std::string name = fw::ToNarrow(right.name, kNameLength);
-            char display[kDisplayLength] = {};
+            wchar_t display[kDisplayLength] = {};
             DWORD length = kDisplayLength, language = 0;
-            if (sys().LookupPrivilegeDisplayNameA(machine.empty() ? nullptr : machine.c_str(), name.c_str(), display,
+            if (sys().LookupPrivilegeDisplayNameW(machine.empty() ? nullptr : machine.c_str(), right.name, display,
                                                   &length, &language)) {
-                display[kDisplayLength - 1] = '\0';
+                display[kDisplayLength - 1] = L'\0';
                 if (display[0]) entry.m_strDisplay = display;
             } else if (sys().GetLastError() == ERROR_NO_SUCH_PRIVILEGE) {
                 continue;  // the machine has no such privilege

@@ -1,4 +1,4 @@
-// A password as the machine takes it: read from its edit control into a fixed wide buffer,
+// A password as the machine takes it: read from its edit control, wide, into a fixed buffer,
 // never copied into a string, and wiped from memory when it goes.
 #pragma once
 #include "platform/seam/win32.h"
@@ -12,7 +12,8 @@ public:
     CSecret(const CSecret&) = delete;
     CSecret& operator=(const CSecret&) = delete;
 
-    // Reads the control's text; the narrow copy it passes through is wiped at once.
+    // Reads the control's text, at most kMaxLength characters (a longer one is refused before,
+    // with FieldFits).
     void Read(HWND edit);
     LPWSTR get() { return m_wszText; }
     bool Empty() const { return m_wszText[0] == L'\0'; }

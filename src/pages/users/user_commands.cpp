@@ -19,79 +19,79 @@
 namespace {
 
 // Rebuilds the page, its open groups open again and its selection kept.
-void Reload(CUserCtrl& page, const std::string& machine) {
-    std::string copy = machine;
+void Reload(CUserCtrl& page, const std::wstring& machine) {
+    std::wstring copy = machine;
     ReloadKeepingPlace(page, copy);
 }
 
 // "the user jsmith on ALPHA", "the group Staff on ALPHA": what a message names.
-std::string Named(const CUserTarget& target, const std::string& machine) {
-    return std::string(target.m_nKind == CUserTarget::kUser ? "the user " : "the group ") + target.m_strName + " on " +
+std::wstring Named(const CUserTarget& target, const std::wstring& machine) {
+    return std::wstring(target.m_nKind == CUserTarget::kUser ? L"the user " : L"the group ") + target.m_strName + L" on " +
            ComputerOf(machine);
 }
 
 // The selected user or group, or the default beep when there is none; when the machine could
 // not say whether a member is one of its own accounts, its error.
-bool TargetOrBeep(const CUserCtrl& page, const std::string& machine, CUserTarget& target) {
+bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarget& target) {
     CAccountDomain domain(machine);
     target = SelectedTarget(page, domain);
     if (target.m_nKind != CUserTarget::kNone) return true;
-    if (domain.Error()) ShowAccountError("Unable to read the account domain of " + ComputerOf(machine), domain.Error());
+    if (domain.Error()) ShowAccountError(L"Unable to read the account domain of " + ComputerOf(machine), domain.Error());
     else sys().MessageBeep(MB_OK);
     return false;
 }
 
 }  // namespace
 
-void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page) {
+void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    std::string question = "Do you want to delete " + Named(target, machine) + "?";
+    std::wstring question = L"Do you want to delete " + Named(target, machine) + L"?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     if (NET_API_STATUS status = DeleteAccount(machine, target)) {
-        ShowAccountError("Unable to delete " + Named(target, machine), status);
+        ShowAccountError(L"Unable to delete " + Named(target, machine), status);
         return;
     }
     // The member or group that took the deleted one's place is selected.
     Reload(page, machine);
 }
 
-void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+void RenameSelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
     // A local group's member keeps its domain.
-    const std::string node = page.Text(page.Selection());
-    const size_t slash = node.rfind('\\');
+    const std::wstring node = page.Text(page.Selection());
+    const size_t slash = node.rfind(L'\\');
     CRenameDlg dialog(machine, target);
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     if (target.m_nKind == CUserTarget::kUser) {
-        const std::string qualifier = slash == std::string::npos ? std::string() : node.substr(0, slash);
+        const std::wstring qualifier = slash == std::wstring::npos ? std::wstring() : node.substr(0, slash);
         SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, qualifier, dialog.m_strNewName));
     } else {
         // The group "None" keeps its shown name.
-        SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, "None") ? "Local Accounts" : dialog.m_strNewName);
+        SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, std::wstring(L"None")) ? L"Local Accounts" : dialog.m_strNewName);
     }
 }
 
 namespace {
 
 // Runs the New User dialog; after a success the page shows the new user in the first group it joined.
-void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     const CGroupChoice& joined = dialog.m_joined;
     if (joined.m_nKind == CUserTarget::kNone) {
-        SelectNode(page, std::string());
+        SelectNode(page, std::wstring());
     } else {
         // A local group shows its new member under the machine's account domain.
-        std::string domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::string();
+        std::wstring domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::wstring();
         SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, domain, dialog.m_strCreated));
     }
 }
 
 // Runs the New Group dialog; after a success the page shows the new group selected.
-void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, CUserCtrl& page) {
+void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     if (dialog.DoModal(owner) != IDOK) return;
     Reload(page, machine);
     SelectNode(page, dialog.m_strCreated);
@@ -99,30 +99,30 @@ void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::string& machine, C
 
 // The dialog's list of the machine's users; when they cannot be read, the user is told why
 // the list is empty.
-std::vector<std::string> UsersToOffer(const std::string& machine) {
-    std::vector<std::string> users;
+std::vector<std::wstring> UsersToOffer(const std::wstring& machine) {
+    std::vector<std::wstring> users;
     if (NET_API_STATUS status = ReadMachineUsers(machine, users)) {
-        ShowAccountError("Unable to read the users of " + ComputerOf(machine), status);
+        ShowAccountError(L"Unable to read the users of " + ComputerOf(machine), status);
     }
     return users;
 }
 
 // The description and members of a group; false after saying what could not be read.
-bool ReadGroup(const std::string& machine, const CUserTarget& group, std::string& description,
-               std::vector<std::string>& members) {
+bool ReadGroup(const std::wstring& machine, const CUserTarget& group, std::wstring& description,
+               std::vector<std::wstring>& members) {
     NET_API_STATUS status = ReadGroupComment(machine, group.m_nKind, group.m_strName, description);
     if (status == NERR_Success) status = ReadGroupMembers(machine, group.m_nKind, group.m_strName, CAccountDomain(machine), members);
     if (status == NERR_Success) return true;
-    ShowAccountError("Unable to read " + Named(group, machine), status);
+    ShowAccountError(L"Unable to read " + Named(group, machine), status);
     return false;
 }
 
-void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CUserTarget& target) {
-    std::string description;
-    std::vector<std::string> members;
+void CopyGroup(HWND owner, const std::wstring& machine, CUserCtrl& page, const CUserTarget& target) {
+    std::wstring description;
+    std::vector<std::wstring> members;
     if (!ReadGroup(machine, target, description, members)) return;
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
-    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_strCaption = L"Copy of " + target.m_strName;
     dialog.m_nKind = target.m_nKind;
     dialog.m_strDescription = description;
     dialog.m_members = members;
@@ -131,7 +131,7 @@ void CopyGroup(HWND owner, const std::string& machine, CUserCtrl& page, const CU
 
 }  // namespace
 
-void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
+void NewUser(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target = SelectedGroup(page);
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
@@ -142,12 +142,12 @@ void NewUser(HWND owner, const std::string& machine, CUserCtrl& page) {
     RunNewUser(dialog, owner, machine, page);
 }
 
-void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page) {
+void NewGroup(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
     RunNewGroup(dialog, owner, machine, page);
 }
 
-void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page) {
+void CopySelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
     if (target.IsGroup()) {
@@ -156,12 +156,12 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     }
     CUserTemplate source;
     if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
-        ShowAccountError("Unable to read " + Named(target, machine), status);
+        ShowAccountError(L"Unable to read " + Named(target, machine), status);
         return;
     }
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
-    dialog.m_strCaption = "Copy of " + target.m_strName;
+    dialog.m_strCaption = L"Copy of " + target.m_strName;
     dialog.m_strDescription = source.m_strDescription;
     dialog.m_nFlags = source.m_nFlags;
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -171,10 +171,10 @@ void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page
     RunNewUser(dialog, owner, machine, page);
 }
 
-void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& page) {
+void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& page) {
     CUserTarget target;
     if (!TargetOrBeep(page, machine, target)) return;
-    const std::string node = page.Text(page.Selection());
+    const std::wstring node = page.Text(page.Selection());
     bool changed = false;
     if (target.m_nKind == CUserTarget::kUser) {
         CUserSheet sheet(machine, target.m_strName, owner);
@@ -182,7 +182,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
         NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
         if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
         if (status != NERR_Success) {
-            ShowAccountError("Unable to read " + Named(target, machine), status);
+            ShowAccountError(L"Unable to read " + Named(target, machine), status);
             return;
         }
         sheet.m_groups = GroupsOnPage(page);
@@ -205,7 +205,7 @@ void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& p
     else SelectNode(page, node);
 }
 
-void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page) {
+void RunUserCommand(UINT id, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     switch (id) {
     case ID_USER_NEW: NewUser(owner, machine, page); break;
     case ID_GROUP_NEW: NewGroup(owner, machine, page); break;

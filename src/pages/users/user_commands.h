@@ -7,17 +7,17 @@
 #include <string>
 
 // Runs the command `id` (ID_USER_NEW to ID_AUDIT_POLICIES).
-void RunUserCommand(UINT id, HWND owner, const std::string& machine, CUserCtrl& page);
+void RunUserCommand(UINT id, HWND owner, const std::wstring& machine, CUserCtrl& page);
 
 // Command 32821: the New User dialog, with the selected group (or the selected member's group) checked.
-void NewUser(HWND owner, const std::string& machine, CUserCtrl& page);
+void NewUser(HWND owner, const std::wstring& machine, CUserCtrl& page);
 // Command 32822: the New Group dialog; a global group only on the primary domain controller.
-void NewGroup(HWND owner, const std::string& machine, CUserCtrl& page);
+void NewGroup(HWND owner, const std::wstring& machine, CUserCtrl& page);
 // Command 32823: a new account filled in from the selected user or group.
-void CopySelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page);
+void CopySelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page);
 // Command 32826: the property sheet of the selected user or group.
-void ShowSelectedProperties(HWND owner, const std::string& machine, CUserCtrl& page);
+void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& page);
 // Command 32824: asks, then deletes the selected user or group.
-void DeleteSelectedAccount(const std::string& machine, CUserCtrl& page);
+void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page);
 // Command 32825: the Rename dialog for the selected user or group.
-void RenameSelectedAccount(HWND owner, const std::string& machine, CUserCtrl& page);
+void RenameSelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& page);

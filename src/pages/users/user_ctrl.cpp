@@ -1,37 +1,33 @@
 #include "pages/users/user_ctrl.h"
 
 #include "framework/keyboard.h"
+#include "framework/strings.h"
 #include "pages/context_menu.h"
 #include "platform/netapi.h"
 #include "res/resource.h"
 
-#include <cwchar>
 #include <memory>
+#include <vector>
 
 namespace {
 
 enum Image { kMemberImage = 6, kLocalGroupImage = 7, kGlobalGroupImage = 8, kRootImage = 9, kUnknownImage = 10 };
 
 constexpr DWORD kMemberBytes = 65536;
-constexpr int kNarrowName = CUserCtrl::kNameLength;
-constexpr int kNarrowMember = 512;
 
-// The group names of one pass, collected before any node is built.
+// The group names of one pass, collected before any node is built: at most kMaxGroups, each
+// whole, as the machine gave it.
 class NameTable {
 public:
-    bool Full() const { return m_nCount == CUserCtrl::kMaxGroups; }
+    bool Full() const { return m_vecNames.size() == static_cast<size_t>(CUserCtrl::kMaxGroups); }
     void Add(const wchar_t* name) {
-        if (Full()) return;
-        wchar_t* slot = m_vecNames[m_nCount++];
-        slot[0] = L'\0';
-        if (name) std::wcsncat(slot, name, CUserCtrl::kNameLength - 1);
+        if (!Full()) m_vecNames.push_back(netapi::Text(name));
     }
-    int Count() const { return m_nCount; }
-    const wchar_t* operator[](int i) const { return m_vecNames[i]; }
+    int Count() const { return static_cast<int>(m_vecNames.size()); }
+    const std::wstring& operator[](int i) const { return m_vecNames[static_cast<size_t>(i)]; }
 
 private:
-    wchar_t m_vecNames[CUserCtrl::kMaxGroups][CUserCtrl::kNameLength];
-    int m_nCount = 0;
+    std::vector<std::wstring> m_vecNames;
 };
 
 }  // namespace
@@ -40,12 +36,20 @@ bool CUserCtrl::Create(const char* className, DWORD style, const RECT& rect, HWN
     return fw::Window::Create(className, "", style, rect, parent, id);
 }
 
-void CUserCtrl::LoadForMachine(const std::string& machine) {
+HTREEITEM CUserCtrl::InsertNode(const std::wstring& text, int image, HTREEITEM parent, CUserNode::Kind kind,
+                                const std::wstring& name, const std::wstring& domain) {
+    auto record = std::make_unique<CUserNode>();
+    record->m_nKind = kind;
+    record->m_strName = name;
+    record->m_strDomain = domain;
+    return InsertRecord(text, image, parent, TVI_SORT, std::move(record));
+}
+
+void CUserCtrl::LoadForMachine(const std::wstring& machine) {
     DeleteAll();
-    netapi::WideName<> server(machine);
-    HTREEITEM root = Insert("Users", kRootImage, TVI_ROOT, TVI_SORT);
-    int groups = InsertGlobalGroups(server.c_str(), root);
-    groups += InsertLocalGroups(server.c_str(), root);
+    HTREEITEM root = InsertNode(L"Users", kRootImage, TVI_ROOT, CUserNode::kRoot, std::wstring());
+    int groups = InsertGlobalGroups(machine.c_str(), root);
+    groups += InsertLocalGroups(machine.c_str(), root);
     if (groups == 0) {
         DeleteAll();
         sys().MessageBeep(MB_OK);
@@ -55,7 +59,7 @@ void CUserCtrl::LoadForMachine(const std::string& machine) {
 }
 
 int CUserCtrl::InsertGlobalGroups(LPCWSTR machine, HTREEITEM root) {
-    auto table = std::make_unique<NameTable>();
+    NameTable table;
     DWORD running = 0;
     for (;;) {
         fw::NetBuffer<NET_DISPLAY_GROUP> buffer;
@@ -64,18 +68,19 @@ int CUserCtrl::InsertGlobalGroups(LPCWSTR machine, HTREEITEM root) {
             sys().NetQueryDisplayInformation(machine, 3, running, 10, 10000, &returned, buffer.put_void());
         if (!netapi::Delivered(status) || !buffer || returned == 0) break;
         DWORD fits = netapi::TrustedCount(buffer, returned);
-        for (DWORD i = 0; i < fits && !table->Full(); ++i) table->Add(buffer.get()[i].grpi3_name);
+        for (DWORD i = 0; i < fits && !table.Full(); ++i) table.Add(buffer.get()[i].grpi3_name);
         running += returned;
         if (running > static_cast<DWORD>(kMaxGroups)) {
             running = kMaxGroups;
             break;
         }
     }
-    for (int i = 0; i < table->Count(); ++i) {
-        std::string name = netapi::Narrow((*table)[i], kNarrowName);
-        bool none = fw::EqualsNoCase(name, "None");
-        HTREEITEM item = Insert(none ? "Local Accounts" : name, none ? kLocalGroupImage : kGlobalGroupImage, root, TVI_SORT);
-        InsertGlobalGroupMembers(machine, (*table)[i], item);
+    for (int i = 0; i < table.Count(); ++i) {
+        const std::wstring& name = table[i];
+        bool none = fw::EqualsNoCase(name, std::wstring(L"None"));
+        HTREEITEM item = InsertNode(none ? L"Local Accounts" : name, none ? kLocalGroupImage : kGlobalGroupImage, root,
+                                    CUserNode::kGlobalGroup, name);
+        InsertGlobalGroupMembers(machine, name.c_str(), item);
     }
     return static_cast<int>(running);
 }
@@ -88,25 +93,26 @@ bool CUserCtrl::InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEIT
     }
     DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(buffer, read));
     for (DWORD i = 0; i < fits; ++i) {
-        Insert(netapi::Narrow(buffer.get()[i].grui1_name, kNarrowMember), kMemberImage, item, TVI_SORT);
+        const std::wstring name = netapi::Text(buffer.get()[i].grui1_name);
+        InsertNode(name, kMemberImage, item, CUserNode::kMember, name);
     }
     return true;
 }
 
 int CUserCtrl::InsertLocalGroups(LPCWSTR machine, HTREEITEM root) {
-    auto table = std::make_unique<NameTable>();
+    NameTable table;
     DWORD running = netapi::EnumerateBatches<LOCALGROUP_INFO_0, DWORD_PTR>(
         [&](fw::NetBuffer<LOCALGROUP_INFO_0>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
             return sys().NetLocalGroupEnum(machine, 0, buffer.put(), 512, &read, &total, &resume);
         },
         [&](const LOCALGROUP_INFO_0* entries, DWORD count) {
-            for (DWORD i = 0; i < count && !table->Full(); ++i) table->Add(entries[i].lgrpi0_name);
+            for (DWORD i = 0; i < count && !table.Full(); ++i) table.Add(entries[i].lgrpi0_name);
         },
         kMaxGroups);
     if (running > static_cast<DWORD>(kMaxGroups)) running = kMaxGroups;
-    for (int i = 0; i < table->Count(); ++i) {
-        HTREEITEM item = Insert(netapi::Narrow((*table)[i], kNarrowName), kLocalGroupImage, root, TVI_SORT);
-        InsertLocalGroupMembers(machine, (*table)[i], item);
+    for (int i = 0; i < table.Count(); ++i) {
+        HTREEITEM item = InsertNode(table[i], kLocalGroupImage, root, CUserNode::kLocalGroup, table[i]);
+        InsertLocalGroupMembers(machine, table[i].c_str(), item);
     }
     return static_cast<int>(running);
 }
@@ -122,11 +128,19 @@ bool CUserCtrl::InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITE
     DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(buffer, read));
     for (DWORD i = 0; i < fits; ++i) {
         const LOCALGROUP_MEMBERS_INFO_2& member = buffer.get()[i];
-        std::string name = netapi::Narrow(member.lgrmi2_domainandname, kNarrowMember);
+        const std::wstring text = netapi::Text(member.lgrmi2_domainandname);
+        // "DOMAIN\name": names hold no backslash, so the first one ends the domain.
+        size_t slash = text.find(L'\\');
+        std::wstring domain = slash == std::wstring::npos ? std::wstring() : text.substr(0, slash);
+        std::wstring name = slash == std::wstring::npos ? text : text.substr(slash + 1);
         switch (member.lgrmi2_sidusage) {
-        case SidTypeUnknown: Insert("Account Unknown", kUnknownImage, item, TVI_SORT); break;
-        case SidTypeDeletedAccount: Insert(name + "(Deleted account)", kMemberImage, item, TVI_SORT); break;
-        default: Insert(name, kMemberImage, item, TVI_SORT); break;
+        case SidTypeUnknown:
+            InsertNode(L"Account Unknown", kUnknownImage, item, CUserNode::kUnknownMember, name, domain);
+            break;
+        case SidTypeDeletedAccount:
+            InsertNode(text + L"(Deleted account)", kMemberImage, item, CUserNode::kDeletedMember, name, domain);
+            break;
+        default: InsertNode(text, kMemberImage, item, CUserNode::kMember, name, domain); break;
         }
     }
     return true;

@@ -1,28 +1,44 @@
 // The Users page: the current machine's global and local groups with their members.
 #pragma once
-#include "framework/controls.h"
+#include "framework/item_records.h"
 #include "pages/page_context.h"
 
 #include <string>
 
-class CUserCtrl : public fw::WithHandlers<CUserCtrl, fw::TreeCtrl> {
+// What a node of the Users page stands for, named as the machine named it: the commands for
+// the node pass these names, never the node's text.
+struct CUserNode : fw::CountedRecord<CUserNode> {
+    enum Kind { kRoot, kGlobalGroup, kLocalGroup, kMember, kDeletedMember, kUnknownMember };
+    Kind m_nKind = kRoot;
+    // A group's name; a member's account name (for a local group's member, what follows its
+    // domain).
+    std::wstring m_strName;
+    // A local group's member: its domain, as the machine gave it; empty for a name without one.
+    std::wstring m_strDomain;
+};
+
+class CUserCtrl : public fw::WithHandlers<CUserCtrl, fw::RecordTree> {
 public:
     static constexpr int kMaxGroups = 100;
-    static constexpr int kNameLength = 100;  // wide characters with the terminator
 
     explicit CUserCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::string& machine);
+    void LoadForMachine(const std::wstring& machine);
 
     int InsertGlobalGroups(LPCWSTR machine, HTREEITEM root);
     int InsertLocalGroups(LPCWSTR machine, HTREEITEM root);
     bool InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
     bool InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
 
+    // The record of a node; null for none.
+    const CUserNode* Node(HTREEITEM item) const { return item ? Record<const CUserNode>(item) : nullptr; }
+
     static fw::HandlerTable<CUserCtrl> Handlers();
 
 private:
+    HTREEITEM InsertNode(const std::wstring& text, int image, HTREEITEM parent, CUserNode::Kind kind,
+                         const std::wstring& name, const std::wstring& domain = std::wstring());
     LRESULT OnRClick(const NMHDR& nm);
     LRESULT OnKeyDown(const NMTVKEYDOWN& key);
     PageContext m_ctxPage;

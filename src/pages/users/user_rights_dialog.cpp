@@ -2,6 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "platform/machine_name.h"
 #include "pages/users/user_sheet.h"
@@ -14,15 +15,14 @@ namespace {
 constexpr NTSTATUS kNoMoreEntries = static_cast<NTSTATUS>(0x8000001AL);
 constexpr NTSTATUS kSomeNotMapped = static_cast<NTSTATUS>(0x00000107L);
 constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
-constexpr int kWideAccount = 260;
 
 // "DOMAIN\name" of a translated name, or "Account Unknown".
-std::string TranslatedText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
-    if (name.Use == SidTypeUnknown || name.Use == SidTypeInvalid) return "Account Unknown";
-    std::string account = LsaText(name.Name);
+std::wstring TranslatedText(const LSA_TRANSLATED_NAME& name, const LSA_REFERENCED_DOMAIN_LIST* domains) {
+    if (name.Use == SidTypeUnknown || name.Use == SidTypeInvalid) return L"Account Unknown";
+    std::wstring account = LsaText(name.Name);
     bool known = domains && name.DomainIndex >= 0 && static_cast<ULONG>(name.DomainIndex) < domains->Entries;
-    std::string domain = known ? LsaText(domains->Domains[name.DomainIndex].Name) : std::string();
-    return domain.empty() ? account : domain + "\\" + account;
+    std::wstring domain = known ? LsaText(domains->Domains[name.DomainIndex].Name) : std::wstring();
+    return domain.empty() ? account : domain + L"\\" + account;
 }
 
 // A lookup that named some or all of its SIDs.
@@ -41,20 +41,21 @@ std::vector<Holder> Missing(const std::vector<Holder>& from, const std::vector<H
 
 }  // namespace
 
-CUserRightsDlg::CUserRightsDlg(const std::string& machine, UniqueLsaPolicy policy)
+CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy)
     : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
-    ::SetWindowTextA(Handle(), ("User Rights Policies on " + netapi::ShownComputerName(m_strMachine)).c_str());
+    SetTitle(L"User Rights Policies on " + netapi::ShownComputerName(m_strMachine));
     m_vecRights = MachineRights(m_strMachine);
     HWND combo = Item(IDC_UR_RIGHT);
     for (size_t i = 0; i < m_vecRights.size(); ++i) {
         const CRightName& r = m_vecRights[i];
-        std::string text = r.m_strDisplay + " (" + fw::ToNarrow(r.m_strName.c_str(), kWideAccount) + ")";
-        LRESULT item = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        if (item >= 0) ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
+        std::wstring text = r.m_strDisplay + L" (" + r.m_strName + L")";
+        LRESULT item = ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (item >= 0) ::SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
     }
     ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    LimitField(Handle(), IDC_UR_ACCOUNT, kQualifiedNameLimit);
     ShowHolders();
     return true;
 }
@@ -66,12 +67,12 @@ size_t CUserRightsDlg::CurrentRight() const {
     return index >= 0 && static_cast<size_t>(index) < m_vecRights.size() ? static_cast<size_t>(index) : 0;
 }
 
-std::string CUserRightsDlg::AccountText(PSID sid) {
+std::wstring CUserRightsDlg::AccountText(PSID sid) {
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_NAME nameData = nullptr;
     NTSTATUS status = sys().LsaLookupSids(m_hPolicy.get(), 1, &sid, &domainData, &nameData);
     UniqueLsaBuffer domains(domainData), names(nameData);
-    return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::string();
+    return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::wstring();
 }
 
 std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstring& right) {
@@ -83,7 +84,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     UniqueLsaBuffer accounts(data);
     if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
-        ShowAccountError("Unable to read who holds " + ItemText(IDC_UR_RIGHT) + " on " +
+        ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -92,7 +93,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     for (ULONG i = 0; i < count; ++i) {
         if (!entries[i].Sid || !::IsValidSid(entries[i].Sid)) continue;
         const BYTE* bytes = static_cast<const BYTE*>(entries[i].Sid);
-        holders.push_back({std::vector<BYTE>(bytes, bytes + ::GetLengthSid(entries[i].Sid)), "Account Unknown"});
+        holders.push_back({std::vector<BYTE>(bytes, bytes + ::GetLengthSid(entries[i].Sid)), L"Account Unknown"});
     }
     if (holders.empty()) return holders;
     std::vector<PSID> sids;
@@ -102,7 +103,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
     UniqueLsaBuffer domains(domainData), names(nameData);
     if (!Translated(status) || !names) {
-        ShowAccountError("Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + " on " +
+        ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -123,27 +124,25 @@ CUserRightsDlg::CHolders& CUserRightsDlg::Current() {
 
 void CUserRightsDlg::ShowHolders() {
     HWND list = Item(IDC_UR_HOLDERS);
-    ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     if (m_vecRights.empty()) return;
     const std::vector<CHolder>& now = Current().m_now;
     for (size_t i = 0; i < now.size(); ++i) {
-        LRESULT row = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(now[i].m_strText.c_str()));
+        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(now[i].m_strText.c_str()));
         ::SendMessageA(list, LB_SETITEMDATA, row, static_cast<LPARAM>(i));
     }
 }
 
 void CUserRightsDlg::OnAdd() {
-    const std::string account = ItemText(IDC_UR_ACCOUNT);
+    const std::wstring account = ItemText(IDC_UR_ACCOUNT);
     if (account.empty()) {
         fw::AppMessageBox("Account: enter the name of the account to grant the right to.", MB_OK);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
     if (m_vecRights.empty()) return;
-    wchar_t wide[kWideAccount];
-    fw::ToWide(account, wide, kWideAccount);
-    std::wstring accountName = wide;
-    LSA_UNICODE_STRING name = LsaView(accountName);
+    if (!FieldFits(Handle(), IDC_UR_ACCOUNT, "account name", kQualifiedNameLimit)) return;
+    LSA_UNICODE_STRING name = LsaView(account);
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_SID2 sidData = nullptr;
     NTSTATUS status = sys().LsaLookupNames2(m_hPolicy.get(), 0, 1, &name, &domainData, &sidData);
@@ -154,15 +153,15 @@ void CUserRightsDlg::OnAdd() {
     if (status != 0) {
         // A name the machine does not know is the Account field's.
         DWORD error = LsaError(status);
-        fw::AppMessageBox("Unable to grant " + ItemText(IDC_UR_RIGHT) + " to " + account + " on " +
-                              netapi::ShownComputerName(m_strMachine) + ":\n" + AccountErrorText(error) +
-                              (error == ERROR_NONE_MAPPED ? "\nCheck the name in the Account field." : ""),
+        fw::AppMessageBox(L"Unable to grant " + ItemText(IDC_UR_RIGHT) + L" to " + account + L" on " +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(error)) +
+                              (error == ERROR_NONE_MAPPED ? L"\nCheck the name in the Account field." : L""),
                           MB_OK | MB_ICONSTOP);
         ::SetFocus(Item(IDC_UR_ACCOUNT));
         return;
     }
     const BYTE* bytes = static_cast<const BYTE*>(sidData[0].Sid);
-    CHolder added{std::vector<BYTE>(bytes, bytes + ::GetLengthSid(sidData[0].Sid)), std::string()};
+    CHolder added{std::vector<BYTE>(bytes, bytes + ::GetLengthSid(sidData[0].Sid)), std::wstring()};
     added.m_strText = AccountText(sidData[0].Sid);
     if (added.m_strText.empty()) added.m_strText = account;
     std::vector<CHolder>& now = Current().m_now;
@@ -203,23 +202,23 @@ bool CUserRightsDlg::Write() {
     // Granting a right may make an account object of the policy; taking one needs only the lookup right.
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
-        ShowAccountError("Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
+        ShowAccountError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
         return false;
     }
-    std::vector<std::string> failures;
+    std::vector<std::wstring> failures;
     for (auto& [right, holders] : m_mapHolders) {
         const CRightName& name = m_vecRights[right];
         LSA_UNICODE_STRING rightName = LsaView(name.m_strName);
         for (CHolder& h : Missing(holders.m_now, holders.m_read)) {
             if (DWORD error = LsaError(sys().LsaAddAccountRights(policy.get(), h.m_sid.data(), &rightName, 1))) {
-                failures.push_back("Granting " + name.m_strDisplay + " to " + h.m_strText + ": " + AccountErrorText(error));
+                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
             } else {
                 holders.m_read.push_back(h);
             }
         }
         for (CHolder& h : Missing(holders.m_read, holders.m_now)) {
             if (DWORD error = LsaError(sys().LsaRemoveAccountRights(policy.get(), h.m_sid.data(), FALSE, &rightName, 1))) {
-                failures.push_back("Taking " + name.m_strDisplay + " from " + h.m_strText + ": " + AccountErrorText(error));
+                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
             } else {
                 holders.m_read.erase(std::remove_if(holders.m_read.begin(), holders.m_read.end(),
                                                     [&](const CHolder& r) { return r.m_sid == h.m_sid; }),
@@ -228,7 +227,7 @@ bool CUserRightsDlg::Write() {
         }
     }
     UpdateApply();
-    return ReportFailures("Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), failures);
+    return ReportFailures(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), failures);
 }
 
 void CUserRightsDlg::OnOK() {
@@ -265,10 +264,10 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
     return rows;
 }
 
-void ShowUserRights(HWND owner, const std::string& machine) {
+void ShowUserRights(HWND owner, const std::wstring& machine) {
     UniqueLsaPolicy policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        ShowAccountError("Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
+        ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;
     }
     CUserRightsDlg dialog(machine, std::move(policy));

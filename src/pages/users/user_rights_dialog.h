@@ -16,7 +16,7 @@
 class CUserRightsDlg : public fw::WithHandlers<CUserRightsDlg, fw::Dialog> {
 public:
     // `policy`: opened with the rights to look up names and to view the local policy.
-    CUserRightsDlg(const std::string& machine, UniqueLsaPolicy policy);
+    CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy);
 
     static fw::HandlerTable<CUserRightsDlg> Handlers();
 
@@ -28,7 +28,7 @@ private:
     // An account as the list shows it.
     struct CHolder {
         std::vector<BYTE> m_sid;
-        std::string m_strText;
+        std::wstring m_strText;
     };
     // The holders of a right: as the machine has them, and as they stand with the user's changes.
     struct CHolders {
@@ -40,7 +40,7 @@ private:
     CHolders& Current();
     std::vector<CHolder> ReadHolders(const std::wstring& right);
     // The text of an account's SID as the machine names it ("DOMAIN\name").
-    std::string AccountText(PSID sid);
+    std::wstring AccountText(PSID sid);
     void ShowHolders();
     void OnAdd();
     void OnRemove();
@@ -56,11 +56,11 @@ private:
     // The index into m_vecRights of the chosen right.
     size_t CurrentRight() const;
 
-    std::string m_strMachine;
+    std::wstring m_strMachine;
     UniqueLsaPolicy m_hPolicy;
     std::vector<CRightName> m_vecRights;
     std::map<size_t, CHolders> m_mapHolders;  // by the right's index, once it was chosen
 };
 
 // Command 32828: opens the machine's policy and shows the dialog, or the machine's error.
-void ShowUserRights(HWND owner, const std::string& machine);
+void ShowUserRights(HWND owner, const std::wstring& machine);

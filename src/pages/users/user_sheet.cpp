@@ -3,6 +3,7 @@
 #include "framework/fields.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
+#include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_flags.h"
 #include "platform/machine_name.h"
@@ -13,8 +14,8 @@ namespace {
 
 // The sheet's result for a page whose changes to `account` were not all written: it stays open
 // on that page.
-LRESULT Outcome(const std::string& account, const std::string& machine, const std::vector<std::string>& failures) {
-    const std::string failed = "Unable to apply the changes to " + account + " on " + netapi::ShownComputerName(machine);
+LRESULT Outcome(const std::wstring& account, const std::wstring& machine, const std::vector<std::wstring>& failures) {
+    const std::wstring failed = L"Unable to apply the changes to " + account + L" on " + netapi::ShownComputerName(machine);
     return ReportFailures(failed, failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
 }
 
@@ -34,50 +35,53 @@ void Moved(const fw::PropertyPage& page, bool changed) {
     else sys().MessageBeep(MB_OK);
 }
 
-NET_API_STATUS SetUserText(const std::string& machine, const std::string& user, DWORD level, const std::string& text) {
-    WideAccountText server(machine), name(user), value(text);
+NET_API_STATUS SetUserText(const std::wstring& machine, const std::wstring& user, DWORD level, const std::wstring& text) {
     DWORD parmErr = 0;
-    LPWSTR field = value.get();  // USER_INFO_1007 and USER_INFO_1011 are one string each
-    return sys().NetUserSetInfo(server.c_str(), name.c_str(), level, reinterpret_cast<LPBYTE>(&field), &parmErr);
+    LPWSTR field = netapi::Arg(text);  // USER_INFO_1007 and USER_INFO_1011 are one string each
+    return sys().NetUserSetInfo(machine.c_str(), user.c_str(), level, reinterpret_cast<LPBYTE>(&field), &parmErr);
 }
 
-NET_API_STATUS SetUserFlags(const std::string& machine, const std::string& user, DWORD flags) {
-    WideAccountText server(machine), name(user);
+NET_API_STATUS SetUserFlags(const std::wstring& machine, const std::wstring& user, DWORD flags) {
     USER_INFO_1008 info{flags};
     DWORD parmErr = 0;
-    return sys().NetUserSetInfo(server.c_str(), name.c_str(), 1008, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    return sys().NetUserSetInfo(machine.c_str(), user.c_str(), 1008, reinterpret_cast<LPBYTE>(&info), &parmErr);
 }
 
-NET_API_STATUS SetGroupComment(const std::string& machine, const CUserTarget& group, const std::string& text) {
-    WideAccountText server(machine), name(group.m_strName), value(text);
+NET_API_STATUS SetGroupComment(const std::wstring& machine, const CUserTarget& group, const std::wstring& text) {
     DWORD parmErr = 0;
-    LPWSTR field = value.get();  // GROUP_INFO_1002 and LOCALGROUP_INFO_1002 are one string each
+    LPWSTR field = netapi::Arg(text);  // GROUP_INFO_1002 and LOCALGROUP_INFO_1002 are one string each
+    const wchar_t* name = group.m_strName.c_str();
     if (group.m_nKind == CUserTarget::kGlobalGroup) {
-        return sys().NetGroupSetInfo(server.c_str(), name.c_str(), 1002, reinterpret_cast<LPBYTE>(&field), &parmErr);
+        return sys().NetGroupSetInfo(machine.c_str(), name, 1002, reinterpret_cast<LPBYTE>(&field), &parmErr);
     }
-    return sys().NetLocalGroupSetInfo(server.c_str(), name.c_str(), 1002, reinterpret_cast<LPBYTE>(&field), &parmErr);
+    return sys().NetLocalGroupSetInfo(machine.c_str(), name, 1002, reinterpret_cast<LPBYTE>(&field), &parmErr);
+}
+
+// "<what>: <the system's text>", as a failure is listed.
+std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
+    return what + L": " + fw::Widen(AccountErrorText(status));
 }
 
 }  // namespace
 
-bool ReportFailures(const std::string& failed, const std::vector<std::string>& failures) {
+bool ReportFailures(const std::wstring& failed, const std::vector<std::wstring>& failures) {
     if (failures.empty()) return true;
-    std::string report = failed + ":\n";
-    for (const std::string& failure : failures) report += "\n" + failure;
+    std::wstring report = failed + L":\n";
+    for (const std::wstring& failure : failures) report += L"\n" + failure;
     fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     return false;
 }
 
 // The user's sheet.
 
-CUserSheet::CUserSheet(const std::string& machine, const std::string& user, HWND parent)
-    : fw::PropertySheet(user + " Properties", parent, 0), m_strMachine(machine), m_strUser(user) {
+CUserSheet::CUserSheet(const std::wstring& machine, const std::wstring& user, HWND parent)
+    : fw::PropertySheet(user + L" Properties", parent, 0), m_strMachine(machine), m_strUser(user) {
     AddPage(m_pageGeneral);
     AddPage(m_pageMemberOf);
     AddPage(m_pageAccount);
 }
 
-const CGroupChoice* CUserSheet::GroupShownAs(const std::string& shown) const {
+const CGroupChoice* CUserSheet::GroupShownAs(const std::wstring& shown) const {
     for (const CGroupChoice& g : m_groups) {
         if (g.m_strShown == shown) return &g;
     }
@@ -94,6 +98,8 @@ bool CUserGeneralPage::OnInitDialog() {
     SetItemText(IDC_NU_DESCRIPTION, info.m_strComment);
     // A full name the machine did not tell is not overwritten.
     fw::EnableField(Item(IDC_NU_FULL_NAME), info.m_bFullName);
+    LimitField(Handle(), IDC_NU_FULL_NAME, kCommentLimit);
+    LimitField(Handle(), IDC_NU_DESCRIPTION, kCommentLimit);
     for (const CFlagBox& box : kUserFlagBoxes) {
         ::CheckDlgButton(Handle(), box.m_nId, (info.m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
@@ -119,22 +125,27 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
         ::SetFocus(Item(clashBox));
         return PSNRET_INVALID_NOCHANGEPAGE;
     }
-    std::vector<std::string> failures;
-    auto write = [&](NET_API_STATUS status, const char* what) {
+    // A text longer than the machine takes is refused before anything is written.
+    if (!FieldFits(Handle(), IDC_NU_FULL_NAME, "full name", kCommentLimit) ||
+        !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit)) {
+        return PSNRET_INVALID_NOCHANGEPAGE;
+    }
+    std::vector<std::wstring> failures;
+    auto write = [&](NET_API_STATUS status, const wchar_t* what) {
         if (status == NERR_Success) sheet.m_bChanged = true;
-        else failures.push_back(std::string(what) + ": " + AccountErrorText(status));
+        else failures.push_back(Failure(what, status));
         return status == NERR_Success;
     };
-    const std::string fullName = ItemText(IDC_NU_FULL_NAME), comment = ItemText(IDC_NU_DESCRIPTION);
+    const std::wstring fullName = ItemText(IDC_NU_FULL_NAME), comment = ItemText(IDC_NU_DESCRIPTION);
     if (info.m_bFullName && fullName != info.m_strFullName &&
-        write(SetUserText(sheet.m_strMachine, sheet.m_strUser, 1011, fullName), "Setting the full name")) {
+        write(SetUserText(sheet.m_strMachine, sheet.m_strUser, 1011, fullName), L"Setting the full name")) {
         info.m_strFullName = fullName;
     }
     if (comment != info.m_strComment &&
-        write(SetUserText(sheet.m_strMachine, sheet.m_strUser, 1007, comment), "Setting the description")) {
+        write(SetUserText(sheet.m_strMachine, sheet.m_strUser, 1007, comment), L"Setting the description")) {
         info.m_strComment = comment;
     }
-    if (flags != info.m_nFlags && write(SetUserFlags(sheet.m_strMachine, sheet.m_strUser, flags), "Setting the account options")) {
+    if (flags != info.m_nFlags && write(SetUserFlags(sheet.m_strMachine, sheet.m_strUser, flags), L"Setting the account options")) {
         info.m_nFlags = flags;
         ::EnableWindow(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
     }
@@ -155,7 +166,7 @@ CUserMemberOfPage::CUserMemberOfPage() : WithHandlers(IDD_USER_MEMBER_OF) {}
 CUserSheet& CUserMemberOfPage::Owner() const { return *static_cast<CUserSheet*>(Sheet()); }
 
 bool CUserMemberOfPage::OnInitDialog() {
-    std::vector<std::string> offered;
+    std::vector<std::wstring> offered;
     for (const CGroupChoice& g : Owner().m_groups) offered.push_back(g.m_strShown);
     m_wndGroups.Attach(Item(IDC_UP_GROUPS), Item(IDC_UP_ADD_CHOICES), Owner().m_memberOf, offered);
     return true;
@@ -163,19 +174,19 @@ bool CUserMemberOfPage::OnInitDialog() {
 
 LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
     CUserSheet& sheet = Owner();
-    std::vector<std::string> failures;
-    for (const std::string& shown : m_wndGroups.Added()) {
+    std::vector<std::wstring> failures;
+    for (const std::wstring& shown : m_wndGroups.Added()) {
         const CGroupChoice* g = sheet.GroupShownAs(shown);
         if (!g) continue;
         NET_API_STATUS status = AddGroupMember(sheet.m_strMachine, g->m_nKind, g->m_strName, sheet.m_strUser);
-        if (status != NERR_Success) failures.push_back("Adding to the group " + shown + ": " + AccountErrorText(status));
+        if (status != NERR_Success) failures.push_back(Failure(L"Adding to the group " + shown, status));
         else m_wndGroups.Written(shown, true), sheet.m_bChanged = true;
     }
-    for (const std::string& shown : m_wndGroups.Removed()) {
+    for (const std::wstring& shown : m_wndGroups.Removed()) {
         const CGroupChoice* g = sheet.GroupShownAs(shown);
         if (!g) continue;
         NET_API_STATUS status = RemoveGroupMember(sheet.m_strMachine, g->m_nKind, g->m_strName, sheet.m_strUser);
-        if (status != NERR_Success) failures.push_back("Removing from the group " + shown + ": " + AccountErrorText(status));
+        if (status != NERR_Success) failures.push_back(Failure(L"Removing from the group " + shown, status));
         else m_wndGroups.Written(shown, false), sheet.m_bChanged = true;
     }
     return Outcome(sheet.m_strUser, sheet.m_strMachine, failures);
@@ -207,8 +218,8 @@ bool CUserAccountPage::OnInitDialog() {
 
 // The group's sheet.
 
-CGroupSheet::CGroupSheet(const std::string& machine, const CUserTarget& group, HWND parent)
-    : fw::PropertySheet(group.m_strGroup + " Properties", parent, 0), m_strMachine(machine), m_group(group) {
+CGroupSheet::CGroupSheet(const std::wstring& machine, const CUserTarget& group, HWND parent)
+    : fw::PropertySheet(group.m_strGroup + L" Properties", parent, 0), m_strMachine(machine), m_group(group) {
     AddPage(m_pageGeneral);
 }
 
@@ -219,28 +230,30 @@ bool CGroupGeneralPage::OnInitDialog() {
     CGroupSheet& sheet = Owner();
     SetItemText(IDC_GP_NAME, sheet.m_group.m_strGroup);
     SetItemText(IDC_GP_DESCRIPTION, sheet.m_strComment);
+    LimitField(Handle(), IDC_GP_DESCRIPTION, kCommentLimit);
     m_wndMembers.Attach(Item(IDC_GP_MEMBERS), Item(IDC_GP_ADD_CHOICES), sheet.m_members, sheet.m_users);
     return true;
 }
 
 LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
     CGroupSheet& sheet = Owner();
-    std::vector<std::string> failures;
-    const std::string comment = ItemText(IDC_GP_DESCRIPTION);
+    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return PSNRET_INVALID_NOCHANGEPAGE;
+    std::vector<std::wstring> failures;
+    const std::wstring comment = ItemText(IDC_GP_DESCRIPTION);
     if (comment != sheet.m_strComment) {
         NET_API_STATUS status = SetGroupComment(sheet.m_strMachine, sheet.m_group, comment);
-        if (status != NERR_Success) failures.push_back("Setting the description: " + AccountErrorText(status));
+        if (status != NERR_Success) failures.push_back(Failure(L"Setting the description", status));
         else sheet.m_strComment = comment, sheet.m_bChanged = true;
     }
     const CUserTarget& g = sheet.m_group;
-    for (const std::string& member : m_wndMembers.Added()) {
+    for (const std::wstring& member : m_wndMembers.Added()) {
         NET_API_STATUS status = AddGroupMember(sheet.m_strMachine, g.m_nKind, g.m_strName, member);
-        if (status != NERR_Success) failures.push_back("Adding " + member + ": " + AccountErrorText(status));
+        if (status != NERR_Success) failures.push_back(Failure(L"Adding " + member, status));
         else m_wndMembers.Written(member, true), sheet.m_bChanged = true;
     }
-    for (const std::string& member : m_wndMembers.Removed()) {
+    for (const std::wstring& member : m_wndMembers.Removed()) {
         NET_API_STATUS status = RemoveGroupMember(sheet.m_strMachine, g.m_nKind, g.m_strName, member);
-        if (status != NERR_Success) failures.push_back("Removing " + member + ": " + AccountErrorText(status));
+        if (status != NERR_Success) failures.push_back(Failure(L"Removing " + member, status));
         else m_wndMembers.Written(member, false), sheet.m_bChanged = true;
     }
     return Outcome(sheet.m_group.m_strName, sheet.m_strMachine, failures);

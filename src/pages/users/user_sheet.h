@@ -57,19 +57,19 @@ private:
 
 class CUserSheet : public fw::PropertySheet {
 public:
-    CUserSheet(const std::string& machine, const std::string& user, HWND parent);
+    CUserSheet(const std::wstring& machine, const std::wstring& user, HWND parent);
 
-    std::string m_strMachine;
-    std::string m_strUser;
+    std::wstring m_strMachine;
+    std::wstring m_strUser;  // as the machine named it
     CUserInfo m_info;                      // as the machine has it, after what was written
     std::vector<CGroupChoice> m_groups;    // the machine's groups, as the page shows them
-    std::vector<std::string> m_memberOf;   // shown names of the groups the user is in
+    std::vector<std::wstring> m_memberOf;  // shown names of the groups the user is in
     bool m_bChanged = false;               // something reached the machine
     CUserGeneralPage m_pageGeneral;
     CUserMemberOfPage m_pageMemberOf;
     CUserAccountPage m_pageAccount;
 
-    const CGroupChoice* GroupShownAs(const std::string& shown) const;
+    const CGroupChoice* GroupShownAs(const std::wstring& shown) const;
 };
 
 class CGroupSheet;
@@ -94,17 +94,17 @@ private:
 
 class CGroupSheet : public fw::PropertySheet {
 public:
-    CGroupSheet(const std::string& machine, const CUserTarget& group, HWND parent);
+    CGroupSheet(const std::wstring& machine, const CUserTarget& group, HWND parent);
 
-    std::string m_strMachine;
+    std::wstring m_strMachine;
     CUserTarget m_group;
-    std::string m_strComment;              // as the machine has it
-    std::vector<std::string> m_members;    // as the page shows them
-    std::vector<std::string> m_users;      // the machine's users, to add
+    std::wstring m_strComment;              // as the machine has it
+    std::vector<std::wstring> m_members;    // as the page shows them
+    std::vector<std::wstring> m_users;      // the machine's users, to add
     bool m_bChanged = false;
     CGroupGeneralPage m_pageGeneral;
 };
 
 // Shows the report of the changes that failed, each named, under what failed and where
 // ("Unable to apply the changes to jsmith on ALPHA"); true when there were none.
-bool ReportFailures(const std::string& failed, const std::vector<std::string>& failures);
+bool ReportFailures(const std::wstring& failed, const std::vector<std::wstring>& failures);

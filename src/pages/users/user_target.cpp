@@ -4,46 +4,26 @@
 #include "pages/users/lsa_policy.h"
 #include "platform/machine_name.h"
 
-namespace {
-
-constexpr char kNoneShownAs[] = "Local Accounts";
-constexpr char kDeleted[] = "(Deleted account)";
-
-}  // namespace
-
 int NodeImage(const CUserCtrl& page, HTREEITEM item) {
-    TVITEMA tvi{};
+    TVITEMW tvi{};
     tvi.mask = TVIF_IMAGE;
     tvi.hItem = item;
-    page.Send(TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tvi));
+    page.Send(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tvi));
     return tvi.iImage;
 }
 
-CUserTarget::Kind GroupNodeKind(const CUserCtrl& tree, HTREEITEM item, std::string& name) {
-    name = tree.Text(item);
-    int image = NodeImage(tree, item);
-    if (image == kUserGlobalGroupImage) return CUserTarget::kGlobalGroup;
-    if (image != kUserLocalGroupImage) return CUserTarget::kNone;
-    // The machine's global group "None" is shown as "Local Accounts".
-    if (name == kNoneShownAs) {
-        name = "None";
-        return CUserTarget::kGlobalGroup;
-    }
-    return CUserTarget::kLocalGroup;
+CUserTarget::Kind GroupNodeKind(const CUserCtrl& tree, HTREEITEM item, std::wstring& name) {
+    const CUserNode* node = tree.Node(item);
+    name = node ? node->m_strName : std::wstring();
+    if (!node) return CUserTarget::kNone;
+    // The machine's global group "None" is shown as "Local Accounts": the record keeps its name.
+    if (node->m_nKind == CUserNode::kGlobalGroup) return CUserTarget::kGlobalGroup;
+    return node->m_nKind == CUserNode::kLocalGroup ? CUserTarget::kLocalGroup : CUserTarget::kNone;
 }
 
 namespace {
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Whether a local group's member node stands for an account: not deleted, not unknown.
-bool IsAccount(const CUserCtrl& page, HTREEITEM item, const std::string& text) {
-    return NodeImage(page, item) != kUserUnknownImage && !EndsWith(text, kDeleted);
-}
-
-HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::string& text) {
+HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::wstring& text) {
     for (HTREEITEM item = tree.Child(parent); item; item = tree.Sibling(item)) {
         if (tree.TextEquals(item, text)) return item;
     }
@@ -52,9 +32,9 @@ HTREEITEM ChildWithText(const fw::TreeCtrl& tree, HTREEITEM parent, const std::s
 
 }  // namespace
 
-std::string ComputerOf(const std::string& machine) { return netapi::ShownComputerName(machine); }
+std::wstring ComputerOf(const std::wstring& machine) { return netapi::ShownComputerName(machine); }
 
-CAccountDomain::CAccountDomain(const std::string& machine) : m_strMachine(machine), m_strComputer(ComputerOf(machine)) {}
+CAccountDomain::CAccountDomain(const std::wstring& machine) : m_strMachine(machine), m_strComputer(ComputerOf(machine)) {}
 
 void CAccountDomain::Read() const {
     if (m_bRead) return;
@@ -63,7 +43,7 @@ void CAccountDomain::Read() const {
     if (m_nError) m_strDomain.clear();
 }
 
-bool CAccountDomain::Owns(const std::string& domain) const {
+bool CAccountDomain::Owns(const std::wstring& domain) const {
     // The name the machine was reached by is its account domain on every machine but a domain
     // controller; a controller's, or a machine reached by its address, needs the machine's word.
     if (fw::EqualsNoCase(domain, m_strComputer)) return true;
@@ -71,13 +51,18 @@ bool CAccountDomain::Owns(const std::string& domain) const {
     return !m_strDomain.empty() && fw::EqualsNoCase(domain, m_strDomain);
 }
 
-std::string CAccountDomain::OwnAccount(const std::string& member) const {
-    size_t slash = member.rfind('\\');
-    if (slash == std::string::npos) return member;
-    return Owns(member.substr(0, slash)) ? member.substr(slash + 1) : std::string();
+std::wstring CAccountDomain::OwnAccount(const CUserNode& member) const {
+    if (member.m_strDomain.empty()) return member.m_strName;
+    return Owns(member.m_strDomain) ? member.m_strName : std::wstring();
 }
 
-std::string CAccountDomain::Name() const {
+std::wstring CAccountDomain::OwnAccount(const std::wstring& qualified) const {
+    size_t slash = qualified.rfind(L'\\');
+    if (slash == std::wstring::npos) return qualified;
+    return Owns(qualified.substr(0, slash)) ? qualified.substr(slash + 1) : std::wstring();
+}
+
+std::wstring CAccountDomain::Name() const {
     Read();
     return m_strDomain.empty() ? m_strComputer : m_strDomain;
 }
@@ -103,21 +88,21 @@ CUserTarget SelectedTarget(const CUserCtrl& page, const CAccountDomain& domain) 
     CUserTarget target = SelectedGroup(page);
     HTREEITEM item = page.Selection();
     if (target.m_nGroupKind == CUserTarget::kNone || target.IsGroup()) return target;
-    std::string member = page.Text(item);
+    const CUserNode* member = page.Node(item);
+    if (!member || member->m_nKind != CUserNode::kMember) return target;
     if (target.m_nGroupKind == CUserTarget::kGlobalGroup) {
         target.m_nKind = CUserTarget::kUser;
-        target.m_strName = member;
+        target.m_strName = member->m_strName;
         return target;
     }
-    if (!IsAccount(page, item, member)) return target;
-    std::string account = domain.OwnAccount(member);
+    std::wstring account = domain.OwnAccount(*member);
     if (account.empty()) return target;
     target.m_nKind = CUserTarget::kUser;
     target.m_strName = account;
     return target;
 }
 
-void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member) {
+void SelectNode(const CUserCtrl& page, const std::wstring& group, const std::wstring& member) {
     HTREEITEM node = group.empty() ? page.Root() : ChildWithText(page, page.Root(), group);
     if (node && !member.empty()) {
         HTREEITEM child = ChildWithText(page, node, member);

@@ -1,5 +1,6 @@
 // What a command of the Users page acts on: the selected group, or the selected member when
-// it is a user account of the machine; and the node to select again after the page reloads.
+// it is a user account of the machine, named as the machine named them; and the node to
+// select again after the page reloads.
 #pragma once
 #include "pages/users/user_ctrl.h"
 
@@ -12,10 +13,10 @@ enum CUserImage { kUserMemberImage = 6, kUserLocalGroupImage = 7, kUserGlobalGro
 struct CUserTarget {
     enum Kind { kNone, kUser, kGlobalGroup, kLocalGroup };
     Kind m_nKind = kNone;
-    std::string m_strName;   // the account's name as the machine knows it
-    std::string m_strGroup;  // the group node's text: the group itself, or the member's group
+    std::wstring m_strName;   // the account's name as the machine knows it
+    std::wstring m_strGroup;  // the group node's text: the group itself, or the member's group
     Kind m_nGroupKind = kNone;
-    std::string m_strGroupName;  // the machine's name of that group
+    std::wstring m_strGroupName;  // the machine's name of that group
 
     bool IsGroup() const { return m_nKind == kGlobalGroup || m_nKind == kLocalGroup; }
 };
@@ -26,25 +27,28 @@ struct CUserTarget {
 class CAccountDomain {
 public:
     // `machine` as the calls take it ("\\NAME", empty for the local computer).
-    explicit CAccountDomain(const std::string& machine);
+    explicit CAccountDomain(const std::wstring& machine);
 
     // Whether a member's domain is the machine's own.
-    bool Owns(const std::string& domain) const;
+    bool Owns(const std::wstring& domain) const;
     // The account name of a domain-qualified member of this machine; empty for another domain's.
-    std::string OwnAccount(const std::string& member) const;
+    // (a member node of a local group, by the domain the machine gave with it).
+    std::wstring OwnAccount(const CUserNode& member) const;
+    // The same of a member named "DOMAIN\\name" (or by its name alone), as the machine gave it.
+    std::wstring OwnAccount(const std::wstring& qualified) const;
     // The domain the machine gives its new accounts: its account domain, or the computer's name
     // when that cannot be read.
-    std::string Name() const;
+    std::wstring Name() const;
     // The error met reading the account domain; 0 when it was read or not needed.
     DWORD Error() const { return m_nError; }
 
 private:
     void Read() const;
 
-    std::string m_strMachine;
-    std::string m_strComputer;
+    std::wstring m_strMachine;
+    std::wstring m_strComputer;
     mutable bool m_bRead = false;
-    mutable std::string m_strDomain;
+    mutable std::wstring m_strDomain;
     mutable DWORD m_nError = 0;
 };
 
@@ -56,14 +60,14 @@ CUserTarget SelectedGroup(const CUserCtrl& page);
 CUserTarget SelectedTarget(const CUserCtrl& page, const CAccountDomain& domain);
 
 // The kind of a group node under the root and, in `name`, the machine's name of the group.
-CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::string& name);
+CUserTarget::Kind GroupNodeKind(const CUserCtrl& page, HTREEITEM item, std::wstring& name);
 
 // The image a node shows.
 int NodeImage(const CUserCtrl& page, HTREEITEM item);
 
 // After a reload: selects the group node with the text `group` and, when `member` is given,
 // its member with that text; the root for no group. What no longer exists is left unselected.
-void SelectNode(const CUserCtrl& page, const std::string& group, const std::string& member = std::string());
+void SelectNode(const CUserCtrl& page, const std::wstring& group, const std::wstring& member = std::wstring());
 
 // The machine's name without backslashes; the local computer's for the empty name.
-std::string ComputerOf(const std::string& machine);
+std::wstring ComputerOf(const std::wstring& machine);

@@ -1,6 +1,6 @@
-// A machine's management service (on Windows: WMI), seen through a narrow interface of our
+// A machine's management service (on Windows: WMI), seen through a small interface of our
 // own: connect to a namespace of a machine, run a method of a class on an object, read a
-// property of an object. The seam hands it out (Platform::ConnectManagement); by default it
+// property of an object. Texts are wide, as the service keeps them. The seam hands it out (Platform::ConnectManagement); by default it
 // speaks COM to WMI (wmi_management.cpp), the simulated network answers it in tests.
 #pragma once
 #include "platform/seam/released.h"
@@ -14,10 +14,10 @@
 namespace platform {
 
 // A value of a method's parameters or of a property: nothing (null), a text or a number.
-using ManagementValue = std::variant<std::monostate, std::string, uint32_t>;
+using ManagementValue = std::variant<std::monostate, std::wstring, uint32_t>;
 
 struct NamedValue {
-    std::string name;
+    std::wstring name;
     ManagementValue value;
 };
 using NamedValues = std::vector<NamedValue>;
@@ -36,10 +36,10 @@ public:
     // class, "Win32_Process.Handle=\"42\"" for an instance) with the in-parameters `in`.
     // `out` names the result values to read and receives them (null when absent).
     // S_OK when the method ran; its own result is one of the values.
-    virtual HRESULT ExecMethod(const std::string& objectPath, const std::string& method, const NamedValues& in,
+    virtual HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                                NamedValues& out) = 0;
     // Reads one property of the object at `objectPath`.
-    virtual HRESULT GetProperty(const std::string& objectPath, const std::string& property,
+    virtual HRESULT GetProperty(const std::wstring& objectPath, const std::wstring& property,
                                 ManagementValue& value) = 0;
     // Ends the connection and frees the object.
     virtual void Release() = 0;
@@ -52,6 +52,6 @@ protected:
 using ManagementConnection = Released<ManagementService>;
 
 // The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2").
-HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service);
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service);
 
 }  // namespace platform

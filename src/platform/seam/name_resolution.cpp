@@ -12,15 +12,15 @@ namespace {
 struct Shared {
     LONG nRefs = 2;  // the worker and the resolution
     HANDLE hEnded = nullptr;
-    std::string strNode;
-    ADDRINFOA hints{};
+    std::wstring strNode;
+    ADDRINFOW hints{};
     int nError = WSAEINPROGRESS;
-    PADDRINFOA pList = nullptr;
+    PADDRINFOW pList = nullptr;
 };
 
 void Drop(Shared* shared) {
     if (::InterlockedDecrement(&shared->nRefs) != 0) return;
-    if (shared->pList) ::freeaddrinfo(shared->pList);
+    if (shared->pList) ::FreeAddrInfoW(shared->pList);
     ::CloseHandle(shared->hEnded);
     delete shared;
 }
@@ -30,7 +30,7 @@ DWORD WINAPI Resolve(void* parameter) {
     WSADATA data;
     int error = ::WSAStartup(MAKEWORD(2, 2), &data);
     if (error == 0) {
-        error = ::getaddrinfo(shared->strNode.c_str(), nullptr, &shared->hints, &shared->pList);
+        error = ::GetAddrInfoW(shared->strNode.c_str(), nullptr, &shared->hints, &shared->pList);
         ::WSACleanup();
     }
     shared->nError = error;
@@ -47,7 +47,7 @@ public:
         return ::MsgWaitForMultipleObjects(1, &m_pShared->hEnded, FALSE, milliseconds, QS_PAINT) == WAIT_OBJECT_0;
     }
 
-    int Result(PADDRINFOA* list) override {
+    int Result(PADDRINFOW* list) override {
         *list = nullptr;
         if (::WaitForSingleObject(m_pShared->hEnded, 0) != WAIT_OBJECT_0) return WSAEINPROGRESS;
         *list = m_pShared->pList;
@@ -67,11 +67,11 @@ private:
 
 }  // namespace
 
-int StartThreadResolution(PCSTR node, const ADDRINFOA* hints, NameResolution** resolution) {
+int StartThreadResolution(PCWSTR node, const ADDRINFOW* hints, NameResolution** resolution) {
     *resolution = nullptr;
     auto* shared = new (std::nothrow) Shared;
     if (!shared) return ERROR_NOT_ENOUGH_MEMORY;
-    shared->strNode = node ? node : "";
+    shared->strNode = node ? node : L"";
     if (hints) {
         shared->hints.ai_flags = hints->ai_flags;
         shared->hints.ai_family = hints->ai_family;

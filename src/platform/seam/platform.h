@@ -79,12 +79,13 @@ public:
     virtual NET_API_STATUS NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) = 0;
     virtual NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) = 0;
 
-    // Network browsing and connection dialogs (MPR).
-    virtual DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res,
+    // Network browsing and connection dialogs (MPR), wide: the names of the network's
+    // containers and computers pass as it gives them.
+    virtual DWORD WNetOpenEnumW(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEW res,
                                 LPHANDLE enumHandle) = 0;
-    virtual DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) = 0;
+    virtual DWORD WNetEnumResourceW(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) = 0;
     virtual DWORD WNetCloseEnum(HANDLE enumHandle) = 0;
-    virtual DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) = 0;
+    virtual DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) = 0;
     virtual DWORD WNetConnectionDialog(HWND owner, DWORD type) = 0;
     virtual DWORD WNetDisconnectDialog(HWND owner, DWORD type) = 0;
 
@@ -93,11 +94,12 @@ public:
     virtual FARPROC GetProcAddress(HMODULE module, LPCSTR name) = 0;
     virtual BOOL FreeLibrary(HMODULE module) = 0;
 
-    // Service control manager (ADVAPI32).
-    virtual SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR database, DWORD access) = 0;
-    virtual SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) = 0;
-    virtual BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state,
-                                     LPENUM_SERVICE_STATUSA buf, DWORD size, LPDWORD needed,
+    // Service control manager (ADVAPI32): the calls that a machine's or a service's name
+    // passes through are the wide ones.
+    virtual SC_HANDLE OpenSCManagerW(LPCWSTR machine, LPCWSTR database, DWORD access) = 0;
+    virtual SC_HANDLE OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) = 0;
+    virtual BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state,
+                                     LPENUM_SERVICE_STATUSW buf, DWORD size, LPDWORD needed,
                                      LPDWORD returned, LPDWORD resume) = 0;
     virtual BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) = 0;
     virtual BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) = 0;
@@ -105,21 +107,21 @@ public:
     virtual BOOL DeleteService(SC_HANDLE service) = 0;
     virtual BOOL CloseServiceHandle(SC_HANDLE handle) = 0;
     // A service's configuration, its dependents and installing a service.
-    virtual BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size,
+    virtual BOOL QueryServiceConfigW(SC_HANDLE service, LPQUERY_SERVICE_CONFIGW config, DWORD size,
                                      LPDWORD needed) = 0;
-    virtual BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path,
-                                      LPCSTR group, LPDWORD tag, LPCSTR dependencies, LPCSTR account,
-                                      LPCSTR password, LPCSTR display) = 0;
-    virtual BOOL QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) = 0;
-    virtual BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) = 0;
-    virtual BOOL EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+    virtual BOOL ChangeServiceConfigW(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCWSTR path,
+                                      LPCWSTR group, LPDWORD tag, LPCWSTR dependencies, LPCWSTR account,
+                                      LPCWSTR password, LPCWSTR display) = 0;
+    virtual BOOL QueryServiceConfig2W(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) = 0;
+    virtual BOOL ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info) = 0;
+    virtual BOOL EnumDependentServicesW(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                                         LPDWORD needed, LPDWORD returned) = 0;
-    virtual SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type,
-                                     DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag,
-                                     LPCSTR dependencies, LPCSTR account, LPCSTR password) = 0;
+    virtual SC_HANDLE CreateServiceW(SC_HANDLE manager, LPCWSTR name, LPCWSTR display, DWORD access, DWORD type,
+                                     DWORD start, DWORD errorControl, LPCWSTR path, LPCWSTR group, LPDWORD tag,
+                                     LPCWSTR dependencies, LPCWSTR account, LPCWSTR password) = 0;
 
     // Registry and performance data (ADVAPI32).
-    virtual LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) = 0;
+    virtual LONG RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) = 0;
     virtual LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) = 0;
     virtual LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data,
                                   LPDWORD size) = 0;
@@ -143,13 +145,13 @@ public:
     virtual NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                             ULONG count) = 0;
     // The display name of a privilege on a machine ("Back up files and directories").
-    virtual BOOL LookupPrivilegeDisplayNameA(LPCSTR system, LPCSTR name, LPSTR display, LPDWORD length,
+    virtual BOOL LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
                                              LPDWORD language) = 0;
 
     // Shutdown and privileges (ADVAPI32).
-    virtual BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force,
+    virtual BOOL InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force,
                                          BOOL reboot) = 0;
-    virtual BOOL AbortSystemShutdownA(LPSTR machine) = 0;
+    virtual BOOL AbortSystemShutdownW(LPWSTR machine) = 0;
     virtual BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) = 0;
     virtual BOOL LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) = 0;
     virtual BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState,
@@ -159,18 +161,18 @@ public:
     // Processes (KERNEL32).
     virtual HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) = 0;
     virtual BOOL TerminateProcess(HANDLE process, UINT exitCode) = 0;
-    virtual BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+    virtual BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                                 LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
-                                LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) = 0;
+                                LPCWSTR directory, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) = 0;
     virtual HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) = 0;
-    virtual BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) = 0;
-    virtual BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) = 0;
+    virtual BOOL Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) = 0;
+    virtual BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) = 0;
 
     // A machine's management service (WMI), through our own narrow interface.
-    virtual HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) = 0;
+    virtual HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) = 0;
 
     // Local computer, errors, time (KERNEL32).
-    virtual BOOL GetComputerNameA(LPSTR buf, LPDWORD size) = 0;
+    virtual BOOL GetComputerNameW(LPWSTR buf, LPDWORD size) = 0;
     virtual DWORD GetLastError() = 0;
     virtual void Sleep(DWORD milliseconds) = 0;
     virtual ULONGLONG GetTickCount64() = 0;
@@ -178,15 +180,16 @@ public:
     virtual DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD language, LPSTR buf, DWORD size,
                                  va_list* args) = 0;
 
-    // Host name resolution (WS2_32).
+    // Name resolution (WS2_32): a computer's addresses and its name in DNS (wide, so that a
+    // name the code page lacks resolves as it is).
     virtual int WSAStartup(WORD version, LPWSADATA data) = 0;
-    virtual hostent* gethostbyname(const char* name) = 0;
     virtual int WSACleanup() = 0;
+    virtual INT GetAddrInfoW(PCWSTR node, PCWSTR service, const ADDRINFOW* hints, PADDRINFOW* result) = 0;
+    virtual void FreeAddrInfoW(PADDRINFOW info) = 0;
 
-    // Name resolution and connections (WS2_32): whether a computer answers. The resolution is
-    // getaddrinfo on a thread of its own (our own narrow interface), so that it can be bounded.
-    virtual int StartResolution(PCSTR node, const ADDRINFOA* hints, NameResolution** resolution) = 0;
-    virtual void freeaddrinfo(PADDRINFOA info) = 0;
+    // Connections (WS2_32): whether a computer answers. A resolution that must be bounded is
+    // GetAddrInfoW on a thread of its own (our own interface), freed with FreeAddrInfoW.
+    virtual int StartResolution(PCWSTR node, const ADDRINFOW* hints, NameResolution** resolution) = 0;
     virtual SOCKET socket(int family, int type, int protocol) = 0;
     virtual int ioctlsocket(SOCKET s, long command, u_long* argument) = 0;
     virtual int connect(SOCKET s, const sockaddr* address, int length) = 0;
@@ -225,7 +228,7 @@ public:
                                     INT show) = 0;
     virtual BOOL MessageBeep(UINT type) = 0;
     virtual BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) = 0;
-    virtual int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) = 0;
+    virtual int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) = 0;
     virtual BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                 const RECT* rect) = 0;
     virtual HCURSOR SetCursor(HCURSOR cursor) = 0;

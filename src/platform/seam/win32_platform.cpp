@@ -114,10 +114,10 @@ public:
     NET_API_STATUS NetUserModalsGet(LPCWSTR s, DWORD l, LPBYTE* b) override { return ::NetUserModalsGet(s, l, b); }
     NET_API_STATUS NetUserModalsSet(LPCWSTR s, DWORD l, LPBYTE b, LPDWORD e) override { return ::NetUserModalsSet(s, l, b, e); }
 
-    DWORD WNetOpenEnumA(DWORD s, DWORD t, DWORD u, LPNETRESOURCEA r, LPHANDLE h) override { return ::WNetOpenEnumA(s, t, u, r, h); }
-    DWORD WNetEnumResourceA(HANDLE h, LPDWORD c, LPVOID b, LPDWORD s) override { return ::WNetEnumResourceA(h, c, b, s); }
+    DWORD WNetOpenEnumW(DWORD s, DWORD t, DWORD u, LPNETRESOURCEW r, LPHANDLE h) override { return ::WNetOpenEnumW(s, t, u, r, h); }
+    DWORD WNetEnumResourceW(HANDLE h, LPDWORD c, LPVOID b, LPDWORD s) override { return ::WNetEnumResourceW(h, c, b, s); }
     DWORD WNetCloseEnum(HANDLE h) override { return ::WNetCloseEnum(h); }
-    DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA d) override { return ::WNetConnectionDialog1A(d); }
+    DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW d) override { return ::WNetConnectionDialog1W(d); }
     DWORD WNetConnectionDialog(HWND o, DWORD t) override { return ::WNetConnectionDialog(o, t); }
     DWORD WNetDisconnectDialog(HWND o, DWORD t) override { return ::WNetDisconnectDialog(o, t); }
 
@@ -138,36 +138,36 @@ public:
     }
     BOOL FreeLibrary(HMODULE m) override { return Find(m) ? TRUE : ::FreeLibrary(m); }
 
-    SC_HANDLE OpenSCManagerA(LPCSTR m, LPCSTR d, DWORD a) override { return ::OpenSCManagerA(m, d, a); }
-    SC_HANDLE OpenServiceA(SC_HANDLE m, LPCSTR n, DWORD a) override { return ::OpenServiceA(m, n, a); }
-    BOOL EnumServicesStatusA(SC_HANDLE m, DWORD t, DWORD s, LPENUM_SERVICE_STATUSA b, DWORD z, LPDWORD n, LPDWORD r, LPDWORD h) override {
-        return ::EnumServicesStatusA(m, t, s, b, z, n, r, h);
+    SC_HANDLE OpenSCManagerW(LPCWSTR m, LPCWSTR d, DWORD a) override { return ::OpenSCManagerW(m, d, a); }
+    SC_HANDLE OpenServiceW(SC_HANDLE m, LPCWSTR n, DWORD a) override { return ::OpenServiceW(m, n, a); }
+    BOOL EnumServicesStatusW(SC_HANDLE m, DWORD t, DWORD s, LPENUM_SERVICE_STATUSW b, DWORD z, LPDWORD n, LPDWORD r, LPDWORD h) override {
+        return ::EnumServicesStatusW(m, t, s, b, z, n, r, h);
     }
     BOOL QueryServiceStatus(SC_HANDLE s, LPSERVICE_STATUS st) override { return ::QueryServiceStatus(s, st); }
     BOOL ControlService(SC_HANDLE s, DWORD c, LPSERVICE_STATUS st) override { return ::ControlService(s, c, st); }
     BOOL StartServiceA(SC_HANDLE s, DWORD c, LPCSTR* v) override { return ::StartServiceA(s, c, v); }
     BOOL DeleteService(SC_HANDLE s) override { return ::DeleteService(s); }
     BOOL CloseServiceHandle(SC_HANDLE h) override { return ::CloseServiceHandle(h); }
-    BOOL QueryServiceConfigA(SC_HANDLE s, LPQUERY_SERVICE_CONFIGA c, DWORD z, LPDWORD n) override {
-        return ::QueryServiceConfigA(s, c, z, n);
+    BOOL QueryServiceConfigW(SC_HANDLE s, LPQUERY_SERVICE_CONFIGW c, DWORD z, LPDWORD n) override {
+        return ::QueryServiceConfigW(s, c, z, n);
     }
-    BOOL ChangeServiceConfigA(SC_HANDLE s, DWORD t, DWORD st, DWORD e, LPCSTR p, LPCSTR g, LPDWORD tag, LPCSTR d,
-                              LPCSTR a, LPCSTR pw, LPCSTR dn) override {
-        return ::ChangeServiceConfigA(s, t, st, e, p, g, tag, d, a, pw, dn);
+    BOOL ChangeServiceConfigW(SC_HANDLE s, DWORD t, DWORD st, DWORD e, LPCWSTR p, LPCWSTR g, LPDWORD tag, LPCWSTR d,
+                              LPCWSTR a, LPCWSTR pw, LPCWSTR dn) override {
+        return ::ChangeServiceConfigW(s, t, st, e, p, g, tag, d, a, pw, dn);
     }
-    BOOL QueryServiceConfig2A(SC_HANDLE s, DWORD l, LPBYTE b, DWORD z, LPDWORD n) override {
-        return ::QueryServiceConfig2A(s, l, b, z, n);
+    BOOL QueryServiceConfig2W(SC_HANDLE s, DWORD l, LPBYTE b, DWORD z, LPDWORD n) override {
+        return ::QueryServiceConfig2W(s, l, b, z, n);
     }
-    BOOL ChangeServiceConfig2A(SC_HANDLE s, DWORD l, LPVOID i) override { return ::ChangeServiceConfig2A(s, l, i); }
-    BOOL EnumDependentServicesA(SC_HANDLE s, DWORD st, LPENUM_SERVICE_STATUSA b, DWORD z, LPDWORD n, LPDWORD r) override {
-        return ::EnumDependentServicesA(s, st, b, z, n, r);
+    BOOL ChangeServiceConfig2W(SC_HANDLE s, DWORD l, LPVOID i) override { return ::ChangeServiceConfig2W(s, l, i); }
+    BOOL EnumDependentServicesW(SC_HANDLE s, DWORD st, LPENUM_SERVICE_STATUSW b, DWORD z, LPDWORD n, LPDWORD r) override {
+        return ::EnumDependentServicesW(s, st, b, z, n, r);
     }
-    SC_HANDLE CreateServiceA(SC_HANDLE m, LPCSTR n, LPCSTR dn, DWORD a, DWORD t, DWORD st, DWORD e, LPCSTR p, LPCSTR g,
-                             LPDWORD tag, LPCSTR d, LPCSTR acc, LPCSTR pw) override {
-        return ::CreateServiceA(m, n, dn, a, t, st, e, p, g, tag, d, acc, pw);
+    SC_HANDLE CreateServiceW(SC_HANDLE m, LPCWSTR n, LPCWSTR dn, DWORD a, DWORD t, DWORD st, DWORD e, LPCWSTR p,
+                             LPCWSTR g, LPDWORD tag, LPCWSTR d, LPCWSTR acc, LPCWSTR pw) override {
+        return ::CreateServiceW(m, n, dn, a, t, st, e, p, g, tag, d, acc, pw);
     }
 
-    LONG RegConnectRegistryA(LPCSTR m, HKEY r, PHKEY k) override { return ::RegConnectRegistryA(m, r, k); }
+    LONG RegConnectRegistryW(LPCWSTR m, HKEY r, PHKEY k) override { return ::RegConnectRegistryW(m, r, k); }
     LONG RegOpenKeyExA(HKEY k, LPCSTR s, DWORD o, REGSAM a, PHKEY r) override { return ::RegOpenKeyExA(k, s, o, a, r); }
     LONG RegQueryValueExA(HKEY k, LPCSTR n, LPDWORD r, LPDWORD t, LPBYTE d, LPDWORD s) override {
         return ::RegQueryValueExA(k, n, r, t, d, s);
@@ -202,14 +202,14 @@ public:
     NTSTATUS LsaRemoveAccountRights(LSA_HANDLE h, PSID a, BOOLEAN all, PLSA_UNICODE_STRING r, ULONG n) override {
         return ::LsaRemoveAccountRights(h, a, all, r, n);
     }
-    BOOL LookupPrivilegeDisplayNameA(LPCSTR s, LPCSTR n, LPSTR d, LPDWORD l, LPDWORD lang) override {
-        return ::LookupPrivilegeDisplayNameA(s, n, d, l, lang);
+    BOOL LookupPrivilegeDisplayNameW(LPCWSTR s, LPCWSTR n, LPWSTR d, LPDWORD l, LPDWORD lang) override {
+        return ::LookupPrivilegeDisplayNameW(s, n, d, l, lang);
     }
 
-    BOOL InitiateSystemShutdownA(LPSTR m, LPSTR msg, DWORD t, BOOL f, BOOL r) override {
-        return ::InitiateSystemShutdownA(m, msg, t, f, r);
+    BOOL InitiateSystemShutdownW(LPWSTR m, LPWSTR msg, DWORD t, BOOL f, BOOL r) override {
+        return ::InitiateSystemShutdownW(m, msg, t, f, r);
     }
-    BOOL AbortSystemShutdownA(LPSTR m) override { return ::AbortSystemShutdownA(m); }
+    BOOL AbortSystemShutdownW(LPWSTR m) override { return ::AbortSystemShutdownW(m); }
     BOOL OpenProcessToken(HANDLE p, DWORD a, PHANDLE t) override { return ::OpenProcessToken(p, a, t); }
     BOOL LookupPrivilegeValueA(LPCSTR s, LPCSTR n, PLUID l) override { return ::LookupPrivilegeValueA(s, n, l); }
     BOOL AdjustTokenPrivileges(HANDLE t, BOOL d, PTOKEN_PRIVILEGES n, DWORD l, PTOKEN_PRIVILEGES p, PDWORD r) override {
@@ -219,17 +219,17 @@ public:
 
     HANDLE OpenProcess(DWORD a, BOOL i, DWORD id) override { return ::OpenProcess(a, i, id); }
     BOOL TerminateProcess(HANDLE p, UINT c) override { return ::TerminateProcess(p, c); }
-    BOOL CreateProcessA(LPCSTR a, LPSTR c, LPSECURITY_ATTRIBUTES pa, LPSECURITY_ATTRIBUTES ta, BOOL i, DWORD f, LPVOID e,
-                        LPCSTR d, LPSTARTUPINFOA s, LPPROCESS_INFORMATION p) override {
-        return ::CreateProcessA(a, c, pa, ta, i, f, e, d, s, p);
+    BOOL CreateProcessW(LPCWSTR a, LPWSTR c, LPSECURITY_ATTRIBUTES pa, LPSECURITY_ATTRIBUTES ta, BOOL i, DWORD f,
+                        LPVOID e, LPCWSTR d, LPSTARTUPINFOW s, LPPROCESS_INFORMATION p) override {
+        return ::CreateProcessW(a, c, pa, ta, i, f, e, d, s, p);
     }
     HANDLE CreateToolhelp32Snapshot(DWORD f, DWORD id) override { return ::CreateToolhelp32Snapshot(f, id); }
-    BOOL Process32First(HANDLE s, LPPROCESSENTRY32 e) override { return ::Process32First(s, e); }
-    BOOL Process32Next(HANDLE s, LPPROCESSENTRY32 e) override { return ::Process32Next(s, e); }
+    BOOL Process32FirstW(HANDLE s, LPPROCESSENTRY32W e) override { return ::Process32FirstW(s, e); }
+    BOOL Process32NextW(HANDLE s, LPPROCESSENTRY32W e) override { return ::Process32NextW(s, e); }
 
-    HRESULT ConnectManagement(LPCSTR m, LPCSTR n, ManagementService** s) override { return ConnectWmi(m, n, s); }
+    HRESULT ConnectManagement(LPCWSTR m, LPCWSTR n, ManagementService** s) override { return ConnectWmi(m, n, s); }
 
-    BOOL GetComputerNameA(LPSTR b, LPDWORD s) override { return ::GetComputerNameA(b, s); }
+    BOOL GetComputerNameW(LPWSTR b, LPDWORD s) override { return ::GetComputerNameW(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }
     void Sleep(DWORD ms) override { ::Sleep(ms); }
     ULONGLONG GetTickCount64() override { return ::GetTickCount64(); }
@@ -238,11 +238,10 @@ public:
     }
 
     int WSAStartup(WORD v, LPWSADATA d) override { return ::WSAStartup(v, d); }
-    hostent* gethostbyname(const char* n) override { return ::gethostbyname(n); }
     int WSACleanup() override { return ::WSACleanup(); }
-
-    int StartResolution(PCSTR n, const ADDRINFOA* h, NameResolution** r) override { return StartThreadResolution(n, h, r); }
-    void freeaddrinfo(PADDRINFOA i) override { ::freeaddrinfo(i); }
+    INT GetAddrInfoW(PCWSTR n, PCWSTR s, const ADDRINFOW* h, PADDRINFOW* r) override { return ::GetAddrInfoW(n, s, h, r); }
+    void FreeAddrInfoW(PADDRINFOW i) override { ::FreeAddrInfoW(i); }
+    int StartResolution(PCWSTR n, const ADDRINFOW* h, NameResolution** r) override { return StartThreadResolution(n, h, r); }
     SOCKET socket(int f, int t, int p) override { return ::socket(f, t, p); }
     int ioctlsocket(SOCKET s, long c, u_long* a) override { return ::ioctlsocket(s, c, a); }
     int connect(SOCKET s, const sockaddr* a, int l) override { return ::connect(s, a, l); }
@@ -292,7 +291,7 @@ public:
         static auto* const call = LateBound<decltype(::GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
         return call ? call(d) : FALSE;
     }
-    int MessageBoxA(HWND o, LPCSTR t, LPCSTR c, UINT f) override { return ::MessageBoxA(o, t, c, f); }
+    int MessageBoxW(HWND o, LPCWSTR t, LPCWSTR c, UINT f) override { return ::MessageBoxW(o, t, c, f); }
     BOOL TrackPopupMenu(HMENU m, UINT f, int x, int y, int r, HWND o, const RECT* rc) override {
         return ::TrackPopupMenu(m, f, x, y, r, o, rc);
     }

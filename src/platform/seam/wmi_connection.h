@@ -16,6 +16,6 @@ struct ComCalls {
 };
 
 // ConnectWmi through `com`; the automation calls (strings, variants) are the system's.
-HRESULT ConnectWmiOver(const ComCalls& com, LPCSTR machine, LPCSTR nameSpace, ManagementService** service);
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service);
 
 }  // namespace platform

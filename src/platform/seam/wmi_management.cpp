@@ -83,16 +83,11 @@ private:
     T* m_pInterface = nullptr;
 };
 
-// An owned BSTR made from a narrow text.
+// An owned BSTR made from a text.
 class Bstr {
 public:
-    explicit Bstr(const std::string& text) {
-        int n = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-        if (n > 0) {
-            m_bstrValue = Ole().allocStringLen(nullptr, static_cast<UINT>(n - 1));
-            if (m_bstrValue) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, m_bstrValue, n);
-        }
-    }
+    explicit Bstr(const std::wstring& text)
+        : m_bstrValue(Ole().allocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
     Bstr(const Bstr&) = delete;
     Bstr& operator=(const Bstr&) = delete;
     ~Bstr() { Ole().freeString(m_bstrValue); }
@@ -116,19 +111,9 @@ private:
     VARIANT m_varValue;
 };
 
-std::string Narrow(const wchar_t* text) {
-    if (!text) return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(static_cast<size_t>(n - 1));
-    return out;
-}
-
 // Fills a VARIANT from a value; false when a string could not be allocated.
 bool ToVariant(const ManagementValue& value, VARIANT* out) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
+    if (const auto* text = std::get_if<std::wstring>(&value)) {
         Bstr wide(*text);
         if (!wide) return false;
         out->vt = VT_BSTR;
@@ -146,7 +131,7 @@ bool ToVariant(const ManagementValue& value, VARIANT* out) {
 
 ManagementValue FromVariant(const VARIANT& v) {
     switch (v.vt) {
-    case VT_BSTR: return Narrow(v.bstrVal);
+    case VT_BSTR: return v.bstrVal ? std::wstring(v.bstrVal) : std::wstring();
     case VT_I4: return static_cast<uint32_t>(v.lVal);
     case VT_UI4: return static_cast<uint32_t>(v.ulVal);
     case VT_I2: return static_cast<uint32_t>(v.iVal);
@@ -155,7 +140,7 @@ ManagementValue FromVariant(const VARIANT& v) {
     }
 }
 
-HRESULT ReadValue(IWbemClassObject* object, const std::string& name, ManagementValue& value) {
+HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, ManagementValue& value) {
     Bstr property(name);
     if (!property) return E_OUTOFMEMORY;
     Variant v;
@@ -169,9 +154,9 @@ public:
     WmiService(ComApartment apartment, IWbemServices* services)
         : m_apartment(std::move(apartment)), m_pServices(services) {}
 
-    HRESULT ExecMethod(const std::string& objectPath, const std::string& method, const NamedValues& in,
+    HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
-        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find('.'))), methodName(method);
+        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find(L'.'))), methodName(method);
         if (!path || !className || !methodName) return E_OUTOFMEMORY;
         // The method's in-parameters: an instance of its signature, filled with the values.
         Com<IWbemClassObject> cls, signature, parameters, results;
@@ -199,7 +184,7 @@ public:
         return S_OK;
     }
 
-    HRESULT GetProperty(const std::string& objectPath, const std::string& property, ManagementValue& value) override {
+    HRESULT GetProperty(const std::wstring& objectPath, const std::wstring& property, ManagementValue& value) override {
         value = std::monostate{};
         Bstr path(objectPath);
         if (!path) return E_OUTOFMEMORY;
@@ -219,12 +204,12 @@ private:
 
 }  // namespace
 
-HRESULT ConnectWmiOver(const ComCalls& com, LPCSTR machine, LPCSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
     *service = nullptr;
     // COM for this thread for the life of the connection.
     ComApartment apartment(com);
     if (FAILED(apartment.Error())) return apartment.Error();
-    std::string resource = std::string(machine ? machine : "") + "\\" + (nameSpace ? nameSpace : "");
+    std::wstring resource = std::wstring(machine ? machine : L"") + L"\\" + (nameSpace ? nameSpace : L"");
     Bstr path(resource);
     if (!path) return E_OUTOFMEMORY;
     Com<IWbemLocator> locator;
@@ -244,7 +229,7 @@ HRESULT ConnectWmiOver(const ComCalls& com, LPCSTR machine, LPCSTR nameSpace, Ma
     return S_OK;
 }
 
-HRESULT ConnectWmi(LPCSTR machine, LPCSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
     *service = nullptr;
     if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
     return ConnectWmiOver(Ole().com, machine, nameSpace, service);

@@ -100,9 +100,9 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
     const auto* info = reinterpret_cast<const USER_INFO_1*>(buf);
     if (parmErr) *parmErr = 0;
     // Everything but the password goes into the log.
-    if (DWORD e = Enter("NetUserAdd", Narrow(server) + " " + std::to_string(level) + " " + Narrow(info->usri1_name) +
+    if (DWORD e = Enter("NetUserAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->usri1_name) +
                                           " " + std::to_string(info->usri1_priv) + " " +
-                                          std::to_string(info->usri1_flags) + " " + Narrow(info->usri1_comment)))
+                                          std::to_string(info->usri1_flags) + " " + Utf8(info->usri1_comment)))
         return FailedWithField(e, parmErr);
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -127,7 +127,7 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
 }
 
 NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
-    if (DWORD e = Enter("NetUserDel", Narrow(server) + " " + Narrow(user))) return e;
+    if (DWORD e = Enter("NetUserDel", Utf8(server) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
@@ -150,7 +150,7 @@ NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
 
 NET_API_STATUS Network::NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf) {
     *buf = nullptr;
-    if (DWORD e = Enter("NetUserGetInfo", Narrow(server) + " " + Narrow(user) + " " + std::to_string(level))) return e;
+    if (DWORD e = Enter("NetUserGetInfo", Utf8(server) + " " + Utf8(user) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     User* u = FindUser(*c, user);
@@ -235,12 +235,12 @@ NET_API_STATUS Network::NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level
 
 NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE buf, LPDWORD parmErr) {
     if (parmErr) *parmErr = 0;
-    std::string detail = Narrow(server) + " " + Narrow(user) + " " + std::to_string(level);
+    std::string detail = Utf8(server) + " " + Utf8(user) + " " + std::to_string(level);
     switch (level) {
-    case 0: detail += " " + Narrow(reinterpret_cast<const USER_INFO_0*>(buf)->usri0_name); break;
-    case 1007: detail += " " + Narrow(reinterpret_cast<const USER_INFO_1007*>(buf)->usri1007_comment); break;
+    case 0: detail += " " + Utf8(reinterpret_cast<const USER_INFO_0*>(buf)->usri0_name); break;
+    case 1007: detail += " " + Utf8(reinterpret_cast<const USER_INFO_1007*>(buf)->usri1007_comment); break;
     case 1008: detail += " " + std::to_string(reinterpret_cast<const USER_INFO_1008*>(buf)->usri1008_flags); break;
-    case 1011: detail += " " + Narrow(reinterpret_cast<const USER_INFO_1011*>(buf)->usri1011_full_name); break;
+    case 1011: detail += " " + Utf8(reinterpret_cast<const USER_INFO_1011*>(buf)->usri1011_full_name); break;
     default: break;  // 1003, the password, is never logged
     }
     if (DWORD e = Enter("NetUserSetInfo", detail)) return e;
@@ -304,7 +304,7 @@ NET_API_STATUS Network::NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, L
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetUserEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(filter) +
+    if (DWORD e = Enter("NetUserEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(filter) +
                                            " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -333,7 +333,7 @@ NET_API_STATUS Network::NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD lev
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetUserGetGroups", Narrow(server) + " " + Narrow(user) + " " + std::to_string(level) + " " +
+    if (DWORD e = Enter("NetUserGetGroups", Utf8(server) + " " + Utf8(user) + " " + std::to_string(level) + " " +
                                                 std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -353,7 +353,7 @@ NET_API_STATUS Network::NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWOR
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetUserGetLocalGroups", Narrow(server) + " " + Narrow(user) + " " + std::to_string(level) +
+    if (DWORD e = Enter("NetUserGetLocalGroups", Utf8(server) + " " + Utf8(user) + " " + std::to_string(level) +
                                                      " " + std::to_string(flags) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -373,8 +373,8 @@ NET_API_STATUS Network::NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWOR
 NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
     const auto* info = reinterpret_cast<const GROUP_INFO_1*>(buf);
     if (parmErr) *parmErr = 0;
-    if (DWORD e = Enter("NetGroupAdd", Narrow(server) + " " + std::to_string(level) + " " + Narrow(info->grpi1_name) +
-                                           " " + Narrow(info->grpi1_comment)))
+    if (DWORD e = Enter("NetGroupAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->grpi1_name) +
+                                           " " + Utf8(info->grpi1_comment)))
         return FailedWithField(e, parmErr);
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -391,7 +391,7 @@ NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPD
 }
 
 NET_API_STATUS Network::NetGroupDel(LPCWSTR server, LPCWSTR group) {
-    if (DWORD e = Enter("NetGroupDel", Narrow(server) + " " + Narrow(group))) return e;
+    if (DWORD e = Enter("NetGroupDel", Utf8(server) + " " + Utf8(group))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
@@ -404,7 +404,7 @@ NET_API_STATUS Network::NetGroupDel(LPCWSTR server, LPCWSTR group) {
 
 NET_API_STATUS Network::NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) {
     *buf = nullptr;
-    if (DWORD e = Enter("NetGroupGetInfo", Narrow(server) + " " + Narrow(group) + " " + std::to_string(level))) return e;
+    if (DWORD e = Enter("NetGroupGetInfo", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
@@ -418,9 +418,9 @@ NET_API_STATUS Network::NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
 
 NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf, LPDWORD parmErr) {
     if (parmErr) *parmErr = 0;
-    std::string detail = Narrow(server) + " " + Narrow(group) + " " + std::to_string(level);
-    if (level == 0) detail += " " + Narrow(reinterpret_cast<const GROUP_INFO_0*>(buf)->grpi0_name);
-    if (level == 1002) detail += " " + Narrow(reinterpret_cast<const GROUP_INFO_1002*>(buf)->grpi1002_comment);
+    std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
+    if (level == 0) detail += " " + Utf8(reinterpret_cast<const GROUP_INFO_0*>(buf)->grpi0_name);
+    if (level == 1002) detail += " " + Utf8(reinterpret_cast<const GROUP_INFO_1002*>(buf)->grpi1002_comment);
     if (DWORD e = Enter("NetGroupSetInfo", detail)) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -447,7 +447,7 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
 }
 
 NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
-    if (DWORD e = Enter("NetGroupAddUser", Narrow(server) + " " + Narrow(group) + " " + Narrow(user))) return e;
+    if (DWORD e = Enter("NetGroupAddUser", Utf8(server) + " " + Utf8(group) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
@@ -462,7 +462,7 @@ NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR u
 }
 
 NET_API_STATUS Network::NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
-    if (DWORD e = Enter("NetGroupDelUser", Narrow(server) + " " + Narrow(group) + " " + Narrow(user))) return e;
+    if (DWORD e = Enter("NetGroupDelUser", Utf8(server) + " " + Utf8(group) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->globalGroups, group);
@@ -479,8 +479,8 @@ NET_API_STATUS Network::NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR u
 NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
     const auto* info = reinterpret_cast<const LOCALGROUP_INFO_1*>(buf);
     if (parmErr) *parmErr = 0;
-    if (DWORD e = Enter("NetLocalGroupAdd", Narrow(server) + " " + std::to_string(level) + " " +
-                                                Narrow(info->lgrpi1_name) + " " + Narrow(info->lgrpi1_comment)))
+    if (DWORD e = Enter("NetLocalGroupAdd", Utf8(server) + " " + std::to_string(level) + " " +
+                                                Utf8(info->lgrpi1_name) + " " + Utf8(info->lgrpi1_comment)))
         return FailedWithField(e, parmErr);
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -496,7 +496,7 @@ NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf
 }
 
 NET_API_STATUS Network::NetLocalGroupDel(LPCWSTR server, LPCWSTR group) {
-    if (DWORD e = Enter("NetLocalGroupDel", Narrow(server) + " " + Narrow(group))) return e;
+    if (DWORD e = Enter("NetLocalGroupDel", Utf8(server) + " " + Utf8(group))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     Group* g = FindGroup(c->localGroups, group);
@@ -508,7 +508,7 @@ NET_API_STATUS Network::NetLocalGroupDel(LPCWSTR server, LPCWSTR group) {
 
 NET_API_STATUS Network::NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) {
     *buf = nullptr;
-    if (DWORD e = Enter("NetLocalGroupGetInfo", Narrow(server) + " " + Narrow(group) + " " + std::to_string(level)))
+    if (DWORD e = Enter("NetLocalGroupGetInfo", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level)))
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -524,9 +524,9 @@ NET_API_STATUS Network::NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWOR
 NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                              LPDWORD parmErr) {
     if (parmErr) *parmErr = 0;
-    std::string detail = Narrow(server) + " " + Narrow(group) + " " + std::to_string(level);
-    if (level == 0) detail += " " + Narrow(reinterpret_cast<const LOCALGROUP_INFO_0*>(buf)->lgrpi0_name);
-    if (level == 1002) detail += " " + Narrow(reinterpret_cast<const LOCALGROUP_INFO_1002*>(buf)->lgrpi1002_comment);
+    std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
+    if (level == 0) detail += " " + Utf8(reinterpret_cast<const LOCALGROUP_INFO_0*>(buf)->lgrpi0_name);
+    if (level == 1002) detail += " " + Utf8(reinterpret_cast<const LOCALGROUP_INFO_1002*>(buf)->lgrpi1002_comment);
     if (DWORD e = Enter("NetLocalGroupSetInfo", detail)) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -554,8 +554,8 @@ NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWOR
 NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                                 DWORD count) {
     const auto* members = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_3*>(buf);
-    std::string detail = Narrow(server) + " " + Narrow(group) + " " + std::to_string(level);
-    for (DWORD i = 0; i < count; ++i) detail += " " + Narrow(members[i].lgrmi3_domainandname);
+    std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
+    for (DWORD i = 0; i < count; ++i) detail += " " + Utf8(members[i].lgrmi3_domainandname);
     if (DWORD e = Enter("NetLocalGroupAddMembers", detail)) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -591,8 +591,8 @@ NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, D
 NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                                 DWORD count) {
     const auto* members = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_3*>(buf);
-    std::string detail = Narrow(server) + " " + Narrow(group) + " " + std::to_string(level);
-    for (DWORD i = 0; i < count; ++i) detail += " " + Narrow(members[i].lgrmi3_domainandname);
+    std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
+    for (DWORD i = 0; i < count; ++i) detail += " " + Utf8(members[i].lgrmi3_domainandname);
     if (DWORD e = Enter("NetLocalGroupDelMembers", detail)) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -619,7 +619,7 @@ NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, D
 
 NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) {
     *buf = nullptr;
-    if (DWORD e = Enter("NetUserModalsGet", Narrow(server) + " " + std::to_string(level))) return e;
+    if (DWORD e = Enter("NetUserModalsGet", Utf8(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     const AccountPolicy& p = c->policy;
@@ -640,7 +640,7 @@ NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* bu
 
 NET_API_STATUS Network::NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
     if (parmErr) *parmErr = 0;
-    std::string detail = Narrow(server) + " " + std::to_string(level);
+    std::string detail = Utf8(server) + " " + std::to_string(level);
     if (level == 0) {
         const auto* i = reinterpret_cast<const USER_MODALS_INFO_0*>(buf);
         for (DWORD v : {i->usrmod0_min_passwd_len, i->usrmod0_max_passwd_age, i->usrmod0_min_passwd_age,

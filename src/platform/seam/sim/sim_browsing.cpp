@@ -5,11 +5,11 @@
 
 namespace sim {
 
-DWORD Network::WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) {
+DWORD Network::WNetOpenEnumW(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEW res, LPHANDLE enumHandle) {
     *enumHandle = nullptr;
-    std::string remote = res && res->lpRemoteName ? res->lpRemoteName : "";
-    if (DWORD e = Enter("WNetOpenEnumA", std::to_string(scope) + " " + std::to_string(type) + " " + std::to_string(usage) +
-                                           " " + (res ? remote + " " + std::to_string(res->dwUsage) : "(top)")))
+    std::wstring remote = res && res->lpRemoteName ? res->lpRemoteName : L"";
+    if (DWORD e = Enter("WNetOpenEnumW", std::to_string(scope) + " " + std::to_string(type) + " " + std::to_string(usage) +
+                                           " " + (res ? Utf8(remote) + " " + std::to_string(res->dwUsage) : "(top)")))
         return e;
     auto en = std::make_unique<Enumeration>();
     if (!res) {
@@ -21,7 +21,7 @@ DWORD Network::WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCE
             }
             for (const Domain& d : p.domains) {
                 if (d.name != remote) continue;
-                for (const std::string& name : d.computers) en->entries.push_back({"\\\\" + name, RESOURCEDISPLAYTYPE_SERVER});
+                for (const std::wstring& name : d.computers) en->entries.push_back({L"\\\\" + name, RESOURCEDISPLAYTYPE_SERVER});
             }
         }
     }
@@ -31,8 +31,8 @@ DWORD Network::WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCE
     return NO_ERROR;
 }
 
-DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) {
-    if (DWORD e = Enter("WNetEnumResourceA", std::to_string(*count) + " " + std::to_string(*size))) return e;
+DWORD Network::WNetEnumResourceW(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) {
+    if (DWORD e = Enter("WNetEnumResourceW", std::to_string(*count) + " " + std::to_string(*size))) return e;
     auto it = m_mapEnumerations.find(enumHandle);
     if (it == m_mapEnumerations.end()) return ERROR_INVALID_HANDLE;
     Enumeration& en = *it->second;
@@ -43,12 +43,12 @@ DWORD Network::WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
         return ERROR_NO_MORE_ITEMS;
     }
     size_t position = en.next;
-    DWORD n = PackEntries<NETRESOURCEA, 1>(
+    DWORD n = PackEntries<NETRESOURCEW, 1>(
         buf, *size, position, listed, comesRound, *count,
-        [&](size_t i) { return std::array<const std::string*, 1>{&en.entries[i].first}; },
-        [&](size_t i, const std::array<char*, 1>& copies) {
+        [&](size_t i) { return std::array<const std::wstring*, 1>{&en.entries[i].first}; },
+        [&](size_t i, const std::array<wchar_t*, 1>& copies) {
             DWORD display = en.entries[i].second;
-            NETRESOURCEA r{};
+            NETRESOURCEW r{};
             r.dwScope = RESOURCE_GLOBALNET;
             r.dwType = RESOURCETYPE_ANY;
             r.dwDisplayType = display;
@@ -67,16 +67,16 @@ DWORD Network::WNetCloseEnum(HANDLE enumHandle) {
     return m_mapEnumerations.erase(enumHandle) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
-DWORD Network::WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) {
-    const NETRESOURCEA* r = dlg ? dlg->lpConnRes : nullptr;
-    std::string detail = std::to_string(dlg ? dlg->cbStructure : 0) + " " + (r && r->lpRemoteName ? r->lpRemoteName : "");
+DWORD Network::WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) {
+    const NETRESOURCEW* r = dlg ? dlg->lpConnRes : nullptr;
+    std::string detail = std::to_string(dlg ? dlg->cbStructure : 0) + " " + Utf8(r ? r->lpRemoteName : nullptr);
     if (r) {
         detail += " " + std::to_string(r->dwScope) + " " + std::to_string(r->dwType) + " " +
                   std::to_string(r->dwDisplayType) + " " + std::to_string(r->dwUsage);
     }
     driveDialogOwners.push_back(dlg ? dlg->hwndOwner : nullptr);
-    DWORD e = Enter("WNetConnectionDialog1A", detail);
-    return e || !interactive ? e : ::WNetConnectionDialog1A(dlg);
+    DWORD e = Enter("WNetConnectionDialog1W", detail);
+    return e || !interactive ? e : ::WNetConnectionDialog1W(dlg);
 }
 
 DWORD Network::WNetConnectionDialog(HWND owner, DWORD type) {
@@ -97,7 +97,7 @@ namespace {
 Network* g_library_owner = nullptr;
 void WINAPI SimShareManage(HWND owner, LPCWSTR machine) {
     if (!g_library_owner) return;
-    g_library_owner->calls.push_back({"ShareManage", Narrow(machine)});
+    g_library_owner->calls.push_back({"ShareManage", Utf8(machine)});
     if (g_library_owner->onShareManage) g_library_owner->onShareManage(owner, machine);
 }
 const HMODULE kShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x5A0));

@@ -11,20 +11,23 @@ namespace sim {
 Network::Network() { AddComputer(localName); }
 Network::~Network() = default;
 
-Computer& Network::AddComputer(const std::string& name) {
+Computer& Network::AddComputer(const std::wstring& name) {
     if (Computer* existing = Find(name)) return *existing;
     m_vecComputers.push_back(std::make_unique<Computer>());
     m_vecComputers.back()->name = name;
     return *m_vecComputers.back();
 }
 
-Computer* Network::Find(const std::string& name) {
-    std::string wanted = Upper(name);
+Computer& Network::AddComputer(const std::string& name) { return AddComputer(FromUtf8(name)); }
+
+Computer* Network::Find(const std::wstring& name) {
     for (auto& c : m_vecComputers) {
-        if (Upper(c->name) == wanted) return c.get();
+        if (SameNoCase(c->name, name)) return c.get();
     }
     return nullptr;
 }
+
+Computer* Network::Find(const std::string& name) { return Find(FromUtf8(name)); }
 
 void Network::Fail(const std::string& call, DWORD code, int times, int skip) { m_mapFaults[call].push_back({code, times, skip}); }
 
@@ -81,7 +84,7 @@ std::vector<std::string> Network::OpenResources() const {
     for (const auto& entry : m_mapBuffers) open.push_back("buffer of " + entry.second->call);
     for (size_t i = 0; i < m_mapEnumerations.size(); ++i) open.push_back("network enumeration");
     for (const auto& entry : m_mapScHandles) {
-        open.push_back(entry.second->service.empty() ? "service manager" : "service " + entry.second->service);
+        open.push_back(entry.second->service.empty() ? "service manager" : "service " + Utf8(entry.second->service));
     }
     for (size_t i = 0; i < m_mapKeys.size(); ++i) open.push_back("registry key");
     for (size_t i = 0; i < m_setTokens.size(); ++i) open.push_back("token");
@@ -93,12 +96,10 @@ std::vector<std::string> Network::OpenResources() const {
     return open;
 }
 
-Computer* Network::Target(LPCWSTR server) { return TargetA(Narrow(server).c_str()); }
-
-Computer* Network::TargetA(LPCSTR machine) {
-    std::string name = machine ? machine : "";
-    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') name = name.substr(2);
-    m_bInvalidName = name.find(':') != std::string::npos;
+Computer* Network::Target(LPCWSTR server) {
+    std::wstring name = server ? server : L"";
+    if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') name = name.substr(2);
+    m_bInvalidName = name.find(L':') != std::wstring::npos;
     if (m_bInvalidName) return nullptr;
     Computer* c = name.empty() ? &Local() : ComputerNamed(name);
     return c && c->reachable ? c : nullptr;

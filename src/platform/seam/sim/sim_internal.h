@@ -14,34 +14,39 @@ namespace sim {
 
 // Texts.
 
-inline std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// A wide text as the call log and the records keep it: UTF-8, exactly as the call got it.
+inline std::string Utf8(const wchar_t* w) {
+    if (!w || !*w) return std::string();
+    int n = ::WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n > 0 ? n : 1), '\0');
+    if (n > 0) ::WideCharToMultiByte(CP_UTF8, 0, w, -1, &s[0], n, nullptr, nullptr);
+    s.resize(s.size() - 1);
     return s;
 }
+inline std::string Utf8(const std::wstring& w) { return Utf8(w.c_str()); }
 
-inline std::string Narrow(const wchar_t* w) {
-    std::string s;
-    if (!w) return s;
-    for (; *w; ++w) s.push_back(*w < 0x80 ? static_cast<char>(*w) : '?');
-    return s;
+// UTF-8 as wide text: how the tests and the lab write their names.
+inline std::wstring FromUtf8(const std::string& s) {
+    if (s.empty()) return std::wstring();
+    int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), &w[0], n);
+    return w;
 }
 
-inline std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
+// Names as Windows compares them: ignoring case, unit by unit; a full-width letter is never
+// its ASCII look-alike.
 inline bool SameNoCase(const std::wstring& a, const wchar_t* b) {
     if (!b) return a.empty();
     size_t n = std::wcslen(b);
-    if (n != a.size()) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-    }
-    return true;
+    return n == a.size() && ::CompareStringOrdinal(a.data(), static_cast<int>(n), b, static_cast<int>(n), TRUE) == CSTR_EQUAL;
 }
+inline bool SameNoCase(const std::wstring& a, const std::wstring& b) { return SameNoCase(a, b.c_str()); }
 
 inline DWORD WideBytes(const std::wstring& s) { return static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)); }
 
 // The domain that qualifies a computer's own accounts: its account domain, or its own name.
-inline std::wstring AccountDomainOf(const Computer& c) { return Wide(c.accountDomain.empty() ? c.name : c.accountDomain); }
+inline std::wstring AccountDomainOf(const Computer& c) { return c.accountDomain.empty() ? c.name : c.accountDomain; }
 
 // The records behind buffers and handles. Each area keeps its own here, so that the core
 // can account for all of them (OpenResources) and free them with the network.
@@ -79,14 +84,14 @@ std::unique_ptr<EntryBuffer<T>> NewBuffer(Network::TextFault fault) {
 
 // A network browsing enumeration (sim_browsing.cpp).
 struct Network::Enumeration {
-    std::vector<std::pair<std::string, DWORD>> entries;  // remote name, display type
+    std::vector<std::pair<std::wstring, DWORD>> entries;  // remote name, display type
     size_t next = 0;
 };
 
 // A service control manager or service handle (sim_services.cpp).
 struct Network::ScHandle {
     Computer* computer;
-    std::string service;  // empty for a manager handle
+    std::wstring service;  // empty for a manager handle
     DWORD access = 0;     // the rights it was opened with
 };
 
@@ -96,20 +101,12 @@ struct Network::RegKey {
     enum Kind { kLocalMachine, kPerformance, kCounters } kind;
 };
 
-// The host entry a name resolution returned (sim_system.cpp).
-struct Network::Host {
-    hostent entry{};
-    std::string name;
-    std::vector<std::vector<char>> addresses;
-    std::vector<char*> list;
-};
-
 // What the simulated network keeps of the sockets, address lists and global memory it hands
 // out (sim_system.cpp).
 struct Network::AddressList {
-    std::vector<addrinfo> entries;
+    std::vector<ADDRINFOW> entries;
     std::vector<sockaddr_storage> addresses;
-    std::string canonicalName;
+    std::wstring canonicalName;
 };
 
 struct Network::Socket {
@@ -134,7 +131,7 @@ struct Network::LsaPolicy {
 // Batches that fill a caller's buffer (browsing and services).
 
 // Packs entries into a caller's buffer of `size` bytes from list position `position` on: the
-// entries from the buffer's start, the texts they point to from its end, while they fit and
+// entries from the buffer's start, the wide texts they point to from its end, while they fit and
 // fewer than `most` are packed. Positions past the end of the list of `count` come round to
 // its start again when `comesRound`. `texts(index)` gives the texts of the entry at that
 // index of the list, in the order they are laid down from the end; `make(index, copies)`
@@ -147,15 +144,15 @@ DWORD PackEntries(void* buffer, DWORD size, size_t& position, size_t count, bool
     char* end = static_cast<char*>(buffer) + size;
     DWORD n = 0;
     for (; n < most && (comesRound || position < count); ++position) {
-        const std::array<const std::string*, kTexts> from = texts(position % count);
+        const std::array<const std::wstring*, kTexts> from = texts(position % count);
         size_t need = 0;
-        for (const std::string* text : from) need += text->size() + 1;
+        for (const std::wstring* text : from) need += WideBytes(*text);
         if (reinterpret_cast<char*>(entries + n + 1) + need > end) break;
-        std::array<char*, kTexts> copies{};
+        std::array<wchar_t*, kTexts> copies{};
         for (size_t k = 0; k < kTexts; ++k) {
-            end -= from[k]->size() + 1;
-            std::memcpy(end, from[k]->c_str(), from[k]->size() + 1);
-            copies[k] = end;
+            end -= WideBytes(*from[k]);
+            std::memcpy(end, from[k]->c_str(), WideBytes(*from[k]));
+            copies[k] = reinterpret_cast<wchar_t*>(end);
         }
         entries[n++] = make(position % count, copies);
     }

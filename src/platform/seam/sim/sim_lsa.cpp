@@ -55,9 +55,9 @@ struct DomainBlock {
     }
 };
 
-std::string Machine(PLSA_UNICODE_STRING system) {
-    if (!system || !system->Buffer) return std::string();
-    return Narrow(std::wstring(system->Buffer, system->Length / sizeof(wchar_t)).c_str());
+std::wstring Machine(PLSA_UNICODE_STRING system) {
+    if (!system || !system->Buffer) return std::wstring();
+    return std::wstring(system->Buffer, system->Length / sizeof(wchar_t));
 }
 
 }  // namespace
@@ -74,9 +74,9 @@ NTSTATUS Network::AsStatus(DWORD error) {
 NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES, ACCESS_MASK access,
                                 PLSA_HANDLE policy) {
     *policy = nullptr;
-    const std::string machine = Machine(system);
-    if (DWORD e = Enter("LsaOpenPolicy", machine + " " + std::to_string(access))) return AsStatus(e);
-    Computer* c = TargetA(machine.c_str());
+    const std::wstring machine = Machine(system);
+    if (DWORD e = Enter("LsaOpenPolicy", Utf8(machine) + " " + std::to_string(access))) return AsStatus(e);
+    Computer* c = Target(machine.c_str());
     if (!c) return m_bInvalidName ? kObjectNameInvalid : kServerUnavailable;
     if ((access & ~c->lsaAccess) != 0) return kAccessDenied;
     LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(m_nNextHandle++);
@@ -186,7 +186,7 @@ NTSTATUS Network::LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNIC
     *buffer = nullptr;
     *count = 0;
     const std::wstring wanted = right ? Text(*right) : std::wstring();
-    if (DWORD e = Enter("LsaEnumerateAccountsWithUserRight", Narrow(wanted.c_str()))) return AsStatus(e);
+    if (DWORD e = Enter("LsaEnumerateAccountsWithUserRight", Utf8(wanted.c_str()))) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     const ACCESS_MASK needed = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION;
@@ -253,7 +253,7 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
     *domains = nullptr;
     *sids = nullptr;
     std::string detail = std::to_string(flags);
-    for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(names[i]).c_str());
+    for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(names[i]).c_str());
     if (DWORD e = Enter("LsaLookupNames2", detail)) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
@@ -275,7 +275,7 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
         std::wstring domain = slash == std::wstring::npos ? std::wstring() : name.substr(0, slash);
         std::wstring account = slash == std::wstring::npos ? name : name.substr(slash + 1);
         SID_NAME_USE use = SidTypeUnknown;
-        if (domain.empty() || SameNoCase(domain, computer.c_str()) || SameNoCase(domain, Wide(c.name).c_str()) ||
+        if (domain.empty() || SameNoCase(domain, computer.c_str()) || SameNoCase(domain, c.name) ||
             SameNoCase(domain, L"BUILTIN")) {
             for (const User& u : c.users) {
                 if (SameNoCase(u.name, account.c_str())) use = SidTypeUser, account = u.name, domain = computer;
@@ -313,8 +313,8 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
 
 NTSTATUS Network::LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) {
     const std::wstring who = AccountOf(account);
-    std::string detail = Narrow(who.c_str());
-    for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(rights[i]).c_str());
+    std::string detail = Utf8(who.c_str());
+    for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaAddAccountRights", detail)) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
@@ -331,8 +331,8 @@ NTSTATUS Network::LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNIC
 NTSTATUS Network::LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                          ULONG count) {
     const std::wstring who = AccountOf(account);
-    std::string detail = Narrow(who.c_str()) + (all ? " all" : "");
-    for (ULONG i = 0; i < count; ++i) detail += " " + Narrow(Text(rights[i]).c_str());
+    std::string detail = Utf8(who.c_str()) + (all ? " all" : "");
+    for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaRemoveAccountRights", detail)) return AsStatus(e);
     auto it = m_mapLsaPolicies.find(policy);
     if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
@@ -399,12 +399,13 @@ constexpr Privilege kPrivileges[] = {
 
 }  // namespace
 
-BOOL Network::LookupPrivilegeDisplayNameA(LPCSTR system, LPCSTR name, LPSTR display, LPDWORD length, LPDWORD language) {
-    const std::string wanted = name ? name : "";
-    if (DWORD e = Enter("LookupPrivilegeDisplayNameA", std::string(system ? system : "(local)") + " " + wanted)) {
+BOOL Network::LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
+                                          LPDWORD language) {
+    const std::wstring wanted = name ? name : L"";
+    if (DWORD e = Enter("LookupPrivilegeDisplayNameW", (system ? Utf8(system) : std::string("(local)")) + " " + Utf8(wanted))) {
         return (void)e, FALSE;
     }
-    Computer* c = TargetA(system);
+    Computer* c = Target(system);
     if (!c) {
         m_nLastError = RPC_S_SERVER_UNAVAILABLE;
         return FALSE;
@@ -413,21 +414,21 @@ BOOL Network::LookupPrivilegeDisplayNameA(LPCSTR system, LPCSTR name, LPSTR disp
     const Privilege* found = nullptr;
     for (const Privilege& p : kPrivileges) {
         bool known = c->major > p.major || (c->major == p.major && c->minor >= p.minor);
-        if (known && Upper(wanted) == Upper(p.name)) found = &p;
+        if (known && SameNoCase(wanted, FromUtf8(p.name))) found = &p;
     }
     if (!found) {
         m_nLastError = ERROR_NO_SUCH_PRIVILEGE;
         return FALSE;
     }
     auto own = c->privilegeNames.find(found->name);
-    const std::string text = own != c->privilegeNames.end() ? own->second : found->display;
+    const std::wstring text = FromUtf8(own != c->privilegeNames.end() ? own->second : found->display);
     const DWORD needed = static_cast<DWORD>(text.size());
     if (*length <= needed) {
         *length = needed;
         m_nLastError = ERROR_INSUFFICIENT_BUFFER;
         return FALSE;
     }
-    std::memcpy(display, text.c_str(), text.size() + 1);
+    std::wmemcpy(display, text.c_str(), text.size() + 1);
     *length = needed;
     if (language) *language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
     return TRUE;

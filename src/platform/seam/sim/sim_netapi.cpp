@@ -8,14 +8,14 @@ namespace sim {
 
 NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf) {
     *buf = nullptr;
-    if (DWORD e = Enter("NetServerGetInfo", Narrow(server) + " " + std::to_string(level))) return e;
+    if (DWORD e = Enter("NetServerGetInfo", Utf8(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     if (!c->hasServerInfo) return ERROR_ACCESS_DENIED;
     auto b = NewBuffer<SERVER_INFO_101>(textFault);
     SERVER_INFO_101 info{};
     info.sv101_platform_id = PLATFORM_ID_NT;
-    info.sv101_name = b->Str(Wide(c->name));
+    info.sv101_name = b->Str(c->name);
     info.sv101_version_major = c->major;
     info.sv101_version_minor = c->minor;
     info.sv101_type = c->type;
@@ -30,7 +30,7 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetWkstaUserEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
+    if (DWORD e = Enter("NetWkstaUserEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -38,7 +38,7 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
     Batch batch = ResumeBatch(users.size(), prefmax, resume, total, [&](size_t i) {
         return sizeof(WKSTA_USER_INFO_1) + WideBytes(users[i].first) + WideBytes(users[i].second);
     });
-    const std::wstring logonServer = Wide(c->name);
+    const std::wstring logonServer = c->name;
     return HandOutBatch<WKSTA_USER_INFO_1>(batch, buf, read, [&](EntryBuffer<WKSTA_USER_INFO_1>& b, size_t i) {
         const auto& [domain, user] = users[i % users.size()];
         WKSTA_USER_INFO_1 e{};
@@ -55,7 +55,7 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetServerDiskEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
+    if (DWORD e = Enter("NetServerDiskEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -75,7 +75,7 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
                                                    DWORD prefmax, LPDWORD returned, PVOID* buf) {
     *buf = nullptr;
     *returned = 0;
-    if (DWORD e = Enter("NetQueryDisplayInformation", Narrow(server) + " " + std::to_string(level) + " " +
+    if (DWORD e = Enter("NetQueryDisplayInformation", Utf8(server) + " " + std::to_string(level) + " " +
                                                         std::to_string(index) + " " + std::to_string(entries) + " " +
                                                         std::to_string(prefmax)))
         return e;
@@ -109,7 +109,7 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetGroupGetUsers", Narrow(server) + " " + Narrow(group) + " " + std::to_string(level) + " " +
+    if (DWORD e = Enter("NetGroupGetUsers", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level) + " " +
                                               std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -141,7 +141,7 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetLocalGroupEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
+    if (DWORD e = Enter("NetLocalGroupEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -160,7 +160,7 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetLocalGroupGetMembers", Narrow(server) + " " + Narrow(group) + " " + std::to_string(level) +
+    if (DWORD e = Enter("NetLocalGroupGetMembers", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level) +
                                                      " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -189,7 +189,7 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetShareEnum", Narrow(server) + " " + std::to_string(level) + " " + std::to_string(prefmax) +
+    if (DWORD e = Enter("NetShareEnum", Utf8(server) + " " + std::to_string(level) + " " + std::to_string(prefmax) +
                                           " " + std::to_string(resume ? *resume : 0)))
         return e;
     Computer* c = Target(server);
@@ -210,7 +210,7 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
 
 NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE* buf) {
     *buf = nullptr;
-    if (DWORD e = Enter("NetShareGetInfo", Narrow(server) + " " + Narrow(share) + " " + std::to_string(level))) return e;
+    if (DWORD e = Enter("NetShareGetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (const Share& s : c->shares) {
@@ -246,7 +246,7 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
 }
 
 NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved) {
-    if (DWORD e = Enter("NetShareDel", Narrow(server) + " " + Narrow(share) + " " + std::to_string(reserved))) return e;
+    if (DWORD e = Enter("NetShareDel", Utf8(server) + " " + Utf8(share) + " " + std::to_string(reserved))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto it = std::find_if(c->shares.begin(), c->shares.end(), [&](const Share& s) { return SameNoCase(s.name, share); });
@@ -257,8 +257,8 @@ NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved)
 
 NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDWORD) {
     const auto* info = reinterpret_cast<const SHARE_INFO_2*>(buf);
-    if (DWORD e = Enter("NetShareAdd", Narrow(server) + " " + std::to_string(level) + " " + Narrow(info->shi2_netname) +
-                                         " " + Narrow(info->shi2_path)))
+    if (DWORD e = Enter("NetShareAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->shi2_netname) +
+                                         " " + Utf8(info->shi2_path)))
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -276,7 +276,7 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
 }
 
 NET_API_STATUS Network::NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE buf, LPDWORD) {
-    if (DWORD e = Enter("NetShareSetInfo", Narrow(server) + " " + Narrow(share) + " " + std::to_string(level))) return e;
+    if (DWORD e = Enter("NetShareSetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     for (Share& s : c->shares) {
@@ -299,7 +299,7 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetConnectionEnum", Narrow(server) + " " + Narrow(qualifier) + " " + std::to_string(level) +
+    if (DWORD e = Enter("NetConnectionEnum", Utf8(server) + " " + Utf8(qualifier) + " " + std::to_string(level) +
                                                " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -328,7 +328,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
     *buf = nullptr;
     *read = 0;
     *total = 0;
-    if (DWORD e = Enter("NetFileEnum", Narrow(server) + " " + Narrow(basepath) + " " + Narrow(user) + " " +
+    if (DWORD e = Enter("NetFileEnum", Utf8(server) + " " + Utf8(basepath) + " " + Utf8(user) + " " +
                                          std::to_string(level) + " " + std::to_string(prefmax)))
         return e;
     Computer* c = Target(server);
@@ -354,7 +354,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
 }
 
 NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
-    if (DWORD e = Enter("NetFileClose", Narrow(server) + " " + std::to_string(fileId))) return e;
+    if (DWORD e = Enter("NetFileClose", Utf8(server) + " " + std::to_string(fileId))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     auto it = std::find_if(c->files.begin(), c->files.end(), [&](const OpenFile& f) { return f.id == fileId; });
@@ -364,7 +364,7 @@ NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
 }
 
 NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user) {
-    if (DWORD e = Enter("NetSessionDel", Narrow(server) + " " + Narrow(client) + " " + Narrow(user))) return e;
+    if (DWORD e = Enter("NetSessionDel", Utf8(server) + " " + Utf8(client) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     std::wstring computer = client ? client : L"";

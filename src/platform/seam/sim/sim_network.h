@@ -1,5 +1,6 @@
 // A simulated network behind the platform seam, for the tests and the lab program:
-// providers, domains and computers, and per computer what the pages read and change.
+// providers, domains and computers, and per computer what the pages read and change. Like
+// Windows it keeps every name wide: two names may differ in one full-width letter.
 // Every call can be made to fail, every call is logged, and every buffer and handle it
 // hands out is accounted for.
 #pragma once
@@ -44,30 +45,30 @@ struct ServiceConfig {
     DWORD type = SERVICE_WIN32_OWN_PROCESS;
     DWORD start = SERVICE_DEMAND_START;
     DWORD errorControl = SERVICE_ERROR_NORMAL;
-    std::string path = "C:\\WINNT\\System32\\services.exe";
-    std::string group;
-    std::vector<std::string> dependencies;  // a load-order group starts with SC_GROUP_IDENTIFIER
-    std::string account = "LocalSystem";
+    std::wstring path = L"C:\\WINNT\\System32\\services.exe";
+    std::wstring group;
+    std::vector<std::wstring> dependencies;  // a load-order group starts with SC_GROUP_IDENTIFIER
+    std::wstring account = L"LocalSystem";
     // A fingerprint of the last password set (PasswordPrint): the password itself is never kept.
     uint64_t passwordPrint = 0;
-    std::string description;
+    std::wstring description;
     bool delayedStart = false;
     DWORD resetPeriod = 0;  // seconds
-    std::string rebootMessage;
-    std::string command;
+    std::wstring rebootMessage;
+    std::wstring command;
     std::vector<SC_ACTION> actions;
 };
 
 struct Service {
-    std::string name;
-    std::string display;
+    std::wstring name;
+    std::wstring display;
     DWORD state = SERVICE_STOPPED;
     // Refusals by request ("start", "stop", "pause", "continue", "delete"): the error code.
     std::map<std::string, DWORD> refusals;
     int stopPendingQueries = 0;  // after a stop, status queries that still report stop pending
     bool neverStops = false;     // a stop leaves it stop pending for good
     ServiceConfig config;
-    DWORD deniedAccess = 0;          // the rights OpenServiceA refuses for this service
+    DWORD deniedAccess = 0;          // the rights OpenServiceW refuses for this service
     bool markedForDeletion = false;  // deleted when its last handle closes
 };
 
@@ -118,7 +119,7 @@ struct AuditPolicy {
 enum class PortAnswer { kAccepts, kRefuses, kSilent };
 
 struct Computer {
-    std::string name;  // without backslashes
+    std::wstring name;  // without backslashes
     bool reachable = true;
     bool hasServerInfo = true;
     DWORD type = SV_TYPE_NT | SV_TYPE_WORKSTATION;
@@ -139,7 +140,7 @@ struct Computer {
     AuditPolicy audit;
     // The domain its accounts belong to (its account domain): a domain controller's domain; empty,
     // the computer's own name. Its own accounts are members of its local groups by this name.
-    std::string accountDomain;
+    std::wstring accountDomain;
     ACCESS_MASK lsaAccess = POLICY_ALL_ACCESS;  // the policy rights the caller holds
     // The display names of privileges where the machine speaks another language than Windows' own.
     std::map<std::string, std::string> privilegeNames;
@@ -153,8 +154,8 @@ struct Computer {
     DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
-    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerA refuses
-    bool hasConfig2 = true;         // QueryServiceConfig2A/ChangeServiceConfig2A exist (not on NT 4)
+    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerW refuses
+    bool hasConfig2 = true;         // QueryServiceConfig2W/ChangeServiceConfig2W exist (not on NT 4)
     bool hasDelayedStart = true;    // the delayed automatic start is known (Vista and later)
     // Ending and starting processes (sim_processes.cpp). `processes` are the running ones:
     // an ended process leaves them, a started one joins them with a new id. Ids 0 and 4 (the
@@ -170,16 +171,17 @@ struct Computer {
 };
 
 struct Domain {
-    std::string name;
-    std::vector<std::string> computers;
+    std::wstring name;
+    std::vector<std::wstring> computers;
     DWORD displayType = RESOURCEDISPLAYTYPE_DOMAIN;
 };
 
 struct Provider {
-    std::string name;
+    std::wstring name;
     std::vector<Domain> domains;
 };
 
+// A message box as it was shown; its texts in UTF-8, exactly as the wide call got them.
 struct MessageBoxCall {
     std::string text;
     std::string caption;
@@ -208,9 +210,12 @@ public:
     ~Network() override;
 
     // The network.
-    std::string localName = "LOCALPC";
+    std::wstring localName = L"LOCALPC";
     std::vector<Provider> providers;
+    // Computers by name, ignoring case as Windows does; the narrow forms take UTF-8.
+    Computer& AddComputer(const std::wstring& name);
     Computer& AddComputer(const std::string& name);
+    Computer* Find(const std::wstring& name);
     Computer* Find(const std::string& name);
     Computer& Local() { return *Find(localName); }
 
@@ -242,7 +247,7 @@ public:
     // Service configuration queries that ask for more than they were given, however much that was.
     bool configKeepsGrowing = false;
     // The fingerprint of a password as the simulated manager keeps it.
-    static uint64_t PasswordPrint(const char* password);
+    static uint64_t PasswordPrint(const wchar_t* password);
     bool hasShareLibrary = false;
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
@@ -275,8 +280,9 @@ public:
     DWORD waitedMilliseconds = 0;
     // How long resolving a name that no computer has takes.
     DWORD unknownNameMilliseconds = 0;
-    // The clipboard's text as the program last put it there.
+    // The clipboard's text as the program last put it there, in UTF-8, and its format.
     std::string clipboard;
+    UINT clipboardFormat = 0;
     // The names the Save dialog returns, one per call; when none is left the user cancels.
     std::deque<std::string> saveNames;
     // The file system: each file's path and contents; `diskFree` bytes are left to write
@@ -364,10 +370,10 @@ public:
     NET_API_STATUS NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) override;
 
     // Browsing, the connection dialogs and libraries (sim_browsing.cpp).
-    DWORD WNetOpenEnumA(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA res, LPHANDLE enumHandle) override;
-    DWORD WNetEnumResourceA(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
+    DWORD WNetOpenEnumW(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEW res, LPHANDLE enumHandle) override;
+    DWORD WNetEnumResourceW(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) override;
     DWORD WNetCloseEnum(HANDLE enumHandle) override;
-    DWORD WNetConnectionDialog1A(LPCONNECTDLGSTRUCTA dlg) override;
+    DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) override;
     DWORD WNetConnectionDialog(HWND owner, DWORD type) override;
     DWORD WNetDisconnectDialog(HWND owner, DWORD type) override;
 
@@ -376,9 +382,9 @@ public:
     BOOL FreeLibrary(HMODULE module) override;
 
     // Services (sim_services.cpp).
-    SC_HANDLE OpenSCManagerA(LPCSTR machine, LPCSTR database, DWORD access) override;
-    SC_HANDLE OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) override;
-    BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+    SC_HANDLE OpenSCManagerW(LPCWSTR machine, LPCWSTR database, DWORD access) override;
+    SC_HANDLE OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) override;
+    BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                              LPDWORD needed, LPDWORD returned, LPDWORD resume) override;
     BOOL QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) override;
     BOOL ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) override;
@@ -386,20 +392,20 @@ public:
     BOOL DeleteService(SC_HANDLE service) override;
     BOOL CloseServiceHandle(SC_HANDLE handle) override;
     // A service's configuration, its dependents and installing (sim_services_config.cpp).
-    BOOL QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) override;
-    BOOL ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path, LPCSTR group,
-                              LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
-                              LPCSTR display) override;
-    BOOL QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) override;
-    BOOL ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) override;
-    BOOL EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size, LPDWORD needed,
+    BOOL QueryServiceConfigW(SC_HANDLE service, LPQUERY_SERVICE_CONFIGW config, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfigW(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCWSTR path,
+                              LPCWSTR group, LPDWORD tag, LPCWSTR dependencies, LPCWSTR account, LPCWSTR password,
+                              LPCWSTR display) override;
+    BOOL QueryServiceConfig2W(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) override;
+    BOOL ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info) override;
+    BOOL EnumDependentServicesW(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size, LPDWORD needed,
                                 LPDWORD returned) override;
-    SC_HANDLE CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
-                             DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
-                             LPCSTR account, LPCSTR password) override;
+    SC_HANDLE CreateServiceW(SC_HANDLE manager, LPCWSTR name, LPCWSTR display, DWORD access, DWORD type, DWORD start,
+                             DWORD errorControl, LPCWSTR path, LPCWSTR group, LPDWORD tag, LPCWSTR dependencies,
+                             LPCWSTR account, LPCWSTR password) override;
 
     // Registry and performance data (sim_registry.cpp).
-    LONG RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) override;
+    LONG RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) override;
     LONG RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) override;
     LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size) override;
     LONG RegCloseKey(HKEY key) override;
@@ -422,20 +428,20 @@ public:
     NTSTATUS LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                     ULONG count) override;
     // The privileges a machine knows by its version, with their display names (sim_lsa.cpp).
-    BOOL LookupPrivilegeDisplayNameA(LPCSTR system, LPCSTR name, LPSTR display, LPDWORD length,
+    BOOL LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
                                      LPDWORD language) override;
 
     // System (sim_system.cpp): shutdown, privileges, the local computer, time, name
     // resolution, connections, the clipboard and files.
-    BOOL InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
-    BOOL AbortSystemShutdownA(LPSTR machine) override;
+    BOOL InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force, BOOL reboot) override;
+    BOOL AbortSystemShutdownW(LPWSTR machine) override;
     BOOL OpenProcessToken(HANDLE process, DWORD access, PHANDLE token) override;
     BOOL LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) override;
     BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD length,
                                PTOKEN_PRIVILEGES previous, PDWORD returned) override;
     BOOL CloseHandle(HANDLE handle) override;
 
-    BOOL GetComputerNameA(LPSTR buf, LPDWORD size) override;
+    BOOL GetComputerNameW(LPWSTR buf, LPDWORD size) override;
     void Sleep(DWORD milliseconds) override;
     ULONGLONG GetTickCount64() override;
     // The system's texts for error codes (sim_messages.cpp).
@@ -443,12 +449,11 @@ public:
                          va_list* args) override;
 
     int WSAStartup(WORD version, LPWSADATA data) override;
-    hostent* gethostbyname(const char* name) override;
     int WSACleanup() override;
-
-    // Name resolution: names and addresses to computers (sim_resolution.cpp).
-    int StartResolution(PCSTR node, const ADDRINFOA* hints, platform::NameResolution** resolution) override;
-    void freeaddrinfo(PADDRINFOA info) override;
+    INT GetAddrInfoW(PCWSTR node, PCWSTR service, const ADDRINFOW* hints, PADDRINFOW* result) override;
+    void FreeAddrInfoW(PADDRINFOW info) override;
+    // Name resolution on a thread of its own, answered by the network's clock (sim_resolution.cpp).
+    int StartResolution(PCWSTR node, const ADDRINFOW* hints, platform::NameResolution** resolution) override;
     SOCKET socket(int family, int type, int protocol) override;
     int ioctlsocket(SOCKET s, long command, u_long* argument) override;
     int connect(SOCKET s, const sockaddr* address, int length) override;
@@ -481,13 +486,13 @@ public:
     // Processes (sim_processes.cpp).
     HANDLE OpenProcess(DWORD access, BOOL inherit, DWORD processId) override;
     BOOL TerminateProcess(HANDLE process, UINT exitCode) override;
-    BOOL CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
+    BOOL CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processAttributes,
                         LPSECURITY_ATTRIBUTES threadAttributes, BOOL inherit, DWORD flags, LPVOID environment,
-                        LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) override;
+                        LPCWSTR directory, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) override;
     HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
-    BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
-    BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) override;
-    HRESULT ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) override;
+    BOOL Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) override;
+    BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) override;
+    HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, platform::ManagementService** service) override;
 
     // The user (sim_user.cpp).
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
@@ -495,7 +500,7 @@ public:
     BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog) override;
     BOOL GetSaveFileNameA(LPOPENFILENAMEA dialog) override;
     DWORD CommDlgExtendedError() override;
-    int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) override;
+    int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) override;
     BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) override;
     HCURSOR SetCursor(HCURSOR cursor) override;
 
@@ -512,14 +517,13 @@ private:
     struct Enumeration;
     struct ScHandle;
     struct RegKey;
-    struct Host;
     // A process, thread or snapshot handle.
     struct KernelObject {
         enum Kind { kProcess, kThread, kSnapshot } kind;
         Computer* computer;
         int32_t id;    // process and thread: the process's id
         DWORD access;  // process: the rights it was opened with
-        std::vector<PROCESSENTRY32> entries;  // snapshot: what it holds, and the next to read
+        std::vector<PROCESSENTRY32W> entries;  // snapshot: what it holds, and the next to read
         size_t next = 0;
     };
     class Management;     // a connection to a computer's management service
@@ -533,11 +537,10 @@ private:
     DWORD Enter(const char* name, const std::string& detail = std::string());
     // An injected failure `error` of a call with a parm_err: the field the fault names goes there.
     NET_API_STATUS FailedWithField(DWORD error, LPDWORD parmErr) const;
-    // The computer a wide or narrow machine argument names (empty or null: the local one), by
-    // its name, a DNS name or an address as ComputerNamed finds it; null when none answers.
+    // The computer a machine argument names ("\\\\NAME", NAME, a DNS name or one of its
+    // addresses, as ComputerNamed finds it; empty or null: the local one); null when none answers.
     Computer* Target(LPCWSTR server);
-    Computer* TargetA(LPCSTR machine);
-    // Why the last Target or TargetA found no computer: ERROR_INVALID_NAME for a server name
+    // Why the last Target found no computer: ERROR_INVALID_NAME for a server name
     // that holds ":" (an IPv6 address, which goes by its ipv6-literal.net form), which every
     // call refuses; otherwise `unknown`, the call's own answer for a computer it cannot reach.
     DWORD Unreached(DWORD unknown) const;
@@ -593,9 +596,9 @@ private:
     HANDLE NewKernelObject(std::unique_ptr<KernelObject> object);
     bool CloseKernelObject(HANDLE handle);
     void OpenProcessResources(std::vector<std::string>& open) const;
-    BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first);
+    BOOL ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32W entry, bool first);
     // Starts the command line's program on the computer; its new id.
-    int32_t Start(Computer& c, const std::string& commandLine);
+    int32_t Start(Computer& c, const std::wstring& commandLine);
     // The sockets, address lists, memory, clipboard and files still open (sim_system.cpp).
     void OpenSystemResources(std::vector<std::string>& open) const;
     // Closes a file handle; false when the handle is no file.
@@ -605,13 +608,17 @@ private:
     // its own name or a DNS name whose first label is its name, one of its addresses as text
     // (IPv4, or IPv6 in its ipv6-literal.net form), the local computer for "localhost" and the
     // loopback addresses; null when none.
-    Computer* ComputerNamed(const std::string& name);
+    Computer* ComputerNamed(const std::wstring& name);
     // The computer that owns an address (4 or 16 bytes); null when none does.
     Computer* Owner(const std::vector<unsigned char>& address);
     // The addresses that resolving `name` gives: an address as text stands for itself,
     // "localhost" for the loopback addresses, a computer's name or DNS name for its addresses
     // (and `named` for the computer); none for a name nobody has.
-    std::vector<std::vector<unsigned char>> AddressesOf(const std::string& name, Computer** named);
+    std::vector<std::vector<unsigned char>> AddressesOf(const std::wstring& name, Computer** named);
+    // The address list GetAddrInfoW and StartResolution hand out for `name`, freed by
+    // FreeAddrInfoW; null when it has no address of the family asked for. The computer it
+    // names goes to `named`.
+    PADDRINFOW Resolve(const std::wstring& name, const ADDRINFOW* hints, Computer** named);
     // Lets `milliseconds` pass on the clock, as time spent waiting.
     void Advance(DWORD milliseconds);
     // Accounts (sim_accounts.cpp). The names of the groups a user is in, handed out as the
@@ -650,14 +657,13 @@ private:
     std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
     DWORD m_nLastError = 0;
     DWORD m_nFaultField = 0;  // the parm_err of the failure Enter injected last
-    std::map<std::string, std::unique_ptr<Host>> m_mapHosts;
     std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
     std::set<const Management*> m_setManagementConnections;
     std::set<const Resolution*> m_setResolutions;
     ULONGLONG m_nTicks = 7200000;  // the clock: two hours after the system started
     bool m_bInvalidName = false;   // the last target's name was one no server can have
     uintptr_t m_nNextHandle = 0x1000;
-    std::map<PADDRINFOA, std::unique_ptr<AddressList>> m_mapAddressLists;
+    std::map<PADDRINFOW, std::unique_ptr<AddressList>> m_mapAddressLists;
     std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;
     std::map<HGLOBAL, std::unique_ptr<Memory>> m_mapMemory;
     bool m_bClipboardOpen = false;

@@ -1,7 +1,7 @@
 // The simulated network's processes: opening, ending and starting them on the local
 // computer, its process snapshots, and every computer's management service, which ends and
 // starts processes there. Every handle and connection is accounted for.
-#include "platform/seam/sim/sim_network.h"
+#include "platform/seam/sim/sim_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +9,7 @@
 namespace sim {
 namespace {
 
-constexpr char kProcessNamespace[] = "root\\cimv2";
+constexpr wchar_t kProcessNamespace[] = L"root\\cimv2";
 constexpr int32_t kIdleId = 0;
 constexpr int32_t kSystemId = 4;
 
@@ -23,34 +23,28 @@ constexpr uint32_t kMethodPathNotFound = 9;
 constexpr uint32_t kMethodUnknownFailure = 8;
 constexpr uint32_t kMethodInvalidParameter = 21;
 
-std::string Narrow(const std::u16string& w) {
-    std::string s;
-    for (char16_t c : w) s.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return s;
-}
-
 // What a process's image is called in a snapshot and by the management service.
-std::string ImageName(const perf::ProcessSample& p, bool management) {
-    if (p.id == kIdleId) return management ? "System Idle Process" : "[System Process]";
-    if (p.id == kSystemId) return "System";
-    return Narrow(p.name) + ".exe";
+std::wstring ImageName(const perf::ProcessSample& p, bool management) {
+    if (p.id == kIdleId) return management ? L"System Idle Process" : L"[System Process]";
+    if (p.id == kSystemId) return L"System";
+    return std::wstring(p.name.begin(), p.name.end()) + L".exe";
 }
 
 // The program a command line starts, as the performance data names it: the first word (or
 // quoted text), its folder and extension dropped.
-std::u16string ProgramName(const std::string& commandLine) {
-    std::string program;
-    size_t start = commandLine.find_first_not_of(' ');
-    if (start != std::string::npos && commandLine[start] == '"') {
-        size_t end = commandLine.find('"', start + 1);
-        program = commandLine.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-    } else if (start != std::string::npos) {
-        program = commandLine.substr(start, commandLine.find(' ', start) - start);
+std::u16string ProgramName(const std::wstring& commandLine) {
+    std::wstring program;
+    size_t start = commandLine.find_first_not_of(L' ');
+    if (start != std::wstring::npos && commandLine[start] == L'"') {
+        size_t end = commandLine.find(L'"', start + 1);
+        program = commandLine.substr(start + 1, end == std::wstring::npos ? std::wstring::npos : end - start - 1);
+    } else if (start != std::wstring::npos) {
+        program = commandLine.substr(start, commandLine.find(L' ', start) - start);
     }
-    size_t slash = program.find_last_of("\\/");
-    if (slash != std::string::npos) program = program.substr(slash + 1);
-    size_t dot = program.rfind('.');
-    if (dot != std::string::npos && dot > 0) program.resize(dot);
+    size_t slash = program.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) program = program.substr(slash + 1);
+    size_t dot = program.rfind(L'.');
+    if (dot != std::wstring::npos && dot > 0) program.resize(dot);
     return std::u16string(program.begin(), program.end());
 }
 
@@ -85,15 +79,15 @@ uint32_t MethodResult(DWORD error) {
 }
 
 // The process id of an object path "Win32_Process.Handle=\"N\""; -1 for any other path.
-int32_t ProcessIdOf(const std::string& path) {
-    const std::string prefix = "Win32_Process.Handle=\"";
-    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() < prefix.size() + 2 || path.back() != '"') return -1;
-    std::string digits = path.substr(prefix.size(), path.size() - prefix.size() - 1);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) return -1;
+int32_t ProcessIdOf(const std::wstring& path) {
+    const std::wstring prefix = L"Win32_Process.Handle=\"";
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.size() < prefix.size() + 2 || path.back() != L'"') return -1;
+    std::wstring digits = path.substr(prefix.size(), path.size() - prefix.size() - 1);
+    if (digits.empty() || digits.find_first_not_of(L"0123456789") != std::wstring::npos || digits.size() > 9) return -1;
     return static_cast<int32_t>(std::stol(digits));
 }
 
-const platform::ManagementValue* FindValue(const platform::NamedValues& values, const std::string& name) {
+const platform::ManagementValue* FindValue(const platform::NamedValues& values, const std::wstring& name) {
     for (const platform::NamedValue& v : values) {
         if (v.name == name) return &v.value;
     }
@@ -103,8 +97,8 @@ const platform::ManagementValue* FindValue(const platform::NamedValues& values, 
 std::string Describe(const platform::NamedValues& values) {
     std::string text;
     for (const platform::NamedValue& v : values) {
-        text += " " + v.name + "=";
-        if (const auto* s = std::get_if<std::string>(&v.value)) text += *s;
+        text += " " + Utf8(v.name) + "=";
+        if (const auto* s = std::get_if<std::wstring>(&v.value)) text += Utf8(*s);
         else if (const auto* n = std::get_if<uint32_t>(&v.value)) text += std::to_string(*n);
         else text += "(null)";
     }
@@ -117,25 +111,26 @@ class Network::Management final : public platform::ManagementService {
 public:
     Management(Network& net, Computer& computer) : m_rNet(net), m_rComputer(computer) {}
 
-    HRESULT ExecMethod(const std::string& path, const std::string& method, const platform::NamedValues& in,
+    HRESULT ExecMethod(const std::wstring& path, const std::wstring& method, const platform::NamedValues& in,
                        platform::NamedValues& out) override {
         for (platform::NamedValue& v : out) v.value = std::monostate{};
-        if (DWORD e = m_rNet.Enter("ManagementExecMethod", m_rComputer.name + " " + path + " " + method + Describe(in)))
+        if (DWORD e = m_rNet.Enter("ManagementExecMethod",
+                                   Utf8(m_rComputer.name) + " " + Utf8(path) + " " + Utf8(method) + Describe(in)))
             return HRESULT_FROM_WIN32(e);
-        if (path == "Win32_Process" && method == "Create") {
-            const platform::ManagementValue* command = FindValue(in, "CommandLine");
-            const std::string* text = command ? std::get_if<std::string>(command) : nullptr;
+        if (path == L"Win32_Process" && method == L"Create") {
+            const platform::ManagementValue* command = FindValue(in, L"CommandLine");
+            const std::wstring* text = command ? std::get_if<std::wstring>(command) : nullptr;
             if (!text || text->empty()) return Result(out, MethodResult(ERROR_INVALID_PARAMETER));
             if (m_rComputer.startRefusal) return Result(out, MethodResult(m_rComputer.startRefusal));
             int32_t id = m_rNet.Start(m_rComputer, *text);
             for (platform::NamedValue& v : out) {
-                if (v.name == "ProcessId") v.value = static_cast<uint32_t>(id);
+                if (v.name == L"ProcessId") v.value = static_cast<uint32_t>(id);
             }
             return Result(out, 0);
         }
         int32_t id = ProcessIdOf(path);
         if (id < 0) return kNotFound;
-        if (method != "Terminate") return kInvalidMethod;
+        if (method != L"Terminate") return kInvalidMethod;
         if (!FindProcess(m_rComputer, id)) return kNotFound;
         DWORD refusal = EndRefusal(m_rComputer, id);
         // The idle process cannot be opened locally; the service refuses it as the system.
@@ -144,13 +139,13 @@ public:
         return Result(out, MethodResult(refusal));
     }
 
-    HRESULT GetProperty(const std::string& path, const std::string& property, platform::ManagementValue& value) override {
+    HRESULT GetProperty(const std::wstring& path, const std::wstring& property, platform::ManagementValue& value) override {
         value = std::monostate{};
-        if (DWORD e = m_rNet.Enter("ManagementGetProperty", m_rComputer.name + " " + path + " " + property))
+        if (DWORD e = m_rNet.Enter("ManagementGetProperty", Utf8(m_rComputer.name) + " " + Utf8(path) + " " + Utf8(property)))
             return HRESULT_FROM_WIN32(e);
         int32_t id = ProcessIdOf(path);
         perf::ProcessSample* process = id < 0 ? nullptr : FindProcess(m_rComputer, id);
-        if (!process || property != "Name") return kNotFound;
+        if (!process || property != L"Name") return kNotFound;
         value = ImageName(*process, true);
         return S_OK;
     }
@@ -164,7 +159,7 @@ private:
     ~Management() override = default;
     static HRESULT Result(platform::NamedValues& out, uint32_t result) {
         for (platform::NamedValue& v : out) {
-            if (v.name == "ReturnValue") v.value = result;
+            if (v.name == L"ReturnValue") v.value = result;
         }
         return S_OK;
     }
@@ -192,7 +187,7 @@ void Network::OpenProcessResources(std::vector<std::string>& open) const {
     for (size_t i = 0; i < m_setManagementConnections.size(); ++i) open.push_back("management connection");
 }
 
-int32_t Network::Start(Computer& c, const std::string& commandLine) {
+int32_t Network::Start(Computer& c, const std::wstring& commandLine) {
     int32_t id = c.nextProcessId;
     c.nextProcessId += 4;
     c.processes.push_back({ProgramName(commandLine), id});
@@ -230,12 +225,12 @@ BOOL Network::TerminateProcess(HANDLE process, UINT exitCode) {
     return TRUE;
 }
 
-BOOL Network::CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
-                             BOOL inherit, DWORD flags, LPVOID environment, LPCSTR directory, LPSTARTUPINFOA startup,
+BOOL Network::CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                             BOOL inherit, DWORD flags, LPVOID environment, LPCWSTR directory, LPSTARTUPINFOW startup,
                              LPPROCESS_INFORMATION info) {
-    std::string command = commandLine ? commandLine : "";
-    if (DWORD e = Enter("CreateProcessA", std::string(application ? application : "(none)") + "|" + command + "|" +
-                                              (directory ? directory : "(none)") + "|" + std::to_string(inherit) + " " +
+    std::wstring command = commandLine ? commandLine : L"";
+    if (DWORD e = Enter("CreateProcessW", (application ? Utf8(application) : "(none)") + "|" + Utf8(command) + "|" +
+                                              (directory ? Utf8(directory) : "(none)") + "|" + std::to_string(inherit) + " " +
                                               std::to_string(flags) + (environment ? " environment" : "") +
                                               (startup && startup->cb == sizeof *startup ? "" : " bad-startup")))
         return (void)e, FALSE;
@@ -263,27 +258,27 @@ HANDLE Network::CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
     Computer& c = Local();
     auto snapshot = std::make_unique<KernelObject>(KernelObject{KernelObject::kSnapshot, &c, 0, 0, {}});
     for (const perf::ProcessSample& p : c.processes) {
-        PROCESSENTRY32 entry{};
+        PROCESSENTRY32W entry{};
         entry.dwSize = sizeof entry;
         entry.th32ProcessID = static_cast<DWORD>(p.id);
-        std::string image = ImageName(p, false);
-        std::strncpy(entry.szExeFile, image.c_str(), sizeof entry.szExeFile - 1);
+        std::wstring image = ImageName(p, false);
+        std::wcsncpy(entry.szExeFile, image.c_str(), sizeof entry.szExeFile / sizeof entry.szExeFile[0] - 1);
         snapshot->entries.push_back(entry);
     }
     return NewKernelObject(std::move(snapshot));
 }
 
-BOOL Network::Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) {
-    if (DWORD e = Enter("Process32First", std::to_string(entry->dwSize))) return (void)e, FALSE;
+BOOL Network::Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) {
+    if (DWORD e = Enter("Process32FirstW", std::to_string(entry->dwSize))) return (void)e, FALSE;
     return ReadSnapshot(snapshot, entry, true);
 }
 
-BOOL Network::Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) {
-    if (DWORD e = Enter("Process32Next", std::to_string(entry->dwSize))) return (void)e, FALSE;
+BOOL Network::Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) {
+    if (DWORD e = Enter("Process32NextW", std::to_string(entry->dwSize))) return (void)e, FALSE;
     return ReadSnapshot(snapshot, entry, false);
 }
 
-BOOL Network::ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first) {
+BOOL Network::ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32W entry, bool first) {
     auto it = m_mapKernelObjects.find(snapshot);
     if (it == m_mapKernelObjects.end() || it->second->kind != KernelObject::kSnapshot || entry->dwSize < sizeof *entry) {
         m_nLastError = ERROR_INVALID_PARAMETER;
@@ -299,16 +294,15 @@ BOOL Network::ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32 entry, bool first) 
     return TRUE;
 }
 
-HRESULT Network::ConnectManagement(LPCSTR machine, LPCSTR nameSpace, platform::ManagementService** service) {
+HRESULT Network::ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, platform::ManagementService** service) {
     *service = nullptr;
-    if (DWORD e = Enter("ConnectManagement", std::string(machine ? machine : "") + " " + (nameSpace ? nameSpace : "")))
-        return HRESULT_FROM_WIN32(e);
-    Computer* c = TargetA(machine);
+    if (DWORD e = Enter("ConnectManagement", Utf8(machine) + " " + Utf8(nameSpace))) return HRESULT_FROM_WIN32(e);
+    Computer* c = Target(machine);
     // An unknown computer is not found (a name with ":" is no name at all); a known one whose
     // service is down does not answer.
     if (!c) return m_bInvalidName ? HRESULT_FROM_WIN32(ERROR_INVALID_NAME) : kTransportFailure;
     if (!c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
-    if (!nameSpace || lstrcmpiA(nameSpace, kProcessNamespace) != 0) return kInvalidNamespace;
+    if (!nameSpace || !SameNoCase(kProcessNamespace, nameSpace)) return kInvalidNamespace;
     auto* connection = new Management(*this, *c);
     m_setManagementConnections.insert(connection);
     *service = connection;

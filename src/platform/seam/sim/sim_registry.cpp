@@ -15,12 +15,12 @@ const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {
     return m_vecBuiltPerfData;
 }
 
-LONG Network::RegConnectRegistryA(LPCSTR machine, HKEY root, PHKEY result) {
+LONG Network::RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) {
     *result = nullptr;
     bool performance = root == HKEY_PERFORMANCE_DATA;
-    if (DWORD e = Enter("RegConnectRegistryA", std::string(machine ? machine : "") + (performance ? " performance" : " local")))
+    if (DWORD e = Enter("RegConnectRegistryW", Utf8(machine) + (performance ? " performance" : " local")))
         return static_cast<LONG>(e);
-    Computer* c = TargetA(machine);
+    Computer* c = Target(machine);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
     HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
     m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});

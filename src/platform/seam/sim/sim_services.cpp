@@ -20,33 +20,33 @@ DWORD RightFor(DWORD control) {
     }
 }
 
-bool StartsWith(const std::string& text, const char* start) {
-    std::string s = start;
-    return text.size() >= s.size() && Upper(text.substr(0, s.size())) == Upper(s);
+bool StartsWith(const std::wstring& text, const wchar_t* start) {
+    std::wstring s = start;
+    return text.size() >= s.size() && SameNoCase(text.substr(0, s.size()), s);
 }
 
 // Whether the computer lets a service run as `account`: the manager's own accounts always, any
 // other once its policy holds the right to log on as a service for it.
-bool MayRunServices(const Computer& c, const std::string& account) {
-    for (const char* own : {"", "LocalSystem", ".\\LocalSystem", "LocalService", "NetworkService"}) {
-        if (Upper(account) == Upper(own)) return true;
+bool MayRunServices(const Computer& c, const std::wstring& account) {
+    for (const wchar_t* own : {L"", L"LocalSystem", L".\\LocalSystem", L"LocalService", L"NetworkService"}) {
+        if (SameNoCase(account, own)) return true;
     }
-    if (StartsWith(account, "NT AUTHORITY\\") || StartsWith(account, "NT SERVICE\\")) return true;
+    if (StartsWith(account, L"NT AUTHORITY\\") || StartsWith(account, L"NT SERVICE\\")) return true;
     // The policy keeps the computer's own accounts under its name.
-    std::string name = StartsWith(account, ".\\") ? c.name + account.substr(1)
-                       : account.find_first_of("\\@") == std::string::npos ? c.name + "\\" + account
-                                                                            : account;
+    std::wstring name = StartsWith(account, L".\\") ? c.name + account.substr(1)
+                        : account.find_first_of(L"\\@") == std::wstring::npos ? c.name + L"\\" + account
+                                                                               : account;
     for (const auto& held : c.rights) {
-        if (SameNoCase(held.first, Wide(name).c_str()) && held.second.count(L"SeServiceLogonRight")) return true;
+        if (SameNoCase(held.first, name) && held.second.count(L"SeServiceLogonRight")) return true;
     }
     return false;
 }
 
 }  // namespace
 
-SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
-    if (DWORD e = Enter("OpenSCManagerA", std::string(machine ? machine : "") + " " + std::to_string(access))) return (void)e, nullptr;
-    Computer* c = TargetA(machine);
+SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
+    if (DWORD e = Enter("OpenSCManagerW", Utf8(machine) + " " + std::to_string(access))) return (void)e, nullptr;
+    Computer* c = Target(machine);
     if (!c) {
         m_nLastError = Unreached(RPC_S_SERVER_UNAVAILABLE);
         return nullptr;
@@ -56,19 +56,20 @@ SC_HANDLE Network::OpenSCManagerA(LPCSTR machine, LPCSTR, DWORD access) {
         return nullptr;
     }
     SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
-    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{c, std::string(), access});
+    m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{c, std::wstring(), access});
     return h;
 }
 
-SC_HANDLE Network::OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) {
-    if (DWORD e = Enter("OpenServiceA", std::string(name ? name : "") + " " + std::to_string(access))) return (void)e, nullptr;
+SC_HANDLE Network::OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) {
+    if (DWORD e = Enter("OpenServiceW", Utf8(name) + " " + std::to_string(access))) return (void)e, nullptr;
     auto it = m_mapScHandles.find(manager);
     if (it == m_mapScHandles.end() || !name) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
+    // The manager finds a service by its name ignoring case: "ｐublic" is another service than "public".
     for (const Service& s : it->second->computer->services) {
-        if (s.name == name) {
+        if (SameNoCase(s.name, name)) {
             if (access & s.deniedAccess) {
                 m_nLastError = ERROR_ACCESS_DENIED;
                 return nullptr;
@@ -82,11 +83,11 @@ SC_HANDLE Network::OpenServiceA(SC_HANDLE manager, LPCSTR name, DWORD access) {
     return nullptr;
 }
 
-BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+BOOL Network::EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                                   LPDWORD needed, LPDWORD returned, LPDWORD resume) {
     *needed = 0;
     *returned = 0;
-    if (DWORD e = Enter("EnumServicesStatusA", std::to_string(type) + " " + std::to_string(state) + " " + std::to_string(size) +
+    if (DWORD e = Enter("EnumServicesStatusW", std::to_string(type) + " " + std::to_string(state) + " " + std::to_string(size) +
                                                  " " + std::to_string(resume ? *resume : 0)))
         return (void)e, FALSE;
     auto it = m_mapScHandles.find(manager);
@@ -99,11 +100,11 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     char* begin = reinterpret_cast<char*>(buf);
     size_t i = first, count = services.size();
     bool comesRound = endless == Endless::kForever && count > 0;
-    DWORD n = PackEntries<ENUM_SERVICE_STATUSA, 2>(
+    DWORD n = PackEntries<ENUM_SERVICE_STATUSW, 2>(
         buf, size, i, count, comesRound, MAXDWORD,
-        [&](size_t k) { return std::array<const std::string*, 2>{&services[k].name, &services[k].display}; },
-        [&](size_t k, const std::array<char*, 2>& copies) {
-            ENUM_SERVICE_STATUSA e{};
+        [&](size_t k) { return std::array<const std::wstring*, 2>{&services[k].name, &services[k].display}; },
+        [&](size_t k, const std::array<wchar_t*, 2>& copies) {
+            ENUM_SERVICE_STATUSW e{};
             e.lpServiceName = copies[0];
             e.lpDisplayName = copies[1];
             e.ServiceStatus.dwServiceType = SERVICE_WIN32_OWN_PROCESS;
@@ -115,15 +116,15 @@ BOOL Network::EnumServicesStatusA(SC_HANDLE manager, DWORD type, DWORD state, LP
     DWORD rest = 0;
     for (size_t j = i; (comesRound || j < count) && rest < 65536; ++j) {
         const Service& s = services[j % count];
-        rest += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSA) + s.name.size() + s.display.size() + 2);
+        rest += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSW)) + WideBytes(s.name) + WideBytes(s.display);
     }
     bool more = comesRound || i < count;
     if (serviceBatchesClaimUnwritten && more) {
         // Claims two more entries than it wrote, pointing nowhere.
         for (int k = 0; k < 2 && reinterpret_cast<char*>(buf + n + 1) <= begin + size; ++k) {
-            ENUM_SERVICE_STATUSA junk{};
-            junk.lpServiceName = reinterpret_cast<LPSTR>(static_cast<INT_PTR>(0x10));
-            junk.lpDisplayName = reinterpret_cast<LPSTR>(static_cast<INT_PTR>(0x20));
+            ENUM_SERVICE_STATUSW junk{};
+            junk.lpServiceName = reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(0x10));
+            junk.lpDisplayName = reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(0x20));
             buf[n++] = junk;
         }
     }
@@ -232,13 +233,13 @@ BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
     auto it = m_mapScHandles.find(handle);
     Enter("CloseServiceHandle", it == m_mapScHandles.end() ? "unknown"
                                 : it->second->service.empty() ? "manager"
-                                                              : "service " + it->second->service);
+                                                              : "service " + Utf8(it->second->service));
     if (it == m_mapScHandles.end()) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
     Computer* c = it->second->computer;
-    std::string name = it->second->service;
+    std::wstring name = it->second->service;
     m_mapScHandles.erase(it);
     // A service marked for deletion goes with its last handle.
     bool stillOpen = std::any_of(m_mapScHandles.begin(), m_mapScHandles.end(), [&](const auto& e) {

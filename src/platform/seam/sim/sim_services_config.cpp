@@ -7,24 +7,20 @@
 namespace sim {
 namespace {
 
-bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+bool SameName(const std::wstring& a, const std::wstring& b) { return SameNoCase(a, b); }
 
-std::string Text(LPCSTR text) { return text ? text : "(none)"; }
+std::string Text(LPCWSTR text) { return text ? Utf8(text) : "(none)"; }
 std::string Number(DWORD value) { return value == SERVICE_NO_CHANGE ? "-" : std::to_string(value); }
 
-std::vector<std::string> ReadList(LPCSTR list) {
-    std::vector<std::string> names;
-    for (const char* p = list; p && *p; p += std::strlen(p) + 1) names.emplace_back(p);
+std::vector<std::wstring> ReadList(LPCWSTR list) {
+    std::vector<std::wstring> names;
+    for (const wchar_t* p = list; p && *p; p += std::wcslen(p) + 1) names.emplace_back(p);
     return names;
 }
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::wstring>& names) {
     std::string all;
-    for (const std::string& n : names) all += (all.empty() ? "" : ",") + n;
+    for (const std::wstring& n : names) all += (all.empty() ? "" : ",") + Utf8(n);
     return all;
 }
 
@@ -33,16 +29,16 @@ bool ValidType(DWORD type) {
     return base == SERVICE_WIN32_OWN_PROCESS || base == SERVICE_WIN32_SHARE_PROCESS;
 }
 
-bool IsLocalSystem(const std::string& account) { return account.empty() || SameName(account, "LocalSystem"); }
+bool IsLocalSystem(const std::wstring& account) { return account.empty() || SameName(account, L"LocalSystem"); }
 
 // An account the manager takes: the Local System account, or one with a domain or machine.
-bool ValidAccount(const std::string& account) {
-    return IsLocalSystem(account) || account.find('\\') != std::string::npos || account.find('@') != std::string::npos;
+bool ValidAccount(const std::wstring& account) {
+    return IsLocalSystem(account) || account.find(L'\\') != std::wstring::npos || account.find(L'@') != std::wstring::npos;
 }
 
 // The manager's checks of a service's settings: 0, or the error it refuses them with. A start
 // type left as it is (SERVICE_NO_CHANGE) is not checked again.
-DWORD CheckSettings(DWORD type, DWORD start, const char* path, const std::string& account) {
+DWORD CheckSettings(DWORD type, DWORD start, const wchar_t* path, const std::wstring& account) {
     bool goodStart = start == SERVICE_NO_CHANGE || start == SERVICE_AUTO_START || start == SERVICE_DEMAND_START ||
                      start == SERVICE_DISABLED;
     bool interactiveAccount = (type & SERVICE_INTERACTIVE_PROCESS) && !IsLocalSystem(account);
@@ -50,40 +46,39 @@ DWORD CheckSettings(DWORD type, DWORD start, const char* path, const std::string
     return ValidAccount(account) ? 0 : ERROR_INVALID_SERVICE_ACCOUNT;
 }
 
-// Writes `text` into the area from the end of a buffer downwards; the address of the copy.
+// Writes wide `text` into the area from the end of a buffer downwards; the address of the copy.
 class Packer {
 public:
-    Packer(LPBYTE buffer, DWORD size) : m_pEnd(buffer + size) {}
-    LPSTR Put(const std::string& text) {
-        m_pEnd -= text.size() + 1;
-        std::memcpy(m_pEnd, text.c_str(), text.size() + 1);
-        return reinterpret_cast<LPSTR>(m_pEnd);
+    Packer(LPBYTE buffer, DWORD size) : m_pEnd(buffer + (size & ~1u)) {}
+    LPWSTR Put(const std::wstring& text) {
+        m_pEnd -= WideBytes(text);
+        std::memcpy(m_pEnd, text.c_str(), WideBytes(text));
+        return reinterpret_cast<LPWSTR>(m_pEnd);
     }
-    LPSTR PutList(const std::vector<std::string>& names) {
-        std::string list;
-        for (const std::string& n : names) list += n + '\0';
-        m_pEnd -= list.size() + 1;
-        std::memcpy(m_pEnd, list.data(), list.size());
-        m_pEnd[list.size()] = '\0';
-        return reinterpret_cast<LPSTR>(m_pEnd);
+    LPWSTR PutList(const std::vector<std::wstring>& names) {
+        std::wstring list;
+        for (const std::wstring& n : names) list += n + L'\0';
+        m_pEnd -= WideBytes(list);
+        std::memcpy(m_pEnd, list.c_str(), WideBytes(list));
+        return reinterpret_cast<LPWSTR>(m_pEnd);
     }
 
 private:
     LPBYTE m_pEnd;
 };
 
-DWORD ListBytes(const std::vector<std::string>& names) {
-    DWORD bytes = 1;
-    for (const std::string& n : names) bytes += static_cast<DWORD>(n.size() + 1);
+DWORD ListBytes(const std::vector<std::wstring>& names) {
+    DWORD bytes = sizeof(wchar_t);
+    for (const std::wstring& n : names) bytes += WideBytes(n);
     return bytes;
 }
 
 }  // namespace
 
-uint64_t Network::PasswordPrint(const char* password) {
-    // FNV-1a over the bytes, read in place: no copy of the password is made.
+uint64_t Network::PasswordPrint(const wchar_t* password) {
+    // FNV-1a over the code units, read in place: no copy of the password is made.
     uint64_t print = 1469598103934665603ull;
-    for (const char* p = password; p && *p; ++p) print = (print ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+    for (const wchar_t* p = password; p && *p; ++p) print = (print ^ static_cast<uint16_t>(*p)) * 1099511628211ull;
     return print;
 }
 
@@ -96,13 +91,13 @@ Service* Network::OpenedService(SC_HANDLE handle, DWORD rights, Computer** compu
     return s;
 }
 
-BOOL Network::QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA config, DWORD size, LPDWORD needed) {
-    if (DWORD e = Enter("QueryServiceConfigA", std::to_string(size))) return (void)e, FALSE;
+BOOL Network::QueryServiceConfigW(SC_HANDLE service, LPQUERY_SERVICE_CONFIGW config, DWORD size, LPDWORD needed) {
+    if (DWORD e = Enter("QueryServiceConfigW", std::to_string(size))) return (void)e, FALSE;
     Service* s = OpenedService(service, SERVICE_QUERY_CONFIG);
     if (!s) return FALSE;
     const ServiceConfig& c = s->config;
-    DWORD bytes = static_cast<DWORD>(sizeof(QUERY_SERVICE_CONFIGA) + c.path.size() + c.group.size() + c.account.size() +
-                                     s->display.size() + 4) + ListBytes(c.dependencies);
+    DWORD bytes = static_cast<DWORD>(sizeof(QUERY_SERVICE_CONFIGW)) + WideBytes(c.path) + WideBytes(c.group) +
+                  WideBytes(c.account) + WideBytes(s->display) + ListBytes(c.dependencies);
     if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
     if (!config || size < bytes) {
         *needed = bytes;
@@ -110,7 +105,7 @@ BOOL Network::QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA con
         return FALSE;
     }
     Packer pack(reinterpret_cast<LPBYTE>(config), size);
-    *config = QUERY_SERVICE_CONFIGA{};
+    *config = QUERY_SERVICE_CONFIGW{};
     config->dwServiceType = c.type;
     config->dwStartType = c.start;
     config->dwErrorControl = c.errorControl;
@@ -122,14 +117,14 @@ BOOL Network::QueryServiceConfigA(SC_HANDLE service, LPQUERY_SERVICE_CONFIGA con
     return TRUE;
 }
 
-BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCSTR path,
-                                   LPCSTR group, LPDWORD tag, LPCSTR dependencies, LPCSTR account, LPCSTR password,
-                                   LPCSTR display) {
+BOOL Network::ChangeServiceConfigW(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCWSTR path,
+                                   LPCWSTR group, LPDWORD tag, LPCWSTR dependencies, LPCWSTR account, LPCWSTR password,
+                                   LPCWSTR display) {
     // The password is never written down: only whether one was given.
     std::string detail = Number(type) + " " + Number(start) + " " + Number(errorControl) + " " + Text(path) + " " +
                          Text(group) + " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " +
                          Text(account) + " " + (password ? "(password)" : "(none)") + " " + Text(display);
-    if (DWORD e = Enter("ChangeServiceConfigA", detail)) return (void)e, FALSE;
+    if (DWORD e = Enter("ChangeServiceConfigW", detail)) return (void)e, FALSE;
     Computer* computer = nullptr;
     Service* s = OpenedService(service, SERVICE_CHANGE_CONFIG, &computer);
     if (!s) return FALSE;
@@ -139,7 +134,7 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
     }
     ServiceConfig& c = s->config;
     DWORD newType = type == SERVICE_NO_CHANGE ? c.type : type;
-    std::string newAccount = account ? account : c.account;
+    std::wstring newAccount = account ? account : c.account;
     if (DWORD refusal = CheckSettings(newType, start, path ? path : c.path.c_str(), newAccount)) {
         m_nLastError = refusal;
         return FALSE;
@@ -152,8 +147,8 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
             }
         }
     }
-    std::vector<std::string> newDependencies = dependencies ? ReadList(dependencies) : c.dependencies;
-    for (const std::string& d : newDependencies) {
+    std::vector<std::wstring> newDependencies = dependencies ? ReadList(dependencies) : c.dependencies;
+    for (const std::wstring& d : newDependencies) {
         if (SameName(d, s->name)) {
             m_nLastError = ERROR_CIRCULAR_DEPENDENCY;
             return FALSE;
@@ -172,8 +167,8 @@ BOOL Network::ChangeServiceConfigA(SC_HANDLE service, DWORD type, DWORD start, D
     return TRUE;
 }
 
-BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) {
-    if (DWORD e = Enter("QueryServiceConfig2A", std::to_string(level) + " " + std::to_string(size))) return (void)e, FALSE;
+BOOL Network::QueryServiceConfig2W(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) {
+    if (DWORD e = Enter("QueryServiceConfig2W", std::to_string(level) + " " + std::to_string(size))) return (void)e, FALSE;
     Computer* computer = nullptr;
     Service* s = OpenedService(service, SERVICE_QUERY_CONFIG, &computer);
     if (!s) return FALSE;
@@ -184,10 +179,10 @@ BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, D
     const ServiceConfig& c = s->config;
     DWORD bytes = 0;
     switch (level) {
-    case SERVICE_CONFIG_DESCRIPTION: bytes = static_cast<DWORD>(sizeof(SERVICE_DESCRIPTIONA) + c.description.size() + 1); break;
+    case SERVICE_CONFIG_DESCRIPTION: bytes = static_cast<DWORD>(sizeof(SERVICE_DESCRIPTIONW)) + WideBytes(c.description); break;
     case SERVICE_CONFIG_FAILURE_ACTIONS:
-        bytes = static_cast<DWORD>(sizeof(SERVICE_FAILURE_ACTIONSA) + c.actions.size() * sizeof(SC_ACTION) +
-                                   c.rebootMessage.size() + c.command.size() + 2);
+        bytes = static_cast<DWORD>(sizeof(SERVICE_FAILURE_ACTIONSW) + c.actions.size() * sizeof(SC_ACTION)) +
+                WideBytes(c.rebootMessage) + WideBytes(c.command);
         break;
     case SERVICE_CONFIG_DELAYED_AUTO_START_INFO:
         if (computer->hasDelayedStart) {
@@ -205,11 +200,11 @@ BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, D
     }
     Packer pack(buf, size);
     if (level == SERVICE_CONFIG_DESCRIPTION) {
-        auto* info = reinterpret_cast<SERVICE_DESCRIPTIONA*>(buf);
+        auto* info = reinterpret_cast<SERVICE_DESCRIPTIONW*>(buf);
         info->lpDescription = c.description.empty() ? nullptr : pack.Put(c.description);
     } else if (level == SERVICE_CONFIG_FAILURE_ACTIONS) {
-        auto* info = reinterpret_cast<SERVICE_FAILURE_ACTIONSA*>(buf);
-        *info = SERVICE_FAILURE_ACTIONSA{};
+        auto* info = reinterpret_cast<SERVICE_FAILURE_ACTIONSW*>(buf);
+        *info = SERVICE_FAILURE_ACTIONSW{};
         info->dwResetPeriod = c.resetPeriod;
         info->lpRebootMsg = c.rebootMessage.empty() ? nullptr : pack.Put(c.rebootMessage);
         info->lpCommand = c.command.empty() ? nullptr : pack.Put(c.command);
@@ -223,12 +218,12 @@ BOOL Network::QueryServiceConfig2A(SC_HANDLE service, DWORD level, LPBYTE buf, D
     return TRUE;
 }
 
-BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info) {
+BOOL Network::ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info) {
     std::string detail = std::to_string(level);
     if (info && level == SERVICE_CONFIG_DESCRIPTION) {
-        detail += " " + Text(static_cast<SERVICE_DESCRIPTIONA*>(info)->lpDescription);
+        detail += " " + Text(static_cast<SERVICE_DESCRIPTIONW*>(info)->lpDescription);
     } else if (info && level == SERVICE_CONFIG_FAILURE_ACTIONS) {
-        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
+        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSW*>(info);
         detail += " reset " + std::to_string(fa->dwResetPeriod) + " command " + Text(fa->lpCommand) + " actions";
         for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) {
             detail += " " + std::to_string(fa->lpsaActions[i].Type) + "/" + std::to_string(fa->lpsaActions[i].Delay);
@@ -236,12 +231,12 @@ BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info)
     } else if (info && level == SERVICE_CONFIG_DELAYED_AUTO_START_INFO) {
         detail += " " + std::to_string(static_cast<SERVICE_DELAYED_AUTO_START_INFO*>(info)->fDelayedAutostart);
     }
-    if (DWORD e = Enter("ChangeServiceConfig2A", detail)) return (void)e, FALSE;
+    if (DWORD e = Enter("ChangeServiceConfig2W", detail)) return (void)e, FALSE;
     // Restart actions are for a caller who may start the service; restarting the computer for
     // one whose token has the shutdown privilege enabled.
     bool restarts = false, reboots = false;
     if (info && level == SERVICE_CONFIG_FAILURE_ACTIONS) {
-        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
+        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSW*>(info);
         for (DWORD i = 0; fa->lpsaActions && i < fa->cActions; ++i) {
             restarts = restarts || fa->lpsaActions[i].Type == SC_ACTION_RESTART;
             reboots = reboots || fa->lpsaActions[i].Type == SC_ACTION_REBOOT;
@@ -269,10 +264,10 @@ BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info)
     ServiceConfig& c = s->config;
     switch (level) {
     case SERVICE_CONFIG_DESCRIPTION:
-        if (const char* text = static_cast<SERVICE_DESCRIPTIONA*>(info)->lpDescription) c.description = text;
+        if (const wchar_t* text = static_cast<SERVICE_DESCRIPTIONW*>(info)->lpDescription) c.description = text;
         return TRUE;
     case SERVICE_CONFIG_FAILURE_ACTIONS: {
-        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSA*>(info);
+        const auto* fa = static_cast<SERVICE_FAILURE_ACTIONSW*>(info);
         if (fa->lpsaActions) {
             c.resetPeriod = fa->dwResetPeriod;
             c.actions.assign(fa->lpsaActions, fa->lpsaActions + fa->cActions);
@@ -291,10 +286,10 @@ BOOL Network::ChangeServiceConfig2A(SC_HANDLE service, DWORD level, LPVOID info)
     }
 }
 
-BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSA buf, DWORD size,
+BOOL Network::EnumDependentServicesW(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                                      LPDWORD needed, LPDWORD returned) {
     *returned = 0;
-    if (DWORD e = Enter("EnumDependentServicesA", std::to_string(state) + " " + std::to_string(size))) return (void)e, FALSE;
+    if (DWORD e = Enter("EnumDependentServicesW", std::to_string(state) + " " + std::to_string(size))) return (void)e, FALSE;
     Computer* computer = nullptr;
     Service* s = OpenedService(service, SERVICE_ENUMERATE_DEPENDENTS, &computer);
     if (!s) return FALSE;
@@ -302,15 +297,17 @@ BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERV
     for (const Service& other : computer->services) {
         bool active = other.state != SERVICE_STOPPED;
         if ((state == SERVICE_ACTIVE && !active) || (state == SERVICE_INACTIVE && active)) continue;
-        for (const std::string& d : other.config.dependencies) {
-            if (SameName(d, s->name) || (!s->config.group.empty() && SameName(d, SC_GROUP_IDENTIFIERA + s->config.group))) {
+        for (const std::wstring& d : other.config.dependencies) {
+            if (SameName(d, s->name) || (!s->config.group.empty() && SameName(d, SC_GROUP_IDENTIFIERW + s->config.group))) {
                 dependents.push_back(&other);
                 break;
             }
         }
     }
     DWORD bytes = 0;
-    for (const Service* d : dependents) bytes += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSA) + d->name.size() + d->display.size() + 2);
+    for (const Service* d : dependents) {
+        bytes += static_cast<DWORD>(sizeof(ENUM_SERVICE_STATUSW)) + WideBytes(d->name) + WideBytes(d->display);
+    }
     if (configKeepsGrowing) bytes = std::max<DWORD>(bytes, size + 64);
     if (!buf || size < bytes) {
         *needed = bytes;
@@ -319,8 +316,8 @@ BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERV
     }
     Packer pack(reinterpret_cast<LPBYTE>(buf), size);
     for (const Service* d : dependents) {
-        ENUM_SERVICE_STATUSA& e = buf[(*returned)++];
-        e = ENUM_SERVICE_STATUSA{};
+        ENUM_SERVICE_STATUSW& e = buf[(*returned)++];
+        e = ENUM_SERVICE_STATUSW{};
         e.lpServiceName = pack.Put(d->name);
         e.lpDisplayName = pack.Put(d->display);
         e.ServiceStatus.dwServiceType = d->config.type;
@@ -330,14 +327,14 @@ BOOL Network::EnumDependentServicesA(SC_HANDLE service, DWORD state, LPENUM_SERV
     return TRUE;
 }
 
-SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display, DWORD access, DWORD type, DWORD start,
-                                  DWORD errorControl, LPCSTR path, LPCSTR group, LPDWORD tag, LPCSTR dependencies,
-                                  LPCSTR account, LPCSTR password) {
+SC_HANDLE Network::CreateServiceW(SC_HANDLE manager, LPCWSTR name, LPCWSTR display, DWORD access, DWORD type,
+                                  DWORD start, DWORD errorControl, LPCWSTR path, LPCWSTR group, LPDWORD tag,
+                                  LPCWSTR dependencies, LPCWSTR account, LPCWSTR password) {
     std::string detail = Text(name) + " " + Text(display) + " " + std::to_string(access) + " " + std::to_string(type) + " " +
                          std::to_string(start) + " " + std::to_string(errorControl) + " " + Text(path) + " " + Text(group) +
                          " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " + Text(account) + " " +
                          (password ? "(password)" : "(none)");
-    if (DWORD e = Enter("CreateServiceA", detail)) return (void)e, nullptr;
+    if (DWORD e = Enter("CreateServiceW", detail)) return (void)e, nullptr;
     auto it = m_mapScHandles.find(manager);
     if (it == m_mapScHandles.end() || !it->second->service.empty()) {
         m_nLastError = ERROR_INVALID_HANDLE;
@@ -347,12 +344,12 @@ SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display
         m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
-    std::string n = name ? name : "";
-    if (n.empty() || n.size() > 256 || n.find_first_of("/\\") != std::string::npos) {
+    std::wstring n = name ? name : L"";
+    if (n.empty() || n.size() > 256 || n.find_first_of(L"/\\") != std::wstring::npos) {
         m_nLastError = ERROR_INVALID_NAME;
         return nullptr;
     }
-    std::string shown = display && *display ? display : n;
+    std::wstring shown = display && *display ? display : n;
     Computer* computer = it->second->computer;
     for (const Service& other : computer->services) {
         if (SameName(other.name, n)) {
@@ -364,7 +361,7 @@ SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display
             return nullptr;
         }
     }
-    std::string logon = account ? account : "LocalSystem";
+    std::wstring logon = account ? account : L"LocalSystem";
     if (DWORD refusal = CheckSettings(type, start, path, logon)) {
         m_nLastError = refusal;
         return nullptr;
@@ -377,7 +374,7 @@ SC_HANDLE Network::CreateServiceA(SC_HANDLE manager, LPCSTR name, LPCSTR display
     s.config.start = start;
     s.config.errorControl = errorControl;
     s.config.path = path;
-    s.config.group = group ? group : "";
+    s.config.group = group ? group : L"";
     s.config.dependencies = ReadList(dependencies);
     s.config.account = logon;
     s.config.passwordPrint = password ? PasswordPrint(password) : 0;

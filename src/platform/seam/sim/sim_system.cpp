@@ -49,12 +49,11 @@ constexpr KnownPrivilege kPrivileges[] = {{"SeBackupPrivilege", 17}, {"SeRestore
 
 // Shutdown and privileges.
 
-BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeout, BOOL force, BOOL reboot) {
-    if (DWORD e = Enter("InitiateSystemShutdownA", std::string(machine ? machine : "") + "|" + (message ? message : "") +
-                                                     "|" + std::to_string(timeout) + "|" + std::to_string(force) + "|" +
-                                                     std::to_string(reboot)))
+BOOL Network::InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force, BOOL reboot) {
+    if (DWORD e = Enter("InitiateSystemShutdownW", Utf8(machine) + "|" + Utf8(message) + "|" + std::to_string(timeout) +
+                                                     "|" + std::to_string(force) + "|" + std::to_string(reboot)))
         return (void)e, FALSE;
-    Computer* c = TargetA(machine);
+    Computer* c = Target(machine);
     if (!c) {
         m_nLastError = Unreached(ERROR_BAD_NETPATH);
         return FALSE;
@@ -63,9 +62,9 @@ BOOL Network::InitiateSystemShutdownA(LPSTR machine, LPSTR message, DWORD timeou
     return TRUE;
 }
 
-BOOL Network::AbortSystemShutdownA(LPSTR machine) {
-    if (DWORD e = Enter("AbortSystemShutdownA", machine ? machine : "")) return (void)e, FALSE;
-    Computer* c = TargetA(machine);
+BOOL Network::AbortSystemShutdownW(LPWSTR machine) {
+    if (DWORD e = Enter("AbortSystemShutdownW", Utf8(machine))) return (void)e, FALSE;
+    Computer* c = Target(machine);
     if (!c) {
         m_nLastError = Unreached(ERROR_BAD_NETPATH);
         return FALSE;
@@ -159,14 +158,14 @@ BOOL Network::CloseHandle(HANDLE handle) {
 
 // The local computer and time.
 
-BOOL Network::GetComputerNameA(LPSTR buf, LPDWORD size) {
-    if (DWORD e = Enter("GetComputerNameA", std::to_string(*size))) return (void)e, FALSE;
+BOOL Network::GetComputerNameW(LPWSTR buf, LPDWORD size) {
+    if (DWORD e = Enter("GetComputerNameW", std::to_string(*size))) return (void)e, FALSE;
     if (*size <= localName.size()) {
         *size = static_cast<DWORD>(localName.size() + 1);
         m_nLastError = ERROR_BUFFER_OVERFLOW;
         return FALSE;
     }
-    std::memcpy(buf, localName.c_str(), localName.size() + 1);
+    std::memcpy(buf, localName.c_str(), WideBytes(localName));
     *size = static_cast<DWORD>(localName.size());
     return TRUE;
 }
@@ -186,29 +185,6 @@ int Network::WSAStartup(WORD version, LPWSADATA data) {
     return 0;
 }
 
-hostent* Network::gethostbyname(const char* name) {
-    if (Enter("gethostbyname", name ? name : "")) return nullptr;
-    std::string wanted = name && *name ? name : localName;
-    Computer* c = nullptr;
-    // Only IPv4 addresses: the call knows no other family.
-    std::vector<std::vector<unsigned char>> found = AddressesOf(wanted, &c);
-    found.erase(std::remove_if(found.begin(), found.end(), [](const auto& a) { return a.size() != 4; }), found.end());
-    if (found.empty()) return nullptr;
-    auto host = std::make_unique<Host>();
-    // A computer goes by its DNS name (the local one by its own), an address by itself.
-    host->name = !c ? wanted : Upper(c->name) == Upper(localName) ? c->name : Upper(c->name) + ".office.example";
-    for (const auto& a : found) host->addresses.emplace_back(a.begin(), a.end());
-    for (auto& a : host->addresses) host->list.push_back(a.data());
-    host->list.push_back(nullptr);
-    host->entry.h_name = &host->name[0];
-    host->entry.h_addrtype = AF_INET;
-    host->entry.h_length = 4;
-    host->entry.h_addr_list = host->list.data();
-    hostent* result = &host->entry;
-    m_mapHosts[wanted] = std::move(host);
-    return result;
-}
-
 int Network::WSACleanup() {
     Enter("WSACleanup");
     if (m_nSocketStarts == 0) return SOCKET_ERROR;
@@ -216,8 +192,24 @@ int Network::WSACleanup() {
     return 0;
 }
 
-void Network::freeaddrinfo(PADDRINFOA info) {
-    Enter("freeaddrinfo");
+// Name resolution: a computer's name (a DNS name its computer carries whole, or else its
+// first label) gives its addresses and, asked for, its name in DNS: the local computer's own
+// name, a computer's DNS name as it stands, or the NetBIOS name in upper case in the office's
+// domain; an address given as such stands for itself; "localhost" is the local computer's
+// loopback (sim_resolution.cpp).
+
+INT Network::GetAddrInfoW(PCWSTR node, PCWSTR, const ADDRINFOW* hints, PADDRINFOW* result) {
+    *result = nullptr;
+    std::wstring name = node ? node : L"";
+    if (DWORD e = Enter("GetAddrInfoW", Utf8(name))) return static_cast<int>(e);
+    Computer* named = nullptr;
+    *result = Resolve(name, hints, &named);
+    if (!*result) m_nLastError = WSAHOST_NOT_FOUND;
+    return *result ? 0 : WSAHOST_NOT_FOUND;
+}
+
+void Network::FreeAddrInfoW(PADDRINFOW info) {
+    Enter("FreeAddrInfoW");
     m_mapAddressLists.erase(info);
 }
 
@@ -336,6 +328,7 @@ BOOL Network::EmptyClipboard() {
     if (interactive) return ::EmptyClipboard();
     if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
     clipboard.clear();
+    clipboardFormat = 0;
     return TRUE;
 }
 
@@ -346,7 +339,14 @@ HANDLE Network::SetClipboardData(UINT format, HANDLE data) {
     if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, nullptr;
     if (it == m_mapMemory.end() || it->second->locks > 0) return m_nLastError = ERROR_INVALID_HANDLE, nullptr;
     const std::vector<char>& bytes = it->second->bytes;
-    clipboard.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    clipboardFormat = format;
+    if (format == CF_UNICODETEXT) {
+        std::wstring text(bytes.size() / sizeof(wchar_t), L'\0');
+        std::memcpy(&text[0], bytes.data(), text.size() * sizeof(wchar_t));
+        clipboard = Utf8(text.c_str());  // up to its terminator
+    } else {
+        clipboard.assign(bytes.data(), strnlen(bytes.data(), bytes.size()));
+    }
     m_mapMemory.erase(it);  // the clipboard owns it now
     return data;
 }

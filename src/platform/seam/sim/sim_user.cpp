@@ -19,9 +19,9 @@ BOOL Network::MessageBeep(UINT type) {
     return interactive ? ::MessageBeep(type) : TRUE;
 }
 
-int Network::MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    messageBoxes.push_back({text ? text : "", caption ? caption : "", type});
-    if (interactive) return ::MessageBoxA(owner, text, caption, type);
+int Network::MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    messageBoxes.push_back({Utf8(text), Utf8(caption), type});
+    if (interactive) return ::MessageBoxW(owner, text, caption, type);
     if (!answers.empty()) {
         int answer = answers.front();
         answers.pop_front();
