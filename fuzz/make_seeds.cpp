@@ -1,7 +1,7 @@
 // Writes the fuzzer's seed corpus: well-formed tables and blocks in the published layout.
 #include "fuzz/perf_input.h"
 #include "pages/processes/perf_reader.h"
-#include "platform/seam/sim/perf_builder.h"
+#include "seam/sim/perf_builder.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "lab/lab_network.h"
 
-#include "shares/share_manage.h"
+#include "pages/shares/share_manage.h"
 
 #include <string>
 #include <vector>

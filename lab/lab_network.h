@@ -1,5 +1,5 @@
 // The lab's network: a few providers, domains and computers with realistic data.
 #pragma once
-#include "platform/seam/sim/sim_network.h"
+#include "seam/sim/sim_network.h"
 
 void BuildLabNetwork(sim::Network& net);

@@ -11,25 +11,23 @@ import sys
 
 # Lowest first. A layer may include itself and the layers named in its `sees` list.
 LAYERS = [
-    ("seam", "platform/seam/", []),
-    ("sim", "platform/seam/sim/", ["seam"]),
+    ("seam", "seam/", []),
+    ("sim", "seam/sim/", ["seam"]),
     ("framework", "framework/", ["seam"]),
     # The resource script uses the framework's standard command and string numbers.
     ("resources", "res/", ["framework"]),
-    ("conventions", "platform/", ["seam", "framework"]),
+    ("conventions", "netapi/", ["seam", "framework"]),
     ("pages", "pages/", ["seam", "framework", "conventions", "resources"]),
-    ("shares", "shares/", ["seam", "framework", "conventions", "resources", "pages"]),
-    ("shutdown", "shutdown/", ["seam", "framework", "conventions", "resources"]),
     ("browser", "browser/", ["seam", "framework", "conventions", "resources"]),
-    ("pagehost", "pagehost/", ["seam", "framework", "conventions", "resources", "pages", "shares"]),
-    ("app", "app/", ["seam", "framework", "conventions", "resources", "pages", "shares",
-                     "shutdown", "browser", "pagehost"]),
+    ("pagehost", "pagehost/", ["seam", "framework", "conventions", "resources", "pages"]),
+    ("app", "app/", ["seam", "framework", "conventions", "resources", "pages",
+                     "browser", "pagehost"]),
 ]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
 def layer_of(path):
-    # The longest matching prefix wins, so that platform/seam/ is not taken for platform/.
+    # The longest matching prefix wins, so that seam/sim/ is not taken for seam/.
     best = None
     for name, prefix, _ in LAYERS:
         if path.startswith(prefix) and (best is None or len(prefix) > len(best[1])):

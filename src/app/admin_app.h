@@ -2,7 +2,7 @@
 // and handles the About command.
 #pragma once
 #include "framework/app.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 #include <memory>
 

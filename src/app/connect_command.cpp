@@ -5,7 +5,7 @@
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The program's entry point: it reads no command line.
 #include "app/admin_app.h"
-#include "shares/share_manage.h"
+#include "pages/shares/share_manage.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     shares::RegisterOwnShareManage();

@@ -8,9 +8,9 @@
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
-#include "shutdown/shutdown.h"
+#include "pages/info/shutdown.h"
 
 namespace {
 

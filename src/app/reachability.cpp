@@ -1,6 +1,6 @@
 #include "app/reachability.h"
 
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/strings.h"
 
 #include <algorithm>

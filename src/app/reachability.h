@@ -3,7 +3,7 @@
 // then a connection to the file-sharing port 445 and then 139 is tried, each step bounded by
 // the clock. The local computer is not checked.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/server_name.h"
 
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <cstdio>
 

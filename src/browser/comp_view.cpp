@@ -2,7 +2,7 @@
 
 #include "framework/tree_expansion.h"
 #include "framework/ui.h"
-#include "platform/netapi.h"
+#include "netapi/netapi.h"
 
 #include <memory>
 #include <utility>

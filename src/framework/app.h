@@ -1,7 +1,7 @@
 // The application object: the message loop with the accelerator table and idle processing.
 #pragma once
 #include "framework/command.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 namespace fw {
 

@@ -1,6 +1,6 @@
 // The frame's toolbar (from a toolbar resource and its bitmap) and its one-pane status bar.
 #pragma once
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/window.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "framework/clipboard.h"
 
-#include "framework/handle.h"
-#include "platform/seam/platform.h"
+#include "seam/handle.h"
+#include "seam/platform.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Text onto the clipboard, through the platform seam.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Commands and their enabling as data: a class's table maps command ids to a handler and
 // an update handler; the frame routes both along one order (frame.h).
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Where a modal dialog or property sheet opens: over the middle of its owner, moved as little
 // as needed to lie wholly inside the work area of the owner's monitor.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 namespace fw {
 

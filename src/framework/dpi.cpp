@@ -1,6 +1,6 @@
 #include "framework/dpi.h"
 
-#include "platform/seam/late_bound.h"
+#include "seam/late_bound.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Pixel sizes at the resolution a window is shown at. The layout's sizes in pixels are those
 // of 96 DPI; at another DPI each grows with it, and images come from drawings made larger.
 #pragma once
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 #include <utility>
 #include <vector>

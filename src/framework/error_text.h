@@ -1,6 +1,6 @@
 // The system's own text for an error code, as the user is shown it.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

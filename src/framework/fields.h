@@ -1,7 +1,7 @@
 // A dialog's field with the texts that belong to it: its label before it ("&Password:") and
 // its unit beside it ("days").
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 namespace fw {
 

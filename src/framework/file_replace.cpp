@@ -1,6 +1,6 @@
 #include "framework/file_replace.h"
 
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // it only once it is complete and on the disk. A failure leaves the old file as it was and no
 // new one; a replaced file keeps its attributes and security; a read-only file is not replaced.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

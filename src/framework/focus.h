@@ -1,7 +1,7 @@
 // Disabling a dialog's controls without losing the keyboard: a disabled window loses the focus
 // and the system gives it to no one, so a control that holds it passes it on first.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <initializer_list>
 #include <utility>

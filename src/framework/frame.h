@@ -4,7 +4,7 @@
 #include "framework/bars.h"
 #include "framework/command.h"
 #include "framework/dpi.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/handler_table.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // AdjustTokenPrivileges): for one call that needs it, then put back as the token had it, or for
 // good.
 #pragma once
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 namespace fw {
 

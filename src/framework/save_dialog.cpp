@@ -1,6 +1,6 @@
 #include "framework/save_dialog.h"
 
-#include "platform/seam/platform.h"
+#include "seam/platform.h"
 
 #include <dlgs.h>
 

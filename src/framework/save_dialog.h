@@ -1,7 +1,7 @@
 // The system's Save dialog, kept to names that it and the file calls after it can take: the
 // whole name, folder and added extension included, stays under MAX_PATH characters.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // String-table loading, "%1"/"%2" formatting, conversions between the system code page, UTF-16
 // and UTF-8, and the comparisons of names and of texts in a list.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Small user-facing helpers: the application message box, the wait cursor, menus and
 // image lists, each through the platform seam where the user is involved.
 #pragma once
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // per-class handler tables (handler_table.h). Notifications and commands from a control are
 // offered to the control's own object first (reflection), then to its parent.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 namespace fw {
 

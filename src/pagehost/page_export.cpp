@@ -13,9 +13,9 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
-#include "shares/share_ctrl.h"
+#include "pages/shares/share_ctrl.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Copy and Export List: what the page on show holds, onto the clipboard or into a file.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
 #include "res/resource.h"
-#include "shares/share_ctrl.h"
+#include "pages/shares/share_ctrl.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/frame.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/splitter.h"
 #include "pagehost/page_combo.h"
 #include "pages/page_context.h"

@@ -8,9 +8,9 @@
 #include "pages/services/service_sheet.h"
 #include "pages/users/user_commands.h"
 #include "res/resource.h"
-#include "shares/share_commands.h"
-#include "shares/share_ctrl.h"
-#include "shares/share_sheet.h"
+#include "pages/shares/share_commands.h"
+#include "pages/shares/share_ctrl.h"
+#include "pages/shares/share_sheet.h"
 
 CTabView::CTabView(const HostContext& context) : WithHandlers(IDD_TABVIEW), m_wndTabCtrl(context), m_ctxHost(context) {}
 

@@ -2,7 +2,7 @@
 // its text overwritten first, before the dialog goes, so that the edit control's own buffer
 // keeps no copy of what was typed.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // accepts them. A field is limited to that while the user types, and a text that is longer
 // all the same (pasted, or set) is refused before any call, naming the field and its limit.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <cstddef>
 #include <string>

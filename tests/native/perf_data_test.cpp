@@ -1,6 +1,6 @@
 // The performance-data reader on well-formed and malformed bytes.
 #include "pages/processes/perf_data.h"
-#include "platform/seam/sim/perf_builder.h"
+#include "seam/sim/perf_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the names it gives, and what stays when memory runs out.
 #include "fuzz/perf_input.h"
 #include "pages/processes/perf_reader.h"
-#include "platform/seam/sim/perf_builder.h"
+#include "seam/sim/perf_builder.h"
 
 #include <gtest/gtest.h>
 

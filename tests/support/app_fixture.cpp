@@ -3,7 +3,7 @@
 #include "framework/strings.h"
 #include "pages/services/service_dependencies_page.h"
 #include "pages/users/user_ctrl.h"
-#include "shares/share_sheet.h"
+#include "pages/shares/share_sheet.h"
 
 #include <cstdio>
 #include <cstring>

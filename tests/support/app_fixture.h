@@ -8,7 +8,7 @@
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
 #include "pages/list_rows.h"
-#include "platform/seam/sim/sim_network.h"
+#include "seam/sim/sim_network.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
-#include "platform/machine_name.h"
-#include "platform/netapi.h"
+#include "netapi/machine_name.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // address, logged-on users and drives, each section read on its own.
 #pragma once
 #include "framework/controls.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "pages/page_context.h"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "pages/processes/process_ops.h"
 
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/strings.h"
 #include "pages/processes/process_snapshot.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 
 #include <algorithm>
 

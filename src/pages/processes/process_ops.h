@@ -1,7 +1,7 @@
 // Ending and starting a process on a machine: on the local computer through the process
 // calls, on another computer through its management service (WMI's Win32_Process).
 #pragma once
-#include "platform/seam/platform.h"
+#include "seam/platform.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "pages/processes/process_reader.h"
 
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/strings.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 
 #include <cstdio>
 

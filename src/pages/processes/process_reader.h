@@ -1,7 +1,7 @@
 // Reads the processes of a machine from its performance data, through its registry.
 #pragma once
 #include "pages/processes/perf_reader.h"
-#include "platform/seam/platform.h"
+#include "seam/platform.h"
 
 #include <string>
 #include <vector>

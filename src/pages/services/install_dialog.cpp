@@ -11,7 +11,7 @@
 #include "pages/services/service_logon_page.h"
 #include "pages/services/service_query.h"
 #include "pages/text_limits.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 namespace {

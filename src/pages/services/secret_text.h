@@ -2,7 +2,7 @@
 // it is never copied into a string, shown or logged.
 #pragma once
 #include "pages/secret_field.h"
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <cwchar>
 

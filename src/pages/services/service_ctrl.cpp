@@ -1,9 +1,9 @@
 #include "pages/services/service_ctrl.h"
 
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
-#include "platform/netapi.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // five service operations on the selected row.
 #pragma once
 #include "framework/controls.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "pages/list_rows.h"
 #include "pages/page_context.h"
 

@@ -1,6 +1,6 @@
 // What the service sheet's pages and the Install Service dialog do alike with their fields.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "framework/ui.h"
 #include "pages/selection_keeper.h"
 #include "pages/services/service_query.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 namespace {

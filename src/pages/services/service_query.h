@@ -2,7 +2,7 @@
 // platform seam: the buffer-size handshakes with their bounds, the records read by the
 // platform-free reader, and the system's texts for the errors.
 #pragma once
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "pages/services/service_config.h"
 
 #include <string>

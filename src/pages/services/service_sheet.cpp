@@ -4,7 +4,7 @@
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_query.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service,

@@ -1,6 +1,6 @@
 #include "pages/users/account_calls.h"
 
-#include "platform/netapi.h"
+#include "netapi/netapi.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The machine calls of the account commands, one per kind of account.
 #pragma once
 #include "pages/users/user_target.h"
-#include "platform/netapi.h"
+#include "netapi/netapi.h"
 
 #include <string>
 #include <vector>

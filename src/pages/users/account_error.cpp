@@ -1,7 +1,7 @@
 #include "pages/users/account_error.h"
 
 #include "framework/error_text.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 

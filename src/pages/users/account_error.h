@@ -1,6 +1,6 @@
 // The system's own text for an error that an account command met.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 

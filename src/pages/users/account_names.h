@@ -1,6 +1,6 @@
 // The checks an account name or password passes before any call reaches the machine.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 #include <vector>

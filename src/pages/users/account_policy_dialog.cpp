@@ -1,13 +1,13 @@
 #include "pages/users/account_policy_dialog.h"
 
 #include "framework/fields.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_sheet.h"
-#include "platform/machine_name.h"
-#include "platform/netapi.h"
+#include "netapi/machine_name.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/user_sheet.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 #include <algorithm>

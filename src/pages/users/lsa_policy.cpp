@@ -1,6 +1,6 @@
 #include "pages/users/lsa_policy.h"
 
-#include "platform/netapi.h"
+#include "netapi/netapi.h"
 
 #include <cwchar>
 

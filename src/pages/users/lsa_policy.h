@@ -1,7 +1,7 @@
 // The local security authority's policy of a machine, opened with the rights a command needs
 // and closed on every path; its buffers freed with LsaFreeMemory.
 #pragma once
-#include "framework/handle.h"
+#include "seam/handle.h"
 
 #include <string>
 

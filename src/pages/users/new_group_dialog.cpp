@@ -7,8 +7,8 @@
 #include "pages/users/account_error.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_names.h"
-#include "platform/machine_name.h"
-#include "platform/netapi.h"
+#include "netapi/machine_name.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // that cannot be added is reported by name while the group stays as it was made.
 #pragma once
 #include "framework/dialog.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "pages/users/check_list.h"
 #include "pages/users/user_target.h"
 

@@ -9,8 +9,8 @@
 #include "pages/users/secret.h"
 #include "pages/text_limits.h"
 #include "pages/users/user_flags.h"
-#include "platform/machine_name.h"
-#include "platform/netapi.h"
+#include "netapi/machine_name.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the account stays as it was made. Both password fields are overwritten before the dialog goes.
 #pragma once
 #include "framework/dialog.h"
-#include "framework/handle.h"
+#include "seam/handle.h"
 #include "framework/handler_table.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/check_list.h"

@@ -2,7 +2,7 @@
 // what was added and removed since it was filled or since the changes were written. The names
 // stay as they were given: each entry of the two controls points to its name by its item data.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 #include <vector>

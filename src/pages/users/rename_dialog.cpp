@@ -4,7 +4,7 @@
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
 #include "pages/users/account_names.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 CRenameDlg::CRenameDlg(const std::wstring& machine, const CUserTarget& target)

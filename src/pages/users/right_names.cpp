@@ -1,7 +1,7 @@
 #include "pages/users/right_names.h"
 
 #include "framework/strings.h"
-#include "platform/seam/platform.h"
+#include "seam/platform.h"
 
 #include <cwchar>
 

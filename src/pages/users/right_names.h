@@ -1,6 +1,6 @@
 // The user rights and privileges of Windows, as a machine names them.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // A password as the machine takes it: read from its edit control, wide, into a fixed buffer,
 // never copied into a string, and wiped from memory when it goes.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 
 class CSecret {
 public:

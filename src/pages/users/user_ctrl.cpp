@@ -3,7 +3,7 @@
 #include "framework/keyboard.h"
 #include "framework/strings.h"
 #include "pages/context_menu.h"
-#include "platform/netapi.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The account flags that the New User dialog and the user's General page show as check boxes.
 #pragma once
-#include "platform/seam/win32.h"
+#include "seam/win32.h"
 #include "res/resource.h"
 
 struct CFlagBox {

@@ -4,7 +4,7 @@
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 #include "pages/users/user_sheet.h"
 #include "res/resource.h"
 

@@ -6,8 +6,8 @@
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "pages/users/user_flags.h"
-#include "platform/machine_name.h"
-#include "platform/netapi.h"
+#include "netapi/machine_name.h"
+#include "netapi/netapi.h"
 #include "res/resource.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "framework/strings.h"
 #include "pages/users/lsa_policy.h"
-#include "platform/machine_name.h"
+#include "netapi/machine_name.h"
 
 int NodeImage(const CUserCtrl& page, HTREEITEM item) {
     TVITEMW tvi{};

@@ -1,0 +1,87 @@
+#include "pages/shares/share_sheet.h"
+
+#include "framework/dpi.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+#include "netapi/machine_name.h"
+#include "pages/selection_keeper.h"
+#include "netapi/netapi.h"
+#include "res/resource.h"
+#include "pages/shares/share_commands.h"
+#include "pages/shares/share_ctrl.h"
+
+CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::wstring& machine, const std::wstring& share,
+                                 const std::wstring& caption, HWND parent, UINT firstPage)
+    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
+    m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
+    ReadShareInfo();
+    HideApplyButton();
+    AddPage(m_pageProperties);
+    AddPage(m_pageConnections);
+}
+
+NET_API_STATUS CSharePropSheet::ReadShareInfo() {
+    fw::NetBuffer<SHARE_INFO_502> info;
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(m_strShare), 502, info.put());
+    if (!netapi::Succeeded(status)) info.reset();
+    else if (!info) status = ERROR_INVALID_DATA;
+    m_pShareInfo = std::move(info);
+    return status;
+}
+
+void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }
+
+void ShowShareSheet(CShareCtrl& shares, const std::wstring& machine, HWND parent, UINT firstPage) {
+    const CShareItem* record = shares.SelectedShare();
+    if (!record) return;
+    const std::wstring share = record->m_strName;
+    CSharePropSheet sheet(shares, machine, share, share + L" on " + machine, parent, firstPage);
+    if (sheet.m_pShareInfo) sheet.DoModal();
+    else sys().MessageBeep(MB_OK);
+}
+
+CSharePropPage::CSharePropPage() : WithHandlers(IDD_SHARE_PROPERTIES) {}
+
+CSharePropSheet& CSharePropPage::Owner() const { return *static_cast<CSharePropSheet*>(Sheet()); }
+
+void CSharePropPage::DoDataExchange(fw::DataExchange& dx) {
+    dx.Control(IDC_USERS_SPIN, m_spinUsers);
+    dx.Text(IDC_SHARE_TITLE, m_strTitle);
+    dx.Text(IDC_REMARKS, m_strRemarks);
+    dx.Text(IDC_LOCATION, m_strLocation);
+}
+
+bool CSharePropPage::OnInitDialog() {
+    UpdateData(false);
+    ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
+    CSharePropSheet& sheet = Owner();
+    m_strTitle = sheet.m_strShare + L" on " + netapi::ComputerName(sheet.m_strMachine);
+    if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
+        m_strRemarks = netapi::Text(info->shi502_remark);
+        m_strLocation = netapi::Text(info->shi502_path);
+        if (info->shi502_max_uses == SHI_USES_UNLIMITED) {
+            CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_MAX_ALLOWED);
+            SetItemText(IDC_USERS_EDIT, "");
+        } else {
+            CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_ALLOW);
+            SetItemText(IDC_USERS_EDIT, std::to_string(static_cast<long>(info->shi502_max_uses)));
+        }
+    }
+    UpdateData(false);
+    sheet.SetShareTitle();
+    return true;
+}
+
+void CSharePropPage::OnRemoveShare() {
+    CSharePropSheet& sheet = Owner();
+    if (!StopSharing(sheet.m_wndShares, sheet.m_strMachine)) return;
+    ReloadKeepingPlace(sheet.m_wndShares, sheet.m_strMachine);
+    sheet.EndDialog(1);
+}
+
+fw::HandlerTable<CSharePropPage> CSharePropPage::Handlers() {
+    static constexpr fw::Handler<CSharePropPage> rows[] = {
+        fw::OnControl<&CSharePropPage::OnRemoveShare>(IDC_REMOVE_SHARE),
+    };
+    return rows;
+}

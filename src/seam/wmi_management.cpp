@@ -1,0 +1,238 @@
+// The management service over COM: WMI's locator connects to a machine's namespace, and
+// IWbemServices runs methods and reads objects. Every interface, string and variant is
+// released on every path, and every interface before the thread's COM ends: the last
+// CoUninitialize of a thread unloads the libraries COM loaded, the provider's among them.
+#include "seam/wmi_connection.h"
+
+#include "seam/late_bound.h"
+
+#include <new>
+#include <utility>
+
+namespace platform {
+namespace {
+
+// COM and its automation types, bound at the first connection: no string, variant or
+// interface exists before a connection has found them all.
+struct OleCalls {
+    ComCalls com = {
+        LateBound<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx"),
+        LateBound<decltype(::CoUninitialize)>("ole32.dll", "CoUninitialize"),
+        LateBound<decltype(::CoCreateInstance)>("ole32.dll", "CoCreateInstance"),
+        LateBound<decltype(::CoSetProxyBlanket)>("ole32.dll", "CoSetProxyBlanket"),
+    };
+    decltype(::SysAllocString)* allocString = LateBound<decltype(::SysAllocString)>("oleaut32.dll", "SysAllocString");
+    decltype(::SysAllocStringLen)* allocStringLen =
+        LateBound<decltype(::SysAllocStringLen)>("oleaut32.dll", "SysAllocStringLen");
+    decltype(::SysFreeString)* freeString = LateBound<decltype(::SysFreeString)>("oleaut32.dll", "SysFreeString");
+    decltype(::VariantInit)* variantInit = LateBound<decltype(::VariantInit)>("oleaut32.dll", "VariantInit");
+    decltype(::VariantClear)* variantClear = LateBound<decltype(::VariantClear)>("oleaut32.dll", "VariantClear");
+
+    bool Complete() const {
+        return com.initialize && com.uninitialize && com.createInstance && com.setProxyBlanket && allocString &&
+               allocStringLen && freeString && variantInit && variantClear;
+    }
+};
+
+const OleCalls& Ole() {
+    static const OleCalls calls;
+    return calls;
+}
+
+// COM for this thread while the object lives (CoInitializeEx, and CoUninitialize when it
+// goes); a thread already in another apartment keeps its own, which is not ended. Declared
+// before the interfaces it carries, so that they are released before it ends.
+class ComApartment {
+public:
+    explicit ComApartment(const ComCalls& com)
+        : m_fnUninitialize(com.uninitialize), m_hrInit(com.initialize(nullptr, COINIT_APARTMENTTHREADED)) {}
+    ComApartment(ComApartment&& other) noexcept
+        : m_fnUninitialize(other.m_fnUninitialize), m_hrInit(std::exchange(other.m_hrInit, E_FAIL)) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ComApartment& operator=(ComApartment&&) = delete;
+    ~ComApartment() {
+        if (SUCCEEDED(m_hrInit)) m_fnUninitialize();
+    }
+    // The failure that leaves the thread without COM; S_OK when COM can be used.
+    HRESULT Error() const { return FAILED(m_hrInit) && m_hrInit != RPC_E_CHANGED_MODE ? m_hrInit : S_OK; }
+
+private:
+    decltype(::CoUninitialize)* m_fnUninitialize;
+    HRESULT m_hrInit;
+};
+
+// An owned COM interface pointer.
+template <class T>
+class Com {
+public:
+    Com() = default;
+    explicit Com(T* owned) : m_pInterface(owned) {}
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    ~Com() {
+        if (m_pInterface) m_pInterface->Release();
+    }
+    T* operator->() const { return m_pInterface; }
+    T* get() const { return m_pInterface; }
+    T** put() { return &m_pInterface; }
+    void** put_void() { return reinterpret_cast<void**>(&m_pInterface); }
+    T* release() { return std::exchange(m_pInterface, nullptr); }
+
+private:
+    T* m_pInterface = nullptr;
+};
+
+// An owned BSTR made from a text.
+class Bstr {
+public:
+    explicit Bstr(const std::wstring& text)
+        : m_bstrValue(Ole().allocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    ~Bstr() { Ole().freeString(m_bstrValue); }
+    BSTR get() const { return m_bstrValue; }
+    explicit operator bool() const { return m_bstrValue != nullptr; }
+
+private:
+    BSTR m_bstrValue = nullptr;
+};
+
+// An owned VARIANT.
+class Variant {
+public:
+    Variant() { Ole().variantInit(&m_varValue); }
+    Variant(const Variant&) = delete;
+    Variant& operator=(const Variant&) = delete;
+    ~Variant() { Ole().variantClear(&m_varValue); }
+    VARIANT* get() { return &m_varValue; }
+
+private:
+    VARIANT m_varValue;
+};
+
+// Fills a VARIANT from a value; false when a string could not be allocated.
+bool ToVariant(const ManagementValue& value, VARIANT* out) {
+    if (const auto* text = std::get_if<std::wstring>(&value)) {
+        Bstr wide(*text);
+        if (!wide) return false;
+        out->vt = VT_BSTR;
+        out->bstrVal = Ole().allocString(wide.get());
+        return out->bstrVal != nullptr;
+    }
+    if (const auto* number = std::get_if<uint32_t>(&value)) {
+        out->vt = VT_I4;  // how WMI takes its uint32 values
+        out->lVal = static_cast<LONG>(*number);
+        return true;
+    }
+    out->vt = VT_NULL;
+    return true;
+}
+
+ManagementValue FromVariant(const VARIANT& v) {
+    switch (v.vt) {
+    case VT_BSTR: return v.bstrVal ? std::wstring(v.bstrVal) : std::wstring();
+    case VT_I4: return static_cast<uint32_t>(v.lVal);
+    case VT_UI4: return static_cast<uint32_t>(v.ulVal);
+    case VT_I2: return static_cast<uint32_t>(v.iVal);
+    case VT_UI1: return static_cast<uint32_t>(v.bVal);
+    default: return std::monostate{};
+    }
+}
+
+HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, ManagementValue& value) {
+    Bstr property(name);
+    if (!property) return E_OUTOFMEMORY;
+    Variant v;
+    HRESULT hr = object->Get(property.get(), 0, v.get(), nullptr, nullptr);
+    value = SUCCEEDED(hr) ? FromVariant(*v.get()) : ManagementValue{};
+    return hr;
+}
+
+class WmiService final : public ManagementService {
+public:
+    WmiService(ComApartment apartment, IWbemServices* services)
+        : m_apartment(std::move(apartment)), m_pServices(services) {}
+
+    HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
+                       NamedValues& out) override {
+        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find(L'.'))), methodName(method);
+        if (!path || !className || !methodName) return E_OUTOFMEMORY;
+        // The method's in-parameters: an instance of its signature, filled with the values.
+        Com<IWbemClassObject> cls, signature, parameters, results;
+        HRESULT hr = m_pServices->GetObject(className.get(), 0, nullptr, cls.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        hr = cls->GetMethod(methodName.get(), 0, signature.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        if (signature.get()) {
+            hr = signature->SpawnInstance(0, parameters.put());
+            if (FAILED(hr)) return hr;
+            for (const NamedValue& value : in) {
+                Bstr name(value.name);
+                Variant v;
+                if (!name || !ToVariant(value.value, v.get())) return E_OUTOFMEMORY;
+                hr = parameters->Put(name.get(), 0, v.get(), 0);
+                if (FAILED(hr)) return hr;
+            }
+        }
+        hr = m_pServices->ExecMethod(path.get(), methodName.get(), 0, nullptr, parameters.get(), results.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        for (NamedValue& value : out) {
+            value.value = std::monostate{};
+            if (results.get()) ReadValue(results.get(), value.name, value.value);
+        }
+        return S_OK;
+    }
+
+    HRESULT GetProperty(const std::wstring& objectPath, const std::wstring& property, ManagementValue& value) override {
+        value = std::monostate{};
+        Bstr path(objectPath);
+        if (!path) return E_OUTOFMEMORY;
+        Com<IWbemClassObject> object;
+        HRESULT hr = m_pServices->GetObject(path.get(), 0, nullptr, object.put(), nullptr);
+        if (FAILED(hr)) return hr;
+        return ReadValue(object.get(), property, value);
+    }
+
+    void Release() override { delete this; }
+
+private:
+    ~WmiService() override = default;
+    ComApartment m_apartment;  // first, so that it ends after the interface is released
+    Com<IWbemServices> m_pServices;
+};
+
+}  // namespace
+
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+    *service = nullptr;
+    // COM for this thread for the life of the connection.
+    ComApartment apartment(com);
+    if (FAILED(apartment.Error())) return apartment.Error();
+    std::wstring resource = std::wstring(machine ? machine : L"") + L"\\" + (nameSpace ? nameSpace : L"");
+    Bstr path(resource);
+    if (!path) return E_OUTOFMEMORY;
+    Com<IWbemLocator> locator;
+    Com<IWbemServices> services;
+    HRESULT hr = com.createInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                                    locator.put_void());
+    if (FAILED(hr)) return hr;
+    hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put());
+    if (FAILED(hr)) return hr;
+    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
+    // blanket to set; the calls still run.
+    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+    *service = new (std::nothrow) WmiService(std::move(apartment), services.get());
+    if (!*service) return E_OUTOFMEMORY;
+    services.release();  // the connection's now
+    return S_OK;
+}
+
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+    *service = nullptr;
+    if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+    return ConnectWmiOver(Ole().com, machine, nameSpace, service);
+}
+
+}  // namespace platform
