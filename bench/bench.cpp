@@ -437,17 +437,17 @@ int main(int argc, char** argv) {
         plain.resize(largest, 0);
         net.AddComputer("PLAIN").perfData = plain;
         size_t before = PeakWorkingSet();
-        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\HOSTILE"); });
+        hostile = Best(1, [] {}, [&] { host.Processes().LoadForMachine(netapi::Machine(L"\\\\HOSTILE")); });
         size_t added = PeakWorkingSet() - before;
-        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\HOSTILE"); }));
-        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\PLAIN"); });
+        hostile = std::min(hostile, Best(2, [] {}, [&] { host.Processes().LoadForMachine(netapi::Machine(L"\\\\HOSTILE")); }));
+        wellFormed = Best(3, [] {}, [&] { host.Processes().LoadForMachine(netapi::Machine(L"\\\\PLAIN")); });
         char note[256];
         std::snprintf(note, sizeof note,
                       "Hostile 16 MiB block: %.1f ms (target under 100), peak working set +%.1f MiB, of which "
                       "16 MiB at most is the block's own buffer (target: a few beyond it)\n",
                       hostile * 1000, added / 1048576.0);
         hostileNote = note;
-        host.Processes().LoadForMachine(L"\\\\NOWHERE");
+        host.Processes().LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
     }
 
     double shares[3] = {}, sharesBase[3] = {}, sharesQuiet[3] = {}, services[3] = {}, servicesBase[3] = {},
@@ -460,14 +460,14 @@ int main(int argc, char** argv) {
         // moment of the machine does not fall on one side only. The plain baselines take
         // minutes at 50,000 rows: one run of those.
         const int turns = 7, plainRuns = n >= 50000 ? 1 : 3;
-        auto clearShares = [&] { host.Shares().LoadForMachine(L"\\\\NOWHERE"); };
-        auto clearServices = [&] { host.Services().LoadForMachine(L"\\\\NOWHERE"); };
+        auto clearShares = [&] { host.Shares().LoadForMachine(netapi::Machine(L"\\\\NOWHERE")); };
+        auto clearServices = [&] { host.Services().LoadForMachine(netapi::Machine(L"\\\\NOWHERE")); };
         shares[k] = sharesQuiet[k] = services[k] = servicesQuiet[k] = 1e9;
         for (int r = 0; r < turns; ++r) {
-            shares[k] = std::min(shares[k], Best(1, clearShares, [&] { host.Shares().LoadForMachine(L"\\\\BIG"); }));
+            shares[k] = std::min(shares[k], Best(1, clearShares, [&] { host.Shares().LoadForMachine(netapi::Machine(L"\\\\BIG")); }));
             sharesQuiet[k] = std::min(sharesQuiet[k], Best(1, [] {}, [&] { BaselineShares(net, true); }));
             services[k] =
-                std::min(services[k], Best(1, clearServices, [&] { host.Services().LoadForMachine(L"\\\\BIG"); }));
+                std::min(services[k], Best(1, clearServices, [&] { host.Services().LoadForMachine(netapi::Machine(L"\\\\BIG")); }));
             servicesQuiet[k] = std::min(servicesQuiet[k], Best(1, [] {}, [&] { BaselineServices(net, true); }));
         }
         sharesBase[k] = Best(
@@ -500,7 +500,7 @@ int main(int argc, char** argv) {
         });
         std::wstring more[2] = {L"A shared folder of the department", L"Disk drive"};
         for (int r = 0; r < 5; ++r) {
-            empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine(L"\\\\BIG"); },
+            empty = std::min(empty, Best(1, [&] { host.Shares().LoadForMachine(netapi::Machine(L"\\\\BIG")); },
                                          [&] { DeleteAllRows(host.Shares()); }));
             HWND bare = BareList(3);
             LONG_PTR style = ::GetWindowLongPtrA(bare, GWL_STYLE);
@@ -520,13 +520,13 @@ int main(int argc, char** argv) {
         }
         Report("Emptying the Shares page, " + std::to_string(names.size()) + " rows", empty, emptyBase);
         Report("  against a bare list filled last row first", empty, emptySorted);
-        host.Shares().LoadForMachine(L"\\\\BIG");  // the sort below works on the full page
+        host.Shares().LoadForMachine(netapi::Machine(L"\\\\BIG"));  // the sort below works on the full page
     }
 
     // The column-click sort of 50,000 rows, against the same sort on a bare list.
     if (runs("lists")) {
-        frame.m_nViewStyle = 1;
-        host.SetViewStyle(1);
+        frame.m_nViewStyle = ViewStyle::Details;
+        host.SetViewStyle(ViewStyle::Details);
         NMLISTVIEW click{};
         click.hdr = NMHDR{host.Shares().Handle(), IDC_PAGE_SHARES, static_cast<UINT>(LVN_COLUMNCLICK)};
         click.iSubItem = 0;
@@ -556,7 +556,7 @@ int main(int argc, char** argv) {
         const std::string target = "C:\\Reports\\shares.csv", bareTarget = "C:\\Reports\\bare.csv";
         double exported = 1e9, exportBase = 1e9;
         for (int r = 0; r < 5; ++r) {
-            exported = std::min(exported, Best(1, [] {}, [&] { ExportPageTo(host, 1, target); }));
+            exported = std::min(exported, Best(1, [] {}, [&] { ExportPageTo(host.Page(PageId(1)), target); }));
             exportBase = std::min(exportBase, Best(1, [] {}, [&] { BaselineExport(host.Shares().Handle(), 3, bareTarget); }));
         }
         if (net.files[target] != net.files[bareTarget]) std::printf("(the export and its baseline wrote different files)\n");
@@ -564,28 +564,28 @@ int main(int argc, char** argv) {
         net.files.clear();
 
         // Switching back to a loaded page reads nothing.
-        host.SelectPage(1);
+        host.SelectPage(PageId(1));
         size_t reads = 0;
         // The same window calls from outside: the pages swap, the frame takes the page's menu,
         // the tab is selected.
         auto bareSwitch = [&](int from, int to) {
-            ::ShowWindow(host.m_pPages[from]->Handle(), SW_HIDE);
-            ::ShowWindow(host.m_pPages[to]->Handle(), SW_SHOW);
-            ::SetMenu(frame.Handle(), host.Menu(to));
+            ::ShowWindow(host.Page(PageId(from)).Control().Handle(), SW_HIDE);
+            ::ShowWindow(host.Page(PageId(to)).Control().Handle(), SW_SHOW);
+            ::SetMenu(frame.Handle(), host.Menu(PageId(to)));
             ::DrawMenuBar(frame.Handle());
             ::SendMessageA(host.Handle(), TCM_SETCURSEL, to, 0);
         };
         double pageSwitch = 1e9, switchBase = 1e9;
         for (int r = 0; r < 9; ++r) {
-            host.SelectPage(3);
+            host.SelectPage(PageId(3));
             size_t callsBefore = net.calls.size();
-            pageSwitch = std::min(pageSwitch, Best(1, [] {}, [&] { host.SelectPage(1); }));
+            pageSwitch = std::min(pageSwitch, Best(1, [] {}, [&] { host.SelectPage(PageId(1)); }));
             reads += net.calls.size() - callsBefore;
             switchBase = std::min(switchBase, Best(1, [&] { bareSwitch(1, 3); }, [&] { bareSwitch(3, 1); }));
         }
         Report("Page switch to a loaded page (" + std::to_string(reads) + " calls)", pageSwitch, switchBase);
-        host.Shares().LoadForMachine(L"\\\\NOWHERE");
-        host.Services().LoadForMachine(L"\\\\NOWHERE");
+        host.Shares().LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
+        host.Services().LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
     }
 
     // The network tree: a domain of 10,000 computers, and restoring a selection in it.
@@ -682,16 +682,16 @@ int main(int argc, char** argv) {
             big.globalGroups.push_back(global);
             big.localGroups.push_back(local);
         }
-        frame.m_nViewStyle = 0;
-        host.SetViewStyle(0);
+        frame.m_nViewStyle = ViewStyle::LargeIcons;
+        host.SetViewStyle(ViewStyle::LargeIcons);
         double processes = Best(
-            3, [] {}, [&] { host.Processes().LoadForMachine(L"\\\\BIG"); });
+            3, [] {}, [&] { host.Processes().LoadForMachine(netapi::Machine(L"\\\\BIG")); });
         double processesBase = Best(
             3, [] {}, [&] { BaselineProcesses(net); });
         Report("Processes page load, 255 processes", processes, processesBase);
         Report("Processes page load, hostile 16 MiB block", hostile, wellFormed);
         double users = Best(
-            3, [] {}, [&] { host.Users().LoadForMachine(L"\\\\BIG"); });
+            3, [] {}, [&] { host.Users().LoadForMachine(netapi::Machine(L"\\\\BIG")); });
         double usersBase = Best(
             3, [] {}, [&] { BaselineUsers(net); });
         Report("Users page load, 100+100 groups of 50", users, usersBase);

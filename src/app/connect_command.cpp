@@ -5,7 +5,6 @@
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 namespace {
@@ -18,7 +17,7 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown) {
+bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine) {
     std::wstring localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
         fw::WaitCursor wait;
@@ -28,8 +27,8 @@ bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std
                               MB_OK | MB_ICONSTOP);
             return false;
         }
-        shown = answer.local ? localName : name;
-        machine = shown.empty() ? std::wstring() : MachineNameFor(shown);
+        const std::wstring shown = answer.local ? localName : name;
+        machine = netapi::Machine(shown.empty() ? std::wstring() : MachineNameFor(shown), shown);
         return true;
     });
     if (dialog.DoModal(owner) != IDOK) return false;

@@ -8,29 +8,28 @@
 #include "framework/ui.h"
 #include "pagehost/page_tab_ctrl.h"
 #include "pagehost/tab_view.h"
-#include "netapi/machine_name.h"
 #include "res/resource.h"
-#include "pages/info/shutdown.h"
 
 namespace {
 
-// The view-style commands and their m_nViewStyle values.
-int StyleOf(UINT id) {
+// The view-style commands and their styles.
+ViewStyle StyleOf(UINT id) {
     switch (id) {
-    case ID_VIEW_LARGEICON: return 0;
-    case ID_VIEW_DETAILS: return 1;
-    case ID_VIEW_SMALLICON: return 2;
-    default: return 3;  // ID_VIEW_LIST
+    case ID_VIEW_LARGEICON: return ViewStyle::LargeIcons;
+    case ID_VIEW_DETAILS: return ViewStyle::Details;
+    case ID_VIEW_SMALLICON: return ViewStyle::SmallIcons;
+    default: return ViewStyle::List;  // ID_VIEW_LIST
     }
 }
 
-int PageOf(UINT id) {
+// The page commands and their pages.
+PageId PageOf(UINT id) {
     switch (id) {
-    case ID_PAGE_INFO: return 0;
-    case ID_PAGE_SHARES: return 1;
-    case ID_PAGE_USERS: return 2;
-    case ID_PAGE_SERVICES: return 3;
-    default: return 4;  // ID_PAGE_PROCESSES
+    case ID_PAGE_INFO: return PageId::Info;
+    case ID_PAGE_SHARES: return PageId::Shares;
+    case ID_PAGE_USERS: return PageId::Users;
+    case ID_PAGE_SERVICES: return PageId::Services;
+    default: return PageId::Processes;  // ID_PAGE_PROCESSES
     }
 }
 
@@ -48,16 +47,15 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
         {ID_PAGE_SHARES, ID_PAGE_SHARES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
         {ID_PAGE_USERS, ID_PAGE_SERVICES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
         {ID_PAGE_PROCESSES, ID_PAGE_PROCESSES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
-        {ID_SHUTDOWN, ID_SHUTDOWN, &CMainFrame::OnShutdown, nullptr},
-        {ID_ABORT_SHUTDOWN, ID_ABORT_SHUTDOWN, &CMainFrame::OnAbortShutdown, nullptr},
         {ID_HOME_PAGE, ID_HOME_PAGE, &CMainFrame::OnHomePage, nullptr},
         {ID_CONNECT_COMPUTER, ID_CONNECT_COMPUTER, &CMainFrame::OnConnectComputer, nullptr},
     };
     return rows;
 }
 
-// Commands go to the active view, then to the page host's view whichever pane is active
-// (so that the page menus and Ctrl+F5 always work), then to the frame, then to the application.
+// Commands go to the active view, then to the page host's view whichever pane is active (so
+// that the page menus and Ctrl+F5 always work), which offers them to the page on show before
+// its own; then to the frame, then to the application.
 fw::FrameWindow::Route CMainFrame::CommandRoute() {
     Route route;
     route.Add(m_wndSplitter.ActivePane());
@@ -75,9 +73,9 @@ int CMainFrame::OnCreate() {
 
     // A local name that cannot be read leaves the empty name, which addresses the local computer.
     const std::wstring name = netapi::LocalComputerName();
-    m_strMachine = name.empty() ? std::wstring() : L"\\\\" + name;
-    m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
-    SetTitleForMachine(m_strMachine);
+    const netapi::Machine local = name.empty() ? netapi::Machine() : netapi::Machine(L"\\\\" + name);
+    m_pTabView->m_wndTabCtrl.OnMachineChanged(local);
+    SetTitleFor(local.Title());
     // The bars and panes are placed once, when the frame gets its size.
     return 0;
 }
@@ -87,9 +85,13 @@ BOOL CMainFrame::OnCreateClient() {
     fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, fw::DpiOf(Handle()));
     if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
-    m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
-                                            [this](const std::wstring& machine) { OnComputerChosen(machine, netapi::ComputerName(machine)); });
-    m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet});
+    m_pCompView = std::make_unique<CCompView>(m_imlNet, [this](const std::wstring& machine, bool again) {
+        // A choice of the machine on show changes nothing, unless a refresh chose it again (a
+        // refresh restoring an entry without a name chose none).
+        if (again ? !machine.empty() : machine != CurrentMachine().Server()) OnComputerChosen(netapi::Machine(machine));
+    });
+    m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet,
+                                                        [this](PageId page, HMENU menu) { OnPageShown(page, menu); }});
     if (!m_pCompView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST) ||
         !m_pTabView->CreateView(m_wndSplitter.Handle(), IDW_PANE_FIRST + 1)) {
         m_wndSplitter.DestroyWindow();
@@ -119,13 +121,11 @@ std::vector<HWND> CMainFrame::TextWindows() const {
     std::vector<HWND> windows = fw::FrameWindow::TextWindows();
     const CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
     windows.insert(windows.end(), {m_pCompView->Handle(), host.Handle(), host.m_wndPageCombo.Handle()});
-    for (fw::Window* page : host.m_pPages) windows.push_back(page->Handle());
+    for (int i = 0; i < kPageCount; ++i) windows.push_back(host.Page(static_cast<PageId>(i)).Control().Handle());
     return windows;
 }
 
-void CMainFrame::SetTitleForMachine(const std::wstring& machine) const {
-    SetTitleFor(netapi::ComputerName(machine));
-}
+const netapi::Machine& CMainFrame::CurrentMachine() const { return m_pTabView->m_wndTabCtrl.CurrentMachine(); }
 
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
@@ -151,41 +151,38 @@ void CMainFrame::OnRefreshTree(UINT) { m_pCompView->RefreshTree(); }
 
 void CMainFrame::OnShowHidden(UINT) {
     m_bShowHidden = !m_bShowHidden;
-    m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
+    // Every page loads again for the machine, the one on show at once.
+    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
+    host.OnMachineChanged(host.CurrentMachine());
 }
 
 void CMainFrame::OnUpdateShowHidden(fw::CommandUI& ui) {
-    ui.Enable(m_nCurPage == 1);
-    ui.SetCheck(m_nCurPage == 1 && m_bShowHidden);
+    bool shares = m_pTabView->m_wndTabCtrl.CurrentPage() == PageId::Shares;
+    ui.Enable(shares);
+    ui.SetCheck(shares && m_bShowHidden);
 }
 
 void CMainFrame::OnViewStyle(UINT id) {
-    int style = StyleOf(id);
+    ViewStyle style = StyleOf(id);
     if (style == m_nViewStyle) return;
     m_nViewStyle = style;
     m_pTabView->m_wndTabCtrl.SetViewStyle(style);
 }
 
 void CMainFrame::OnUpdateViewStyle(fw::CommandUI& ui) {
-    ui.Enable(m_bListPage);
+    const CPage* page = m_pTabView->m_wndTabCtrl.PageOnShow();
+    ui.Enable(page && page->IsListPage());
     ui.SetCheck(m_nViewStyle == StyleOf(ui.id));
 }
 
-void CMainFrame::OnPage(UINT id) {
-    int page = PageOf(id);
-    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
-    host.m_wndPageCombo.SetCurSel(page);
-    host.SelectPage(page);
-}
+void CMainFrame::OnPage(UINT id) { m_pTabView->m_wndTabCtrl.SelectPage(PageOf(id)); }
 
 // Only ever sets the check mark: each page has its own menu.
 void CMainFrame::OnUpdatePage(fw::CommandUI& ui) {
-    if (m_nCurPage == PageOf(ui.id)) ui.SetCheck(true);
+    if (m_pTabView->m_wndTabCtrl.CurrentPage() == PageOf(ui.id)) ui.SetCheck(true);
 }
 
-void CMainFrame::OnShutdown(UINT) { ShowShutdownDialog(Handle(), m_strMachine); }
-
-void CMainFrame::OnAbortShutdown(UINT) { AbortShutdown(m_strMachine); }
+void CMainFrame::OnPageShown(PageId, HMENU menu) { SetFrameMenu(menu); }
 
 void CMainFrame::OnHomePage(UINT) {
     sys().ShellExecuteA(Handle(), "open", app::kHomePageAddress, nullptr, nullptr, SW_SHOW);
@@ -194,16 +191,15 @@ void CMainFrame::OnHomePage(UINT) {
 // A computer that answers becomes the current machine as one selected in the tree does; the
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 void CMainFrame::OnConnectComputer(UINT) {
-    std::wstring machine, shown;
-    if (!AskForComputer(Handle(), m_namesConnected, machine, shown)) return;
+    netapi::Machine machine;
+    if (!AskForComputer(Handle(), m_namesConnected, machine)) return;
     m_pCompView->Select(nullptr);
-    if (machine == m_strMachine) return;
-    OnComputerChosen(machine, shown);
+    if (machine == CurrentMachine()) return;
+    OnComputerChosen(machine);
 }
 
-void CMainFrame::OnComputerChosen(const std::wstring& machine, const std::wstring& shown) {
-    SetTitleFor(shown);
-    m_strMachine = machine;
+void CMainFrame::OnComputerChosen(const netapi::Machine& machine) {
+    SetTitleFor(machine.Title());
     fw::WaitCursor wait;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);
 }

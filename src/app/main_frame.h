@@ -1,10 +1,12 @@
-// The main frame: the state the rest of the program reads (current machine, page on show,
-// view style, hidden-shares option), the splitter with the two views, and the frame's commands.
+// The main frame: the options the pages read (view style, hidden-shares option), the splitter
+// with the two views, and the frame's commands. The page host owns the current machine and the
+// page on show.
 #pragma once
 #include "app/connect_dialog.h"
 #include "framework/frame.h"
 #include "framework/splitter.h"
-#include "pages/page_context.h"
+#include "netapi/machine.h"
+#include "pages/page.h"
 
 #include <memory>
 #include <string>
@@ -12,8 +14,8 @@
 class CCompView;
 class CTabView;
 
-// The frame state (m_strMachine, m_nViewStyle, m_bShowHidden, m_nCurPage, m_bListPage) is the
-// frame's own; the views and pages get a reference to it when the frame creates them.
+// The frame state (m_nViewStyle, m_bShowHidden) is the frame's own; the pages get a reference
+// to it when the frame creates them.
 class CMainFrame : public fw::WithCommands<CMainFrame, fw::FrameWindow>, public FrameState {
 public:
     // Commands that nobody else takes go to `app`; `imlNet` is the application's image list.
@@ -24,8 +26,8 @@ public:
 
     CCompView& Tree() const { return *m_pCompView; }
     CTabView& TabView() const { return *m_pTabView; }
-    // "Zorbel - " and the machine name without its backslashes.
-    void SetTitleForMachine(const std::wstring& machine) const;
+    // The machine the pages show: the page host's.
+    const netapi::Machine& CurrentMachine() const;
 
     Route CommandRoute() override;
     // Tab and Shift+Tab move among the controls of the pane that holds the focus.
@@ -48,13 +50,13 @@ private:
     void OnUpdateViewStyle(fw::CommandUI& ui);
     void OnPage(UINT id);
     void OnUpdatePage(fw::CommandUI& ui);
-    void OnShutdown(UINT);
-    void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
     // A computer chosen in the tree or by name becomes the current machine; the title shows it
-    // as `shown` (by name or address as the user gave it).
-    void OnComputerChosen(const std::wstring& machine, const std::wstring& shown);
+    // by its title (the name or address as the user gave it).
+    void OnComputerChosen(const netapi::Machine& machine);
+    // The host shows `page`: its menu bar goes on the frame.
+    void OnPageShown(PageId page, HMENU menu);
 
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;

@@ -22,8 +22,8 @@ std::wstring TextOf(const std::wstring& remoteName) {
 
 }  // namespace
 
-CCompView::CCompView(const std::wstring& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen)
-    : m_rCurrentMachine(currentMachine), m_imlNet(images), m_fnComputerChosen(std::move(onComputerChosen)) {}
+CCompView::CCompView(HIMAGELIST images, ComputerChosen onComputerChosen)
+    : m_imlNet(images), m_fnComputerChosen(std::move(onComputerChosen)) {}
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
@@ -108,11 +108,9 @@ LRESULT CCompView::OnSelChanged(const Notify& tv) {
         record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
         return 0;
     }
-    // During a refresh the current machine counts as none, so that restoring it reloads it.
-    if (record->m_strRemoteName == (m_bRefreshing ? std::wstring() : m_rCurrentMachine)) return 0;
     if (m_bRefreshing) m_bRestored = true;
     const std::wstring machine = record->m_strRemoteName;
-    m_fnComputerChosen(machine);
+    m_fnComputerChosen(machine, m_bRefreshing);
     return 0;
 }
 

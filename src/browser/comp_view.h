@@ -1,5 +1,6 @@
 // The network tree in the left pane: providers, their domains and workgroups, and their
-// computers, read lazily; selecting a computer makes it the current machine.
+// computers, read lazily; a computer selected is told to the owner, which decides whether it
+// becomes the current machine.
 #pragma once
 #include "framework/item_records.h"
 #include "framework/view.h"
@@ -16,11 +17,12 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
 
 class CCompView : public fw::WithHandlers<CCompView, fw::RecordTree>, public fw::View {
 public:
-    // Told of a computer the user chose that is not the current machine.
-    using ComputerChosen = std::function<void(const std::wstring& machine)>;
+    // Told of a computer selected, by its remote name; `again` when a refresh selected it
+    // again, so that even the machine on show is read anew.
+    using ComputerChosen = std::function<void(const std::wstring& machine, bool again)>;
 
-    // The owner keeps the current machine and the image list; both outlive the view.
-    CCompView(const std::wstring& currentMachine, HIMAGELIST images, ComputerChosen onComputerChosen);
+    // The owner keeps the image list; it outlives the view.
+    CCompView(HIMAGELIST images, ComputerChosen onComputerChosen);
 
     bool CreateView(HWND splitter, UINT id);
     HWND ViewHandle() const override { return Handle(); }
@@ -52,9 +54,8 @@ private:
     template <class Notify>
     LRESULT OnSelChanged(const Notify& tv);
 
-    const std::wstring& m_rCurrentMachine;
     HIMAGELIST m_imlNet;
     ComputerChosen m_fnComputerChosen;
-    bool m_bRefreshing = false;  // the refresh's restore: any computer is a new choice
+    bool m_bRefreshing = false;  // the refresh's restore: a computer selected is chosen again
     bool m_bRestored = false;    // the refresh's restore chose a computer
 };

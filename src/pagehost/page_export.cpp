@@ -6,53 +6,20 @@
 #include "framework/save_dialog.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pagehost/page_tab_ctrl.h"
 #include "pagehost/page_text.h"
 #include "pagehost/text_formats.h"
-#include "pages/info/info_ctrl.h"
-#include "pages/processes/process_ctrl.h"
-#include "pages/services/service_ctrl.h"
-#include "pages/users/user_ctrl.h"
-#include "netapi/machine_name.h"
 #include "res/resource.h"
-#include "pages/shares/share_ctrl.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// The page as the list or the tree it is.
-struct PageControl {
-    const fw::ListCtrl* list = nullptr;
-    const fw::TreeCtrl* tree = nullptr;
-};
-
-PageControl ControlOf(const CPageTabCtrl& host, int page) {
-    switch (page) {
-    case 0: return {nullptr, &host.Info()};
-    case 1: return {&host.Shares(), nullptr};
-    case 2: return {nullptr, &host.Users()};
-    case 3: return {&host.Services(), nullptr};
-    default: return {&host.Processes(), nullptr};
-    }
-}
-
-std::string TabCaption(const CPageTabCtrl& host, int page) {
-    char text[64] = {};
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    host.Send(TCM_GETITEMA, page, reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 // The name the Save dialog offers: the computer and the page, without characters that a file
 // name cannot have (an IPv6 address has colons, and a letter that the code page of the narrow
 // dialog lacks stands as "?"). Only a file name: it addresses nothing on the machine.
-std::string SuggestedName(const std::wstring& machine, const std::string& caption) {
-    std::string computer = fw::NarrowForDisplay(netapi::ComputerName(machine));
+std::string SuggestedName(const netapi::Machine& machine, const std::string& caption) {
+    std::string computer = fw::NarrowForDisplay(machine.Name());
     std::string name = computer.empty() ? caption : computer + " " + caption;
     std::replace_if(name.begin(), name.end(), [](char c) { return std::strchr("\\/:*?\"<>|%", c) != nullptr; }, '-');
     return name;
@@ -67,8 +34,8 @@ std::string Filter(UINT id) {
 
 }  // namespace
 
-void CopyPageSelection(HWND owner, const CPageTabCtrl& host, int page) {
-    PageControl control = ControlOf(host, page);
+void CopyPageSelection(HWND owner, const CPage& page) {
+    PageShows control = page.Shows();
     std::string text;
     if (control.list) {
         int row = control.list->Selected();
@@ -85,16 +52,16 @@ void CopyPageSelection(HWND owner, const CPageTabCtrl& host, int page) {
     }
 }
 
-DWORD ExportPageTo(const CPageTabCtrl& host, int page, const std::string& path) {
-    PageControl control = ControlOf(host, page);
+DWORD ExportPageTo(const CPage& page, const std::string& path) {
+    PageShows control = page.Shows();
     std::string text = control.list ? ListCsv(*control.list) : TreeText(*control.tree, control.tree->Root(), true);
     return fw::ReplaceFileContents(path, textfmt::kUtf8Mark + text);
 }
 
-void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::wstring& machine) {
-    bool list = ControlOf(host, page).list != nullptr;
+void ExportPage(HWND owner, const CPage& page) {
+    bool list = page.IsListPage();
     fw::SaveChoice choice = fw::AskSaveName(owner, Filter(list ? IDS_EXPORT_FILTER_CSV : IDS_EXPORT_FILTER_TEXT),
-                                            list ? "csv" : "txt", SuggestedName(machine, TabCaption(host, page)));
+                                            list ? "csv" : "txt", SuggestedName(page.MachineShown(), page.Caption()));
     if (!choice.chosen) {
         // Cancelled, unless the dialog tells of an error.
         if (choice.error) {
@@ -104,7 +71,7 @@ void ExportPage(HWND owner, const CPageTabCtrl& host, int page, const std::wstri
         return;
     }
     fw::WaitCursor wait;
-    if (DWORD error = ExportPageTo(host, page, choice.path)) {
+    if (DWORD error = ExportPageTo(page, choice.path)) {
         // A long name is broken at its backslashes, so that the box fits the screen.
         std::string shown = fw::BreakLongPath(choice.path);
         fw::AppMessageBox(error == ERROR_FILE_READ_ONLY

@@ -2,47 +2,26 @@
 
 #include "framework/dpi.h"
 #include "framework/ui.h"
-#include "pages/info/info_ctrl.h"
-#include "pages/processes/process_ctrl.h"
-#include "pages/selection_keeper.h"
-#include "pages/services/service_ctrl.h"
-#include "pages/users/user_ctrl.h"
+#include "pages/info/info_page.h"
+#include "pages/processes/processes_page.h"
+#include "pages/services/services_page.h"
+#include "pages/shares/shares_page.h"
+#include "pages/users/users_page.h"
 #include "res/resource.h"
-#include "pages/shares/share_ctrl.h"
 
 namespace {
 
-struct PageKind {
-    const char* caption;
-    const char* className;
-};
-
-constexpr PageKind kPages[CPageTabCtrl::kPageCount] = {
-    {"Information", WC_TREEVIEWA},
-    {"Shares", WC_LISTVIEWA},
-    {"Users", WC_TREEVIEWA},
-    {"Services", WC_LISTVIEWA},
-    {"Processes", WC_LISTVIEWA},
-};
-
-constexpr UINT kPageIds[CPageTabCtrl::kPageCount] = {IDC_PAGE_INFO, IDC_PAGE_SHARES, IDC_PAGE_USERS,
-                                                     IDC_PAGE_SERVICES, IDC_PAGE_PROCESSES};
-
-constexpr DWORD kTreeStyle =
-    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP;
-constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | LVS_ICON | LVS_SINGLESEL |
-                             LVS_SORTASCENDING | LVS_SHAREIMAGELISTS;
-
-bool IsListPage(int index) { return index == 1 || index == 3 || index == 4; }
+constexpr UINT kPageIds[kPageCount] = {IDC_PAGE_INFO, IDC_PAGE_SHARES, IDC_PAGE_USERS, IDC_PAGE_SERVICES,
+                                       IDC_PAGE_PROCESSES};
 
 }  // namespace
 
 CPageTabCtrl::CPageTabCtrl(const HostContext& context)
-    : m_wndPageCombo([this](int index) { SelectPage(index); }, context.splitter), m_ctxHost(context) {}
+    : m_wndPageCombo([this](int index) { SelectPage(static_cast<PageId>(index)); }, context.splitter),
+      m_ctxHost(context) {}
 CPageTabCtrl::~CPageTabCtrl() = default;
 
 bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-    for (fw::Window*& page : m_pPages) page = nullptr;
     if (!fw::Window::Create(WC_TABCONTROLA, "", style | WS_GROUP | WS_TABSTOP, rect, parent, id)) return false;
     m_nDpi = fw::DpiOf(Handle());
     const int padding = fw::Scaled(5, m_nDpi);
@@ -50,47 +29,26 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     m_imlSmall = fw::LoadImageStrip(IDB_PAGES_SMALL, 16, m_nDpi);
     m_imlLarge = fw::LoadImageStrip(IDB_PAGES_LARGE, 32, m_nDpi);
     Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlSmall.get()));
-    for (int i = 0; i < kPageCount; ++i) InsertTab(i, kPages[i].caption, i);
-    for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(IDR_MENU_INFO + i);
+    const PageContext pages{m_ctxHost.state, m_ctxHost.frame};
+    m_pPages[static_cast<int>(PageId::Info)] = std::make_unique<CInfoPage>(pages);
+    m_pPages[static_cast<int>(PageId::Shares)] = std::make_unique<CSharesPage>(pages);
+    m_pPages[static_cast<int>(PageId::Users)] = std::make_unique<CUsersPage>(pages);
+    m_pPages[static_cast<int>(PageId::Services)] = std::make_unique<CServicesPage>(pages);
+    m_pPages[static_cast<int>(PageId::Processes)] = std::make_unique<CProcessesPage>(pages);
+    for (int i = 0; i < kPageCount; ++i) InsertTab(i, m_pPages[i]->Caption(), m_pPages[i]->Image());
+    for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(m_pPages[i]->MenuId());
     if (!CreatePages(rect)) return false;
     CreatePageCombo();
     // Shown without loading: the frame's creation loads the page on show for the local
     // computer right afterwards.
     DisplayPage(0);
-    m_ctxHost.frame.SetFrameMenu(m_menus[0].get());
-    m_ctxHost.state.m_bListPage = false;
-    m_ctxHost.state.m_nCurPage = 0;
     return true;
 }
 
 bool CPageTabCtrl::CreatePages(const RECT& rect) {
-    const PageContext pages{m_ctxHost.state, m_ctxHost.frame};
-    m_pInfo = std::make_unique<CInfoCtrl>(pages);
-    m_pShares = std::make_unique<CShareCtrl>(pages);
-    m_pUsers = std::make_unique<CUserCtrl>(pages);
-    m_pServices = std::make_unique<CServiceCtrl>(pages);
-    m_pProcesses = std::make_unique<CProcessCtrl>(pages);
-    m_pPages[0] = m_pInfo.get();
-    m_pPages[1] = m_pShares.get();
-    m_pPages[2] = m_pUsers.get();
-    m_pPages[3] = m_pServices.get();
-    m_pPages[4] = m_pProcesses.get();
-
     RECT pageRect{0, TabStrip(), rect.right, rect.bottom - TabStrip()};
     for (int i = 0; i < kPageCount; ++i) {
-        DWORD style = IsListPage(i) ? kListStyle : kTreeStyle;
-        bool created = false;
-        switch (i) {
-        case 0: created = m_pInfo->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 1: created = m_pShares->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 2: created = m_pUsers->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        case 3: created = m_pServices->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        default: created = m_pProcesses->Create(kPages[i].className, style, pageRect, Handle(), kPageIds[i]); break;
-        }
-        if (!created) return false;
-        fw::Window& page = *m_pPages[i];
-        if (IsListPage(i)) page.SetStyle(page.Style() | LVS_SORTASCENDING | LVS_SINGLESEL);
-        page.Show(SW_HIDE);
+        if (!m_pPages[i]->CreatePage(pageRect, Handle(), kPageIds[i])) return false;
     }
     AttachImageLists();
     return true;
@@ -98,15 +56,8 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
 
 void CPageTabCtrl::AttachImageLists() const {
     Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlSmall.get()));
-    for (int i = 0; i < kPageCount; ++i) {
-        const fw::Window& page = *m_pPages[i];
-        if (IsListPage(i)) {
-            page.Send(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_imlSmall.get()));
-            page.Send(LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imlLarge.get()));
-        } else if (i == 2) {
-            page.Send(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_ctxHost.imlNet));
-        }
-    }
+    const PageImages images{m_imlSmall.get(), m_imlLarge.get(), m_ctxHost.imlNet};
+    for (const std::unique_ptr<CPage>& page : m_pPages) page->AttachImages(images);
 }
 
 // Six button widths wide, from 2 pixels (at 96 DPI) below the toolbar's top; its list 50
@@ -128,89 +79,73 @@ bool CPageTabCtrl::CreatePageCombo() {
     HFONT font = reinterpret_cast<HFONT>(bar.Send(WM_GETFONT));
     if (!font) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     m_wndPageCombo.Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    for (int i = 0; i < kPageCount; ++i) m_wndPageCombo.InsertString(i, kPages[i].caption);
+    for (int i = 0; i < kPageCount; ++i) m_wndPageCombo.InsertString(i, m_pPages[i]->Caption());
     m_wndPageCombo.SetCurSel(0);
     return true;
 }
 
-void CPageTabCtrl::LoadPage(int index, const std::wstring& machine) {
-    switch (index) {
-    case 0: m_pInfo->LoadForMachine(machine); break;
-    case 1: m_pShares->LoadForMachine(machine); break;
-    case 2: m_pUsers->LoadForMachine(machine); break;
-    case 3: m_pServices->LoadForMachine(machine); break;
-    default: m_pProcesses->LoadForMachine(machine); break;
-    }
-}
-
-void CPageTabCtrl::ReloadPage(int index, const std::wstring& machine) {
-    switch (index) {
-    case 0: ReloadKeepingPlace(*m_pInfo, machine); break;
-    case 1: ReloadKeepingPlace(*m_pShares, machine); break;
-    case 2: ReloadKeepingPlace(*m_pUsers, machine); break;
-    case 3: ReloadKeepingPlace(*m_pServices, machine); break;
-    default: ReloadKeepingPlace(*m_pProcesses, machine); break;
-    }
-}
-
-void CPageTabCtrl::OnMachineChanged(const std::wstring& machine) {
+void CPageTabCtrl::OnMachineChanged(const netapi::Machine& machine) {
+    m_machine = machine;
     for (bool& loaded : m_bLoaded) loaded = false;
     int index = CurSel();
-    LoadPage(index, machine);
+    m_pPages[index]->LoadForMachine(m_machine);
     m_bLoaded[index] = true;
 }
 
 void CPageTabCtrl::ShowPage(int index) {
     if (!m_bLoaded[index]) {
         fw::WaitCursor wait;
-        LoadPage(index, m_ctxHost.state.m_strMachine);
+        m_pPages[index]->LoadForMachine(m_machine);
         m_bLoaded[index] = true;
     }
     DisplayPage(index);
 }
 
 void CPageTabCtrl::DisplayPage(int index) {
-    m_ctxHost.state.m_bListPage = IsListPage(index);
-    m_pPages[index]->Show(SW_SHOW);
-    m_ctxHost.frame.SetFrameMenu(m_menus[index].get());
-    m_ctxHost.state.m_nCurPage = index;
+    m_pPages[index]->Control().Show(SW_SHOW);
+    m_ctxHost.onPageShown(static_cast<PageId>(index), m_menus[index].get());
 }
 
-void CPageTabCtrl::HidePage(int index) { m_pPages[index]->Show(SW_HIDE); }
+void CPageTabCtrl::HidePage(int index) const { m_pPages[index]->Control().Show(SW_HIDE); }
 
-void CPageTabCtrl::SelectPage(int index) {
+void CPageTabCtrl::SelectPage(PageId page) {
+    int index = static_cast<int>(page);
     HidePage(CurSel());
     ShowPage(index);
     SetCurSel(index);
+    m_wndPageCombo.SetCurSel(index);
 }
 
-void CPageTabCtrl::SetViewStyle(int style) {
-    DWORD type = static_cast<DWORD>(style) & 3;
-    fw::Window* lists[] = {m_pShares.get(), m_pServices.get(), m_pProcesses.get()};
-    for (fw::Window* list : lists) list->SetStyle((list->Style() & ~LVS_TYPEMASK) | type);
-    for (fw::Window* list : lists) list->Send(LVM_ARRANGE, LVA_DEFAULT);
-    // The control redraws only what it moved: the old layout would stay under the new one,
-    // the details header included.
-    for (fw::Window* list : lists) {
-        ::RedrawWindow(list->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    }
+PageId CPageTabCtrl::CurrentPage() const { return static_cast<PageId>(CurSel()); }
+
+CPage* CPageTabCtrl::PageOnShow() const {
+    int index = Handle() ? CurSel() : -1;
+    return index >= 0 && index < kPageCount ? m_pPages[index].get() : nullptr;
+}
+
+void CPageTabCtrl::SetViewStyle(ViewStyle style) const {
+    for (const std::unique_ptr<CPage>& page : m_pPages) page->SetViewStyle(style);
+}
+
+CInfoCtrl& CPageTabCtrl::Info() const { return static_cast<CInfoPage&>(Page(PageId::Info)).m_wndTree; }
+CShareCtrl& CPageTabCtrl::Shares() const { return static_cast<CSharesPage&>(Page(PageId::Shares)).m_wndList; }
+CUserCtrl& CPageTabCtrl::Users() const { return static_cast<CUsersPage&>(Page(PageId::Users)).m_wndTree; }
+CServiceCtrl& CPageTabCtrl::Services() const { return static_cast<CServicesPage&>(Page(PageId::Services)).m_wndList; }
+CProcessCtrl& CPageTabCtrl::Processes() const {
+    return static_cast<CProcessesPage&>(Page(PageId::Processes)).m_wndList;
 }
 
 int CPageTabCtrl::TabStrip() const { return fw::Scaled(kTabStrip, m_nDpi); }
 
 void CPageTabCtrl::SetDpi(int dpi) {
     if (dpi == m_nDpi) return;
-    for (CListPage* list : {static_cast<CListPage*>(m_pShares.get()), static_cast<CListPage*>(m_pServices.get()),
-                            static_cast<CListPage*>(m_pProcesses.get())}) {
-        list->ScaleColumns(m_nDpi, dpi);
-    }
+    for (const std::unique_ptr<CPage>& page : m_pPages) page->SetDpi(m_nDpi, dpi);
     m_nDpi = dpi;
     const int padding = fw::Scaled(5, dpi);
     Send(TCM_SETPADDING, 0, MAKELPARAM(padding, padding));
     fw::ResizeImageStrip(m_imlSmall.get(), IDB_PAGES_SMALL, 16, dpi);
     fw::ResizeImageStrip(m_imlLarge.get(), IDB_PAGES_LARGE, 32, dpi);
     AttachImageLists();
-    m_pInfo->SetDpi(dpi);
     RECT combo = PageComboRect();
     m_wndPageCombo.Move(combo.left, combo.top, combo.right - combo.left, combo.bottom - combo.top, true);
     RECT rc = ClientRect();
@@ -220,8 +155,8 @@ void CPageTabCtrl::SetDpi(int dpi) {
 void CPageTabCtrl::OnSize(UINT, int cx, int cy) { PlacePages(cx, cy); }
 
 void CPageTabCtrl::PlacePages(int cx, int cy) const {
-    for (fw::Window* page : m_pPages) {
-        if (page && page->Handle()) page->Move(0, TabStrip(), cx, cy - TabStrip(), true);
+    for (const std::unique_ptr<CPage>& page : m_pPages) {
+        if (page && page->Control().Handle()) page->Control().Move(0, TabStrip(), cx, cy - TabStrip(), true);
     }
 }
 
@@ -231,10 +166,11 @@ bool CPageTabCtrl::OnPaint(HDC given) {
     if (given) return false;  // a paint into a device context of the sender's: the control's own
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Handle(), &ps);
-    for (fw::Window* page : m_pPages) {
-        if (!page || !page->Handle() || !::IsWindowVisible(page->Handle())) continue;
+    for (const std::unique_ptr<CPage>& page : m_pPages) {
+        HWND control = page ? page->Control().Handle() : nullptr;
+        if (!control || !::IsWindowVisible(control)) continue;
         RECT rc{};
-        ::GetWindowRect(page->Handle(), &rc);
+        ::GetWindowRect(control, &rc);
         ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rc), 2);
         ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
     }
@@ -257,8 +193,8 @@ LRESULT CPageTabCtrl::OnSelChange(const NMHDR&) {
 }
 
 void CPageTabCtrl::DestroyPages() {
-    for (fw::Window* page : m_pPages) {
-        if (page && page->Handle()) page->DestroyWindow();
+    for (const std::unique_ptr<CPage>& page : m_pPages) {
+        if (page && page->Control().Handle()) page->Control().DestroyWindow();
     }
 }
 

@@ -1,15 +1,16 @@
 // The page host: the tab control that owns the five machine pages, loads each lazily for
-// the current machine, puts the page's menu on the frame and owns the page selector.
+// the current machine, tells the frame of the page on show and owns the page selector.
 #pragma once
 #include "framework/controls.h"
 #include "framework/frame.h"
 #include "seam/handle.h"
 #include "framework/splitter.h"
+#include "netapi/machine.h"
 #include "pagehost/page_combo.h"
-#include "pages/page_context.h"
+#include "pages/page.h"
 
+#include <functional>
 #include <memory>
-#include <string>
 
 class CInfoCtrl;
 class CShareCtrl;
@@ -19,15 +20,16 @@ class CProcessCtrl;
 
 // What the page host needs of the frame that creates it.
 struct HostContext {
-    FrameState& state;
-    fw::FrameWindow& frame;        // shows the page menus and the selector; owns popups and boxes
+    const FrameState& state;       // the options the pages read when they load
+    fw::FrameWindow& frame;        // holds the selector on its toolbar; owns popups and boxes
     const fw::Splitter& splitter;  // Tab in the selector moves to its first pane
     HIMAGELIST imlNet;             // the application's image list, shown by the Users page
+    // A page came on show: the frame shows `menu`, the page's menu bar.
+    std::function<void(PageId page, HMENU menu)> onPageShown;
 };
 
 class CPageTabCtrl : public fw::WithHandlers<CPageTabCtrl, fw::TabCtrl> {
 public:
-    static constexpr int kPageCount = 5;
     static constexpr int kTabStrip = 28;  // room left for the tabs above the pages, at 96 DPI
 
     explicit CPageTabCtrl(const HostContext& context);
@@ -37,29 +39,34 @@ public:
     bool DestroyWindow() override;
     void DestroyPages();
 
-    void OnMachineChanged(const std::wstring& machine);
-    void ShowPage(int index);
-    void HidePage(int index);
-    void SelectPage(int index);
-    void SetViewStyle(int style);
+    // `machine` becomes the machine the pages show: the page on show loads for it at once,
+    // the others when they come on show.
+    void OnMachineChanged(const netapi::Machine& machine);
+    // The machine the pages show: the one last handed to OnMachineChanged.
+    const netapi::Machine& CurrentMachine() const { return m_machine; }
+
+    // Shows `page` in the tabs, the selector and the frame's menu, loading it if it is not loaded.
+    void SelectPage(PageId page);
+    PageId CurrentPage() const;
+    CPage& ActivePage() const { return Page(CurrentPage()); }
+    // The page on show; null before the pages exist.
+    CPage* PageOnShow() const;
+    CPage& Page(PageId page) const { return *m_pPages[static_cast<int>(page)]; }
+    bool IsLoaded(PageId page) const { return m_bLoaded[static_cast<int>(page)]; }
+    HMENU Menu(PageId page) const { return m_menus[static_cast<int>(page)].get(); }
+
+    void SetViewStyle(ViewStyle style) const;
     // The tabs, the pages' columns and images, and the page selector for another DPI.
     void SetDpi(int dpi);
     int TabStrip() const;
-    void LoadPage(int index, const std::wstring& machine);
-    // Loads the page again, keeping the selected row or node where it still exists.
-    void ReloadPage(int index, const std::wstring& machine);
 
-    CInfoCtrl& Info() const { return *m_pInfo; }
-    CShareCtrl& Shares() const { return *m_pShares; }
-    CUserCtrl& Users() const { return *m_pUsers; }
-    CServiceCtrl& Services() const { return *m_pServices; }
-    CProcessCtrl& Processes() const { return *m_pProcesses; }
-    bool IsLoaded(int index) const { return m_bLoaded[index]; }
-    HMENU Menu(int index) const { return m_menus[index].get(); }
+    // The pages' controls, as the benchmark and the tests drive them.
+    CInfoCtrl& Info() const;
+    CShareCtrl& Shares() const;
+    CUserCtrl& Users() const;
+    CServiceCtrl& Services() const;
+    CProcessCtrl& Processes() const;
 
-    fw::Window* m_pPages[kPageCount] = {};
-    fw::UniqueMenu m_menus[kPageCount];
-    bool m_bLoaded[kPageCount] = {};
     CPageComboBox m_wndPageCombo;
     fw::UniqueImageList m_imlSmall;
     fw::UniqueImageList m_imlLarge;
@@ -71,10 +78,12 @@ private:
     bool CreatePageCombo();
     // The selector over the toolbar's six first buttons.
     RECT PageComboRect() const;
-    // The tabs, the list pages and the Users page show the host's image lists.
+    // The tabs and the pages show the host's image lists.
     void AttachImageLists() const;
     void PlacePages(int cx, int cy) const;
-    // The page's window, menu and frame state, without loading it.
+    void ShowPage(int index);
+    void HidePage(int index) const;
+    // The page's window and menu on show, without loading it.
     void DisplayPage(int index);
     void OnSize(UINT type, int cx, int cy);
     bool OnPaint(HDC given);
@@ -83,9 +92,8 @@ private:
 
     HostContext m_ctxHost;
     int m_nDpi = 96;  // of the tabs, the pages' columns and the image lists
-    std::unique_ptr<CInfoCtrl> m_pInfo;
-    std::unique_ptr<CShareCtrl> m_pShares;
-    std::unique_ptr<CUserCtrl> m_pUsers;
-    std::unique_ptr<CServiceCtrl> m_pServices;
-    std::unique_ptr<CProcessCtrl> m_pProcesses;
+    std::unique_ptr<CPage> m_pPages[kPageCount];
+    fw::UniqueMenu m_menus[kPageCount];
+    bool m_bLoaded[kPageCount] = {};
+    netapi::Machine m_machine;
 };

@@ -1,5 +1,6 @@
 // The right pane: a form on dialog IDD_TABVIEW holding the page host, which it keeps sized to the
-// pane; it receives the commands that act on the machine pages.
+// pane. It offers every command to the page on show first, then takes the commands that act on
+// whichever page is on show: refresh, copy and export.
 #pragma once
 #include "framework/dialog.h"
 #include "framework/view.h"
@@ -17,6 +18,11 @@ public:
     std::vector<HWND> TabStops() const override;
     HWND FocusTarget() const override;
 
+    // The page on show, then this view's own commands.
+    bool RunCommand(UINT id) override;
+    bool UpdateCommand(fw::CommandUI& ui) override;
+    bool HasCommand(UINT id) const override;
+
     CPageTabCtrl m_wndTabCtrl;
 
     static fw::CommandTable<CTabView> Commands();
@@ -31,16 +37,6 @@ protected:
 private:
     void OnSize(UINT type, int cx, int cy);
     void OnPageRefresh(UINT);
-    void OnStopSharing(UINT);
-    void OnManageShares(UINT);
-    void OnMapDrive(UINT);
-    void OnDisconnectDrive(UINT);
-    void OnShareSheet(UINT id);
-    void OnServiceCommand(UINT id);
-    void OnServiceProperties(UINT);
-    void OnInstallService(UINT);
-    void OnProcessCommand(UINT id);
-    void OnUserCommand(UINT id);
     void OnCopy(UINT);
     void OnExportList(UINT);
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/tree_expansion.h"
+#include "netapi/machine.h"
 #include "pages/list_rows.h"
 
 #include <string>
@@ -40,7 +41,7 @@ private:
 
 // Rebuilds the page whole for `machine`, keeping the user's place in it.
 template <class Page>
-void ReloadKeepingPlace(Page& page, const std::wstring& machine) {
+void ReloadKeepingPlace(Page& page, const netapi::Machine& machine) {
     CPagePlace place(page);
     page.LoadForMachine(machine);
     place.Restore();

@@ -102,7 +102,7 @@ TEST_F(ConnectTest, AcceptsNamesBackslashNamesDnsNamesAndAddresses) {
         net.ClearRecords();
         Outcome outcome = Connect(c.typed);
         EXPECT_FALSE(outcome.stayedOpen) << c.typed;
-        EXPECT_EQ(c.machine, U8(Frame().m_strMachine)) << c.typed;
+        EXPECT_EQ(c.machine, U8(Frame().CurrentMachine().Server())) << c.typed;
         EXPECT_EQ(std::string("Zorbel - ") + c.title, Title()) << c.typed;
         EXPECT_EQ(c.resolved, Details("StartResolution")) << c.typed;
         // Then the Information page looks up the machine's name for its DNS name and address.
@@ -138,7 +138,7 @@ TEST_F(ConnectTest, RefusesNamesNoComputerCanHaveAndKeepsTheDialogOpen) {
         EXPECT_EQ("Zorbel", net.messageBoxes[0].caption);
         EXPECT_EQ(0, net.CallCount("StartResolution")) << typed;
         EXPECT_EQ(0, net.CallCount("GetAddrInfoW")) << typed;
-        EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
+        EXPECT_EQ(L"\\\\LOCALPC", Frame().CurrentMachine().Server());
     }
     // The longest name passes the check (and is then looked up).
     Outcome longest = Connect(std::string(253, 'a'));
@@ -179,7 +179,7 @@ TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
         }
         EXPECT_GT(net.waitCursors, 0) << c.name;
         EXPECT_EQ("Zorbel - SERVER1", Title());
-        EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+        EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
         EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.name;  // the page did not reload
         EXPECT_EQ(before, TreeLines(Tree().Handle()));
         EXPECT_EQ(L"SERVER1", Tree().Text(Tree().Selection()));
@@ -219,13 +219,13 @@ TEST_F(ConnectTest, EveryPageShowsTheComputerConnectedToByNameOrAddress) {
         for (UINT page : {ID_PAGE_INFO, ID_PAGE_SHARES, ID_PAGE_USERS, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
         std::vector<std::string> information = c.information;
         for (const char* line : {"  Logged on Users", "    OFFICE\\jsmith", "  Drives", "    C:"}) information.push_back(line);
-        EXPECT_EQ(information, TreeLines(Host().m_pPages[0]->Handle())) << c.typed;
-        EXPECT_THAT(ListRows(Host().m_pPages[1]->Handle(), 3), ElementsAre("public | Everyone | Disk drive")) << c.typed;
-        EXPECT_THAT(TreeLines(Host().m_pPages[2]->Handle()), ElementsAre("Users", "  Staff", "    HIDDEN1\\jsmith"))
+        EXPECT_EQ(information, TreeLines(Host().Page(PageId(0)).Control().Handle())) << c.typed;
+        EXPECT_THAT(ListRows(Host().Page(PageId(1)).Control().Handle(), 3), ElementsAre("public | Everyone | Disk drive")) << c.typed;
+        EXPECT_THAT(TreeLines(Host().Page(PageId(2)).Control().Handle()), ElementsAre("Users", "  Staff", "    HIDDEN1\\jsmith"))
             << c.typed;
-        EXPECT_THAT(ListRows(Host().m_pPages[3]->Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"))
+        EXPECT_THAT(ListRows(Host().Page(PageId(3)).Control().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"))
             << c.typed;
-        EXPECT_THAT(ListRows(Host().m_pPages[4]->Handle(), 2),
+        EXPECT_THAT(ListRows(Host().Page(PageId(4)).Control().Handle(), 2),
                     ElementsAre("Idle.exe |     0", "spoolsv.exe |   300", "System.exe |     8"))
             << c.typed;
         EXPECT_EQ(std::string("Zorbel - ") + c.typed, Title());
@@ -333,7 +333,7 @@ TEST_F(ConnectTest, EachStepOfTheCheckEndsInTimeAndEveryAddressHasItsShare) {
             << c.name;
         EXPECT_EQ(c.waited, net.waitedMilliseconds) << c.name;
         EXPECT_EQ(c.connects, Details("connect")) << c.name;
-        EXPECT_EQ(c.error ? "\\\\SERVER1" : std::string("\\\\") + c.name, U8(Frame().m_strMachine)) << c.name;
+        EXPECT_EQ(c.error ? "\\\\SERVER1" : std::string("\\\\") + c.name, U8(Frame().CurrentMachine().Server())) << c.name;
         EXPECT_TRUE(net.OpenResources().empty()) << c.name << ::testing::PrintToString(net.OpenResources());
     }
     // The waits for the resolution came in slices, as those for a connection do.
@@ -365,7 +365,7 @@ TEST_F(ConnectTest, TriesPort139WhenPort445Refuses) {
     Outcome outcome = Connect("ONLY139");
     EXPECT_FALSE(outcome.stayedOpen);
     EXPECT_THAT(Details("connect"), ElementsAre("10.0.0.24 445", "10.0.0.24 139"));
-    EXPECT_EQ(L"\\\\ONLY139", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\ONLY139", Frame().CurrentMachine().Server());
     EXPECT_EQ(Details("socket").size(), static_cast<size_t>(net.CallCount("closesocket")));
     EXPECT_EQ(net.CallCount("WSAStartup"), net.CallCount("WSACleanup"));
 }
@@ -376,7 +376,7 @@ TEST_F(ConnectTest, TheLocalComputerIsNotCheckedAndGoesByItsOwnName) {
         net.ClearRecords();
         Outcome outcome = Connect(typed);
         EXPECT_FALSE(outcome.stayedOpen) << typed;
-        EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine) << typed;
+        EXPECT_EQ(L"\\\\LOCALPC", Frame().CurrentMachine().Server()) << typed;
         EXPECT_EQ("Zorbel - LOCALPC", Title()) << typed;
         EXPECT_EQ(0, net.CallCount("socket")) << typed;
         EXPECT_EQ(0, net.CallCount("connect")) << typed;
@@ -393,22 +393,22 @@ TEST_F(ConnectTest, TheComputerBecomesTheCurrentMachineAsATreeSelectionMakesIt) 
     net.ClearRecords();
     Connect("HIDDEN1");
     EXPECT_EQ("Zorbel - HIDDEN1", Title());
-    EXPECT_EQ(L"\\\\HIDDEN1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\HIDDEN1", Frame().CurrentMachine().Server());
     // Only the page on show loaded, for the new machine, with the wait cursor.
     EXPECT_THAT(ListRows(Host().Services().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"));
     EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
-    for (int page = 0; page < CPageTabCtrl::kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(page)) << page;
+    for (int page = 0; page < kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(PageId(page))) << page;
     EXPECT_GT(net.waitCursors, 0);
     // The tree's selection is gone, so that choosing SERVER1 there again is a change.
     EXPECT_EQ(nullptr, Tree().Selection());
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
-    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
     EXPECT_EQ("Zorbel - SERVER1", Title());
     // Connecting to the machine already current changes nothing but the tree's selection.
     net.ClearRecords();
     Connect("SERVER1");
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
     EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 }
 
@@ -456,7 +456,7 @@ TEST_F(ConnectTest, MenuItemShortcutPromptAndDialogLayout) {
     net.ClearRecords();
     Command(ID_CONNECT_COMPUTER);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\LOCALPC", Frame().CurrentMachine().Server());
     EXPECT_EQ(0, net.CallCount("StartResolution"));
     EXPECT_EQ(0, net.CallCount("GetAddrInfoW"));
 }

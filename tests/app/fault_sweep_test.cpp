@@ -282,11 +282,11 @@ protected:
             lines.insert(lines.end(), more.begin(), more.end());
         };
         add("network:", TreeLines(Tree().Handle(), true));
-        add("info:", TreeLines(Host().m_pPages[0]->Handle()));
-        add("shares:", ListRows(Host().m_pPages[1]->Handle(), 3));
-        add("users:", TreeLines(Host().m_pPages[2]->Handle()));
-        add("services:", ListRows(Host().m_pPages[3]->Handle(), 3));
-        add("processes:", ListRows(Host().m_pPages[4]->Handle(), 2));
+        add("info:", TreeLines(Host().Page(PageId(0)).Control().Handle()));
+        add("shares:", ListRows(Host().Page(PageId(1)).Control().Handle(), 3));
+        add("users:", TreeLines(Host().Page(PageId(2)).Control().Handle()));
+        add("services:", ListRows(Host().Page(PageId(3)).Control().Handle(), 3));
+        add("processes:", ListRows(Host().Page(PageId(4)).Control().Handle(), 2));
         return lines;
     }
 
@@ -316,9 +316,9 @@ protected:
             Pump();
             for (UINT page : {ID_PAGE_SHARES, ID_PAGE_USERS, ID_PAGE_SERVICES, ID_PAGE_PROCESSES, ID_PAGE_INFO}) Command(page);
         }
-        RightClick(Host().m_pPages[0]->Handle(), false);
+        RightClick(Host().Page(PageId(0)).Control().Handle(), false);
         Command(ID_PAGE_USERS);
-        RightClick(Host().m_pPages[2]->Handle(), false);
+        RightClick(Host().Page(PageId(2)).Control().Handle(), false);
         Do("new user", [&] {
             if (UserNode("Domain Users")) Command(ID_USER_NEW);
         });

@@ -44,12 +44,12 @@ protected:
 
 TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
     EXPECT_EQ("Zorbel - LOCALPC", Title());
-    EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);
-    EXPECT_EQ(0, Frame().m_nCurPage);
-    EXPECT_FALSE(Frame().m_bListPage);
-    EXPECT_EQ(Host().Menu(0), Frame().CurrentMenu());
-    EXPECT_TRUE(Host().IsLoaded(0));
-    EXPECT_FALSE(Host().IsLoaded(1));
+    EXPECT_EQ(L"\\\\LOCALPC", Frame().CurrentMachine().Server());
+    EXPECT_EQ(0, static_cast<int>(Host().CurrentPage()));
+    EXPECT_FALSE(Host().ActivePage().IsListPage());
+    EXPECT_EQ(Host().Menu(PageId(0)), Frame().CurrentMenu());
+    EXPECT_TRUE(Host().IsLoaded(PageId(0)));
+    EXPECT_FALSE(Host().IsLoaded(PageId(1)));
     // The tree shows the providers with the first one expanded, and nothing is selected.
     EXPECT_THAT(TreeLines(Tree().Handle(), true),
                 ElementsAre("Microsoft Windows Network [1]", "  LAB [2]", "  OFFICE [2]", "Second Network [1]"));
@@ -146,14 +146,14 @@ TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {
 TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
     Command(ID_PAGE_SERVICES);
     Command(ID_VIEW_DETAILS);
-    EXPECT_EQ(1, Frame().m_nViewStyle);
-    for (int page : {1, 3, 4}) EXPECT_EQ(static_cast<DWORD>(LVS_REPORT), Host().m_pPages[page]->Style() & LVS_TYPEMASK);
+    EXPECT_EQ(1, static_cast<int>(Frame().m_nViewStyle));
+    for (int page : {1, 3, 4}) EXPECT_EQ(static_cast<DWORD>(LVS_REPORT), Host().Page(PageId(page)).Control().Style() & LVS_TYPEMASK);
     EXPECT_TRUE(Checked(ID_VIEW_DETAILS));
     EXPECT_FALSE(Checked(ID_VIEW_LARGEICON));
     EXPECT_THAT(OpenPopup(2), ::testing::Contains("(x)&Details"));
     Command(ID_VIEW_LIST);
-    EXPECT_EQ(3, Frame().m_nViewStyle);
-    EXPECT_EQ(static_cast<DWORD>(LVS_LIST), Host().m_pPages[1]->Style() & LVS_TYPEMASK);
+    EXPECT_EQ(3, static_cast<int>(Frame().m_nViewStyle));
+    EXPECT_EQ(static_cast<DWORD>(LVS_LIST), Host().Page(PageId(1)).Control().Style() & LVS_TYPEMASK);
 }
 
 // The view-style commands and LVM_ARRANGE: items moved off the grid go back to it only when
@@ -168,7 +168,7 @@ protected:
         Start();
         for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
     }
-    HWND List(int page) { return Host().m_pPages[page]->Handle(); }
+    HWND List(int page) { return Host().Page(PageId(page)).Control().Handle(); }
     static POINT Position(HWND list, int row) {
         POINT p{};
         ::SendMessageA(list, LVM_GETITEMPOSITION, row, reinterpret_cast<LPARAM>(&p));
@@ -193,14 +193,14 @@ TEST_F(ViewStyleTest, TheStyleInForceChosenAgainDoesNothing) {
     MoveOffTheGrid();
     Command(ID_VIEW_LARGEICON);
     for (int page : {1, 3, 4}) EXPECT_TRUE(StillOffTheGrid(page)) << page;
-    EXPECT_EQ(0, Frame().m_nViewStyle);
+    EXPECT_EQ(0, static_cast<int>(Frame().m_nViewStyle));
 }
 
 TEST_F(ViewStyleTest, AChangeArrangesAllThreeListPages) {
     MoveOffTheGrid();
     Command(ID_VIEW_SMALLICON);
     for (int page : {1, 3, 4}) {
-        EXPECT_EQ(static_cast<DWORD>(LVS_SMALLICON), Host().m_pPages[page]->Style() & LVS_TYPEMASK) << page;
+        EXPECT_EQ(static_cast<DWORD>(LVS_SMALLICON), Host().Page(PageId(page)).Control().Style() & LVS_TYPEMASK) << page;
         EXPECT_FALSE(StillOffTheGrid(page)) << page;
     }
 }
@@ -217,8 +217,8 @@ TEST_F(FrameTest, ShowHiddenSharesStandsOnlyOnTheSharesPage) {
     EXPECT_TRUE(Frame().m_bShowHidden);
     EXPECT_THAT(OpenPopup(1), ::testing::Contains("(x)Show &Hidden Shares"));
     // Every page forgets its data; the Shares page reloads at once.
-    EXPECT_TRUE(Host().IsLoaded(1));
-    EXPECT_FALSE(Host().IsLoaded(0));
+    EXPECT_TRUE(Host().IsLoaded(PageId(1)));
+    EXPECT_FALSE(Host().IsLoaded(PageId(0)));
 }
 
 TEST_F(FrameTest, StatusBarShowsPromptsWhileAMenuItemIsHighlighted) {
@@ -490,7 +490,7 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     EXPECT_EQ(view.right + 1, tabs.right - tabs.left);
     EXPECT_EQ(view.bottom + 1, tabs.bottom - tabs.top);
     RECT page{};
-    ::GetWindowRect(Host().m_pPages[0]->Handle(), &page);
+    ::GetWindowRect(Host().Page(PageId(0)).Control().Handle(), &page);
     EXPECT_EQ(view.bottom + 1 - 28, page.bottom - page.top);
 }
 
@@ -512,7 +512,7 @@ TEST_F(StartUpTest, TheInformationPageLoadsOnceForTheLocalComputer) {
 TEST_F(StartUpTest, AnUnreadableLocalNameIsTheEmptyName) {
     net.Fail("GetComputerNameW", ERROR_ACCESS_DENIED);
     Start();
-    EXPECT_EQ(L"", Frame().m_strMachine);
+    EXPECT_EQ(L"", Frame().CurrentMachine().Server());
     // The empty name addresses the local computer.
     EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre(" 101"));
     EXPECT_EQ("Zorbel - ", Title());
@@ -624,7 +624,7 @@ TEST_F(FrameTest, TheFirstWindowFillsMostOfTheWorkArea) {
     Command(ID_VIEW_DETAILS);
     for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) {
         Command(page);
-        HWND list = Host().m_pPages[Frame().m_nCurPage]->Handle();
+        HWND list = Host().Page(PageId(static_cast<int>(Host().CurrentPage()))).Control().Handle();
         HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
         int columns = 0;
         for (int i = 0, n = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)); i < n; ++i) {

@@ -198,8 +198,8 @@ void HighDpiTest::ExpectNothingOverlaps() {
                                              << Describe(combo);
     }
     // The tabs stand above the page, whole.
-    RECT page = RectIn(Host().m_pPages[Host().CurSel()]->Handle(), Host().Handle());
-    for (int i = 0; i < CPageTabCtrl::kPageCount; ++i) {
+    RECT page = RectIn(Host().Page(PageId(Host().CurSel())).Control().Handle(), Host().Handle());
+    for (int i = 0; i < kPageCount; ++i) {
         RECT tab{};
         Host().Send(TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tab));
         EXPECT_LE(tab.bottom, page.top) << "tab " << i << " at " << Describe(tab);

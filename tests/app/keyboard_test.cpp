@@ -21,7 +21,7 @@ protected:
         net.Local().processes = {{u"Idle", 0}, {u"notepad", 300}};
         Start();
     }
-    HWND Page(int index) { return Host().m_pPages[index]->Handle(); }
+    HWND Page(int index) { return Host().Page(PageId(index)).Control().Handle(); }
     HWND Combo() { return Host().m_wndPageCombo.Handle(); }
     // A key pressed with Alt, as the system sends it.
     void PressAltKey(UINT vk, bool shift = false) {
@@ -63,7 +63,7 @@ TEST_F(KeyboardTest, F6GoesRoundTreeSelectorAndPageAndTabStaysInThePane) {
     };
     auto tree = [&] { return Tree().Handle(); };
     auto combo = [&] { return Combo(); };
-    auto page = [&] { return Page(Frame().m_nCurPage); };
+    auto page = [&] { return Page(static_cast<int>(Host().CurrentPage())); };
     auto strip = [&] { return Host().Handle(); };
     const Step steps[] = {
         {"F6 from the page", VK_F6, false, tree},
@@ -92,7 +92,7 @@ TEST_F(KeyboardTest, F6GoesRoundTreeSelectorAndPageAndTabStaysInThePane) {
         EXPECT_EQ(step.focused(), ::GetFocus()) << step.keys;
     }
     // The right arrow on the strip showed the Shares page, which F6 reached.
-    EXPECT_EQ(1, Frame().m_nCurPage);
+    EXPECT_EQ(1, static_cast<int>(Host().CurrentPage()));
     // The pane of the focus is the active one: commands reach the tree's and the pages' views.
     PressKey(VK_F6, false, true);
     EXPECT_EQ(&Tree(), static_cast<fw::View*>(Frame().m_wndSplitter.ActivePane()));
@@ -131,7 +131,7 @@ TEST_F(KeyboardTest, ContextMenuKeysOpenTheRightClickMenuAtTheSelectedRowOrNode)
     };
     for (const Case& c : cases) {
         Command(c.page);
-        HWND page = Page(Frame().m_nCurPage);
+        HWND page = Page(static_cast<int>(Host().CurrentPage()));
         ::SetFocus(page);
         bool list = c.page == ID_PAGE_SHARES || c.page == ID_PAGE_SERVICES || c.page == ID_PAGE_PROCESSES;
         if (list) {

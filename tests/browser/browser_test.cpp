@@ -66,11 +66,11 @@ TEST_F(BrowserTest, SelectingAComputerMakesItTheCurrentMachine) {
     int shares = net.CallCount("NetShareEnum");
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
     EXPECT_EQ("Zorbel - SERVER1", Title());
-    EXPECT_EQ(L"\\\\SERVER1", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
     EXPECT_EQ("\\\\SERVER1 4", net.LastCall("OpenSCManagerW")->detail);  // SC_MANAGER_ENUMERATE_SERVICE
     EXPECT_GT(net.waitCursors, 0);
     EXPECT_EQ(shares, net.CallCount("NetShareEnum"));  // only the page on show loads
-    EXPECT_FALSE(Host().IsLoaded(0));
+    EXPECT_FALSE(Host().IsLoaded(PageId(0)));
     // The drop highlight follows the selection.
     EXPECT_EQ(Tree().Selection(), Tree().Next(nullptr, TVGN_DROPHILITE));
 
@@ -88,7 +88,7 @@ TEST_F(BrowserTest, RefreshRestoresTheSelectedComputerAndReloadsThePage) {
     int loads = net.CallCount("NetServerGetInfo");
     Command(ID_VIEW_REFRESH);
     EXPECT_EQ(L"ALPHA", Tree().Text(Tree().Selection()));
-    EXPECT_EQ(L"\\\\ALPHA", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\ALPHA", Frame().CurrentMachine().Server());
     EXPECT_EQ(loads + 1, net.CallCount("NetServerGetInfo"));
     EXPECT_EQ("Zorbel - ALPHA", Title());
 }
@@ -100,7 +100,7 @@ TEST_F(BrowserTest, RefreshWithoutAComputerKeepsTheMachineOnShow) {
     int loads = net.CallCount("NetServerGetInfo");
     Command(ID_VIEW_REFRESH);
     EXPECT_EQ(L"LAB", Tree().Text(Tree().Selection()));
-    EXPECT_EQ(L"\\\\ALPHA", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\ALPHA", Frame().CurrentMachine().Server());
     EXPECT_EQ(loads, net.CallCount("NetServerGetInfo"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(BrowserTest, RestoreLooksUnderTheFirstProviderAndFailsQuietly) {
     Command(ID_VIEW_REFRESH);
     // The first component is not compared: FAR is looked for under the first provider.
     EXPECT_EQ(nullptr, Tree().Selection());
-    EXPECT_EQ(L"\\\\GAMMA", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\GAMMA", Frame().CurrentMachine().Server());
 
     SelectTreePath("Second Network");
     Command(ID_VIEW_REFRESH);

@@ -73,18 +73,18 @@ public:
     };
     Read Load(int page, const char* call, const std::function<std::vector<std::string>()>& shown) {
         int before = net.CallCount(call);
-        Host().LoadPage(page, L"\\\\ALPHA");
+        Host().Page(PageId(page)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
         return {net.CallCount(call) - before, shown()};
     }
-    std::vector<std::string> PageLines(int page) { return TreeLines(Host().m_pPages[page]->Handle()); }
+    std::vector<std::string> PageLines(int page) { return TreeLines(Host().Page(PageId(page)).Control().Handle()); }
 
     Read LoggedOnUsers() {
         return Load(0, "NetWkstaUserEnum", [&] { return ChildrenOf(PageLines(0), "  Logged on Users"); });
     }
-    Read Shares() { return Load(1, "NetShareEnum", [&] { return ListRows(Host().m_pPages[1]->Handle(), 1); }); }
+    Read Shares() { return Load(1, "NetShareEnum", [&] { return ListRows(Host().Page(PageId(1)).Control().Handle(), 1); }); }
     Read GlobalGroups() { return Load(2, "NetQueryDisplayInformation", [&] { return StartingWith(PageLines(2), "  G"); }); }
     Read LocalGroups() { return Load(2, "NetLocalGroupEnum", [&] { return StartingWith(PageLines(2), "  L"); }); }
-    Read Services() { return Load(3, "EnumServicesStatusW", [&] { return ListRows(Host().m_pPages[3]->Handle(), 1); }); }
+    Read Services() { return Load(3, "EnumServicesStatusW", [&] { return ListRows(Host().Page(PageId(3)).Control().Handle(), 1); }); }
     // The share-management dialog's list, read while the dialog is open.
     Read ManagedShares() {
         Read read{0, {}};
@@ -201,16 +201,16 @@ TEST_F(EnumerationTest, ListsReadInOneCallTakeNoMoreThanTheCeiling) {
     alpha.shares[0].path = L"C:\\DATA";
     alpha.connections.push_back({L"share00", L"jsmith", L"STATION9"});
 
-    Host().LoadPage(0, L"\\\\ALPHA");
+    Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(0), "  Drives").size());
-    Host().LoadPage(2, L"\\\\ALPHA");
+    Host().Page(PageId(2)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Crowd").size());
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Throng").size());
 
     std::vector<std::string> connections;
     std::vector<std::string> files;
-    Host().LoadPage(1, L"\\\\ALPHA");
-    SelectRow(Host().m_pPages[1]->Handle(), "share00");
+    Host().Page(PageId(1)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    SelectRow(Host().Page(PageId(1)).Control().Handle(), "share00");
     OnNextDialog([&](HWND sheet) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         std::vector<std::string> lines = TreeLines(::GetDlgItem(page, IDC_CONNECTION_TREE));
@@ -272,7 +272,7 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
     for (const Case& c : cases) {
         Alpha().loggedOn = c.entries;
         net.beeps.clear();
-        Host().LoadPage(0, L"\\\\ALPHA");
+        Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
         EXPECT_EQ(c.page, PageLines(0)) << c.entries.size();
         EXPECT_EQ(c.page.empty() ? 1u : 0u, net.beeps.size()) << c.entries.size();
     }
@@ -281,7 +281,7 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
 TEST_F(EnumerationTest, DrivesAreShownWhenMoreDataIsToFollow) {
     Alpha().drives = {L"A:", L"C:"};
     Alpha().drivesMoreData = true;
-    Host().LoadPage(0, L"\\\\ALPHA");
+    Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_THAT(ChildrenOf(PageLines(0), "  Drives"), ElementsAre("A:", "C:"));
 }
 
@@ -289,7 +289,7 @@ TEST_F(EnumerationTest, ALocalGroupWhoseMembersAreMoreThanOneCallShowsNone) {
     sim::Computer& alpha = Alpha();
     alpha.localGroups = {{L"Crowd", {}}, {L"Few", {{L"SALES\\jsmith"}}}};
     for (int i = 0; i < 3000; ++i) alpha.localGroups[0].members.push_back({L"SALES\\member" + std::to_wstring(i)});
-    Host().LoadPage(2, L"\\\\ALPHA");
+    Host().Page(PageId(2)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_THAT(PageLines(2), ::testing::Contains("  Crowd"));
     EXPECT_TRUE(ChildrenOf(PageLines(2), "  Crowd").empty());
     EXPECT_THAT(ChildrenOf(PageLines(2), "  Few"), ElementsAre("SALES\\jsmith"));
@@ -311,7 +311,7 @@ TEST_F(EnumerationTest, ANetworkTreeEnumerationFailingPartWayKeepsTheItemsRead) 
 TEST_F(EnumerationTest, AServiceEnumerationFailingPartWayKeepsAndSortsItsRows) {
     Command(ID_PAGE_SERVICES);
     Command(ID_VIEW_DETAILS);
-    ClickColumn(Host().m_pPages[3]->Handle(), 1);  // by display name, descending
+    ClickColumn(Host().Page(PageId(3)).Control().Handle(), 1);  // by display name, descending
     // The machine lists them in no order of their own.
     std::reverse(Alpha().services.begin(), Alpha().services.end());
     net.ClearRecords();

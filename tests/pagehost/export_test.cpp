@@ -35,7 +35,7 @@ protected:
         net.saveNames.push_back(path);
         Command(ID_EXPORT_LIST);
     }
-    HWND Page(int index) { return Host().m_pPages[index]->Handle(); }
+    HWND Page(int index) { return Host().Page(PageId(index)).Control().Handle(); }
     static void SelectTreeItem(HWND tree, HTREEITEM item) {
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
     }

@@ -25,14 +25,14 @@ TEST_F(PageHostTest, PagesHaveTheirClassesIdsAndStyles) {
     const Expected pages[] = {{"SysTreeView32", 2051}, {"SysListView32", 2052}, {"SysTreeView32", 2053},
                               {"SysListView32", 2054}, {"SysListView32", 4}};
     for (int i = 0; i < 5; ++i) {
-        HWND page = Host().m_pPages[i]->Handle();
+        HWND page = Host().Page(PageId(i)).Control().Handle();
         char cls[64] = {};
         ::GetClassNameA(page, cls, sizeof cls);
         EXPECT_STREQ(pages[i].cls, cls);
         EXPECT_EQ(pages[i].id, ::GetDlgCtrlID(page));
         EXPECT_EQ(i == 0, ::IsWindowVisible(page) != FALSE);
     }
-    DWORD list = Host().m_pPages[1]->Style();
+    DWORD list = Host().Page(PageId(1)).Control().Style();
     EXPECT_TRUE(list & LVS_SINGLESEL);
     EXPECT_TRUE(list & LVS_SORTASCENDING);
     EXPECT_TRUE(list & LVS_SHAREIMAGELISTS);
@@ -49,23 +49,23 @@ TEST_F(PageHostTest, PagesLoadLazilyOncePerMachine) {
     Command(ID_PAGE_USERS);  // the page on show, chosen again: hidden and shown, not reloaded
     EXPECT_EQ(services, net.CallCount("OpenSCManagerW"));
     EXPECT_EQ(users, net.CallCount("NetLocalGroupEnum"));
-    EXPECT_TRUE(::IsWindowVisible(Host().m_pPages[2]->Handle()));
+    EXPECT_TRUE(::IsWindowVisible(Host().Page(PageId(2)).Control().Handle()));
 }
 
 TEST_F(PageHostTest, TabStripComboAndMenuAgree) {
     Command(ID_PAGE_PROCESSES);
     EXPECT_EQ(4, TabSel());
     EXPECT_EQ(4, ComboSel());
-    EXPECT_EQ(Host().Menu(4), Frame().CurrentMenu());
+    EXPECT_EQ(Host().Menu(PageId(4)), Frame().CurrentMenu());
 
     Host().m_wndPageCombo.SetCurSel(1);
     ::SendMessageA(Frame().Bar().Handle(), WM_COMMAND, MAKEWPARAM(IDC_PAGE_COMBO, CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(Host().m_wndPageCombo.Handle()));
     Pump();
     EXPECT_EQ(1, TabSel());
-    EXPECT_EQ(1, Frame().m_nCurPage);
-    EXPECT_TRUE(Frame().m_bListPage);
-    EXPECT_EQ(Host().Menu(1), Frame().CurrentMenu());
+    EXPECT_EQ(1, static_cast<int>(Host().CurrentPage()));
+    EXPECT_TRUE(Host().ActivePage().IsListPage());
+    EXPECT_EQ(Host().Menu(PageId(1)), Frame().CurrentMenu());
 
     // A click on the tab strip: changing, then changed.
     NMHDR nm{Host().Handle(), IDC_TABCTRL, static_cast<UINT>(TCN_SELCHANGING)};
@@ -75,8 +75,8 @@ TEST_F(PageHostTest, TabStripComboAndMenuAgree) {
     ::SendMessageA(Frame().TabView().Handle(), WM_NOTIFY, IDC_TABCTRL, reinterpret_cast<LPARAM>(&nm));
     Pump();
     EXPECT_EQ(2, ComboSel());
-    EXPECT_EQ(2, Frame().m_nCurPage);
-    EXPECT_FALSE(::IsWindowVisible(Host().m_pPages[1]->Handle()));
+    EXPECT_EQ(2, static_cast<int>(Host().CurrentPage()));
+    EXPECT_FALSE(::IsWindowVisible(Host().Page(PageId(1)).Control().Handle()));
     EXPECT_THAT(OpenPopup(0), ::testing::Contains("(x)&Users"));
 }
 
@@ -94,7 +94,7 @@ TEST_F(PageHostTest, PageRefreshReloadsOnlyThePageOnShowWhicheverPaneIsActive) {
     Command(ID_PAGE_REFRESH);
     EXPECT_EQ(services + 1, net.CallCount("OpenSCManagerW"));
     EXPECT_EQ(shares, net.CallCount("NetShareEnum"));
-    EXPECT_TRUE(Host().IsLoaded(1));
+    EXPECT_TRUE(Host().IsLoaded(PageId(1)));
 }
 
 // Each load is checked on its own: every call it makes must come while the wait cursor is
@@ -177,7 +177,7 @@ TEST_F(PageHostTest, ResizingKeepsThePagesBelowTheTabStrip) {
     Pump();
     RECT view = Frame().TabView().ClientRect();
     RECT page{};
-    ::GetWindowRect(Host().m_pPages[0]->Handle(), &page);
+    ::GetWindowRect(Host().Page(PageId(0)).Control().Handle(), &page);
     ::MapWindowPoints(nullptr, Host().Handle(), reinterpret_cast<POINT*>(&page), 2);
     EXPECT_EQ(28, page.top);
     EXPECT_EQ(view.right + 1, page.right - page.left);
@@ -228,11 +228,11 @@ TEST_F(PageHostTest, AClickOnATabShowsItsPageAfterAnyMixOfKeysClicksMenuAndCombo
     };
     for (const Step& step : steps) {
         step.act();
-        EXPECT_EQ(step.page, Frame().m_nCurPage) << step.what;
+        EXPECT_EQ(step.page, static_cast<int>(Host().CurrentPage())) << step.what;
         EXPECT_EQ(step.page, TabSel()) << step.what;
         EXPECT_EQ(step.page, ComboSel()) << step.what;
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(i == step.page, ::IsWindowVisible(Host().m_pPages[i]->Handle()) != FALSE) << step.what << ", page " << i;
+            EXPECT_EQ(i == step.page, ::IsWindowVisible(Host().Page(PageId(i)).Control().Handle()) != FALSE) << step.what << ", page " << i;
         }
     }
 }

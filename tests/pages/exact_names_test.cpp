@@ -160,7 +160,7 @@ protected:
     sim::Computer& Twins() { return *net.Find(L"TWINS"); }
     HWND PageWindow(UINT page) {
         const UINT pages[] = {ID_PAGE_INFO, ID_PAGE_SHARES, ID_PAGE_USERS, ID_PAGE_SERVICES, ID_PAGE_PROCESSES};
-        return Host().m_pPages[std::find(std::begin(pages), std::end(pages), page) - std::begin(pages)]->Handle();
+        return Host().Page(PageId(std::find(std::begin(pages), std::end(pages), page) - std::begin(pages))).Control().Handle();
     }
     // The calls that reached the machine, as "name detail".
     std::vector<std::string> Calls() const {
@@ -563,7 +563,7 @@ TEST_F(ExactNamesTest, TheLookAlikeComputerIsAddressedByItsOwnName) {
     Command(ID_VIEW_REFRESH);
     SelectTreePath("Microsoft Windows Network/OFFICE/\uFF34WINS");
     Command(ID_PAGE_SHARES);
-    EXPECT_EQ(L"\\\\\uFF34WINS", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\\uFF34WINS", Frame().CurrentMachine().Server());
     EXPECT_EQ("Zorbel - \uFF34WINS", Title());
     EXPECT_THAT(ListRows(PageWindow(ID_PAGE_SHARES), 2), ElementsAre("\u5171\u4EAB2 | Only here"));
     EXPECT_THAT(Details("NetShareEnum"), Contains("\\\\\uFF34WINS 1 10000 0"));
@@ -623,7 +623,7 @@ TEST_F(ExactNamesTest, LongDnsNamesAreAddressedWholeOnEveryPage) {
             ClickButton(dialog, IDOK);
         });
         PressKey('K', true);
-        EXPECT_EQ(L"\\\\" + name, Frame().m_strMachine) << length;
+        EXPECT_EQ(L"\\\\" + name, Frame().CurrentMachine().Server()) << length;
         EXPECT_EQ("Zorbel - " + U8(name), Title()) << length;
         Command(ID_PAGE_INFO);
         Command(ID_PAGE_SHARES);
@@ -657,7 +657,7 @@ TEST_F(ExactNamesTest, ConnectReachesTheComputerTypedBesideItsLookAlike) {
         ClickButton(dialog, IDOK);
     });
     PressKey('K', true);
-    EXPECT_EQ(L"\\\\lager.stra\u00DFe.example", Frame().m_strMachine);
+    EXPECT_EQ(L"\\\\lager.stra\u00DFe.example", Frame().CurrentMachine().Server());
     EXPECT_EQ("Zorbel - lager.stra\u00DFe.example", Title());
     EXPECT_THAT(Details("StartResolution"), Contains("lager.stra\u00DFe.example"));
     EXPECT_THAT(Details("connect"), ElementsAre("10.0.2.1 445"));

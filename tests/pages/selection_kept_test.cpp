@@ -34,7 +34,7 @@ protected:
         Start();
         Command(ID_VIEW_DETAILS);
     }
-    HWND Page(int index) { return Host().m_pPages[index]->Handle(); }
+    HWND Page(int index) { return Host().Page(PageId(index)).Control().Handle(); }
     // The selected row's first `columns` texts joined with "|", and whether the row shows.
     std::string SelectedRow(int index, int columns, bool* shown = nullptr) {
         HWND list = Page(index);
@@ -51,13 +51,13 @@ protected:
         return text;
     }
     std::string SelectedNode(int index) {
-        fw::TreeCtrl& tree = static_cast<fw::TreeCtrl&>(*Host().m_pPages[index]);
+        fw::TreeCtrl& tree = static_cast<fw::TreeCtrl&>(Host().Page(PageId(index)).Control());
         std::string path;
         for (HTREEITEM item = tree.Selection(); item; item = tree.Parent(item)) path = "/" + U8(tree.Text(item)) + path;
         return path.empty() ? "(none)" : path.substr(1);
     }
     void SelectNode(int index, const std::string& path) {
-        fw::TreeCtrl& tree = static_cast<fw::TreeCtrl&>(*Host().m_pPages[index]);
+        fw::TreeCtrl& tree = static_cast<fw::TreeCtrl&>(Host().Page(PageId(index)).Control());
         HTREEITEM item = tree.Root(), found = nullptr;
         size_t start = 0;
         while (item && start <= path.size()) {
@@ -169,9 +169,9 @@ TEST_F(SelectionKeptTest, ListRowsAreFoundAgainByNameAfterEveryReload) {
 TEST_F(SelectionKeptTest, NothingSelectedStaysSo) {
     for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) {
         Command(page);
-        ClearSelection(Page(Frame().m_nCurPage));
+        ClearSelection(Page(static_cast<int>(Host().CurrentPage())));
         Command(ID_PAGE_REFRESH);
-        EXPECT_EQ("(none)", SelectedRow(Frame().m_nCurPage, 1)) << page;
+        EXPECT_EQ("(none)", SelectedRow(static_cast<int>(Host().CurrentPage()), 1)) << page;
     }
     EXPECT_EQ("(none)", SelectedNode(2));
 }
@@ -200,7 +200,7 @@ TEST_F(SelectionKeptTest, TreeNodesAreFoundAgainByTheirPath) {
 TEST_F(SelectionKeptTest, TreeReloadsKeepTheNodesThatWereOpenAndClosed) {
     net.Local().localGroups.push_back({L"Guests", {{L"LOCALPC\\guest"}}});
     Command(ID_PAGE_USERS);
-    fw::TreeCtrl& users = static_cast<fw::TreeCtrl&>(*Host().m_pPages[2]);
+    fw::TreeCtrl& users = static_cast<fw::TreeCtrl&>(Host().Page(PageId(2)).Control());
     // Two groups opened by the administrator, the third left closed; a node of one selected.
     for (const char* group : {"Administrators", "Users"}) {
         SelectNode(2, "Users/" + std::string(group));
@@ -223,7 +223,7 @@ TEST_F(SelectionKeptTest, TreeReloadsKeepTheNodesThatWereOpenAndClosed) {
     // The Information tree: a node the user closed stays closed.
     Command(ID_PAGE_INFO);
     SelectNode(0, "Computer : LOCALPC/Drives");
-    fw::TreeCtrl& info = static_cast<fw::TreeCtrl&>(*Host().m_pPages[0]);
+    fw::TreeCtrl& info = static_cast<fw::TreeCtrl&>(Host().Page(PageId(0)).Control());
     info.Expand(info.Selection(), TVE_COLLAPSE);
     shown = TreeLines(Page(0), false, true);
     ASSERT_THAT(shown, ::testing::Not(::testing::Contains(::testing::HasSubstr("D:"))));

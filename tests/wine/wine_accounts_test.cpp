@@ -96,7 +96,7 @@ protected:
         }
     }
     void Run(UINT command) {
-        RunUserCommand(command, MainFrame().Handle(), MainFrame().m_strMachine, PageHost().Users());
+        RunUserCommand(command, MainFrame().Handle(), MainFrame().CurrentMachine().Server(), PageHost().Users());
     }
     CAdminApp app;
     UINT_PTR timer = 0;

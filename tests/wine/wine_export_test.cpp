@@ -153,14 +153,14 @@ TEST_F(WineExport, ANameTypedPastWhatTheSaveDialogTakesIsCutAndTheProgramLives) 
 TEST_F(WineExport, ReplacesAHiddenFileKeepingItHiddenAndRefusesAReadOnlyOne) {
     const std::string hidden = std::string(kFolder) + "\\hidden.txt";
     WriteOld(hidden, FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_EQ(0u, ExportPageTo(PageHost(), 0, hidden));
+    EXPECT_EQ(0u, ExportPageTo(PageHost().Page(PageId(0)), hidden));
     EXPECT_EQ(0u, Contents(hidden).find("\xEF\xBB\xBF" "Computer : "));
     EXPECT_TRUE(::GetFileAttributesA(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN);
     Remove(hidden);
 
     const std::string readOnly = std::string(kFolder) + "\\read-only.txt";
     WriteOld(readOnly, FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_READ_ONLY), ExportPageTo(PageHost(), 0, readOnly));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_READ_ONLY), ExportPageTo(PageHost().Page(PageId(0)), readOnly));
     EXPECT_EQ("the old report", Contents(readOnly));
     Remove(readOnly);
 
@@ -181,7 +181,7 @@ TEST_F(WineExport, WritesANameOfMaxPathLessOneCharacters) {
     std::string target = folder + "\\" + std::string(MAX_PATH - 2 - folder.size(), 'r');
     ASSERT_EQ(259u, target.size());
     WriteOld(target, FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(0u, ExportPageTo(PageHost(), 0, target));
+    EXPECT_EQ(0u, ExportPageTo(PageHost().Page(PageId(0)), target));
     EXPECT_EQ(0u, Contents(target).find("\xEF\xBB\xBF" "Computer : "));
     Remove(target);
     while (folder.size() > std::string(kFolder).size()) {

@@ -62,17 +62,17 @@ TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerBoxes);
     if (Row(services, name) == "Stopped") {
         ASSERT_TRUE(Select(services, name));
-        services.OnStartService();
+        ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_START, 0);
     }
     ASSERT_TRUE(Select(services, name));
-    services.OnStopService();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_STOP, 0);
     EXPECT_THAT(Row(services, name), ::testing::AnyOf("Stopped", "Stopping"));
     for (int i = 0; i < 50 && Row(services, name) != "Stopped"; ++i) {
         ::Sleep(100);
-        services.LoadForMachine(frame.m_strMachine);
+        services.LoadForMachine(frame.CurrentMachine());
     }
     ASSERT_TRUE(Select(services, name));
-    services.OnStartService();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_START, 0);
     EXPECT_THAT(Row(services, name), ::testing::AnyOf("Running", "Starting"));
     ::KillTimer(nullptr, timer);
     PageHost().DestroyPages();
@@ -135,7 +135,7 @@ TEST(WineMachine, ServicesBesideTheirLookAlikesAreListedAndRemovedExactly) {
     }
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerYes);
     ASSERT_TRUE(Select(services, fw::ToUtf8(lookAlike)));
-    services.OnRemoveService();
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_REMOVE, 0);
     ::KillTimer(nullptr, timer);
 
     EXPECT_FALSE(ServiceExists(manager, lookAlike));
@@ -233,12 +233,12 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     EXPECT_TRUE(g_boxTexts.empty()) << ::testing::PrintToString(g_boxTexts);
 
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
-    std::string computer = fw::ToUtf8(frame.m_strMachine.substr(2));
+    std::string computer = fw::ToUtf8(frame.CurrentMachine().Server().substr(2));
     std::string process = "notepad.exe (" + std::to_string(notepad) + ")";
     EXPECT_THAT(g_boxTexts, ::testing::ElementsAre("Do you want to end process " + process + " on " + computer + "?"));
     for (int i = 0; i < 50 && ProcessRow(page, notepad) >= 0; ++i) {
         ::Sleep(100);
-        page.LoadForMachine(frame.m_strMachine);
+        page.LoadForMachine(frame.CurrentMachine());
     }
     EXPECT_LT(ProcessRow(page, notepad), 0);
 
@@ -304,7 +304,7 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
     ASSERT_TRUE(app.InitInstance());
     app.PumpPending();
     CMainFrame& frame = MainFrame();
-    const std::string machine = fw::ToUtf8(frame.m_strMachine), title = WindowText(frame.Handle());
+    const std::string machine = fw::ToUtf8(frame.CurrentMachine().Server()), title = WindowText(frame.Handle());
     const std::wstring info = PageHost().Info().Text(PageHost().Info().Root());
     ASSERT_GT(machine.size(), 2u);
     for (const std::string& name : {std::string("localhost"), machine.substr(2), std::string("no-such-computer.invalid")}) {
@@ -321,7 +321,7 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
             EXPECT_EQ("", driver.message) << name;
         }
         // The local computer under its own name, whichever way it was named; nothing else changes.
-        EXPECT_EQ(machine, fw::ToUtf8(frame.m_strMachine)) << name;
+        EXPECT_EQ(machine, fw::ToUtf8(frame.CurrentMachine().Server())) << name;
         EXPECT_EQ(title, WindowText(frame.Handle())) << name;
         EXPECT_EQ(info, PageHost().Info().Text(PageHost().Info().Root())) << name;
     }

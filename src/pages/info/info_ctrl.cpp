@@ -64,15 +64,15 @@ void CInfoCtrl::SetDpi(int dpi) {
     SetImageList(m_imlInfo.get());  // the tree measures its rows anew
 }
 
-void CInfoCtrl::LoadForMachine(const std::wstring& machine) {
+void CInfoCtrl::LoadForMachine(const netapi::Machine& machine) {
     DeleteAll();
-    HTREEITEM root = Insert(L"Computer : " + netapi::ComputerName(machine), kRootImage, TVI_ROOT, TVI_SORT);
+    HTREEITEM root = Insert(L"Computer : " + machine.Name(), kRootImage, TVI_ROOT, TVI_SORT);
     bool tryNtSections = false;
-    bool added = InsertOperatingSystem(machine, root, tryNtSections);
-    added = InsertNetworkInfo(machine, root) || added;
+    bool added = InsertOperatingSystem(machine.Server(), root, tryNtSections);
+    added = InsertNetworkInfo(machine.Server(), root) || added;
     if (tryNtSections) {
-        added = InsertLoggedOnUsers(machine, root) || added;
-        added = InsertDrives(machine, root) || added;
+        added = InsertLoggedOnUsers(machine.Server(), root) || added;
+        added = InsertDrives(machine.Server(), root) || added;
     }
     if (added) {
         Expand(root);

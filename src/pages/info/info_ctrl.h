@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "seam/handle.h"
+#include "netapi/machine.h"
 #include "pages/page_context.h"
 
 #include <string>
@@ -14,7 +15,7 @@ public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     // The images for another DPI.
     void SetDpi(int dpi);
-    void LoadForMachine(const std::wstring& machine);
+    void LoadForMachine(const netapi::Machine& machine);
 
     bool InsertOperatingSystem(const std::wstring& machine, HTREEITEM root, bool& tryNtSections);
     bool InsertNetworkInfo(const std::wstring& machine, HTREEITEM root);

@@ -5,7 +5,6 @@
 #include "seam/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 namespace {
@@ -20,11 +19,11 @@ void ShowFailure(const std::wstring& what, DWORD error) {
 
 }  // namespace
 
-CShutdownDlg::CShutdownDlg() : fw::Dialog(IDD_SHUTDOWN) {}
+CShutdownDlg::CShutdownDlg(const netapi::Machine& machine) : fw::Dialog(IDD_SHUTDOWN), m_machine(machine) {}
 
 bool CShutdownDlg::OnInitDialog() {
     fw::Dialog::OnInitDialog();
-    SetTitle(L"Shut Down Windows - [" + netapi::ComputerName(m_strMachine) + L"]");
+    SetTitle(L"Shut Down Windows - [" + m_machine.Name() + L"]");
     CheckRadio(IDC_SHUTDOWN_OPT, IDC_LOGOFF_OPT, IDC_SHUTDOWN_OPT);
     return true;
 }
@@ -42,7 +41,7 @@ void CShutdownDlg::OnOK() {
         EndDialog(IDOK);
         return;
     }
-    const std::wstring computer = netapi::ComputerName(m_strMachine);
+    const std::wstring computer = m_machine.Name();
     std::wstring confirmation = fw::Widen(fw::LoadString(question)) + computer;
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
@@ -51,27 +50,26 @@ void CShutdownDlg::OnOK() {
         !fw::EnabledPrivilege("SeShutdownPrivilege", fw::EnabledPrivilege::kForGood)) {
         return;
     }
-    std::wstring machine = m_strMachine;  // the call takes writable strings
+    std::wstring machine = m_machine.Server();  // the call takes writable strings
     if (sys().InitiateSystemShutdownW(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);
     } else {
-        ShowFailure((reboot ? L"restart " : L"shut down ") + netapi::ShownComputerName(m_strMachine), sys().GetLastError());
+        ShowFailure((reboot ? L"restart " : L"shut down ") + m_machine.Shown(), sys().GetLastError());
     }
 }
 
-void ShowShutdownDialog(HWND owner, const std::wstring& machine) {
-    CShutdownDlg dialog;
-    dialog.m_strMachine = machine;
+void ShowShutdownDialog(HWND owner, const netapi::Machine& machine) {
+    CShutdownDlg dialog(machine);
     dialog.DoModal(owner);
 }
 
-void AbortShutdown(const std::wstring& machine) {
-    std::wstring target = machine;
+void AbortShutdown(const netapi::Machine& machine) {
+    std::wstring target = machine.Server();  // the call takes a writable string
     if (sys().AbortSystemShutdownW(&target[0])) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_ABORTED), MB_OK);
         return;
     }
-    const std::wstring computer = netapi::ShownComputerName(machine);
+    const std::wstring computer = machine.Shown();
     DWORD error = sys().GetLastError();
     if (error == ERROR_NO_SHUTDOWN_IN_PROGRESS) {
         fw::AppMessageBox(fw::FormatString2(IDS_NO_SHUTDOWN_PENDING, computer, std::wstring()), MB_OK | MB_ICONSTOP);

@@ -24,7 +24,7 @@ void SelectProcessRow(CProcessCtrl& page, DWORD id) {
 
 }  // namespace
 
-void KillSelectedProcess(CProcessCtrl& page, const std::wstring& machine) {
+void KillSelectedProcess(CProcessCtrl& page, const netapi::Machine& machine) {
     int row = page.Selected();
     const auto* record = row < 0 ? nullptr : page.Record<const CProcessItem>(row);
     if (!record) {
@@ -34,12 +34,12 @@ void KillSelectedProcess(CProcessCtrl& page, const std::wstring& machine) {
     const int id = record->m_nId;
     const std::wstring name = record->m_strName;
     const std::wstring process = name + L" (" + std::to_wstring(id) + L")";
-    const std::wstring computer = ComputerDisplayName(machine);
+    const std::wstring computer = machine.Shown();
     if (fw::AppMessageBox(L"Do you want to end process " + process + L" on " + computer + L"?",
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
     }
-    ProcessOutcome outcome = EndProcess(machine, id, name);
+    ProcessOutcome outcome = EndProcess(machine.Server(), id, name);
     switch (outcome.kind) {
     case ProcessOutcome::kDone: ReloadKeepingPlace(page, machine); break;
     case ProcessOutcome::kFailed:
@@ -61,8 +61,8 @@ void KillSelectedProcess(CProcessCtrl& page, const std::wstring& machine) {
     }
 }
 
-void SpawnNewProcess(CProcessCtrl& page, const std::wstring& machine, HWND owner) {
-    CSpawnDlg dialog(machine);
+void SpawnNewProcess(CProcessCtrl& page, const netapi::Machine& machine, HWND owner) {
+    CSpawnDlg dialog(machine.Server());
     if (dialog.DoModal(owner) != IDOK) return;
     page.LoadForMachine(machine);
     SelectProcessRow(page, dialog.ProcessId());

@@ -7,6 +7,6 @@
 
 // Asks, then ends the process of the page's first selected row; a success reloads the page.
 // No row selected: the default beep.
-void KillSelectedProcess(CProcessCtrl& page, const std::wstring& machine);
+void KillSelectedProcess(CProcessCtrl& page, const netapi::Machine& machine);
 // The spawn dialog over `owner`; once a process started, reloads the page and selects its row.
-void SpawnNewProcess(CProcessCtrl& page, const std::wstring& machine, HWND owner);
+void SpawnNewProcess(CProcessCtrl& page, const netapi::Machine& machine, HWND owner);

@@ -29,9 +29,9 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-void CProcessCtrl::LoadForMachine(const std::wstring& machine) {
+void CProcessCtrl::LoadForMachine(const netapi::Machine& machine) {
     DeleteAllRows(*this);
-    RegistryRoots roots(machine);
+    RegistryRoots roots(machine.Server());
     if (!roots.IsOpen()) return;
     CRowBatch rows(2);
     bool complete = true;
@@ -52,7 +52,7 @@ void CProcessCtrl::LoadForMachine(const std::wstring& machine) {
         complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
     rows.AddTo(*this);
-    if (complete && m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareProcesses, m_nSortState);
+    if (complete && m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareProcesses, m_nSortState);
 }
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {

@@ -2,6 +2,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "pages/list_rows.h"
+#include "netapi/machine.h"
 #include "pages/page_context.h"
 
 #include <string>
@@ -20,7 +21,7 @@ public:
     explicit CProcessCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::wstring& machine);
+    void LoadForMachine(const netapi::Machine& machine);
     // Several processes share a name: the id tells them apart.
     int IdentityColumns() const override { return 2; }
 

@@ -45,16 +45,11 @@ int FieldOf(DWORD error) {
 
 }  // namespace
 
-CInstallServiceDlg::CInstallServiceDlg(const std::wstring& machine, std::vector<std::wstring> services)
-    : WithHandlers(IDD_SERVICE_INSTALL), m_strMachine(machine), m_vecServices(std::move(services)) {}
-
-bool CInstallServiceDlg::IsLocalMachine() const {
-    std::wstring name = netapi::ComputerName(m_strMachine);
-    return name.empty() || fw::EqualsNoCase(name, netapi::LocalComputerName());
-}
+CInstallServiceDlg::CInstallServiceDlg(const netapi::Machine& machine, std::vector<std::wstring> services)
+    : WithHandlers(IDD_SERVICE_INSTALL), m_machine(machine), m_vecServices(std::move(services)) {}
 
 bool CInstallServiceDlg::OnInitDialog() {
-    SetTitle(L"Install Service on " + netapi::ShownComputerName(m_strMachine));
+    SetTitle(L"Install Service on " + m_machine.Shown());
     HWND types = Item(IDC_INS_TYPE);
     for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));
     ::SendMessageA(types, CB_SETCURSEL, 0, 0);
@@ -66,7 +61,7 @@ bool CInstallServiceDlg::OnInitDialog() {
         if (row >= 0) ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
     }
     // The file browser shows this computer's files: no use for another machine's path.
-    ::EnableWindow(Item(IDC_INS_BROWSE), IsLocalMachine());
+    ::EnableWindow(Item(IDC_INS_BROWSE), m_machine.IsLocal());
     for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY}) LimitField(Handle(), id, kServiceNameLimit);
     for (int id : {IDC_SVC_PATH, IDC_SVC_DESCRIPTION}) LimitField(Handle(), id, kServiceTextLimit);
     LimitField(Handle(), IDC_SVC_ACCOUNT, kQualifiedNameLimit);
@@ -110,7 +105,7 @@ void CInstallServiceDlg::OnOK() {
     DWORD error = 0;
     bool described = true;
     {
-        fw::UniqueServiceHandle manager(sys().OpenSCManagerW(m_strMachine.c_str(), nullptr, SC_MANAGER_CREATE_SERVICE));
+        fw::UniqueServiceHandle manager(sys().OpenSCManagerW(m_machine.Server().c_str(), nullptr, SC_MANAGER_CREATE_SERVICE));
         if (!manager) {
             error = svcquery::LastError();
         } else {
@@ -134,19 +129,19 @@ void CInstallServiceDlg::OnOK() {
     }
     if (error && described) {
         // Not installed: everything typed stays for another try.
-        fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
+        fw::AppMessageBox(L"Unable to install " + name + L" on " + m_machine.Shown() + L":\n" +
                               fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
         if (int field = FieldOf(error)) ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(field)), TRUE);
         return;
     }
     if (!described) {
-        fw::AppMessageBox(L"The service " + name + L" is installed on " + netapi::ShownComputerName(m_strMachine) +
+        fw::AppMessageBox(L"The service " + name + L" is installed on " + m_machine.Shown() +
                               L", but its description could not be set:\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK);
     }
     if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {
-        GrantServiceLogonRight(m_strMachine, account.m_strAccount,
+        GrantServiceLogonRight(m_machine.Server(), account.m_strAccount,
                                L"The service is installed, but the account " + account.m_strAccount +
                                    L" could not be granted the Log On As A Service right:");
     }
@@ -193,7 +188,7 @@ fw::HandlerTable<CInstallServiceDlg> CInstallServiceDlg::Handlers() {
     return rows;
 }
 
-void InstallService(CServiceCtrl& services, const std::wstring& machine, HWND owner) {
+void InstallService(CServiceCtrl& services, const netapi::Machine& machine, HWND owner) {
     std::vector<std::wstring> names;
     for (int row = 0; row < services.Count(); ++row) {
         if (const auto* record = services.Record<const CServiceItem>(row)) names.push_back(record->m_strName);

@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/dialog.h"
 #include "framework/handler_table.h"
+#include "netapi/machine.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +13,11 @@ class CServiceCtrl;
 class CInstallServiceDlg : public fw::WithHandlers<CInstallServiceDlg, fw::Dialog> {
 public:
     // `services`: the machine's services the new one may depend on, by their key names.
-    CInstallServiceDlg(const std::wstring& machine, std::vector<std::wstring> services);
+    CInstallServiceDlg(const netapi::Machine& machine, std::vector<std::wstring> services);
 
     static fw::HandlerTable<CInstallServiceDlg> Handlers();
 
-    std::wstring m_strMachine;
+    netapi::Machine m_machine;
     std::vector<std::wstring> m_vecServices;  // the dependency list's entries point here by their item data
     std::wstring m_strInstalled;  // the name of the service installed
 
@@ -32,9 +33,8 @@ private:
     // A password field was given more than it takes.
     void OnPasswordCut();
     void OnConfirmationCut();
-    bool IsLocalMachine() const;
 };
 
 // Command 32820: the dialog for `machine`, modal to `owner`; after an installation the page
 // reloads with the new service as its selected row.
-void InstallService(CServiceCtrl& services, const std::wstring& machine, HWND owner);
+void InstallService(CServiceCtrl& services, const netapi::Machine& machine, HWND owner);

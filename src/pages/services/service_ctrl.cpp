@@ -70,9 +70,9 @@ int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowB
     return usable;
 }
 
-void CServiceCtrl::LoadForMachine(const std::wstring& machine) {
+void CServiceCtrl::LoadForMachine(const netapi::Machine& machine) {
     DeleteAllRows(*this);
-    fw::UniqueServiceHandle manager(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ENUMERATE_SERVICE));
+    fw::UniqueServiceHandle manager(sys().OpenSCManagerW(machine.Server().c_str(), nullptr, SC_MANAGER_ENUMERATE_SERVICE));
     if (!manager) {
         sys().MessageBeep(MB_OK);
         return;
@@ -111,7 +111,7 @@ void CServiceCtrl::LoadForMachine(const std::wstring& machine) {
     }
     manager.reset();
     rows.AddTo(*this);
-    if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
+    if (m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareServices, 0);
 }
 
 bool CServiceCtrl::SelectService(const std::wstring& name) {

@@ -4,6 +4,7 @@
 #include "framework/controls.h"
 #include "seam/handle.h"
 #include "pages/list_rows.h"
+#include "netapi/machine.h"
 #include "pages/page_context.h"
 
 #include <string>
@@ -30,13 +31,8 @@ public:
     explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::wstring& machine);
+    void LoadForMachine(const netapi::Machine& machine);
 
-    void OnStartService();
-    void OnStopService();
-    void OnPauseService();
-    void OnContinueService();
-    void OnRemoveService();
     // The key name of the selected row, as the manager gave it; beeps and answers false when
     // none is selected.
     bool GetSelectedService(std::wstring& name);
@@ -74,5 +70,14 @@ struct ServiceHandles {
 void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1. A manager
 // that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+int OpenServiceForControl(const netapi::Machine& machine, const std::wstring& service, ServiceHandles& handles,
                           const char* verb);
+
+// Runs the operation of `command` (ID_SERVICE_START, _STOP, _PAUSE or _CONTINUE) on `service`
+// of `machine`, with its messages; `page` reloads for the machine, keeping its place, where
+// the state changed.
+void RunServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, const std::wstring& service, UINT command);
+// The same on the page's selected service; none selected: message 61213.
+void RunSelectedServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, UINT command);
+// Asks, stops and then removes the page's selected service.
+void RemoveSelectedService(CServiceCtrl& page, const netapi::Machine& machine);

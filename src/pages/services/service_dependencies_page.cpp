@@ -42,7 +42,7 @@ void CServiceDependenciesPage::Fill() {
 
 void CServiceDependenciesPage::AddDependencies(const fw::RecordTree& tree, HTREEITEM parent,
                                                const std::vector<std::wstring>& names) {
-    const std::wstring& machine = Owner().m_strMachine;
+    const std::wstring& machine = Owner().m_machine.Server();
     for (const std::wstring& dependency : names) {
         auto record = std::make_unique<CDependencyItem>();
         record->m_bGroup = svcconfig::IsGroup(dependency);
@@ -64,7 +64,7 @@ void CServiceDependenciesPage::AddDependencies(const fw::RecordTree& tree, HTREE
 
 void CServiceDependenciesPage::AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::wstring& name) {
     std::vector<svcconfig::Entry> entries;
-    svcquery::COpenService service(Owner().m_strMachine, name, SERVICE_ENUMERATE_DEPENDENTS);
+    svcquery::COpenService service(Owner().m_machine.Server(), name, SERVICE_ENUMERATE_DEPENDENTS);
     DWORD error = service ? svcquery::QueryDependents(service.Get(), entries) : service.Error();
     if (error) {
         AddNote(tree, parent, "Cannot be read: " + svcquery::SystemText(error));
@@ -87,7 +87,7 @@ void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM
         return;
     }
     svcconfig::Config config;
-    svcquery::COpenService service(Owner().m_strMachine, record->m_strName, SERVICE_QUERY_CONFIG);
+    svcquery::COpenService service(Owner().m_machine.Server(), record->m_strName, SERVICE_QUERY_CONFIG);
     DWORD error = service ? svcquery::QueryConfig(service.Get(), config) : service.Error();
     if (error) AddNote(tree, item, "Cannot be read: " + svcquery::SystemText(error));
     else AddDependencies(tree, item, config.dependencies);

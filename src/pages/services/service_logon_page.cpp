@@ -127,7 +127,7 @@ bool CServiceLogOnPage::Save() {
     if (!written) return false;
     account_fields::WipePasswords(Handle());
     if (!choice.m_bLocalSystem && NeedsServiceLogonRight(choice.m_strAccount)) {
-        GrantServiceLogonRight(Owner().m_strMachine, choice.m_strAccount,
+        GrantServiceLogonRight(Owner().m_machine.Server(), choice.m_strAccount,
                                L"The service now logs on as " + choice.m_strAccount +
                                    L", but the account could not be granted the Log On As A Service right:");
     }

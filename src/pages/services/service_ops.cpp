@@ -5,7 +5,6 @@
 #include "framework/ui.h"
 #include "pages/selection_keeper.h"
 #include "pages/services/service_query.h"
-#include "netapi/machine_name.h"
 #include "res/resource.h"
 
 namespace {
@@ -17,9 +16,9 @@ constexpr char kStillStopping[] = "The service is still stopping; remove it once
 void ShowMessage(UINT id, UINT icon) { fw::AppMessageBox(fw::LoadString(id), MB_OK | icon); }
 
 // "Unable to start Alerter on ALPHA:", then the reason.
-void ShowFailure(const char* verb, const std::wstring& service, const std::wstring& machine, const std::string& reason,
+void ShowFailure(const char* verb, const std::wstring& service, const netapi::Machine& machine, const std::string& reason,
                   UINT icon) {
-    fw::AppMessageBox(L"Unable to " + fw::Widen(verb) + L" " + service + L" on " + netapi::ShownComputerName(machine) +
+    fw::AppMessageBox(L"Unable to " + fw::Widen(verb) + L" " + service + L" on " + machine.Shown() +
                           L":\n" + fw::Widen(reason),
                       MB_OK | icon);
 }
@@ -62,6 +61,14 @@ bool Accepts(const Operation& op, int state) {
     return false;
 }
 
+// The state buttons' and the menus' commands and the operations they run.
+struct CommandOperation {
+    UINT command;
+    const Operation& operation;
+};
+constexpr CommandOperation kOperations[] = {
+    {ID_SERVICE_START, kStart}, {ID_SERVICE_STOP, kStop}, {ID_SERVICE_PAUSE, kPause}, {ID_SERVICE_CONTINUE, kContinue}};
+
 const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     for (const Refusal& r : op.refusals) {
         if (r.reason == reason || r.reason == 0) return r;
@@ -78,10 +85,10 @@ void CloseServiceHandles(ServiceHandles& handles) {
     handles.service.reset();
 }
 
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+int OpenServiceForControl(const netapi::Machine& machine, const std::wstring& service, ServiceHandles& handles,
                           const char* verb) {
     CloseServiceHandles(handles);
-    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    handles.manager.reset(sys().OpenSCManagerW(machine.Server().c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
         return -1;
@@ -104,15 +111,13 @@ bool CServiceCtrl::GetSelectedService(std::wstring& name) {
     return true;
 }
 
-namespace {
-
-// The machine is a copy: the page reloads for the machine the operation went to.
-void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operation& op) {
-    std::wstring service;
-    if (!page.GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
+void RunServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, const std::wstring& service, UINT command) {
+    const Operation* found = nullptr;
+    for (const CommandOperation& row : kOperations) {
+        if (row.command == command) found = &row.operation;
     }
+    if (!found) return;
+    const Operation& op = *found;
     ServiceHandles handles;
     int state = OpenServiceForControl(machine, service, handles, op.verb);
     if (!Accepts(op, state)) {
@@ -142,22 +147,23 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
     if (reload) ReloadKeepingPlace(page, machine);
 }
 
-}  // namespace
-
-void CServiceCtrl::OnStartService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStart); }
-void CServiceCtrl::OnStopService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStop); }
-void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kPause); }
-void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
-
-void CServiceCtrl::OnRemoveService() {
+void RunSelectedServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, UINT command) {
     std::wstring service;
-    if (!GetSelectedService(service)) {
+    if (!page.GetSelectedService(service)) {
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    const std::wstring machine = m_ctxPage.state.m_strMachine;
+    RunServiceOperation(page, machine, service, command);
+}
+
+void RemoveSelectedService(CServiceCtrl& page, const netapi::Machine& machine) {
+    std::wstring service;
+    if (!page.GetSelectedService(service)) {
+        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
+        return;
+    }
     const std::wstring question =
-        L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
+        L"Are you sure you want to remove service " + service + L" on " + machine.Shown() + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
@@ -174,8 +180,8 @@ void CServiceCtrl::OnRemoveService() {
             sys().Sleep(100);
             ++steps;
             if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
-        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
-        stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps;
+        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < CServiceCtrl::kStopWaitSteps);
+        stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= CServiceCtrl::kStopWaitSteps;
     }
     bool reload = false;
     if (stillStopping) {
@@ -191,5 +197,5 @@ void CServiceCtrl::OnRemoveService() {
         ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
     }
     CloseServiceHandles(handles);
-    if (reload) ReloadKeepingPlace(*this, machine);
+    if (reload) ReloadKeepingPlace(page, machine);
 }

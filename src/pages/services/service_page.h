@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/dialog.h"
 #include "framework/handler_table.h"
+#include "netapi/machine.h"
 #include "pages/services/service_config.h"
 
 #include <functional>
@@ -25,7 +26,7 @@ struct CServiceSettings {
 // the sheet's write and state operations.
 class CServiceSheetHost {
 public:
-    std::wstring m_strMachine;
+    netapi::Machine m_machine;
     std::wstring m_strService;  // the key name, as the manager gave it
     CServiceSettings m_settings;
 

@@ -4,14 +4,13 @@
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/services/service_query.h"
-#include "netapi/machine_name.h"
 #include "res/resource.h"
 
-CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service,
+CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const netapi::Machine& machine, const std::wstring& service,
                                      HWND owner)
     : fw::PropertySheet(L"Service - " + service, owner, 0), m_pServices(&services), m_pageGeneral(*this),
       m_pageLogOn(*this), m_pageDependencies(*this), m_pageRecovery(*this) {
-    m_strMachine = machine;
+    m_machine = machine;
     m_strService = service;
     AddPage(m_pageGeneral);
     AddPage(m_pageLogOn);
@@ -20,7 +19,7 @@ CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const std::wstring&
 }
 
 DWORD CServicePropSheet::Load() {
-    svcquery::COpenService service(m_strMachine, m_strService, SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS);
+    svcquery::COpenService service(m_machine.Server(), m_strService, SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS);
     if (!service) return service.Error();
     CServiceSettings settings;
     if (DWORD error = svcquery::QueryConfig(service.Get(), settings.m_config)) return error;
@@ -39,17 +38,17 @@ bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE,
     DWORD error = 0;
     bool wrote = false;
     {
-        svcquery::COpenService service(m_strMachine, m_strService, rights);
+        svcquery::COpenService service(m_machine.Server(), m_strService, rights);
         error = service ? write(service.Get(), wrote) : service.Error();
     }
     if (error) {
         fw::AppMessageBox(L"Unable to apply the changes to " + m_strService + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(svcquery::SystemText(error)),
+                              m_machine.Shown() + L":\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
     }
     if (error && !wrote) return false;
     // Show what the machine reports now, part of it written or all.
-    m_pServices->LoadForMachine(m_strMachine);
+    m_pServices->LoadForMachine(m_machine);
     m_pServices->SelectService(m_strService);
     if (Load() == 0) RefillPages();
     return error == 0;
@@ -64,7 +63,7 @@ void CServicePropSheet::RefillPages() {
 }
 
 void CServicePropSheet::RefreshState() {
-    svcquery::COpenService service(m_strMachine, m_strService, SERVICE_QUERY_STATUS);
+    svcquery::COpenService service(m_machine.Server(), m_strService, SERVICE_QUERY_STATUS);
     SERVICE_STATUS status{};
     bool known = service && sys().QueryServiceStatus(service.Get(), &status);
     m_settings.m_bHasState = known;
@@ -73,23 +72,13 @@ void CServicePropSheet::RefreshState() {
 }
 
 void CServicePropSheet::RunOperation(UINT command) {
-    CServiceCtrl& services = *m_pServices;
-    if (!services.SelectService(m_strService)) {
-        sys().MessageBeep(MB_OK);
-        return;
-    }
-    switch (command) {
-    case ID_SERVICE_START: services.OnStartService(); break;
-    case ID_SERVICE_STOP: services.OnStopService(); break;
-    case ID_SERVICE_PAUSE: services.OnPauseService(); break;
-    default: services.OnContinueService(); break;
-    }
-    // The operation reloaded the page: keep this service the selected row.
-    services.SelectService(m_strService);
+    RunServiceOperation(*m_pServices, m_machine, m_strService, command);
+    // The page may have reloaded: this service is its selected row, as when the sheet opened.
+    m_pServices->SelectService(m_strService);
     RefreshState();
 }
 
-void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, HWND owner) {
+void ShowServiceProperties(CServiceCtrl& services, const netapi::Machine& machine, HWND owner) {
     std::wstring name;
     if (!services.GetSelectedService(name)) {
         fw::AppMessageBox(fw::LoadString(IDS_SELECT_SERVICE), MB_OK | MB_ICONSTOP);
@@ -97,7 +86,7 @@ void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, 
     }
     CServicePropSheet sheet(services, machine, name, owner);
     if (DWORD error = sheet.Load()) {
-        fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + netapi::ShownComputerName(machine) +
+        fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + machine.Shown() +
                               L":\n" + fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
         return;

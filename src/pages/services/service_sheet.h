@@ -16,7 +16,7 @@ class CServiceCtrl;
 
 class CServicePropSheet : public fw::PropertySheet, public CServiceSheetHost {
 public:
-    CServicePropSheet(CServiceCtrl& services, const std::wstring& machine, const std::wstring& service, HWND owner);
+    CServicePropSheet(CServiceCtrl& services, const netapi::Machine& machine, const std::wstring& service, HWND owner);
 
     // Reads the service again: 0, or the error that kept its configuration from being read.
     DWORD Load();
@@ -24,8 +24,8 @@ public:
     bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write) override;
     // Reads the state again after a state button ran its operation.
     void RefreshState();
-    // Runs the Services page's operation on this service with its messages, keeps the service
-    // the page's selected row and shows the state it has now.
+    // Runs the Services page's operation on this service of the sheet's machine with its
+    // messages, makes the service the page's selected row again and shows the state it has now.
     void RunOperation(UINT command) override;
 
     CServiceCtrl* m_pServices;
@@ -42,4 +42,4 @@ private:
 // Command 32831: the sheet of the page's selected service on `machine`, modal to `owner`. With
 // no row selected: the default beep and message 61213. A service that cannot be read: the
 // system's text for the error, and no sheet.
-void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, HWND owner);
+void ShowServiceProperties(CServiceCtrl& services, const netapi::Machine& machine, HWND owner);

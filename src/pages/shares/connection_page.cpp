@@ -2,7 +2,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
-#include "netapi/machine_name.h"
+#include "netapi/machine.h"
 #include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
@@ -90,7 +90,7 @@ void CShareConnectionPage::OnRefresh() {
 
     fw::NetBuffer<CONNECTION_INFO_1> connections;
     DWORD read = 0, total = 0;
-    if (netapi::Succeeded(sys().NetConnectionEnum(netapi::Arg(sheet.m_strMachine), netapi::Arg(sheet.m_strShare), 1,
+    if (netapi::Succeeded(sys().NetConnectionEnum(netapi::Arg(sheet.m_machine), netapi::Arg(sheet.m_strShare), 1,
                                                   connections.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
         DWORD count = netapi::WithinCeiling(netapi::TrustedCount(connections, read));
         for (DWORD i = 0; i < count; ++i) {
@@ -107,7 +107,7 @@ void CShareConnectionPage::OnRefresh() {
             if (user.empty() || !info || !info->shi502_path || !*info->shi502_path) continue;
             fw::NetBuffer<FILE_INFO_3> files;
             DWORD fileCount = 0, fileTotal = 0;
-            if (!netapi::Succeeded(sys().NetFileEnum(netapi::Arg(sheet.m_strMachine), info->shi502_path, netapi::Arg(user), 3,
+            if (!netapi::Succeeded(sys().NetFileEnum(netapi::Arg(sheet.m_machine), info->shi502_path, netapi::Arg(user), 3,
                                                      files.put(), MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr))) {
                 continue;
             }
@@ -128,7 +128,7 @@ void CShareConnectionPage::OnRefresh() {
 
     if (NET_API_STATUS status = sheet.ReadShareInfo()) {
         fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
-                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                              sheet.m_machine.Shown() + L":\n" + fw::Widen(AccountErrorText(status)),
                           MB_OK | MB_ICONEXCLAMATION);
         sheet.EndDialog(1);
         return;
@@ -154,7 +154,7 @@ void CShareConnectionPage::OnDisconnect() {
             L"Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
             ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        sys().NetSessionDel(netapi::Arg(sheet.m_strMachine), netapi::Arg(connection->m_strClient),
+        sys().NetSessionDel(netapi::Arg(sheet.m_machine), netapi::Arg(connection->m_strClient),
                             netapi::Arg(connection->m_strUser));
     } else {
         const auto* file = m_tree.Record<const COpenFileItem>(selected);
@@ -163,7 +163,7 @@ void CShareConnectionPage::OnDisconnect() {
         std::wstring question = Fill(L"Do you want to close %s being used by %s\nThis may result in loss of data",
                                      file->m_strPath, ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        sys().NetFileClose(netapi::Arg(sheet.m_strMachine), file->m_nFileId);
+        sys().NetFileClose(netapi::Arg(sheet.m_machine), file->m_nFileId);
     }
     OnRefresh();
 }

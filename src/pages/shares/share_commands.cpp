@@ -2,7 +2,7 @@
 
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "netapi/machine_name.h"
+#include "netapi/machine.h"
 #include "pages/selection_keeper.h"
 #include "pages/users/account_error.h"
 #include "netapi/netapi.h"
@@ -14,16 +14,16 @@ namespace {
 
 // "Unable to stop sharing public on ALPHA:", then the permissions text for a refusal, else the
 // machine's text for the error.
-void ShowStopFailure(const std::wstring& share, const std::wstring& machine, NET_API_STATUS status) {
+void ShowStopFailure(const std::wstring& share, const netapi::Machine& machine, NET_API_STATUS status) {
     std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : AccountErrorText(status);
-    fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + netapi::ShownComputerName(machine) + L":\n" +
+    fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + machine.Shown() + L":\n" +
                           fw::Widen(reason),
                       MB_OK | MB_ICONHAND);
 }
 
 }  // namespace
 
-bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
+bool StopSharing(const CShareCtrl& shares, const netapi::Machine& machine) {
     const CShareItem* record = shares.SelectedShare();
     if (!record) return false;
     const std::wstring share = record->m_strName;
@@ -35,7 +35,7 @@ bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
         ShowStopFailure(share, machine, status);
         return false;
     }
-    std::wstring computer = netapi::ComputerName(machine);
+    std::wstring computer = machine.Name();
     UINT question = info.get()->shi502_current_uses != 0 ? IDS_SHARE_IN_USE : IDS_CONFIRM_REMOVE_SHARE;
     if (fw::AppMessageBox(fw::FormatString2(question, share, computer), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
         IDYES) {
@@ -50,7 +50,7 @@ bool StopSharing(const CShareCtrl& shares, const std::wstring& machine) {
     return true;
 }
 
-void ManageShares(HWND window, CShareCtrl& shares, const std::wstring& machine) {
+void ManageShares(HWND window, CShareCtrl& shares, const netapi::Machine& machine) {
     fw::UniqueLibrary library(sys().LoadLibraryA("ntlanman.dll"));
     auto entry = library ? reinterpret_cast<shares::ShareManageProc>(sys().GetProcAddress(library.get(), "ShareManage"))
                          : nullptr;
@@ -59,9 +59,8 @@ void ManageShares(HWND window, CShareCtrl& shares, const std::wstring& machine) 
         sys().MessageBeep(MB_ICONEXCLAMATION);
         return;
     }
-    entry(window, machine.c_str());
-    std::wstring copy = machine;
-    ReloadKeepingPlace(shares, copy);
+    entry(window, machine.Server().c_str());
+    ReloadKeepingPlace(shares, machine);
 }
 
 void ConnectNetworkDrive(HWND window, NETRESOURCEW& resource) {
@@ -78,11 +77,11 @@ void ConnectNetworkDrive(HWND window, NETRESOURCEW& resource) {
     }
 }
 
-void MapNetworkDrive(HWND window, const CShareCtrl& shares, const std::wstring& machine) {
+void MapNetworkDrive(HWND window, const CShareCtrl& shares, const netapi::Machine& machine) {
     NETRESOURCEW resource{};
     std::wstring remote;
     if (const CShareItem* record = shares.SelectedShare()) {
-        remote = machine + L"\\" + record->m_strName;
+        remote = machine.Server() + L"\\" + record->m_strName;
         resource.dwScope = RESOURCE_GLOBALNET;
         resource.dwType = RESOURCETYPE_DISK;
         resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;

@@ -43,7 +43,7 @@ bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HW
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-void CShareCtrl::LoadForMachine(const std::wstring& machine) {
+void CShareCtrl::LoadForMachine(const netapi::Machine& machine) {
     DeleteAllRows(*this);
     const bool showHidden = m_ctxPage.state.m_bShowHidden;
     CRowBatch rows(3);
@@ -62,7 +62,7 @@ void CShareCtrl::LoadForMachine(const std::wstring& machine) {
             }
         });
     rows.AddTo(*this);
-    if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareShares, 0);
+    if (m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareShares, 0);
 }
 
 const CShareItem* CShareCtrl::SelectedShare() const {

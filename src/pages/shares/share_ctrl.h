@@ -2,6 +2,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "pages/list_rows.h"
+#include "netapi/machine.h"
 #include "pages/page_context.h"
 
 #include <string>
@@ -27,7 +28,7 @@ public:
     explicit CShareCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::wstring& machine);
+    void LoadForMachine(const netapi::Machine& machine);
 
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;

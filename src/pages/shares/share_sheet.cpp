@@ -3,16 +3,16 @@
 #include "framework/dpi.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "netapi/machine_name.h"
+#include "netapi/machine.h"
 #include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
 #include "pages/shares/share_commands.h"
 #include "pages/shares/share_ctrl.h"
 
-CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::wstring& machine, const std::wstring& share,
+CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const netapi::Machine& machine, const std::wstring& share,
                                  const std::wstring& caption, HWND parent, UINT firstPage)
-    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_strMachine(machine) {
+    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_machine(machine) {
     m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
     ReadShareInfo();
     HideApplyButton();
@@ -22,7 +22,7 @@ CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::wstring& machine
 
 NET_API_STATUS CSharePropSheet::ReadShareInfo() {
     fw::NetBuffer<SHARE_INFO_502> info;
-    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(m_strShare), 502, info.put());
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_machine), netapi::Arg(m_strShare), 502, info.put());
     if (!netapi::Succeeded(status)) info.reset();
     else if (!info) status = ERROR_INVALID_DATA;
     m_pShareInfo = std::move(info);
@@ -31,11 +31,11 @@ NET_API_STATUS CSharePropSheet::ReadShareInfo() {
 
 void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }
 
-void ShowShareSheet(CShareCtrl& shares, const std::wstring& machine, HWND parent, UINT firstPage) {
+void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND parent, UINT firstPage) {
     const CShareItem* record = shares.SelectedShare();
     if (!record) return;
     const std::wstring share = record->m_strName;
-    CSharePropSheet sheet(shares, machine, share, share + L" on " + machine, parent, firstPage);
+    CSharePropSheet sheet(shares, machine, share, share + L" on " + machine.Server(), parent, firstPage);
     if (sheet.m_pShareInfo) sheet.DoModal();
     else sys().MessageBeep(MB_OK);
 }
@@ -55,7 +55,7 @@ bool CSharePropPage::OnInitDialog() {
     UpdateData(false);
     ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
     CSharePropSheet& sheet = Owner();
-    m_strTitle = sheet.m_strShare + L" on " + netapi::ComputerName(sheet.m_strMachine);
+    m_strTitle = sheet.m_strShare + L" on " + sheet.m_machine.Name();
     if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
         m_strRemarks = netapi::Text(info->shi502_remark);
         m_strLocation = netapi::Text(info->shi502_path);
@@ -74,8 +74,8 @@ bool CSharePropPage::OnInitDialog() {
 
 void CSharePropPage::OnRemoveShare() {
     CSharePropSheet& sheet = Owner();
-    if (!StopSharing(sheet.m_wndShares, sheet.m_strMachine)) return;
-    ReloadKeepingPlace(sheet.m_wndShares, sheet.m_strMachine);
+    if (!StopSharing(sheet.m_wndShares, sheet.m_machine)) return;
+    ReloadKeepingPlace(sheet.m_wndShares, sheet.m_machine);
     sheet.EndDialog(1);
 }
 

@@ -5,6 +5,7 @@
 #include "framework/dialog.h"
 #include "seam/handle.h"
 #include "framework/item_records.h"
+#include "netapi/machine.h"
 
 #include <string>
 
@@ -72,13 +73,13 @@ private:
 
 class CSharePropSheet : public fw::PropertySheet {
 public:
-    CSharePropSheet(CShareCtrl& shares, const std::wstring& machine, const std::wstring& share,
+    CSharePropSheet(CShareCtrl& shares, const netapi::Machine& machine, const std::wstring& share,
                     const std::wstring& caption, HWND parent, UINT firstPage);
 
     CShareCtrl& m_wndShares;  // the Shares page, rebuilt after a removal
 
     std::wstring m_strShare;    // as the machine gave it
-    std::wstring m_strMachine;
+    netapi::Machine m_machine;
     fw::NetBuffer<SHARE_INFO_502> m_pShareInfo;
     fw::UniqueImageList m_imlConnections;
     CShareConnectionPage m_pageConnections;
@@ -92,7 +93,7 @@ public:
 
 // Opens the sheet for the Shares page's selected row of the machine on page 0 (properties) or
 // 1 (connections), owned by `parent`.
-void ShowShareSheet(CShareCtrl& shares, const std::wstring& machine, HWND parent, UINT firstPage);
+void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND parent, UINT firstPage);
 
 // The connection list's texts: user in lower case (at most 256 characters), computer in
 // upper case (at most 15), a missing name empty; and the counts.

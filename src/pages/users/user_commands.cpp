@@ -20,8 +20,7 @@ namespace {
 
 // Rebuilds the page, its open groups open again and its selection kept.
 void Reload(CUserCtrl& page, const std::wstring& machine) {
-    std::wstring copy = machine;
-    ReloadKeepingPlace(page, copy);
+    ReloadKeepingPlace(page, netapi::Machine(machine));
 }
 
 // "the user jsmith on ALPHA", "the group Staff on ALPHA": what a message names.

@@ -45,11 +45,11 @@ HTREEITEM CUserCtrl::InsertNode(const std::wstring& text, int image, HTREEITEM p
     return InsertRecord(text, image, parent, TVI_SORT, std::move(record));
 }
 
-void CUserCtrl::LoadForMachine(const std::wstring& machine) {
+void CUserCtrl::LoadForMachine(const netapi::Machine& machine) {
     DeleteAll();
     HTREEITEM root = InsertNode(L"Users", kRootImage, TVI_ROOT, CUserNode::kRoot, std::wstring());
-    int groups = InsertGlobalGroups(machine.c_str(), root);
-    groups += InsertLocalGroups(machine.c_str(), root);
+    int groups = InsertGlobalGroups(machine.Server().c_str(), root);
+    groups += InsertLocalGroups(machine.Server().c_str(), root);
     if (groups == 0) {
         DeleteAll();
         sys().MessageBeep(MB_OK);

@@ -1,6 +1,7 @@
 // The Users page: the current machine's global and local groups with their members.
 #pragma once
 #include "framework/item_records.h"
+#include "netapi/machine.h"
 #include "pages/page_context.h"
 
 #include <string>
@@ -24,7 +25,7 @@ public:
     explicit CUserCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
-    void LoadForMachine(const std::wstring& machine);
+    void LoadForMachine(const netapi::Machine& machine);
 
     int InsertGlobalGroups(LPCWSTR machine, HTREEITEM root);
     int InsertLocalGroups(LPCWSTR machine, HTREEITEM root);

@@ -19,10 +19,10 @@ protected:
         alpha.drives = {L"A:", L"b:", L"C:", L"D:"};
         Start();
     }
-    std::vector<std::string> Page(bool images = false) { return TreeLines(Host().m_pPages[0]->Handle(), images); }
+    std::vector<std::string> Page(bool images = false) { return TreeLines(Host().Page(PageId(0)).Control().Handle(), images); }
     void Load(const std::string& machine) {
         net.beeps.clear();
-        Host().LoadPage(0, W(machine));
+        Host().Page(PageId(0)).LoadForMachine(netapi::Machine(W(machine)));
     }
 };
 
@@ -35,7 +35,7 @@ TEST_F(InfoTest, AnNtWorkstationShowsAllFourSections) {
                                         "    C: [8]", "    D: [8]"));
     EXPECT_TRUE(net.beeps.empty());
     // Only the root is expanded.
-    EXPECT_THAT(TreeLines(Host().m_pPages[0]->Handle(), false, true),
+    EXPECT_THAT(TreeLines(Host().Page(PageId(0)).Control().Handle(), false, true),
                 ElementsAre("Computer : ALPHA", "  Operating System", "  Information", "  Logged on Users", "  Drives"));
     EXPECT_EQ("\\\\ALPHA 101", net.LastCall("NetServerGetInfo")->detail);
     EXPECT_EQ("\\\\ALPHA 1 1000", net.LastCall("NetWkstaUserEnum")->detail);
@@ -111,11 +111,11 @@ TEST_F(InfoTest, MachineTextsAreShownWholeAndNullsShowEmpty) {
 
 TEST_F(InfoTest, RightClickOffTheItemsShowsTheRefreshMenu) {
     Load("\\\\ALPHA");
-    RightClick(Host().m_pPages[0]->Handle(), true);
+    RightClick(Host().Page(PageId(0)).Control().Handle(), true);
     EXPECT_TRUE(net.popups.empty());
     net.popupChoices.push_back(ID_PAGE_REFRESH);
     int loads = net.CallCount("NetServerGetInfo");
-    RightClick(Host().m_pPages[0]->Handle(), false);
+    RightClick(Host().Page(PageId(0)).Control().Handle(), false);
     EXPECT_THAT(LastPopup(), ElementsAre("Refresh Information\tCtrl+F5"));
     EXPECT_EQ(loads + 1, net.CallCount("NetServerGetInfo"));
 }

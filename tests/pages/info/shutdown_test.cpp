@@ -52,7 +52,7 @@ TEST_F(ShutdownTest, RestartARemoteMachine) {
 }
 
 TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
-    Frame().m_strMachine = L"\\\\LocalPC";
+    Host().OnMachineChanged(netapi::Machine(L"\\\\LocalPC"));  // the Information page shows it
     net.ClearRecords();
     net.answers.push_back(IDYES);
     RunDialog(IDC_SHUTDOWN_OPT);

@@ -45,7 +45,7 @@ protected:
 TEST_F(ServicesTest, ListsEveryServiceInBatchesOf360Bytes) {
     sim::Computer& alpha = *net.Find("ALPHA");
     for (int i = 0; i < 40; ++i) alpha.services.push_back({L"Svc" + std::to_wstring(100 + i), L"Service number " + std::to_wstring(i), SERVICE_RUNNING});
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_EQ(43u, Rows().size());
     EXPECT_EQ("Alerter | Alerter | Stopped", Rows()[0]);
     std::vector<std::string> calls = Details("EnumServicesStatusW");
@@ -61,7 +61,7 @@ TEST_F(ServicesTest, AManagerThatNeverMovesOnIsReadWholeAtOnce) {
     sim::Computer& alpha = *net.Find("ALPHA");
     for (int i = 0; i < 40; ++i) alpha.services.push_back({L"Svc" + std::to_wstring(100 + i), L"Service number " + std::to_wstring(i), SERVICE_RUNNING});
     net.endless = sim::Network::Endless::kStuck;
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_EQ(43u, Rows().size());
     std::vector<std::string> calls = Details("EnumServicesStatusW");
     ASSERT_EQ(2u, calls.size());
@@ -74,14 +74,14 @@ TEST_F(ServicesTest, EveryStateHasItsText) {
     sim::Computer& alpha = *net.Find("ALPHA");
     alpha.services.clear();
     for (DWORD state = 1; state <= 8; ++state) alpha.services.push_back({L"S" + std::to_wstring(state), L"D", state});
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_THAT(Rows(), ElementsAre("S1 | D | Stopped", "S2 | D | Starting", "S3 | D | Stopping", "S4 | D | Running",
                                     "S5 | D | Continue pennding", "S6 | D | Pause pending", "S7 | D | Paused", "S8 | D | "));
 }
 
 TEST_F(ServicesTest, AManagerThatRefusesGivesABeepAndAnEmptyList) {
     net.Fail("OpenSCManagerW", ERROR_ACCESS_DENIED);
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_TRUE(Rows().empty());
     EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
     EXPECT_TRUE(net.messageBoxes.empty());
@@ -89,7 +89,7 @@ TEST_F(ServicesTest, AManagerThatRefusesGivesABeepAndAnEmptyList) {
 
 TEST_F(ServicesTest, NamesLongerThanOneBatchAreReadWithALargerBuffer) {
     net.Find(L"ALPHA")->services.push_back({std::wstring(300, L'L'), std::wstring(200, L'D'), SERVICE_STOPPED});
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_EQ(4u, Rows().size());
     // The one entry that does not fit 360 bytes is read once with the size the manager asks for.
     EXPECT_THAT(Details("EnumServicesStatusW"), ::testing::Contains(::testing::Not(::testing::StartsWith("48 3 360 "))));
@@ -97,13 +97,13 @@ TEST_F(ServicesTest, NamesLongerThanOneBatchAreReadWithALargerBuffer) {
 
 TEST_F(ServicesTest, InconsistentBatchesNeitherHangNorShowGarbage) {
     net.serviceBatchesClaimUnwritten = true;
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_THAT(Rows(), ElementsAre("Alerter | Alerter | Stopped", "Messenger | Messenger | Paused",
                                     "Spooler | Print Spooler | Running"));
     net.serviceBatchesClaimUnwritten = false;
     net.endless = sim::Network::Endless::kStuck;
     for (int i = 0; i < 30; ++i) net.Find(L"ALPHA")->services.push_back({L"More" + std::to_wstring(i), L"x", SERVICE_STOPPED});
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_LT(net.CallCount("EnumServicesStatusW"), 10);
     EXPECT_TRUE(net.OpenResources().empty());
 }
@@ -116,7 +116,7 @@ TEST_F(ServicesTest, RowMenusFollowTheStateText) {
     Service("Alerter").state = SERVICE_STOPPED;
     net.Find(L"ALPHA")->services.push_back({L"Pending", L"P", SERVICE_CONTINUE_PENDING});
     net.Find(L"ALPHA")->services.push_back({L"Odd", L"O", 99});
-    Page().LoadForMachine(L"\\\\ALPHA");
+    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     const Case cases[] = {
         {"Alerter", {"&Start Service", "-", "&Remove Service"}},
         {"Spooler", {"&Pause Service", "S&top Service", "-", "&Remove Service"}},
@@ -378,7 +378,7 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
         net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
                                        {L"Alerter", L"Alerter", SERVICE_STOPPED},
                                        {L"Messenger", L"Messenger", SERVICE_PAUSED}};
-        Page().LoadForMachine(L"\\\\ALPHA");
+        Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
         net.ClearRecords();
         net.ClearFaults();
         c.arrange();

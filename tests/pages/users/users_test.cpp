@@ -16,11 +16,11 @@ protected:
                              {L"Guests", {{L"SALES\\Guest"}, {L"", SidTypeUnknown}}}};
         Start();
     }
-    HWND PageWindow() { return Host().m_pPages[2]->Handle(); }
+    HWND PageWindow() { return Host().Page(PageId(2)).Control().Handle(); }
     std::vector<std::string> Page(bool images = false) { return TreeLines(PageWindow(), images); }
     void Load(const std::string& machine) {
         net.beeps.clear();
-        Host().LoadPage(2, W(machine));
+        Host().Page(PageId(2)).LoadForMachine(netapi::Machine(W(machine)));
     }
 };
 

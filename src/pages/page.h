@@ -1,0 +1,66 @@
+// What a machine page is to the host that shows it: its control, caption, picture and menu,
+// its load for a machine, its commands with their update handlers, and what it shows for
+// Copy and Export List. The host holds the five pages as CPage and knows nothing more of them.
+#pragma once
+#include "framework/command.h"
+#include "framework/controls.h"
+#include "netapi/machine.h"
+#include "pages/page_context.h"
+
+// The five pages, in the order of their tabs and of their pictures in the host's strips.
+enum class PageId { Info, Shares, Users, Services, Processes };
+constexpr int kPageCount = 5;
+
+// The host's picture strips that the pages show.
+struct PageImages {
+    HIMAGELIST small = nullptr;  // the list pages' rows in small icons, details and list
+    HIMAGELIST large = nullptr;  // the list pages' rows in large icons
+    HIMAGELIST net = nullptr;    // the application's network pictures: the Users page's nodes
+};
+
+// What a page shows, for Copy and Export List: its list, or its tree.
+struct PageShows {
+    const fw::ListCtrl* list = nullptr;
+    const fw::TreeCtrl* tree = nullptr;
+};
+
+// A page: a command target that the host offers every command first while the page is on
+// show, so that a page's commands and their update handlers live in the page's own table.
+class CPage : public fw::CommandTarget {
+public:
+    // Creates the page's control, hidden, as the child `id` of `parent` over `rect`.
+    virtual bool CreatePage(const RECT& rect, HWND parent, UINT id) = 0;
+    virtual fw::Window& Control() = 0;
+    // The tab's and the page selector's text, the picture in the host's strips, the menu bar
+    // (IDR_MENU_...) the frame shows with the page.
+    virtual const char* Caption() const = 0;
+    virtual int Image() const = 0;
+    virtual UINT MenuId() const = 0;
+    virtual PageShows Shows() const = 0;
+    // A list page follows the view style.
+    bool IsListPage() const { return Shows().list != nullptr; }
+
+    // Reads the page whole for `machine`, which it shows and which its commands act on from
+    // then on.
+    void LoadForMachine(const netapi::Machine& machine) {
+        m_machine = machine;
+        Load();
+    }
+    // Reads the page again for its machine, keeping the user's place: the selected row or node
+    // where it still exists, and a tree's open nodes.
+    virtual void Reload() = 0;
+    // The machine the page was last loaded for.
+    const netapi::Machine& MachineShown() const { return m_machine; }
+
+    virtual void AttachImages(const PageImages& images) = 0;
+    // The columns and pictures for another DPI.
+    virtual void SetDpi(int fromDpi, int toDpi) = 0;
+    virtual void SetViewStyle(ViewStyle) {}
+
+protected:
+    // Reads the page whole for MachineShown().
+    virtual void Load() = 0;
+
+private:
+    netapi::Machine m_machine;
+};

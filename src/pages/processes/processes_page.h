@@ -1,0 +1,21 @@
+// The Processes page: the machine's processes with their ids, and its commands to end the
+// selected one and to start a new one.
+#pragma once
+#include "pages/page_kinds.h"
+#include "pages/processes/process_ctrl.h"
+#include "res/resource.h"
+
+class CProcessesPage : public fw::WithCommands<CProcessesPage, CListPageOf<CProcessCtrl>> {
+public:
+    explicit CProcessesPage(const PageContext& context) : WithCommands(context) {}
+
+    const char* Caption() const override { return "Processes"; }
+    int Image() const override { return static_cast<int>(PageId::Processes); }
+    UINT MenuId() const override { return IDR_MENU_PROCESSES; }
+
+    static fw::CommandTable<CProcessesPage> Commands();
+
+private:
+    void OnKill(UINT);
+    void OnSpawn(UINT);
+};
