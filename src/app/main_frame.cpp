@@ -156,10 +156,10 @@ void CMainFrame::OnShowHidden(UINT) {
     host.OnMachineChanged(host.CurrentMachine());
 }
 
+// The Shares page answers while it is on show: elsewhere the option is grey and unchecked.
 void CMainFrame::OnUpdateShowHidden(fw::CommandUI& ui) {
-    bool shares = m_pTabView->m_wndTabCtrl.CurrentPage() == PageId::Shares;
-    ui.Enable(shares);
-    ui.SetCheck(shares && m_bShowHidden);
+    ui.Enable(false);
+    ui.SetCheck(false);
 }
 
 void CMainFrame::OnViewStyle(UINT id) {

@@ -123,6 +123,36 @@ CPage* CPageTabCtrl::PageOnShow() const {
     return index >= 0 && index < kPageCount ? m_pPages[index].get() : nullptr;
 }
 
+std::vector<CPage*> CPageTabCtrl::CommandPages() const {
+    std::vector<CPage*> pages;
+    CPage* shown = PageOnShow();
+    if (!shown) return pages;
+    pages.push_back(shown);
+    for (int i = 0; i < kPageCount; ++i) {
+        if (m_pPages[i].get() != shown && m_bLoaded[i]) pages.push_back(m_pPages[i].get());
+    }
+    return pages;
+}
+
+bool CPageTabCtrl::RunPageCommand(UINT id) const {
+    for (CPage* page : CommandPages()) {
+        if (page->RunCommand(id)) return true;
+    }
+    return false;
+}
+
+bool CPageTabCtrl::UpdatePageCommand(fw::CommandUI& ui) const {
+    CPage* shown = PageOnShow();
+    return shown && shown->UpdateCommand(ui);
+}
+
+bool CPageTabCtrl::HasPageCommand(UINT id) const {
+    for (CPage* page : CommandPages()) {
+        if (page->HasCommand(id)) return true;
+    }
+    return false;
+}
+
 void CPageTabCtrl::SetViewStyle(ViewStyle style) const {
     for (const std::unique_ptr<CPage>& page : m_pPages) page->SetViewStyle(style);
 }

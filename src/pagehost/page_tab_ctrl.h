@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CInfoCtrl;
 class CShareCtrl;
@@ -55,6 +56,13 @@ public:
     bool IsLoaded(PageId page) const { return m_bLoaded[static_cast<int>(page)]; }
     HMENU Menu(PageId page) const { return m_menus[static_cast<int>(page)].get(); }
 
+    // A command for the pages: the page on show takes it first, then a page not on show that
+    // holds the current machine (a page's command reaches its page whichever page is on show).
+    // Only the page on show answers for a command's state.
+    bool RunPageCommand(UINT id) const;
+    bool UpdatePageCommand(fw::CommandUI& ui) const;
+    bool HasPageCommand(UINT id) const;
+
     void SetViewStyle(ViewStyle style) const;
     // The tabs, the pages' columns and images, and the page selector for another DPI.
     void SetDpi(int dpi);
@@ -85,6 +93,9 @@ private:
     void HidePage(int index) const;
     // The page's window and menu on show, without loading it.
     void DisplayPage(int index);
+    // The pages that take a command, in the order they are offered it: the page on show, then
+    // the others loaded for the current machine.
+    std::vector<CPage*> CommandPages() const;
     void OnSize(UINT type, int cx, int cy);
     bool OnPaint(HDC given);
     LRESULT OnSelChanging(const NMHDR&);

@@ -14,20 +14,13 @@ fw::CommandTable<CTabView> CTabView::Commands() {
     return rows;
 }
 
-bool CTabView::RunCommand(UINT id) {
-    CPage* page = m_wndTabCtrl.PageOnShow();
-    return (page && page->RunCommand(id)) || WithCommands::RunCommand(id);
-}
+bool CTabView::RunCommand(UINT id) { return m_wndTabCtrl.RunPageCommand(id) || WithCommands::RunCommand(id); }
 
 bool CTabView::UpdateCommand(fw::CommandUI& ui) {
-    CPage* page = m_wndTabCtrl.PageOnShow();
-    return (page && page->UpdateCommand(ui)) || WithCommands::UpdateCommand(ui);
+    return m_wndTabCtrl.UpdatePageCommand(ui) || WithCommands::UpdateCommand(ui);
 }
 
-bool CTabView::HasCommand(UINT id) const {
-    CPage* page = m_wndTabCtrl.PageOnShow();
-    return (page && page->HasCommand(id)) || WithCommands::HasCommand(id);
-}
+bool CTabView::HasCommand(UINT id) const { return m_wndTabCtrl.HasPageCommand(id) || WithCommands::HasCommand(id); }
 
 bool CTabView::CreateView(HWND splitter, UINT id) {
     if (!CreateChild(splitter)) return false;

@@ -18,7 +18,7 @@ public:
     std::vector<HWND> TabStops() const override;
     HWND FocusTarget() const override;
 
-    // The page on show, then this view's own commands.
+    // The pages first (the host's order), then this view's own commands.
     bool RunCommand(UINT id) override;
     bool UpdateCommand(fw::CommandUI& ui) override;
     bool HasCommand(UINT id) const override;

@@ -39,7 +39,7 @@ void KillSelectedProcess(CProcessCtrl& page, const netapi::Machine& machine) {
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
     }
-    ProcessOutcome outcome = EndProcess(machine.Server(), id, name);
+    ProcessOutcome outcome = EndProcess(machine, id, name);
     switch (outcome.kind) {
     case ProcessOutcome::kDone: ReloadKeepingPlace(page, machine); break;
     case ProcessOutcome::kFailed:
@@ -62,7 +62,7 @@ void KillSelectedProcess(CProcessCtrl& page, const netapi::Machine& machine) {
 }
 
 void SpawnNewProcess(CProcessCtrl& page, const netapi::Machine& machine, HWND owner) {
-    CSpawnDlg dialog(machine.Server());
+    CSpawnDlg dialog(machine);
     if (dialog.DoModal(owner) != IDOK) return;
     page.LoadForMachine(machine);
     SelectProcessRow(page, dialog.ProcessId());

@@ -3,7 +3,6 @@
 #include "seam/handle.h"
 #include "framework/strings.h"
 #include "pages/processes/process_snapshot.h"
-#include "netapi/machine_name.h"
 
 #include <algorithm>
 
@@ -134,18 +133,12 @@ ProcessOutcome StartRemoteProcess(const std::wstring& machine, const std::wstrin
 
 }  // namespace
 
-bool IsLocalComputer(const std::wstring& machine) {
-    return machine.empty() || netapi::NamesLocalComputer(machine, netapi::LocalComputerName());
+ProcessOutcome EndProcess(const netapi::Machine& machine, int id, const std::wstring& expectedName) {
+    return machine.IsLocal() ? EndLocalProcess(id, expectedName) : EndRemoteProcess(machine.Server(), id, expectedName);
 }
 
-std::wstring ComputerDisplayName(const std::wstring& machine) { return netapi::ShownComputerName(machine); }
-
-ProcessOutcome EndProcess(const std::wstring& machine, int id, const std::wstring& expectedName) {
-    return IsLocalComputer(machine) ? EndLocalProcess(id, expectedName) : EndRemoteProcess(machine, id, expectedName);
-}
-
-ProcessOutcome StartProcess(const std::wstring& machine, const std::wstring& commandLine, const std::wstring& folder,
+ProcessOutcome StartProcess(const netapi::Machine& machine, const std::wstring& commandLine, const std::wstring& folder,
                             DWORD& id) {
-    return IsLocalComputer(machine) ? StartLocalProcess(commandLine, folder, id)
-                                    : StartRemoteProcess(machine, commandLine, folder, id);
+    return machine.IsLocal() ? StartLocalProcess(commandLine, folder, id)
+                             : StartRemoteProcess(machine.Server(), commandLine, folder, id);
 }

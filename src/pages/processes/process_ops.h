@@ -1,15 +1,10 @@
 // Ending and starting a process on a machine: on the local computer through the process
 // calls, on another computer through its management service (WMI's Win32_Process).
 #pragma once
+#include "netapi/machine.h"
 #include "seam/platform.h"
 
 #include <string>
-
-// True when the machine name ("\\NAME", or empty) names the local computer.
-bool IsLocalComputer(const std::wstring& machine);
-// The computer's name as the user is shown it: without the backslashes; the local
-// computer's name for the empty machine name.
-std::wstring ComputerDisplayName(const std::wstring& machine);
 
 struct ProcessOutcome {
     // kEnded: the process had ended before it could be ended (the list is out of date).
@@ -20,8 +15,8 @@ struct ProcessOutcome {
 
 // Ends process `id` on the machine, unless the id now names a process other than
 // `expectedName` (the list it was picked from is out of date).
-ProcessOutcome EndProcess(const std::wstring& machine, int id, const std::wstring& expectedName);
+ProcessOutcome EndProcess(const netapi::Machine& machine, int id, const std::wstring& expectedName);
 // Starts `commandLine` on the machine in `folder` (empty: the machine's default); on success
 // `id` is the new process's id.
-ProcessOutcome StartProcess(const std::wstring& machine, const std::wstring& commandLine, const std::wstring& folder,
+ProcessOutcome StartProcess(const netapi::Machine& machine, const std::wstring& commandLine, const std::wstring& folder,
                             DWORD& id);

@@ -20,13 +20,13 @@ bool Blank(const std::wstring& text) { return text.find_first_not_of(L" \t") == 
 
 }  // namespace
 
-CSpawnDlg::CSpawnDlg(std::wstring machine)
-    : WithHandlers(IDD_SPAWN_PROCESS), m_strMachine(std::move(machine)), m_strComputer(ComputerDisplayName(m_strMachine)) {}
+CSpawnDlg::CSpawnDlg(const netapi::Machine& machine)
+    : WithHandlers(IDD_SPAWN_PROCESS), m_machine(machine), m_strComputer(machine.Shown()) {}
 
 bool CSpawnDlg::OnInitDialog() {
     SetTitle(L"Spawn New Process on " + m_strComputer);
     // The file dialog browses this computer's files only.
-    ::EnableWindow(Item(IDC_SPAWN_BROWSE), IsLocalComputer(m_strMachine));
+    ::EnableWindow(Item(IDC_SPAWN_BROWSE), m_machine.IsLocal());
     return true;
 }
 
@@ -43,7 +43,7 @@ void CSpawnDlg::OnOK() {
         ::SetFocus(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    ProcessOutcome outcome = StartProcess(m_strMachine, line, Blank(folder) ? std::wstring() : folder, m_nProcessId);
+    ProcessOutcome outcome = StartProcess(m_machine, line, Blank(folder) ? std::wstring() : folder, m_nProcessId);
     if (outcome.kind == ProcessOutcome::kDone) {
         EndDialog(IDOK);
         return;

@@ -3,12 +3,13 @@
 // machine refuses.
 #pragma once
 #include "framework/dialog.h"
+#include "netapi/machine.h"
 
 #include <string>
 
 class CSpawnDlg : public fw::WithHandlers<CSpawnDlg, fw::Dialog> {
 public:
-    explicit CSpawnDlg(std::wstring machine);
+    explicit CSpawnDlg(const netapi::Machine& machine);
     // The id of the process that was started (after IDOK).
     DWORD ProcessId() const { return m_nProcessId; }
 
@@ -21,7 +22,7 @@ protected:
 private:
     void OnBrowse();
 
-    std::wstring m_strMachine;
+    netapi::Machine m_machine;
     std::wstring m_strComputer;
     DWORD m_nProcessId = 0;
 };

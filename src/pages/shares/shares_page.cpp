@@ -10,6 +10,7 @@ fw::CommandTable<CSharesPage> CSharesPage::Commands() {
         {ID_MAP_DRIVE, ID_MAP_DRIVE, &CSharesPage::OnMapDrive, nullptr},
         {ID_DISCONNECT_DRIVE, ID_DISCONNECT_DRIVE, &CSharesPage::OnDisconnectDrive, nullptr},
         {ID_SHARE_PROPERTIES, ID_SHARE_CONNECTIONS, &CSharesPage::OnShareSheet, nullptr},
+        {ID_SHOW_HIDDEN, ID_SHOW_HIDDEN, nullptr, &CSharesPage::OnUpdateShowHidden},
     };
     return rows;
 }
@@ -23,6 +24,11 @@ void CSharesPage::OnManageShares(UINT) { ManageShares(Owner(), m_wndList, Machin
 void CSharesPage::OnMapDrive(UINT) { MapNetworkDrive(Owner(), m_wndList, MachineShown()); }
 
 void CSharesPage::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Owner(), RESOURCETYPE_DISK); }
+
+void CSharesPage::OnUpdateShowHidden(fw::CommandUI& ui) {
+    ui.Enable(true);
+    ui.SetCheck(m_ctxPage.state.m_bShowHidden);
+}
 
 void CSharesPage::OnShareSheet(UINT id) {
     UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;

@@ -22,4 +22,6 @@ private:
     void OnDisconnectDrive(UINT);
     // Properties or Connections: the share's sheet open on that page.
     void OnShareSheet(UINT id);
+    // The hidden-shares option, which the frame owns and runs, applies to this page.
+    void OnUpdateShowHidden(fw::CommandUI& ui);
 };
