@@ -54,8 +54,8 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
 }
 
 // Commands go to the active view, then to the page host's view whichever pane is active (so
-// that the page menus and Ctrl+F5 always work), which offers them to the page on show before
-// its own; then to the frame, then to the application.
+// that the page menus and Ctrl+F5 always work), which offers them to its pages (the page on
+// show first) before taking its own; then to the frame, then to the application.
 fw::FrameWindow::Route CMainFrame::CommandRoute() {
     Route route;
     route.Add(m_wndSplitter.ActivePane());

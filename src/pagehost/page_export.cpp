@@ -61,7 +61,7 @@ DWORD ExportPageTo(const CPage& page, const std::string& path) {
 void ExportPage(HWND owner, const CPage& page) {
     bool list = page.IsListPage();
     fw::SaveChoice choice = fw::AskSaveName(owner, Filter(list ? IDS_EXPORT_FILTER_CSV : IDS_EXPORT_FILTER_TEXT),
-                                            list ? "csv" : "txt", SuggestedName(page.MachineShown(), page.Caption()));
+                                            list ? "csv" : "txt", SuggestedName(page.PageMachine(), page.Caption()));
     if (!choice.chosen) {
         // Cancelled, unless the dialog tells of an error.
         if (choice.error) {

@@ -87,6 +87,7 @@ bool CPageTabCtrl::CreatePageCombo() {
 void CPageTabCtrl::OnMachineChanged(const netapi::Machine& machine) {
     m_machine = machine;
     for (bool& loaded : m_bLoaded) loaded = false;
+    for (const std::unique_ptr<CPage>& page : m_pPages) page->SetMachine(m_machine);
     int index = CurSel();
     m_pPages[index]->LoadForMachine(m_machine);
     m_bLoaded[index] = true;
@@ -129,7 +130,7 @@ std::vector<CPage*> CPageTabCtrl::CommandPages() const {
     if (!shown) return pages;
     pages.push_back(shown);
     for (int i = 0; i < kPageCount; ++i) {
-        if (m_pPages[i].get() != shown && m_bLoaded[i]) pages.push_back(m_pPages[i].get());
+        if (m_pPages[i].get() != shown) pages.push_back(m_pPages[i].get());
     }
     return pages;
 }

@@ -40,8 +40,8 @@ public:
     bool DestroyWindow() override;
     void DestroyPages();
 
-    // `machine` becomes the machine the pages show: the page on show loads for it at once,
-    // the others when they come on show.
+    // `machine` becomes every page's machine: the page on show loads for it at once, the
+    // others when they come on show.
     void OnMachineChanged(const netapi::Machine& machine);
     // The machine the pages show: the one last handed to OnMachineChanged.
     const netapi::Machine& CurrentMachine() const { return m_machine; }
@@ -56,9 +56,9 @@ public:
     bool IsLoaded(PageId page) const { return m_bLoaded[static_cast<int>(page)]; }
     HMENU Menu(PageId page) const { return m_menus[static_cast<int>(page)].get(); }
 
-    // A command for the pages: the page on show takes it first, then a page not on show that
-    // holds the current machine (a page's command reaches its page whichever page is on show).
-    // Only the page on show answers for a command's state.
+    // A command for the pages: the page on show takes it first, then the others in their order
+    // (a page's command reaches its page whichever page is on show). Only the page on show
+    // answers for a command's state.
     bool RunPageCommand(UINT id) const;
     bool UpdatePageCommand(fw::CommandUI& ui) const;
     bool HasPageCommand(UINT id) const;
@@ -93,8 +93,7 @@ private:
     void HidePage(int index) const;
     // The page's window and menu on show, without loading it.
     void DisplayPage(int index);
-    // The pages that take a command, in the order they are offered it: the page on show, then
-    // the others loaded for the current machine.
+    // The pages in the order a command is offered to them: the page on show, then the others.
     std::vector<CPage*> CommandPages() const;
     void OnSize(UINT type, int cx, int cy);
     bool OnPaint(HDC given);

@@ -24,8 +24,9 @@ struct PageShows {
     const fw::TreeCtrl* tree = nullptr;
 };
 
-// A page: a command target that the host offers every command first while the page is on
-// show, so that a page's commands and their update handlers live in the page's own table.
+// A page: a command target whose table holds the page's commands and their update handlers.
+// The host offers it every command first while it is on show, and its commands after the page
+// on show declined them while it is not; only the page on show answers for a command's state.
 class CPage : public fw::CommandTarget {
 public:
     // Creates the page's control, hidden, as the child `id` of `parent` over `rect`.
@@ -40,8 +41,9 @@ public:
     // A list page follows the view style.
     bool IsListPage() const { return Shows().list != nullptr; }
 
-    // Reads the page whole for `machine`, which it shows and which its commands act on from
-    // then on.
+    // `machine` becomes the page's machine, which its commands act on and which it loads for.
+    void SetMachine(const netapi::Machine& machine) { m_machine = machine; }
+    // Reads the page whole for `machine`, which becomes its machine.
     void LoadForMachine(const netapi::Machine& machine) {
         m_machine = machine;
         Load();
@@ -49,8 +51,8 @@ public:
     // Reads the page again for its machine, keeping the user's place: the selected row or node
     // where it still exists, and a tree's open nodes.
     virtual void Reload() = 0;
-    // The machine the page was last loaded for.
-    const netapi::Machine& MachineShown() const { return m_machine; }
+    // The machine the host last handed the page.
+    const netapi::Machine& PageMachine() const { return m_machine; }
 
     virtual void AttachImages(const PageImages& images) = 0;
     // The columns and pictures for another DPI.
@@ -58,7 +60,7 @@ public:
     virtual void SetViewStyle(ViewStyle) {}
 
 protected:
-    // Reads the page whole for MachineShown().
+    // Reads the page whole for PageMachine().
     virtual void Load() = 0;
 
 private:

@@ -21,7 +21,7 @@ public:
     }
     fw::Window& Control() override { return m_wndList; }
     PageShows Shows() const override { return {&m_wndList, nullptr}; }
-    void Reload() override { ReloadKeepingPlace(m_wndList, MachineShown()); }
+    void Reload() override { ReloadKeepingPlace(m_wndList, PageMachine()); }
     void AttachImages(const PageImages& images) override { AttachListImages(m_wndList, images); }
     void SetDpi(int fromDpi, int toDpi) override { m_wndList.ScaleColumns(fromDpi, toDpi); }
     void SetViewStyle(ViewStyle style) override { ApplyViewStyle(m_wndList, style); }
@@ -29,7 +29,7 @@ public:
     List m_wndList;
 
 protected:
-    void Load() override { m_wndList.LoadForMachine(MachineShown()); }
+    void Load() override { m_wndList.LoadForMachine(PageMachine()); }
     // The frame: it owns the commands' dialogs and messages.
     HWND Owner() const { return m_ctxPage.owner.Handle(); }
 
@@ -52,14 +52,14 @@ public:
     }
     fw::Window& Control() override { return m_wndTree; }
     PageShows Shows() const override { return {nullptr, &m_wndTree}; }
-    void Reload() override { ReloadKeepingPlace(m_wndTree, MachineShown()); }
+    void Reload() override { ReloadKeepingPlace(m_wndTree, PageMachine()); }
     void AttachImages(const PageImages&) override {}
     void SetDpi(int, int) override {}
 
     Tree m_wndTree;
 
 protected:
-    void Load() override { m_wndTree.LoadForMachine(MachineShown()); }
+    void Load() override { m_wndTree.LoadForMachine(PageMachine()); }
     // The frame: it owns the commands' dialogs and messages.
     HWND Owner() const { return m_ctxPage.owner.Handle(); }
 

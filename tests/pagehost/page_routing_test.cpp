@@ -1,5 +1,5 @@
-// The routing of commands: a page's commands reach that page only while it is on show, the
-// host's own reach whichever page is on show, and the update handlers follow the page on show.
+// The routing of commands: a page's commands reach that page, for the current machine,
+// whichever page is on show; the update handlers are those of the page on show.
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -30,64 +30,44 @@ protected:
 
 constexpr UINT kPageCommands[] = {ID_PAGE_INFO, ID_PAGE_SHARES, ID_PAGE_USERS, ID_PAGE_SERVICES, ID_PAGE_PROCESSES};
 
-// Each page's commands are its own: they reach it while it is on show, or while it holds the
-// current machine behind another page; a page that does not hold it takes none of them.
-TEST_F(PageRoutingTest, APageCommandReachesOnlyItsPageAndOnlyForTheCurrentMachine) {
-    struct Case {
-        UINT command;
-        int page;  // the page that owns it; -1 for the host's commands, which every page has
-    };
-    const Case cases[] = {
-        {ID_SHUTDOWN, 0},         {ID_ABORT_SHUTDOWN, 0},    {ID_STOP_SHARING, 1},       {ID_MANAGE_SHARES, 1},
-        {ID_MAP_DRIVE, 1},        {ID_DISCONNECT_DRIVE, 1},  {ID_SHARE_PROPERTIES, 1},   {ID_SHARE_CONNECTIONS, 1},
-        {ID_USER_NEW, 2},         {ID_USER_DELETE, 2},       {ID_AUDIT_POLICIES, 2},     {ID_SERVICE_START, 3},
-        {ID_SERVICE_CONTINUE, 3}, {ID_SERVICE_REMOVE, 3},    {ID_SERVICE_PROPERTIES, 3}, {ID_SERVICE_INSTALL, 3},
-        {ID_PROCESS_NEW, 4},      {ID_PROCESS_KILL, 4},      {ID_PAGE_REFRESH, -1},      {ID_EDIT_COPY, -1},
-        {ID_EXPORT_LIST, -1},
-    };
-    // Shown one after the other, the pages up to the one on show hold ALPHA; those after it
-    // have not been loaded yet.
+// A page's commands reach it whichever page is on show, the host's own every page has; the
+// commands of no page reach nothing.
+TEST_F(PageRoutingTest, APageCommandReachesItsPageWhicheverPageIsOnShow) {
+    const UINT commands[] = {ID_SHUTDOWN,      ID_ABORT_SHUTDOWN,   ID_STOP_SHARING,      ID_MANAGE_SHARES,
+                             ID_MAP_DRIVE,     ID_DISCONNECT_DRIVE, ID_SHARE_PROPERTIES,  ID_SHARE_CONNECTIONS,
+                             ID_USER_NEW,      ID_USER_DELETE,      ID_AUDIT_POLICIES,    ID_SERVICE_START,
+                             ID_SERVICE_CONTINUE, ID_SERVICE_REMOVE, ID_SERVICE_PROPERTIES, ID_SERVICE_INSTALL,
+                             ID_PROCESS_NEW,   ID_PROCESS_KILL,     ID_PAGE_REFRESH,      ID_EDIT_COPY,
+                             ID_EXPORT_LIST};
     for (int shown = 0; shown < kPageCount; ++shown) {
         Command(kPageCommands[shown]);
         ASSERT_EQ(shown, static_cast<int>(Host().CurrentPage()));
-        for (const Case& c : cases) {
-            bool reached = c.page <= shown;
-            State state = StateOf(c.command);
-            EXPECT_EQ(reached, state.handled) << "command " << c.command << " with page " << shown << " on show";
-            EXPECT_TRUE(state.enabled) << "command " << c.command << " with page " << shown << " on show";
+        for (UINT command : commands) {
+            State state = StateOf(command);
+            EXPECT_TRUE(state.handled && state.enabled) << "command " << command << " with page " << shown << " on show";
         }
+        EXPECT_FALSE(StateOf(ID_PLACEHOLDER).handled) << shown;
     }
-    // Another machine: only the page on show holds it.
-    SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
-    for (const Case& c : cases) EXPECT_EQ(c.page == -1 || c.page == 4, StateOf(c.command).handled) << c.command;
 }
 
-TEST_F(PageRoutingTest, ACommandOfAPageThatDoesNotHoldTheMachineReachesNothing) {
-    // Each command sent while its page holds another machine than the one on show: no call,
-    // no box, no dialog.
+// Every page is handed the current machine, loaded or not: a command of a page that has not
+// loaded since the machine changed acts on the current machine, and so does its page on show.
+TEST_F(PageRoutingTest, EveryPageIsHandedTheCurrentMachine) {
     Command(ID_PAGE_SHARES);
-    Command(ID_PAGE_SERVICES);
-    Command(ID_PAGE_USERS);
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
-    Command(ID_PAGE_PROCESSES);
-    const UINT commands[] = {ID_ABORT_SHUTDOWN, ID_STOP_SHARING, ID_SERVICE_STOP, ID_SERVICE_REMOVE, ID_USER_DELETE};
-    for (UINT command : commands) {
-        net.ClearRecords();
-        Command(command);
-        EXPECT_TRUE(net.messageBoxes.empty()) << command;
-        EXPECT_TRUE(net.calls.empty()) << command << ": " << net.calls.front().name;
-    }
-    // The page that holds the machine takes its command, for that machine, on show or not.
-    Command(ID_PAGE_INFO);
-    Command(ID_PAGE_PROCESSES);
+    ASSERT_FALSE(Host().IsLoaded(PageId::Info));
     net.ClearRecords();
     Command(ID_ABORT_SHUTDOWN);
     EXPECT_THAT(Details("AbortSystemShutdownW"), ::testing::ElementsAre("\\\\SERVER1"));
+    EXPECT_EQ(0, net.CallCount("NetServerGetInfo"));  // the Information page is not read for it
     Command(ID_PAGE_INFO);
     SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
     net.ClearRecords();
     Command(ID_ABORT_SHUTDOWN);
     EXPECT_THAT(Details("AbortSystemShutdownW"), ::testing::ElementsAre("\\\\ALPHA"));
+    for (int page = 0; page < kPageCount; ++page) {
+        EXPECT_EQ("\\\\ALPHA", U8(Host().Page(PageId(page)).PageMachine().Server())) << page;
+    }
 }
 
 TEST_F(PageRoutingTest, TheUpdateHandlersFollowThePageOnShow) {

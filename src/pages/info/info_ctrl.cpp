@@ -4,7 +4,6 @@
 #include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
-#include "netapi/machine_name.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
 
@@ -68,11 +67,11 @@ void CInfoCtrl::LoadForMachine(const netapi::Machine& machine) {
     DeleteAll();
     HTREEITEM root = Insert(L"Computer : " + machine.Name(), kRootImage, TVI_ROOT, TVI_SORT);
     bool tryNtSections = false;
-    bool added = InsertOperatingSystem(machine.Server(), root, tryNtSections);
-    added = InsertNetworkInfo(machine.Server(), root) || added;
+    bool added = InsertOperatingSystem(machine, root, tryNtSections);
+    added = InsertNetworkInfo(machine, root) || added;
     if (tryNtSections) {
-        added = InsertLoggedOnUsers(machine.Server(), root) || added;
-        added = InsertDrives(machine.Server(), root) || added;
+        added = InsertLoggedOnUsers(machine, root) || added;
+        added = InsertDrives(machine, root) || added;
     }
     if (added) {
         Expand(root);
@@ -82,7 +81,7 @@ void CInfoCtrl::LoadForMachine(const netapi::Machine& machine) {
     }
 }
 
-bool CInfoCtrl::InsertOperatingSystem(const std::wstring& machine, HTREEITEM root, bool& tryNtSections) {
+bool CInfoCtrl::InsertOperatingSystem(const netapi::Machine& machine, HTREEITEM root, bool& tryNtSections) {
     tryNtSections = false;
     fw::NetBuffer<SERVER_INFO_101> info;
     if (!netapi::Succeeded(sys().NetServerGetInfo(netapi::Arg(machine), 101, info.put()))) {
@@ -100,7 +99,7 @@ bool CInfoCtrl::InsertOperatingSystem(const std::wstring& machine, HTREEITEM roo
     return true;
 }
 
-bool CInfoCtrl::InsertNetworkInfo(const std::wstring& machine, HTREEITEM root) {
+bool CInfoCtrl::InsertNetworkInfo(const netapi::Machine& machine, HTREEITEM root) {
     fw::SocketLibrary sockets;
     if (sockets.Error() != 0) return false;
     // The computer's name in DNS and its first IPv4 address; a result without one gives no section.
@@ -108,7 +107,7 @@ bool CInfoCtrl::InsertNetworkInfo(const std::wstring& machine, HTREEITEM root) {
     hints.ai_family = AF_INET;
     hints.ai_flags = AI_CANONNAME;
     UniqueAddressList host;
-    if (sys().GetAddrInfoW(netapi::ComputerName(machine).c_str(), nullptr, &hints, host.put()) != 0 || !host) return false;
+    if (sys().GetAddrInfoW(machine.Name().c_str(), nullptr, &hints, host.put()) != 0 || !host) return false;
     const ADDRINFOW& first = *host.get();
     bool usable = first.ai_family == AF_INET && first.ai_addr && first.ai_addrlen >= sizeof(sockaddr_in);
     if (usable) {
@@ -120,7 +119,7 @@ bool CInfoCtrl::InsertNetworkInfo(const std::wstring& machine, HTREEITEM root) {
     return usable;
 }
 
-bool CInfoCtrl::InsertLoggedOnUsers(const std::wstring& machine, HTREEITEM root) {
+bool CInfoCtrl::InsertLoggedOnUsers(const netapi::Machine& machine, HTREEITEM root) {
     HTREEITEM section = nullptr;
     netapi::EnumerateBatches<WKSTA_USER_INFO_1>(
         [&](fw::NetBuffer<WKSTA_USER_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
@@ -137,7 +136,7 @@ bool CInfoCtrl::InsertLoggedOnUsers(const std::wstring& machine, HTREEITEM root)
     return section != nullptr;
 }
 
-bool CInfoCtrl::InsertDrives(const std::wstring& machine, HTREEITEM root) {
+bool CInfoCtrl::InsertDrives(const netapi::Machine& machine, HTREEITEM root) {
     fw::NetBuffer<wchar_t> drives;
     DWORD read = 0, total = 0;
     // More data to follow is no failure: the drives returned are shown.

@@ -17,10 +17,10 @@ public:
     void SetDpi(int dpi);
     void LoadForMachine(const netapi::Machine& machine);
 
-    bool InsertOperatingSystem(const std::wstring& machine, HTREEITEM root, bool& tryNtSections);
-    bool InsertNetworkInfo(const std::wstring& machine, HTREEITEM root);
-    bool InsertLoggedOnUsers(const std::wstring& machine, HTREEITEM root);
-    bool InsertDrives(const std::wstring& machine, HTREEITEM root);
+    bool InsertOperatingSystem(const netapi::Machine& machine, HTREEITEM root, bool& tryNtSections);
+    bool InsertNetworkInfo(const netapi::Machine& machine, HTREEITEM root);
+    bool InsertLoggedOnUsers(const netapi::Machine& machine, HTREEITEM root);
+    bool InsertDrives(const netapi::Machine& machine, HTREEITEM root);
 
     static fw::HandlerTable<CInfoCtrl> Handlers();
 

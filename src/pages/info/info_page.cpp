@@ -10,6 +10,6 @@ fw::CommandTable<CInfoPage> CInfoPage::Commands() {
     return rows;
 }
 
-void CInfoPage::OnShutdown(UINT) { ShowShutdownDialog(Owner(), MachineShown()); }
+void CInfoPage::OnShutdown(UINT) { ShowShutdownDialog(Owner(), PageMachine()); }
 
-void CInfoPage::OnAbortShutdown(UINT) { AbortShutdown(MachineShown()); }
+void CInfoPage::OnAbortShutdown(UINT) { AbortShutdown(PageMachine()); }

@@ -10,6 +10,6 @@ fw::CommandTable<CProcessesPage> CProcessesPage::Commands() {
     return rows;
 }
 
-void CProcessesPage::OnKill(UINT) { KillSelectedProcess(m_wndList, MachineShown()); }
+void CProcessesPage::OnKill(UINT) { KillSelectedProcess(m_wndList, PageMachine()); }
 
-void CProcessesPage::OnSpawn(UINT) { SpawnNewProcess(m_wndList, MachineShown(), Owner()); }
+void CProcessesPage::OnSpawn(UINT) { SpawnNewProcess(m_wndList, PageMachine(), Owner()); }

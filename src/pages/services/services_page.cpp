@@ -14,10 +14,10 @@ fw::CommandTable<CServicesPage> CServicesPage::Commands() {
     return rows;
 }
 
-void CServicesPage::OnOperation(UINT id) { RunSelectedServiceOperation(m_wndList, MachineShown(), id); }
+void CServicesPage::OnOperation(UINT id) { RunSelectedServiceOperation(m_wndList, PageMachine(), id); }
 
-void CServicesPage::OnRemove(UINT) { RemoveSelectedService(m_wndList, MachineShown()); }
+void CServicesPage::OnRemove(UINT) { RemoveSelectedService(m_wndList, PageMachine()); }
 
-void CServicesPage::OnProperties(UINT) { ShowServiceProperties(m_wndList, MachineShown(), Owner()); }
+void CServicesPage::OnProperties(UINT) { ShowServiceProperties(m_wndList, PageMachine(), Owner()); }
 
-void CServicesPage::OnInstall(UINT) { InstallService(m_wndList, MachineShown(), Owner()); }
+void CServicesPage::OnInstall(UINT) { InstallService(m_wndList, PageMachine(), Owner()); }

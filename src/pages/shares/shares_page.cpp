@@ -16,12 +16,12 @@ fw::CommandTable<CSharesPage> CSharesPage::Commands() {
 }
 
 void CSharesPage::OnStopSharing(UINT) {
-    if (StopSharing(m_wndList, MachineShown())) Reload();
+    if (StopSharing(m_wndList, PageMachine())) Reload();
 }
 
-void CSharesPage::OnManageShares(UINT) { ManageShares(Owner(), m_wndList, MachineShown()); }
+void CSharesPage::OnManageShares(UINT) { ManageShares(Owner(), m_wndList, PageMachine()); }
 
-void CSharesPage::OnMapDrive(UINT) { MapNetworkDrive(Owner(), m_wndList, MachineShown()); }
+void CSharesPage::OnMapDrive(UINT) { MapNetworkDrive(Owner(), m_wndList, PageMachine()); }
 
 void CSharesPage::OnDisconnectDrive(UINT) { sys().WNetDisconnectDialog(Owner(), RESOURCETYPE_DISK); }
 
@@ -32,5 +32,5 @@ void CSharesPage::OnUpdateShowHidden(fw::CommandUI& ui) {
 
 void CSharesPage::OnShareSheet(UINT id) {
     UINT firstPage = id == ID_SHARE_PROPERTIES ? 0 : 1;
-    ShowShareSheet(m_wndList, MachineShown(), Owner(), firstPage);
+    ShowShareSheet(m_wndList, PageMachine(), Owner(), firstPage);
 }

@@ -10,5 +10,5 @@ fw::CommandTable<CUsersPage> CUsersPage::Commands() {
 }
 
 void CUsersPage::OnUserCommand(UINT id) {
-    RunUserCommand(id, Owner(), MachineShown().Server(), m_wndTree);
+    RunUserCommand(id, Owner(), PageMachine().Server(), m_wndTree);
 }
