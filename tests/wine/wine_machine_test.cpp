@@ -340,7 +340,7 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
     ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::wstring machine = std::wstring(L"\\\\") + name;
     platform::ManagementConnection service;
-    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", service.put()));
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", nullptr, nullptr, service.put()));
     platform::ManagementValue value;
     std::wstring self = L"Win32_Process.Handle=\"" + std::to_wstring(::GetCurrentProcessId()) + L"\"";
     ASSERT_EQ(S_OK, service->GetProperty(self, L"Name", value));
@@ -414,7 +414,7 @@ TEST(WineMachine, ARefusedManagementConnectionGivesTheSystemsReasonAndEndsItsCom
         auto& o = *static_cast<Outcome*>(data);
         for (int attempt = 0; attempt < 3; ++attempt) {
             platform::ManagementConnection service;
-            o.refused = sys().ConnectManagement(o.machine.c_str(), L"root\\no-such-namespace", service.put());
+            o.refused = sys().ConnectManagement(o.machine.c_str(), L"root\\no-such-namespace", nullptr, nullptr, service.put());
         }
         // The connection ended the COM it started: the thread has none left.
         o.afterwards = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
