@@ -14,7 +14,6 @@
 #include "support/app_fixture.h"
 #include "support/user_fixture.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -261,8 +260,10 @@ protected:
         hidden = *net.Find("ALPHA");
         hidden.name = L"HIDDEN1";
         hidden.addresses = {{10, 0, 0, 21}};
-        // Connect As takes the computer's own administrator (the local one's where the tree is missing).
+        // Connect As takes the computer's own administrator (SERVER1's where HIDDEN1 did not
+        // answer, the local one's where the tree is missing).
         hidden.logons = {{L"HIDDEN1\\admin", L"pw"}};
+        net.Find("SERVER1")->logons = {{L"SERVER1\\admin", L"pw"}};
         net.Local().logons = {{L"LOCALPC\\admin", L"pw"}};
         sim::Computer& refuser = net.AddComputer("REFUSER");
         refuser.addresses = {{10, 0, 0, 22}};
@@ -735,10 +736,11 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         for (DWORD code : codes) {
             ++faults;
             std::set<std::string> shown;
-            std::vector<std::string> problems = Run([&](sim::Network& n) { n.FailAlways(site, code); }, &shown);
+            // A session that could never be ended would outlive the program: the end at exit succeeds.
+            std::vector<std::string> problems = Run(
+                [&](sim::Network& n) { site == "WNetCancelConnection2W" ? n.Fail(site, code, 2) : n.FailAlways(site, code); },
+                &shown);
             std::string failure = site + " failing with " + std::to_string(code);
-            // A session the system will not end is the system's to end, with the logon.
-            if (site == "WNetCancelConnection2W") problems.erase(std::remove(problems.begin(), problems.end(), "session with HIDDEN1"), problems.end());
             EXPECT_TRUE(problems.empty()) << failure << ": " << ::testing::PrintToString(problems);
             std::set<std::string> extra;
             for (const std::string& event : shown) {
