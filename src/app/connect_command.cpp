@@ -17,7 +17,7 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine) {
+bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine, bool& otherUser) {
     std::wstring localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
         fw::WaitCursor wait;
@@ -33,5 +33,6 @@ bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine) 
     });
     if (dialog.DoModal(owner) != IDOK) return false;
     names.Add(dialog.m_strName);
+    otherUser = dialog.m_bOtherUser;
     return true;
 }

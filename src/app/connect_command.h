@@ -9,5 +9,6 @@
 // Runs the dialog over `owner`; true when a computer that answers was chosen, in `machine`:
 // addressed by its machine name ("\\NAME", "\\10.0.0.5", an IPv6 address in its
 // ipv6-literal.net form; the local computer under its own name), its title the name as the
-// user gave it (the local computer's own). The name joins `names`.
-bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine);
+// user gave it (the local computer's own); `otherUser` when it is to be reached as another
+// user. The name joins `names`.
+bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine, bool& otherUser);

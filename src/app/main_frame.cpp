@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/connect_as.h"
 #include "app/connect_command.h"
 #include "app/settings.h"
 #include "browser/comp_view.h"
@@ -49,6 +50,8 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
         {ID_PAGE_PROCESSES, ID_PAGE_PROCESSES, &CMainFrame::OnPage, &CMainFrame::OnUpdatePage},
         {ID_HOME_PAGE, ID_HOME_PAGE, &CMainFrame::OnHomePage, nullptr},
         {ID_CONNECT_COMPUTER, ID_CONNECT_COMPUTER, &CMainFrame::OnConnectComputer, nullptr},
+        {ID_CONNECT_AS, ID_CONNECT_AS, &CMainFrame::OnConnectAs, nullptr},
+        {ID_DISCONNECT_AS, ID_DISCONNECT_AS, &CMainFrame::OnDisconnectAs, &CMainFrame::OnUpdateDisconnectAs},
     };
     return rows;
 }
@@ -75,7 +78,7 @@ int CMainFrame::OnCreate() {
     const std::wstring name = netapi::LocalComputerName();
     const netapi::Machine local = name.empty() ? netapi::Machine() : netapi::Machine(L"\\\\" + name);
     m_pTabView->m_wndTabCtrl.OnMachineChanged(local);
-    SetTitleFor(local.Title());
+    ShowTitle(local);
     // The bars and panes are placed once, when the frame gets its size.
     return 0;
 }
@@ -126,6 +129,16 @@ std::vector<HWND> CMainFrame::TextWindows() const {
 }
 
 const netapi::Machine& CMainFrame::CurrentMachine() const { return m_pTabView->m_wndTabCtrl.CurrentMachine(); }
+
+void CMainFrame::ShowTitle(const netapi::Machine& machine) const {
+    std::wstring user = SessionUser(machine.Server());
+    SetTitleFor(user.empty() ? machine.Title() : fw::FormatString2(IDS_CA_TITLE, machine.Title(), user));
+}
+
+void CMainFrame::OnDestroyFrame() {
+    EndAllSessions();
+    fw::FrameWindow::OnDestroyFrame();
+}
 
 void CMainFrame::OnClose() {
     if (fw::AppMessageBox(fw::LoadString(IDS_CONFIRM_QUIT), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
@@ -190,16 +203,39 @@ void CMainFrame::OnHomePage(UINT) {
 
 // A computer that answers becomes the current machine as one selected in the tree does; the
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
+// With "Connect as another user" the computer is taken only once the session is made.
 void CMainFrame::OnConnectComputer(UINT) {
     netapi::Machine machine;
-    if (!AskForComputer(Handle(), m_namesConnected, machine)) return;
+    bool otherUser = false;
+    if (!AskForComputer(Handle(), m_namesConnected, machine, otherUser)) return;
+    if (otherUser && !ConnectAs(Handle(), machine.Server())) return;
     m_pCompView->Select(nullptr);
-    if (machine == CurrentMachine()) return;
+    if (machine == CurrentMachine() && !otherUser) return;
     OnComputerChosen(machine);
 }
 
+// The current computer's pages are read again under the new account.
+void CMainFrame::OnConnectAs(UINT) {
+    if (!ConnectAs(Handle(), CurrentMachine().Server())) return;
+    ReadAgainUnderTheSession();
+}
+
+void CMainFrame::OnDisconnectAs(UINT) {
+    DisconnectAs(CurrentMachine().Server());
+    ReadAgainUnderTheSession();
+}
+
+void CMainFrame::ReadAgainUnderTheSession() {
+    ShowTitle(CurrentMachine());
+    fw::WaitCursor wait;
+    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
+    host.OnMachineChanged(host.CurrentMachine());
+}
+
+void CMainFrame::OnUpdateDisconnectAs(fw::CommandUI& ui) { ui.Enable(!SessionUser(CurrentMachine().Server()).empty()); }
+
 void CMainFrame::OnComputerChosen(const netapi::Machine& machine) {
-    SetTitleFor(machine.Title());
+    ShowTitle(machine);
     fw::WaitCursor wait;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);
 }

@@ -40,6 +40,8 @@ protected:
     HWND DefaultFocus() const override;
     void ApplyDpi(int fromDpi, int toDpi) override;
     std::vector<HWND> TextWindows() const override;
+    // Zorbel's sessions end with the window.
+    void OnDestroyFrame() override;
 
 private:
     BOOL OnCreateClient();
@@ -52,6 +54,14 @@ private:
     void OnUpdatePage(fw::CommandUI& ui);
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
+    void OnConnectAs(UINT);
+    void OnDisconnectAs(UINT);
+    void OnUpdateDisconnectAs(fw::CommandUI& ui);
+    // The title and the pages after a session with the current machine began or ended.
+    void ReadAgainUnderTheSession();
+    // "Zorbel - " and the machine's title; with the account of Connect As:
+    // "Zorbel - SERVER1 (as ADMIN\ops)".
+    void ShowTitle(const netapi::Machine& machine) const;
     // A computer chosen in the tree or by name becomes the current machine; the title shows it
     // by its title (the name or address as the user gave it).
     void OnComputerChosen(const netapi::Machine& machine);

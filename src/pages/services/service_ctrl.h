@@ -6,6 +6,7 @@
 #include "pages/list_rows.h"
 #include "netapi/machine.h"
 #include "pages/page_context.h"
+#include "pages/services/service_ops.h"
 
 #include <string>
 
@@ -25,8 +26,6 @@ const wchar_t* ServiceStateText(DWORD state);
 class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 360;
-    // The removal waits at most this long for a stop to end (300 steps of 100 ms).
-    static constexpr int kStopWaitSteps = 300;
 
     explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
@@ -39,6 +38,11 @@ public:
     // Makes the row of the service named exactly `name` the one selected row; false when it is
     // not listed.
     bool SelectService(const std::wstring& name);
+    // Runs `operation` on the selected service of `machine`, or says that one must be
+    // selected; the page reloads for the machine, keeping its place, when the operation says so.
+    void RunOnSelection(ServiceOperation operation, const netapi::Machine& machine);
+    // Asks, then removes the selected service of `machine`, or says that one must be selected.
+    void RemoveSelection(const netapi::Machine& machine);
 
     static fw::HandlerTable<CServiceCtrl> Handlers();
 
@@ -54,30 +58,3 @@ private:
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
     PageContext m_ctxPage;
 };
-
-// The service control manager handle and the service handle of one service operation.
-// Whatever is open when it goes is closed, the manager's handle first.
-struct ServiceHandles {
-    ServiceHandles() = default;
-    ServiceHandles(const ServiceHandles&) = delete;
-    ServiceHandles& operator=(const ServiceHandles&) = delete;
-    ~ServiceHandles();
-    fw::UniqueServiceHandle manager;
-    fw::UniqueServiceHandle service;
-};
-
-// Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(ServiceHandles& handles);
-// Opens the manager and the service with full access; returns the state or -1. A manager
-// that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const netapi::Machine& machine, const std::wstring& service, ServiceHandles& handles,
-                          const char* verb);
-
-// Runs the operation of `command` (ID_SERVICE_START, _STOP, _PAUSE or _CONTINUE) on `service`
-// of `machine`, with its messages; `page` reloads for the machine, keeping its place, where
-// the state changed.
-void RunServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, const std::wstring& service, UINT command);
-// The same on the page's selected service; none selected: message 61213.
-void RunSelectedServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, UINT command);
-// Asks, stops and then removes the page's selected service.
-void RemoveSelectedService(CServiceCtrl& page, const netapi::Machine& machine);

@@ -1,9 +1,8 @@
-// The five service operations of the Services page: start, stop, pause, continue, remove.
-#include "pages/services/service_ctrl.h"
+#include "pages/services/service_ops.h"
 
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/selection_keeper.h"
+#include "seam/handle.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
 
@@ -61,14 +60,6 @@ bool Accepts(const Operation& op, int state) {
     return false;
 }
 
-// The state buttons' and the menus' commands and the operations they run.
-struct CommandOperation {
-    UINT command;
-    const Operation& operation;
-};
-constexpr CommandOperation kOperations[] = {
-    {ID_SERVICE_START, kStart}, {ID_SERVICE_STOP, kStop}, {ID_SERVICE_PAUSE, kPause}, {ID_SERVICE_CONTINUE, kContinue}};
-
 const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     for (const Refusal& r : op.refusals) {
         if (r.reason == reason || r.reason == 0) return r;
@@ -76,15 +67,27 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-}  // namespace
+// The service control manager handle and the service handle of one service operation.
+// Whatever is open when it goes is closed, the manager's handle first.
+struct ServiceHandles {
+    ServiceHandles() = default;
+    ServiceHandles(const ServiceHandles&) = delete;
+    ServiceHandles& operator=(const ServiceHandles&) = delete;
+    ~ServiceHandles();
+    fw::UniqueServiceHandle manager;
+    fw::UniqueServiceHandle service;
+};
 
-ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
-
+// Closes the two handles of one operation, the manager's first.
 void CloseServiceHandles(ServiceHandles& handles) {
     handles.manager.reset();
     handles.service.reset();
 }
 
+ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
+
+// Opens the manager and the service with full access; returns the state or -1. A manager
+// that cannot be opened is reported as the failure to `verb` ("start") the service.
 int OpenServiceForControl(const netapi::Machine& machine, const std::wstring& service, ServiceHandles& handles,
                           const char* verb) {
     CloseServiceHandles(handles);
@@ -100,30 +103,25 @@ int OpenServiceForControl(const netapi::Machine& machine, const std::wstring& se
     return static_cast<int>(status.dwCurrentState);
 }
 
-bool CServiceCtrl::GetSelectedService(std::wstring& name) {
-    int row = Selected();
-    const auto* record = row < 0 ? nullptr : Record<const CServiceItem>(row);
-    if (!record) {
-        sys().MessageBeep(MB_OK);
-        return false;
+const Operation& OperationOf(ServiceOperation operation) {
+    switch (operation) {
+    case ServiceOperation::kStart: return kStart;
+    case ServiceOperation::kStop: return kStop;
+    case ServiceOperation::kPause: return kPause;
+    default: return kContinue;
     }
-    name = record->m_strName;
-    return true;
 }
 
-void RunServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, const std::wstring& service, UINT command) {
-    const Operation* found = nullptr;
-    for (const CommandOperation& row : kOperations) {
-        if (row.command == command) found = &row.operation;
-    }
-    if (!found) return;
-    const Operation& op = *found;
+}  // namespace
+
+bool RunServiceOperation(const netapi::Machine& machine, const std::wstring& service, ServiceOperation operation) {
+    const Operation& op = OperationOf(operation);
     ServiceHandles handles;
     int state = OpenServiceForControl(machine, service, handles, op.verb);
     if (!Accepts(op, state)) {
         sys().MessageBeep(MB_OK);
         CloseServiceHandles(handles);
-        return;
+        return false;
     }
     SERVICE_STATUS status{};
     BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
@@ -144,32 +142,18 @@ void RunServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, con
         reload = refusal.reload;
     }
     CloseServiceHandles(handles);
-    if (reload) ReloadKeepingPlace(page, machine);
+    return reload;
 }
 
-void RunSelectedServiceOperation(CServiceCtrl& page, const netapi::Machine& machine, UINT command) {
-    std::wstring service;
-    if (!page.GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
-    }
-    RunServiceOperation(page, machine, service, command);
-}
-
-void RemoveSelectedService(CServiceCtrl& page, const netapi::Machine& machine) {
-    std::wstring service;
-    if (!page.GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
-    }
+bool RemoveService(const netapi::Machine& machine, const std::wstring& service) {
     const std::wstring question =
         L"Are you sure you want to remove service " + service + L" on " + machine.Shown() + L" ?";
-    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
+    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
     ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
         CloseServiceHandles(handles);
         sys().MessageBeep(MB_OK);
-        return;
+        return false;
     }
     SERVICE_STATUS status{};
     bool stillStopping = false;
@@ -180,8 +164,8 @@ void RemoveSelectedService(CServiceCtrl& page, const netapi::Machine& machine) {
             sys().Sleep(100);
             ++steps;
             if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
-        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < CServiceCtrl::kStopWaitSteps);
-        stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= CServiceCtrl::kStopWaitSteps;
+        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
+        stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps;
     }
     bool reload = false;
     if (stillStopping) {
@@ -197,5 +181,5 @@ void RemoveSelectedService(CServiceCtrl& page, const netapi::Machine& machine) {
         ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
     }
     CloseServiceHandles(handles);
-    if (reload) ReloadKeepingPlace(page, machine);
+    return reload;
 }

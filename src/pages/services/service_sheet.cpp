@@ -3,6 +3,8 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/selection_keeper.h"
+#include "pages/services/service_ops.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
 
@@ -72,7 +74,19 @@ void CServicePropSheet::RefreshState() {
 }
 
 void CServicePropSheet::RunOperation(UINT command) {
-    RunServiceOperation(*m_pServices, m_machine, m_strService, command);
+    // The state buttons' commands and the operations they run.
+    static constexpr struct {
+        UINT command;
+        ServiceOperation operation;
+    } kOperations[] = {{ID_SERVICE_START, ServiceOperation::kStart},
+                       {ID_SERVICE_STOP, ServiceOperation::kStop},
+                       {ID_SERVICE_PAUSE, ServiceOperation::kPause},
+                       {ID_SERVICE_CONTINUE, ServiceOperation::kContinue}};
+    for (const auto& row : kOperations) {
+        if (row.command == command && RunServiceOperation(m_machine, m_strService, row.operation)) {
+            ReloadKeepingPlace(*m_pServices, m_machine);
+        }
+    }
     // The page may have reloaded: this service is its selected row, as when the sheet opened.
     m_pServices->SelectService(m_strService);
     RefreshState();

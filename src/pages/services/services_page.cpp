@@ -5,8 +5,10 @@
 
 fw::CommandTable<CServicesPage> CServicesPage::Commands() {
     static const fw::Command<CServicesPage> rows[] = {
-        {ID_SERVICE_START, ID_SERVICE_PAUSE, &CServicesPage::OnOperation, nullptr},
-        {ID_SERVICE_CONTINUE, ID_SERVICE_CONTINUE, &CServicesPage::OnOperation, nullptr},
+        {ID_SERVICE_START, ID_SERVICE_START, &CServicesPage::OnStart, nullptr},
+        {ID_SERVICE_STOP, ID_SERVICE_STOP, &CServicesPage::OnStop, nullptr},
+        {ID_SERVICE_PAUSE, ID_SERVICE_PAUSE, &CServicesPage::OnPause, nullptr},
+        {ID_SERVICE_CONTINUE, ID_SERVICE_CONTINUE, &CServicesPage::OnContinue, nullptr},
         {ID_SERVICE_REMOVE, ID_SERVICE_REMOVE, &CServicesPage::OnRemove, nullptr},
         {ID_SERVICE_PROPERTIES, ID_SERVICE_PROPERTIES, &CServicesPage::OnProperties, nullptr},
         {ID_SERVICE_INSTALL, ID_SERVICE_INSTALL, &CServicesPage::OnInstall, nullptr},
@@ -14,9 +16,15 @@ fw::CommandTable<CServicesPage> CServicesPage::Commands() {
     return rows;
 }
 
-void CServicesPage::OnOperation(UINT id) { RunSelectedServiceOperation(m_wndList, PageMachine(), id); }
+void CServicesPage::OnStart(UINT) { m_wndList.RunOnSelection(ServiceOperation::kStart, PageMachine()); }
 
-void CServicesPage::OnRemove(UINT) { RemoveSelectedService(m_wndList, PageMachine()); }
+void CServicesPage::OnStop(UINT) { m_wndList.RunOnSelection(ServiceOperation::kStop, PageMachine()); }
+
+void CServicesPage::OnPause(UINT) { m_wndList.RunOnSelection(ServiceOperation::kPause, PageMachine()); }
+
+void CServicesPage::OnContinue(UINT) { m_wndList.RunOnSelection(ServiceOperation::kContinue, PageMachine()); }
+
+void CServicesPage::OnRemove(UINT) { m_wndList.RemoveSelection(PageMachine()); }
 
 void CServicesPage::OnProperties(UINT) { ShowServiceProperties(m_wndList, PageMachine(), Owner()); }
 

@@ -16,8 +16,10 @@ public:
     static fw::CommandTable<CServicesPage> Commands();
 
 private:
-    // Start, Stop, Pause or Continue.
-    void OnOperation(UINT id);
+    void OnStart(UINT);
+    void OnStop(UINT);
+    void OnPause(UINT);
+    void OnContinue(UINT);
     void OnRemove(UINT);
     void OnProperties(UINT);
     void OnInstall(UINT);
