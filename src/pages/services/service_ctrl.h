@@ -59,20 +59,7 @@ private:
     PageContext m_ctxPage;
 };
 
-// The service control manager handle and the service handle of one service operation.
-// Whatever is open when it goes is closed, the manager's handle first.
-struct ServiceHandles {
-    ServiceHandles() = default;
-    ServiceHandles(const ServiceHandles&) = delete;
-    ServiceHandles& operator=(const ServiceHandles&) = delete;
-    ~ServiceHandles();
-    fw::UniqueServiceHandle manager;
-    fw::UniqueServiceHandle service;
-};
-
-// Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1. A manager
 // that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
                           const char* verb);

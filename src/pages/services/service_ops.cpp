@@ -71,16 +71,9 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
 
 }  // namespace
 
-ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
-
-void CloseServiceHandles(ServiceHandles& handles) {
-    handles.manager.reset();
-    handles.service.reset();
-}
-
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
                           const char* verb) {
-    CloseServiceHandles(handles);
+    handles.Close();
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
@@ -113,11 +106,11 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    ServiceHandles handles;
+    fw::ServiceHandles handles;
     int state = OpenServiceForControl(machine, service, handles, op.verb);
     if (!Accepts(op, state)) {
         sys().MessageBeep(MB_OK);
-        CloseServiceHandles(handles);
+        handles.Close();
         return;
     }
     SERVICE_STATUS status{};
@@ -138,7 +131,7 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         }
         reload = refusal.reload;
     }
-    CloseServiceHandles(handles);
+    handles.Close();
     if (reload) ReloadKeepingPlace(page, machine);
 }
 
@@ -159,9 +152,9 @@ void CServiceCtrl::OnRemoveService() {
     const std::wstring question =
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    ServiceHandles handles;
+    fw::ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
-        CloseServiceHandles(handles);
+        handles.Close();
         sys().MessageBeep(MB_OK);
         return;
     }
@@ -190,6 +183,6 @@ void CServiceCtrl::OnRemoveService() {
     } else {
         ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
     }
-    CloseServiceHandles(handles);
+    handles.Close();
     if (reload) ReloadKeepingPlace(*this, machine);
 }
