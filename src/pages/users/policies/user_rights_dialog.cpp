@@ -1,11 +1,11 @@
-#include "pages/users/user_rights_dialog.h"
+#include "pages/users/policies/user_rights_dialog.h"
 
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "netapi/machine_name.h"
-#include "pages/users/user_sheet.h"
+#include "pages/users/failure_report.h"
 #include "res/resource.h"
 
 #include <algorithm>
