@@ -8,10 +8,10 @@
 
 namespace fw {
 
-// A kernel object closed with CloseHandle: a process, thread, token, file or snapshot. Most
-// calls give null for none, the file and snapshot calls INVALID_HANDLE_VALUE: neither is closed.
+// A HANDLE: most calls give null for none, the file, snapshot and find calls
+// INVALID_HANDLE_VALUE; neither is closed.
 template <class Closer>
-struct KernelTraits {
+struct HandleTraits {
     using Type = HANDLE;
     static constexpr HANDLE Invalid() { return nullptr; }
     static bool IsValid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
@@ -50,9 +50,10 @@ using UniqueFont = UniqueHandle<NullTraits<HFONT, CloseGdiObject>>;
 // A device context made by CreateCompatibleDC or CreateDC; one of a window's is a ClientDC.
 using UniqueMemoryDC = UniqueHandle<NullTraits<HDC, CloseMemoryDC>>;
 using UniqueServiceHandle = UniqueHandle<NullTraits<SC_HANDLE, CloseServiceHandleFn>>;
-using UniqueKernelHandle = UniqueHandle<KernelTraits<CloseKernelHandle>>;
+// A kernel object closed with CloseHandle: a process, thread, token, file or snapshot.
+using UniqueKernelHandle = UniqueHandle<HandleTraits<CloseKernelHandle>>;
 // A search of FindFirstFile, ended with FindClose.
-using UniqueFind = UniqueHandle<KernelTraits<CloseFind>>;
+using UniqueFind = UniqueHandle<HandleTraits<CloseFind>>;
 using UniqueNetEnum = UniqueHandle<NullTraits<HANDLE, CloseNetEnum>>;
 using UniqueLibrary = UniqueHandle<NullTraits<HMODULE, FreeModule>>;
 // A registry key this program opened or connected to; never one of the predefined roots.
