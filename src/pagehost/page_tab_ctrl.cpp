@@ -7,6 +7,7 @@
 #include "pages/services/services_page.h"
 #include "pages/shares/shares_page.h"
 #include "pages/users/users_page.h"
+#include "seam/handle.h"
 #include "res/resource.h"
 
 namespace {
@@ -195,8 +196,8 @@ void CPageTabCtrl::PlacePages(int cx, int cy) const {
 // around it, sparing the themed pane drawn under the page (the costliest part of the first paint).
 bool CPageTabCtrl::OnPaint(HDC given) {
     if (given) return false;  // a paint into a device context of the sender's: the control's own
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(Handle(), &ps);
+    fw::PaintDC paint(Handle());
+    HDC dc = paint.get();
     for (const std::unique_ptr<CPage>& page : m_pPages) {
         HWND control = page ? page->Control().Handle() : nullptr;
         if (!control || !::IsWindowVisible(control)) continue;
@@ -206,7 +207,6 @@ bool CPageTabCtrl::OnPaint(HDC given) {
         ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
     }
     Default({WM_PAINT, reinterpret_cast<WPARAM>(dc), 0});
-    ::EndPaint(Handle(), &ps);
     return true;
 }
 
