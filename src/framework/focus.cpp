@@ -1,6 +1,18 @@
 #include "framework/focus.h"
 
+#include "framework/controls.h"
+
 namespace fw {
+
+void FocusField(HWND field) {
+    HWND dialog = ::GetParent(field);
+    if (!field || !dialog) return;
+    ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    wchar_t cls[16] = {};
+    ::GetClassNameW(field, cls, sizeof cls / sizeof cls[0]);
+    if (lstrcmpiW(cls, WC_EDITW) == 0) Edit(field).SelectAll();
+    else if (lstrcmpiW(cls, WC_COMBOBOXW) == 0) ComboBox(field).SelectAllText();
+}
 
 void PassFocusOn(HWND control) {
     // The top-level dialog: a property sheet's Tab order runs through its pages.

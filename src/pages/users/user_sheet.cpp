@@ -1,6 +1,7 @@
 #include "pages/users/user_sheet.h"
 
 #include "framework/fields.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
@@ -12,26 +13,23 @@
 
 namespace {
 
-// The sheet's result for a page whose changes to `account` were not all written: it stays open
-// on that page.
-LRESULT Outcome(const std::wstring& account, const std::wstring& machine, const std::vector<std::wstring>& failures) {
+// Reports the changes to `account` that were not written; false keeps the sheet open on the page.
+bool Outcome(const std::wstring& account, const std::wstring& machine, const std::vector<std::wstring>& failures) {
     const std::wstring failed = L"Unable to apply the changes to " + account + L" on " + netapi::ShownComputerName(machine);
-    return ReportFailures(failed, failures) ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+    return ReportFailures(failed, failures);
 }
 
 // An edit changed or a box was clicked on `page`: the sheet's Apply button comes on. The
 // command is left to the page's other handling.
 bool MarkChanged(const fw::PropertyPage& page, UINT code, HWND from) {
-    if (from && (code == EN_CHANGE || code == BN_CLICKED)) {
-        ::SendMessageA(page.SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(page.Handle()), 0);
-    }
+    if (from && (code == EN_CHANGE || code == BN_CLICKED)) page.SetModified();
     return false;
 }
 
 // Moves a name between a pick list's lists; the Apply button comes on, or the beep when
 // there was nothing to move.
 void Moved(const fw::PropertyPage& page, bool changed) {
-    if (changed) ::SendMessageA(page.SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(page.Handle()), 0);
+    if (changed) page.SetModified();
     else sys().MessageBeep(MB_OK);
 }
 
@@ -110,7 +108,7 @@ bool CUserGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
+bool CUserGeneralPage::OnApply() {
     CUserSheet& sheet = Owner();
     CUserInfo& info = sheet.m_info;
     DWORD flags = info.m_nFlags & ~(UF_PASSWORD_EXPIRED | UF_PASSWD_CANT_CHANGE | UF_DONT_EXPIRE_PASSWD |
@@ -122,13 +120,13 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
     int clashBox = 0;
     if (const char* clash = FlagClash(flags, clashBox)) {
         fw::AppMessageBox(clash, MB_OK);
-        ::SetFocus(Item(clashBox));
-        return PSNRET_INVALID_NOCHANGEPAGE;
+        fw::FocusField(Item(clashBox));
+        return false;
     }
     // A text longer than the machine takes is refused before anything is written.
     if (!FieldFits(Handle(), IDC_NU_FULL_NAME, "full name", kCommentLimit) ||
         !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit)) {
-        return PSNRET_INVALID_NOCHANGEPAGE;
+        return false;
     }
     std::vector<std::wstring> failures;
     auto write = [&](NET_API_STATUS status, const wchar_t* what) {
@@ -156,7 +154,6 @@ bool CUserGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*
 
 fw::HandlerTable<CUserGeneralPage> CUserGeneralPage::Handlers() {
     static constexpr fw::Handler<CUserGeneralPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CUserGeneralPage::OnApply>(),
         fw::OnCommand<&CUserGeneralPage::OnEdit>(),
     };
     return rows;
@@ -172,7 +169,7 @@ bool CUserMemberOfPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
+bool CUserMemberOfPage::OnApply() {
     CUserSheet& sheet = Owner();
     std::vector<std::wstring> failures;
     for (const std::wstring& shown : m_wndGroups.Added()) {
@@ -197,7 +194,6 @@ void CUserMemberOfPage::OnRemove() { Moved(*this, m_wndGroups.Remove()); }
 
 fw::HandlerTable<CUserMemberOfPage> CUserMemberOfPage::Handlers() {
     static constexpr fw::Handler<CUserMemberOfPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CUserMemberOfPage::OnApply>(),
         fw::OnControl<&CUserMemberOfPage::OnAdd>(IDC_UP_ADD),
         fw::OnControl<&CUserMemberOfPage::OnRemove>(IDC_UP_REMOVE),
     };
@@ -235,9 +231,9 @@ bool CGroupGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
+bool CGroupGeneralPage::OnApply() {
     CGroupSheet& sheet = Owner();
-    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return PSNRET_INVALID_NOCHANGEPAGE;
+    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return false;
     std::vector<std::wstring> failures;
     const std::wstring comment = ItemText(IDC_GP_DESCRIPTION);
     if (comment != sheet.m_strComment) {
@@ -265,7 +261,6 @@ bool CGroupGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(
 
 fw::HandlerTable<CGroupGeneralPage> CGroupGeneralPage::Handlers() {
     static constexpr fw::Handler<CGroupGeneralPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CGroupGeneralPage::OnApply>(),
         fw::OnControl<&CGroupGeneralPage::OnAdd>(IDC_GP_ADD),
         fw::OnControl<&CGroupGeneralPage::OnRemove>(IDC_GP_REMOVE),
         fw::OnCommand<&CGroupGeneralPage::OnEdit>(),

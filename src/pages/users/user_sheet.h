@@ -20,10 +20,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnApply() override;
 
 private:
     CUserSheet& Owner() const;
-    LRESULT OnApply(const PSHNOTIFY&);
     bool OnEdit(UINT id, UINT code, HWND from);
 };
 
@@ -35,10 +35,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnApply() override;
 
 private:
     CUserSheet& Owner() const;
-    LRESULT OnApply(const PSHNOTIFY&);
     void OnAdd();
     void OnRemove();
     CPickList m_wndGroups;
@@ -82,10 +82,10 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnApply() override;
 
 private:
     CGroupSheet& Owner() const;
-    LRESULT OnApply(const PSHNOTIFY&);
     bool OnEdit(UINT id, UINT code, HWND from);
     void OnAdd();
     void OnRemove();
