@@ -228,8 +228,6 @@ public:
     using Base::Base;
     // EM_LIMITTEXT: the most characters the user can type (a program can set more).
     void LimitText(size_t length) const { SendW(EM_LIMITTEXT, static_cast<WPARAM>(length)); }
-    // EM_SETSEL from the first character to the last.
-    void SelectAll() const { SendW(EM_SETSEL, 0, -1); }
     void SetReadOnly(bool readOnly) const { SendW(EM_SETREADONLY, readOnly ? TRUE : FALSE); }
 
 private:
