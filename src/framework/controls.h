@@ -140,13 +140,15 @@ public:
     using Base::Base;
     // CB_ADDSTRING: the entry's index, or CB_ERR / CB_ERRSPACE.
     int AddString(const std::wstring& text) const { return SendW(CB_ADDSTRING, 0, detail::TextParam(text)); }
-    int AddString(const char* text) const { return static_cast<int>(detail::SendNarrow(H(), CB_ADDSTRING, 0, text)); }
+    int AddString(const char* text) const {
+        return static_cast<int>(detail::SendNarrow(this->Handle(), CB_ADDSTRING, 0, text));
+    }
     // CB_ADDSTRING, then CB_SETITEMDATA on the entry made.
     int AddString(const std::wstring& text, LPARAM data) const { return WithData(AddString(text), data); }
     int AddString(const char* text, LPARAM data) const { return WithData(AddString(text), data); }
     // CB_INSERTSTRING.
     int InsertString(int index, const char* text) const {
-        return static_cast<int>(detail::SendNarrow(H(), CB_INSERTSTRING, static_cast<WPARAM>(index), text));
+        return static_cast<int>(detail::SendNarrow(this->Handle(), CB_INSERTSTRING, static_cast<WPARAM>(index), text));
     }
     void ResetContent() const { SendW(CB_RESETCONTENT); }
     int Count() const { return SendW(CB_GETCOUNT); }
@@ -154,7 +156,7 @@ public:
     int CurSel() const { return SendW(CB_GETCURSEL); }
     // CB_SETCURSEL; -1 selects none.
     void SetCurSel(int index) const { SendW(CB_SETCURSEL, static_cast<WPARAM>(index)); }
-    LPARAM ItemData(int index) const { return detail::SendWide(H(), CB_GETITEMDATA, static_cast<WPARAM>(index)); }
+    LPARAM ItemData(int index) const { return detail::SendWide(this->Handle(), CB_GETITEMDATA, static_cast<WPARAM>(index)); }
     void SetItemData(int index, LPARAM data) const { SendW(CB_SETITEMDATA, static_cast<WPARAM>(index), data); }
     // The item data of the selected entry; CB_ERR when none is selected.
     LPARAM SelectedData() const {
@@ -167,8 +169,9 @@ public:
     void SelectAllText() const { SendW(CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
 
 private:
-    HWND H() const { return this->Handle(); }
-    int SendW(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return static_cast<int>(detail::SendWide(H(), msg, wp, lp)); }
+    int SendW(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
+        return static_cast<int>(detail::SendWide(this->Handle(), msg, wp, lp));
+    }
     int WithData(int index, LPARAM data) const {
         if (index >= 0) SetItemData(index, data);
         return index;

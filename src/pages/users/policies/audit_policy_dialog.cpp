@@ -1,9 +1,9 @@
-#include "pages/users/audit_policy_dialog.h"
+#include "pages/users/policies/audit_policy_dialog.h"
 
 #include "framework/fields.h"
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
-#include "pages/users/user_sheet.h"
+#include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
 

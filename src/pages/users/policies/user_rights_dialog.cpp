@@ -1,4 +1,4 @@
-#include "pages/users/user_rights_dialog.h"
+#include "pages/users/policies/user_rights_dialog.h"
 
 #include "framework/controls.h"
 #include "framework/focus.h"
@@ -7,7 +7,7 @@
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "netapi/machine_name.h"
-#include "pages/users/user_sheet.h"
+#include "pages/users/failure_report.h"
 #include "res/resource.h"
 
 #include <algorithm>
