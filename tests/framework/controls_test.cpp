@@ -3,7 +3,7 @@
 // narrow; each entry keeps its item data, by which the selection is read and made (a sorted
 // list puts the entries in an order of its own); none selected reads as the error value.
 #include "framework/controls.h"
-#include "framework/test_dialog.h"
+#include "support/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A dialog's field is read whole and wide, however long its text: past any buffer's 1,024
 // characters, with letters of every script and look-alikes kept apart.
-#include "framework/test_dialog.h"
+#include "support/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // whole text selected, so that what is typed next replaces it (wherever the caret was left),
 // and the dialog's default button the default again, whichever push button held the focus.
 #include "framework/focus.h"
-#include "framework/test_dialog.h"
+#include "support/dialog_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,7 @@
 // the sheet open, its Apply button on, and one that accepts lets Apply go off and OK close.
 #include "framework/dialog.h"
 #include "res/resource.h"
-
-#include <gtest/gtest.h>
+#include "support/window_fixture.h"
 
 #include <functional>
 
@@ -47,7 +46,9 @@ private:
 bool ApplyOn(const ScriptedPage& page) { return ::IsWindowEnabled(::GetDlgItem(page.SheetHandle(), kApplyButton)) != FALSE; }
 void Press(const ScriptedPage& page, int button) { ::SendMessageW(page.SheetHandle(), PSM_PRESSBUTTON, button, 0); }
 
-TEST(PropertyPageTest, ChangesLightApplyAndTheApplyNotificationDecides) {
+using PropertyPageTest = WindowTest<>;
+
+TEST_F(PropertyPageTest, ChangesLightApplyAndTheApplyNotificationDecides) {
     bool ran = false;
     ScriptedPage page([&](ScriptedPage& p) {
         ran = true;
@@ -75,7 +76,7 @@ TEST(PropertyPageTest, ChangesLightApplyAndTheApplyNotificationDecides) {
         // Should OK leave it open, the test still ends.
         ::PostMessageW(p.SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     });
-    fw::PropertySheet sheet(L"Scripted", nullptr, 0);
+    fw::PropertySheet sheet(L"Scripted", window.Handle(), 0);
     sheet.AddPage(page);
     sheet.DoModal();
     EXPECT_TRUE(ran);

@@ -1,6 +1,6 @@
-// A modeless Unicode dialog made from an empty template in memory, to which a test adds the
-// controls it needs: the framework's dialog code under the system's dialog manager, without
-// the program's windows or resources.
+// The framework tests' dialog: a modeless Unicode dialog made from an empty template in memory,
+// to which a test adds the controls it needs; the framework's dialog code under the system's
+// dialog manager, without the application or its resources.
 #pragma once
 #include "framework/dialog.h"
 
