@@ -16,6 +16,8 @@ public:
     // Reads the control's text, at most kCapacity - 1 characters (a longer one is refused
     // before, with secret_field::Fits).
     void Read(HWND edit);
+    // A copy of `text`, at most kCapacity - 1 characters.
+    void Assign(const wchar_t* text);
     // SecureZeroMemory: a write the compiler keeps though the buffer is not read again.
     void Wipe() { ::SecureZeroMemory(m_wszText, sizeof m_wszText); }
     const wchar_t* c_str() const { return m_wszText; }

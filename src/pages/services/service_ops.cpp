@@ -69,30 +69,11 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-// The service control manager handle and the service handle of one service operation.
-// Whatever is open when it goes is closed, the manager's handle first.
-struct ServiceHandles {
-    ServiceHandles() = default;
-    ServiceHandles(const ServiceHandles&) = delete;
-    ServiceHandles& operator=(const ServiceHandles&) = delete;
-    ~ServiceHandles();
-    fw::UniqueServiceHandle manager;
-    fw::UniqueServiceHandle service;
-};
-
-// Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(ServiceHandles& handles) {
-    handles.manager.reset();
-    handles.service.reset();
-}
-
-ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
-
 // Opens the manager and the service with full access; returns the state or -1. A manager
 // that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
                           const char* verb) {
-    CloseServiceHandles(handles);
+    handles.Close();
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + fw::ErrorText(svcquery::LastError()), MB_ICONSTOP);
@@ -118,11 +99,11 @@ const Operation& OperationOf(ServiceOperation operation) {
 
 bool RunServiceOperation(const std::wstring& machine, const std::wstring& service, ServiceOperation operation) {
     const Operation& op = OperationOf(operation);
-    ServiceHandles handles;
+    fw::ServiceHandles handles;
     int state = OpenServiceForControl(machine, service, handles, op.verb);
     if (!Accepts(op, state)) {
         sys().MessageBeep(MB_OK);
-        CloseServiceHandles(handles);
+        handles.Close();
         return false;
     }
     SERVICE_STATUS status{};
@@ -143,7 +124,7 @@ bool RunServiceOperation(const std::wstring& machine, const std::wstring& servic
         }
         reload = refusal.reload;
     }
-    CloseServiceHandles(handles);
+    handles.Close();
     return reload;
 }
 
@@ -151,9 +132,9 @@ bool RemoveService(const std::wstring& machine, const std::wstring& service) {
     const std::wstring question =
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
-    ServiceHandles handles;
+    fw::ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
-        CloseServiceHandles(handles);
+        handles.Close();
         sys().MessageBeep(MB_OK);
         return false;
     }
@@ -182,6 +163,6 @@ bool RemoveService(const std::wstring& machine, const std::wstring& service) {
     } else {
         ShowFailure("remove", service, machine, fw::ErrorText(reason), MB_ICONSTOP);
     }
-    CloseServiceHandles(handles);
+    handles.Close();
     return reload;
 }

@@ -63,7 +63,7 @@ void CAuditPolicyDlg::OnOK() {
         EndDialog(IDCANCEL);
         return;
     }
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     DWORD error = OpenLsaPolicy(m_strMachine, POLICY_SET_AUDIT_REQUIREMENTS, policy);
     if (error == 0) {
         // Each category as chosen: what was set is cleared first.
@@ -87,13 +87,13 @@ void CAuditPolicyDlg::OnOK() {
 void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
     CAuditPolicyDlg dialog(machine);
     {
-        UniqueLsaPolicy policy;
+        fw::UniqueLsaHandle policy;
         DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_AUDIT_INFORMATION, policy);
-        UniqueLsaBuffer buffer;
+        fw::UniqueLsaMemory buffer;
         if (error == 0) {
             PVOID data = nullptr;
             error = LsaError(sys().LsaQueryInformationPolicy(policy.get(), PolicyAuditEventsInformation, &data));
-            buffer = UniqueLsaBuffer(data);
+            buffer = fw::UniqueLsaMemory(data);
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
