@@ -93,7 +93,7 @@ void AddServices(sim::Computer& c, int extra) {
             s.config.command = L"\"C:\\Program Files\\Admin\\notify.exe\" /service Schedule";
         }
         // Only administrators may change the event log's settings.
-        if (s.name == L"EventLog") s.deniedAccess = SERVICE_CHANGE_CONFIG;
+        if (s.name == L"EventLog") s.grantedAccess = SERVICE_ALL_ACCESS & ~SERVICE_CHANGE_CONFIG;
         c.services.push_back(s);
     }
     for (int i = 0; i < extra; ++i) {

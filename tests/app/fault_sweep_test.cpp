@@ -572,12 +572,18 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"StartServiceA", ERROR_GEN_FAILURE}, {Stop("Unable to start Alerter on SERVER1:\n" + kDeviceText)}},
         {{"DeleteService", ERROR_GEN_FAILURE}, {Stop("Unable to remove Spooler on SERVER1:\n" + kDeviceText)}},
         {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
-        // The sheet does not open; the install's description refused says the service is in.
-        {{"OpenServiceW", ERROR_GEN_FAILURE}, {Beep(MB_OK), kSheetRead}},
+        // Every operation says the service was not opened, and why; the sheet does not open.
+        {{"OpenServiceW", ERROR_GEN_FAILURE},
+         {kSheetRead, Stop("Unable to start Alerter on SERVER1:\n" + kDeviceText),
+          Stop("Unable to pause Spooler on SERVER1:\n" + kDeviceText),
+          Stop("Unable to continue Spooler on SERVER1:\n" + kDeviceText),
+          Stop("Unable to stop Messenger on SERVER1:\n" + kDeviceText),
+          Stop("Unable to remove Spooler on SERVER1:\n" + kDeviceText)}},
         {{"QueryServiceConfigW", ERROR_GEN_FAILURE}, {kSheetRead}},
         {{"QueryServiceConfigW", ERROR_INSUFFICIENT_BUFFER},
          {Stop("Unable to read the settings of Messenger on SERVER1:\nThe data area passed to a system call is too small.")}},
         {{"ChangeServiceConfigW", ERROR_GEN_FAILURE}, {kSheetWrite}},
+        // The install's description refused says the service is in.
         {{"ChangeServiceConfig2W", ERROR_GEN_FAILURE},
          {kSheetWrite, Exclamation("The service NewSvc is installed on SERVER1, but its description could not be set:\n" +
                                    kDeviceText)}},

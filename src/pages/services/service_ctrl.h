@@ -72,7 +72,18 @@ struct ServiceHandles {
 
 // Closes the two handles of one operation, the manager's first.
 void CloseServiceHandles(ServiceHandles& handles);
-// Opens the manager and the service with full access; returns the state or -1. A manager
-// that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
-                          const char* verb);
+// The rights each operation opens the service with, and no more: an account granted only
+// the right to stop a service can stop it. The manager is opened only to connect.
+constexpr DWORD kStartRights = SERVICE_START | SERVICE_QUERY_STATUS;
+constexpr DWORD kStopRights = SERVICE_STOP | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS;
+constexpr DWORD kPauseContinueRights = SERVICE_PAUSE_CONTINUE | SERVICE_QUERY_STATUS;
+// A removal stops the service first and waits for the stop.
+constexpr DWORD kRemoveRights = DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS;
+// What OpenServiceForControl returns in place of a state: the service not opened or its status
+// unread (a manager that cannot be opened is reported as the failure to `verb` ("start") the
+// service), or the service refused, with its reason shown.
+constexpr int kServiceNotOpened = -1;
+constexpr int kServiceRefused = -2;
+// Opens the manager to connect and the service with `rights`; returns the service's state.
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, DWORD rights,
+                          ServiceHandles& handles, const char* verb);

@@ -38,20 +38,21 @@ struct Operation {
     const char* verb;
     DWORD required[2];  // accepted states; 0 ends the list
     DWORD control;      // 0 for a start
+    DWORD rights;       // what the service's handle is opened with: no more than the request needs
     Refusal refusals[3];
 };
 
-constexpr Operation kStart{"start", {SERVICE_STOPPED, 0}, 0,
+constexpr Operation kStart{"start", {SERVICE_STOPPED, 0}, 0, kStartRights,
                            {{ERROR_SERVICE_ALREADY_RUNNING, Refusal::kNothing, 0, 0, true},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kStop{"stop", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
+constexpr Operation kStop{"stop", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP, kStopRights,
                           {{ERROR_DEPENDENT_SERVICES_RUNNING, Refusal::kNotice, IDS_DEPENDENTS_RUNNING, 0, true},
                            {ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                            {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kPause{"pause", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
+constexpr Operation kPause{"pause", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE, kPauseContinueRights,
                            {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kContinue{"continue", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
+constexpr Operation kContinue{"continue", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE, kPauseContinueRights,
                               {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                                {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
 
@@ -78,18 +79,22 @@ void CloseServiceHandles(ServiceHandles& handles) {
     handles.service.reset();
 }
 
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
-                          const char* verb) {
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, DWORD rights,
+                          ServiceHandles& handles, const char* verb) {
     CloseServiceHandles(handles);
-    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_CONNECT));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
-        return -1;
+        return kServiceNotOpened;
     }
-    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
-    if (!handles.service) return -1;
+    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), rights));
+    if (!handles.service) {
+        // A service refused to this account, or gone: the reason, never a bare beep.
+        ShowFailure(verb, service, machine, svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
+        return kServiceRefused;
+    }
     SERVICE_STATUS status{};
-    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return -1;
+    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return kServiceNotOpened;
     return static_cast<int>(status.dwCurrentState);
 }
 
@@ -114,9 +119,9 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         return;
     }
     ServiceHandles handles;
-    int state = OpenServiceForControl(machine, service, handles, op.verb);
+    int state = OpenServiceForControl(machine, service, op.rights, handles, op.verb);
     if (!Accepts(op, state)) {
-        sys().MessageBeep(MB_OK);
+        if (state != kServiceRefused) sys().MessageBeep(MB_OK);
         CloseServiceHandles(handles);
         return;
     }
@@ -160,9 +165,9 @@ void CServiceCtrl::OnRemoveService() {
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     ServiceHandles handles;
-    if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
+    if (int state = OpenServiceForControl(machine, service, kRemoveRights, handles, "remove"); state < 0) {
         CloseServiceHandles(handles);
-        sys().MessageBeep(MB_OK);
+        if (state == kServiceNotOpened) sys().MessageBeep(MB_OK);
         return;
     }
     SERVICE_STATUS status{};
