@@ -149,13 +149,13 @@ TEST_F(SharesTest, StopSharingAsksThenDeletes) {
 }
 
 TEST_F(SharesTest, StopSharingFailures) {
-    // What failed and where, then the reason: a refusal in the permissions text, any other
-    // error in the machine's words.
+    // What failed and where, then the reason in the machine's words: a refusal's own, a share
+    // that is gone, a machine that cannot be reached.
     const std::string kFailed = "Unable to stop sharing public on ALPHA:\n";
     SelectRow("public");
     net.Fail("NetShareGetInfo", ERROR_ACCESS_DENIED);
     Command(ID_STOP_SHARING);
-    EXPECT_THAT(BoxTexts(), ElementsAre(kFailed + "You dont have enough permissions to do so.\nAccess is denied"));
+    EXPECT_THAT(BoxTexts(), ElementsAre(kFailed + "Access is denied."));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
 
     net.ClearRecords();
@@ -168,8 +168,14 @@ TEST_F(SharesTest, StopSharingFailures) {
     net.Fail("NetShareDel", ERROR_ACCESS_DENIED);
     net.answers.push_back(IDYES);
     Command(ID_STOP_SHARING);
-    EXPECT_EQ(kFailed + "You dont have enough permissions to do so.\nAccess is denied", BoxTexts().back());
+    EXPECT_EQ(kFailed + "Access is denied.", BoxTexts().back());
     EXPECT_EQ(0, net.CallCount("NetShareEnum"));
+
+    net.ClearRecords();
+    net.Fail("NetShareDel", NERR_NetNameNotFound);
+    net.answers.push_back(IDYES);
+    Command(ID_STOP_SHARING);
+    EXPECT_EQ(kFailed + "This shared resource does not exist.", BoxTexts().back());
 
     net.ClearRecords();
     net.Fail("NetShareDel", ERROR_BAD_NETPATH);
@@ -345,8 +351,7 @@ TEST_F(ShareSheetTest, RemoveShareDeclinedOrRefusedKeepsTheSheetOpen) {
     for (Case c : {Case{"answered No", IDNO, 0, "There are one or more than one users connected to share public on ALPHA\n"
                                                 "Removing share may result in loss of data\nDo you want to continue ?"},
                    Case{"refused", IDYES, ERROR_ACCESS_DENIED,
-                        "Unable to stop sharing public on ALPHA:\nYou dont have enough permissions to do so.\nAccess is "
-                        "denied"}}) {
+                        "Unable to stop sharing public on ALPHA:\nAccess is denied."}}) {
         net.ClearRecords();
         net.answers.push_back(c.answer);
         if (c.refusal) net.Fail("NetShareDel", c.refusal);
