@@ -175,6 +175,11 @@ struct Computer {
     // Remote Registry runs: other computers may connect to its registry (stopped, as on
     // client Windows by default, a connection fails with ERROR_BAD_NETPATH).
     bool remoteRegistry = true;
+    // The calling account administers the computer. Otherwise the network management calls
+    // that only administrators may make (a share's details at levels 2 and 502, adding,
+    // changing and removing shares, its connections, open files and sessions) refuse it with
+    // ERROR_ACCESS_DENIED; the share list at level 1 does not.
+    bool callerIsAdministrator = true;
     // Ended processes that can still be opened and "ended" again, as on Wine.
     std::set<int32_t> openableEnded;
     // The ports that answer a connection: file sharing on 445 and 139; any other refuses.
