@@ -149,10 +149,20 @@ HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, Management
     return hr;
 }
 
+// How long the service may take to hand out the next object of a query.
+constexpr LONG kQueryWaitMilliseconds = 30000;
+
+// Calls on the machine impersonate the user. An in-process service (no proxy) has no
+// blanket to set; the calls still run.
+void ImpersonateOn(decltype(::CoSetProxyBlanket)* setProxyBlanket, IUnknown* proxy) {
+    setProxyBlanket(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
+                    RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
+}
+
 class WmiService final : public ManagementService {
 public:
-    WmiService(ComApartment apartment, IWbemServices* services)
-        : m_apartment(std::move(apartment)), m_pServices(services) {}
+    WmiService(ComApartment apartment, IWbemServices* services, decltype(::CoSetProxyBlanket)* setProxyBlanket)
+        : m_apartment(std::move(apartment)), m_pServices(services), m_fnSetProxyBlanket(setProxyBlanket) {}
 
     HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
@@ -194,12 +204,41 @@ public:
         return ReadValue(object.get(), property, value);
     }
 
+    HRESULT ExecQuery(const std::wstring& query, const std::vector<std::wstring>& properties,
+                      std::vector<NamedValues>& rows) override {
+        rows.clear();
+        Bstr language(L"WQL"), text(query);
+        if (!language || !text) return E_OUTOFMEMORY;
+        Com<IEnumWbemClassObject> answer;
+        HRESULT hr = m_pServices->ExecQuery(language.get(), text.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
+                                            nullptr, answer.put());
+        if (FAILED(hr)) return hr;
+        // The answer's own proxy calls the machine too.
+        ImpersonateOn(m_fnSetProxyBlanket, answer.get());
+        for (;;) {
+            Com<IWbemClassObject> object;
+            ULONG returned = 0;
+            hr = answer->Next(kQueryWaitMilliseconds, 1, object.put(), &returned);
+            if (FAILED(hr)) return hr;
+            if (hr == WBEM_S_TIMEDOUT) return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+            if (returned == 0 || !object.get()) return S_OK;  // WBEM_S_FALSE: the last was read
+            NamedValues row;
+            for (const std::wstring& name : properties) {
+                row.push_back({name, {}});
+                hr = ReadValue(object.get(), name, row.back().value);
+                if (FAILED(hr)) return hr;
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
     void Release() override { delete this; }
 
 private:
     ~WmiService() override = default;
     ComApartment m_apartment;  // first, so that it ends after the interface is released
     Com<IWbemServices> m_pServices;
+    decltype(::CoSetProxyBlanket)* m_fnSetProxyBlanket;
 };
 
 }  // namespace
@@ -219,11 +258,8 @@ HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, 
     if (FAILED(hr)) return hr;
     hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put());
     if (FAILED(hr)) return hr;
-    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
-    // blanket to set; the calls still run.
-    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
-    *service = new (std::nothrow) WmiService(std::move(apartment), services.get());
+    ImpersonateOn(com.setProxyBlanket, services.get());
+    *service = new (std::nothrow) WmiService(std::move(apartment), services.get(), com.setProxyBlanket);
     if (!*service) return E_OUTOFMEMORY;
     services.release();  // the connection's now
     return S_OK;
