@@ -241,6 +241,8 @@ protected:
             c.services[1].config.actions = {{SC_ACTION_RESTART, 60000}};
             c.services[0].config.group = L"NetGroup";
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
+            // ALPHA's Remote Registry is stopped: its processes come through its management service.
+            c.remoteRegistry = std::string(name) != "ALPHA";
         }
         // The local computer's performance data has no processes: the page takes a snapshot.
         net.Local().processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
@@ -749,6 +751,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                              "MoveFileExA", "ReplaceFileA"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
+    // The session reaches the process list through the management service.
+    EXPECT_TRUE(sites.count("ManagementExecQuery"));
     // The session reaches the account commands' calls.
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",
