@@ -702,17 +702,19 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"OpenProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
         {{"TerminateProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
         {{"CreateProcessW", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kAfterColon)}},
-        // No list of processes (the local snapshot, or the remote registry): no row to end.
+        // No list of the local computer's processes (its snapshot): no row to end.
         {{"CreateToolhelp32Snapshot", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"Process32FirstW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"Process32NextW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegConnectRegistryW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegQueryValueExA", ERROR_MORE_DATA}, {Beep(MB_OK)}},
+        // No performance data of another computer: its management service lists the processes,
+        // and each command finds its row as before.
+        {{"RegConnectRegistryW", ERROR_GEN_FAILURE}, {}},
+        {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {}},
+        {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {}},
+        {{"RegQueryValueExA", ERROR_MORE_DATA}, {}},
         // Without the local computer's name, \\LOCALPC is read as another computer, whose
-        // performance data has no processes.
-        {{"GetComputerNameW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        // performance data has no processes: its management service lists them.
+        {{"GetComputerNameW", ERROR_GEN_FAILURE}, {}},
     };
     int faults = 0;
     for (const std::string& site : sites) {
