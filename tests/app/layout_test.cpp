@@ -222,6 +222,7 @@ const DialogSpec kConnections = {
         {Kind::kText, -1, "Active :", 16, 33, 43, 11, kNoWrap},
         {Kind::kText, IDC_ALLOWED_TEXT, nullptr, 68, 20, 73, 11},
         {Kind::kText, IDC_ACTIVE_TEXT, nullptr, 68, 33, 73, 11},
+        {Kind::kText, IDC_CONNECTIONS_ADMIN_ONLY, nullptr, 150, 12, 52, 35},
     }};
 
 const DialogSpec kProperties = {
@@ -244,6 +245,7 @@ const DialogSpec kProperties = {
         {Kind::kText, IDC_LOCATION, nullptr, 66, 46, 135, 11, kNoWrap},
         {Kind::kGroup, -1, "User Limit:", 16, 94, 108, 45},
         {Kind::kText, -1, "Users", 100, 123, 20, 8},
+        {Kind::kText, IDC_SHARE_ADMIN_ONLY, nullptr, 13, 142, 187, 18},
     }};
 
 const DialogSpec kTabViewForm = {"tab view form 109", 5, 5, WS_CHILD | DS_SETFONT, "MS Sans Serif", {}};
