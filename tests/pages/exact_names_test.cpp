@@ -2,7 +2,7 @@
 // "bob" and "ｂob", "Lukasz" and "Łukasz"): every command reaches exactly the object chosen
 // and leaves its twin as it was, every control shows the machine's name as it is, and long
 // DNS names are addressed whole.
-#include "pages/services/service_ctrl.h"
+#include "pages/services/service_ops.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
 #include "support/user_fixture.h"

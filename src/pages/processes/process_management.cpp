@@ -4,6 +4,7 @@
 #include "framework/strings.h"
 #include "netapi/machine_name.h"
 #include "pages/processes/process_snapshot.h"
+#include "pages/session_accounts.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ DWORD ManagementError(HRESULT hr) {
 HRESULT ReadManagedProcesses(const std::wstring& machine, std::vector<ProcessEntry>& entries) {
     entries.clear();
     platform::ManagementConnection service;
-    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    HRESULT hr = sessions::ConnectManagement(machine, kNamespace, service.put());
     if (FAILED(hr)) return hr;
     std::vector<platform::NamedValues> rows;
     hr = service->ExecQuery(platform::kProcessListQuery, {L"Name", L"ProcessId"}, rows);

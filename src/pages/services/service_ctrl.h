@@ -5,6 +5,7 @@
 #include "seam/handle.h"
 #include "pages/list_rows.h"
 #include "pages/page_context.h"
+#include "pages/services/service_ops.h"
 
 #include <string>
 
@@ -24,8 +25,6 @@ const wchar_t* ServiceStateText(DWORD state);
 class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 360;
-    // The removal waits at most this long for a stop to end (300 steps of 100 ms).
-    static constexpr int kStopWaitSteps = 300;
 
     explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
@@ -56,34 +55,8 @@ private:
     LRESULT OnKeyDown(const NMLVKEYDOWN& key);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
+    // Runs `operation` on the selected service, or says that one must be selected; the page
+    // reloads, keeping its place, when the operation says so.
+    void RunOnSelection(ServiceOperation operation);
     PageContext m_ctxPage;
 };
-
-// The service control manager handle and the service handle of one service operation.
-// Whatever is open when it goes is closed, the manager's handle first.
-struct ServiceHandles {
-    ServiceHandles() = default;
-    ServiceHandles(const ServiceHandles&) = delete;
-    ServiceHandles& operator=(const ServiceHandles&) = delete;
-    ~ServiceHandles();
-    fw::UniqueServiceHandle manager;
-    fw::UniqueServiceHandle service;
-};
-
-// Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(ServiceHandles& handles);
-// The rights each operation opens the service with, and no more: an account granted only
-// the right to stop a service can stop it. The manager is opened only to connect.
-constexpr DWORD kStartRights = SERVICE_START | SERVICE_QUERY_STATUS;
-constexpr DWORD kStopRights = SERVICE_STOP | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS;
-constexpr DWORD kPauseContinueRights = SERVICE_PAUSE_CONTINUE | SERVICE_QUERY_STATUS;
-// A removal stops the service first and waits for the stop.
-constexpr DWORD kRemoveRights = DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS;
-// What OpenServiceForControl returns in place of a state: the service not opened or its status
-// unread (a manager that cannot be opened is reported as the failure to `verb` ("start") the
-// service), or the service refused, with its reason shown.
-constexpr int kServiceNotOpened = -1;
-constexpr int kServiceRefused = -2;
-// Opens the manager to connect and the service with `rights`; returns the service's state.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, DWORD rights,
-                          ServiceHandles& handles, const char* verb);

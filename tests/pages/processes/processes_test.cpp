@@ -154,7 +154,7 @@ TEST_F(ProcessesTest, WithoutItsPerformanceDataAnotherComputerIsListedThroughIts
 TEST_F(ProcessesTest, TheManagementServiceAnswersTheFixedQuery) {
     {  // the connection is released at the end of the block
         platform::ManagementConnection service;
-        ASSERT_EQ(S_OK, net.ConnectManagement(L"\\\\ALPHA", L"root\\cimv2", service.put()));
+        ASSERT_EQ(S_OK, net.ConnectManagement(L"\\\\ALPHA", L"root\\cimv2", nullptr, nullptr, service.put()));
         std::vector<platform::NamedValues> rows;
         ASSERT_EQ(S_OK, service->ExecQuery(platform::kProcessListQuery, {L"ProcessId", L"Name"}, rows));
         ASSERT_EQ(4u, rows.size());
