@@ -212,7 +212,7 @@ const DialogSpec kConnections = {
     "connections page 1065", 208, 183, WS_CHILD, "MS Sans Serif",
     {
         {Kind::kText, -1, "&Current Connections :", 7, 53, 79, 11, kNoWrap},
-        {Kind::kTree, IDC_CONNECTION_TREE, nullptr, 7, 67, 193, 84,
+        {Kind::kTree, IDC_CONNECTION_TREE, nullptr, 7, 67, 193, 74,
          WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, true},
         {Kind::kPush, IDC_REFRESH, "&Refresh", 60, 162, 65, 14, WS_GROUP | WS_TABSTOP},
         {Kind::kPush, IDC_DISCONNECT, "&Disconnect", 135, 162, 65, 14, WS_GROUP | WS_TABSTOP},
@@ -221,7 +221,7 @@ const DialogSpec kConnections = {
         {Kind::kText, -1, "Active :", 16, 33, 43, 11, kNoWrap},
         {Kind::kText, IDC_ALLOWED_TEXT, nullptr, 68, 20, 73, 11},
         {Kind::kText, IDC_ACTIVE_TEXT, nullptr, 68, 33, 73, 11},
-        {Kind::kText, IDC_CONNECTIONS_ADMIN_ONLY, nullptr, 150, 12, 52, 35},
+        {Kind::kText, IDC_CONNECTIONS_ADMIN_ONLY, nullptr, 7, 144, 193, 16},
     }};
 
 const DialogSpec kProperties = {

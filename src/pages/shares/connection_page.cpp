@@ -136,7 +136,7 @@ void CShareConnectionPage::OnRefresh() {
     const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
     m_strAllowed = info ? AllowedText(info->shi502_max_uses) : std::string();
     m_strActive = info ? ActiveText(info->shi502_current_uses) : std::string();
-    SetItemText(IDC_CONNECTIONS_ADMIN_ONLY, sheet.AdminOnlyText(L"The counts"));
+    SetItemText(IDC_CONNECTIONS_ADMIN_ONLY, sheet.AdminOnlyText(L"The counts and the connections"));
     UpdateData(false);
     place.Restore();
 }

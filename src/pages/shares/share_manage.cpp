@@ -112,6 +112,7 @@ private:
         SetItemText(IDC_SM_PATH, std::string());
         SetItemText(IDC_SM_REMARK, netapi::Text(summary.get()->shi1_remark));
         SetItemText(IDC_SM_LIMIT, std::string());
+        ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_UNCHECKED);  // the limit is not known
         ShowDetailsEnabled(false);
     }
 

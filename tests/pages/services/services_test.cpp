@@ -15,11 +15,14 @@ class ServicesTest : public AppTest {
 protected:
     void SetUp() override {
         BuildSmallNetwork(net);
-        sim::Computer& alpha = *net.Find("ALPHA");
-        alpha.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                          {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                          {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        ResetServices();
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
+    }
+    // ALPHA's three services, as every case starts from them.
+    void ResetServices() {
+        net.Find("ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                                       {L"Alerter", L"Alerter", SERVICE_STOPPED},
+                                       {L"Messenger", L"Messenger", SERVICE_PAUSED}};
     }
     CServiceCtrl& Page() { return Host().Services(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }
@@ -382,9 +385,7 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
     };
     for (const Case& c : cases) {
         // Every case starts from the same machine and list.
-        net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                                       {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                                       {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        ResetServices();
         Page().LoadForMachine(L"\\\\ALPHA");
         net.ClearRecords();
         net.ClearFaults();
@@ -426,9 +427,7 @@ TEST_F(ServicesTest, EachServiceCallNeedsItsRightOnTheHandle) {
     };
     for (const Case& c : cases) {
         for (DWORD access : {SERVICE_ALL_ACCESS & ~c.right, c.right}) {
-            net.Find("ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                                           {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                                           {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+            ResetServices();
             const bool allowed = access == c.right;
             SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
             SC_HANDLE service = net.OpenServiceW(manager, fw::FromUtf8(c.service).c_str(), access);
@@ -494,9 +493,7 @@ TEST_F(ServicesTest, EachOperationAsksOnlyTheRightsItNeeds) {
         {"the list", "Spooler", ID_VIEW_REFRESH, SC_MANAGER_ENUMERATE_SERVICE, 0},
     };
     for (const Case& c : cases) {
-        net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                                       {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                                       {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        ResetServices();
         Page().LoadForMachine(L"\\\\ALPHA");
         net.ClearRecords();
         net.answers.push_back(IDYES);
@@ -546,9 +543,7 @@ TEST_F(ServicesTest, AnOperatorGrantedOneRightUsesItAndIsToldWhyForTheRest) {
          SERVICE_STOPPED},
     };
     for (const Case& c : cases) {
-        alpha.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                          {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                          {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        ResetServices();
         Service(c.service).grantedAccess = c.granted;
         Page().LoadForMachine(L"\\\\ALPHA");
         net.ClearRecords();

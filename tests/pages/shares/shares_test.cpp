@@ -350,7 +350,7 @@ TEST_F(ShareSheetTest, WithoutAdministratorRightsTheSheetShowsTheSummary) {
         bool locationEnabled, spinEnabled;
     };
     const std::string kPropertiesLine = "The location and the user limit need administrator rights on ALPHA.";
-    const std::string kConnectionsLine = "The counts need administrator rights on ALPHA.";
+    const std::string kConnectionsLine = "The counts and the connections need administrator rights on ALPHA.";
     const Case cases[] = {
         {"an administrator", [] {}, true, {"\\\\ALPHA public 502", "\\\\ALPHA public 502"}, "Everyone", "C:\\PUBLIC", "5",
          "", "5", "", true, true},
@@ -409,7 +409,7 @@ TEST_F(SharesTest, ManageSharesWithoutAdministratorRightsShowsTheSummaryReadOnly
     net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
     struct Seen {
         std::string name, path, remark, line;
-        bool pathOn, remarkOn, unlimitedOn, limitOn, applyOn;
+        bool pathOn, remarkOn, unlimitedOn, limitOn, applyOn, unlimited;
     };
     std::vector<Seen> seen;
     OnNextDialog([&](HWND dialog) {
@@ -422,7 +422,8 @@ TEST_F(SharesTest, ManageSharesWithoutAdministratorRightsShowsTheSummaryReadOnly
             seen.push_back({WindowText(::GetDlgItem(dialog, IDC_SM_NAME)), WindowText(::GetDlgItem(dialog, IDC_SM_PATH)),
                             WindowText(::GetDlgItem(dialog, IDC_SM_REMARK)),
                             WindowText(::GetDlgItem(dialog, IDC_SM_ADMIN_ONLY)), on(IDC_SM_PATH), on(IDC_SM_REMARK),
-                            on(IDC_SM_UNLIMITED), on(IDC_SM_LIMIT), on(IDC_SM_APPLY)});
+                            on(IDC_SM_UNLIMITED), on(IDC_SM_LIMIT), on(IDC_SM_APPLY),
+                            ::IsDlgButtonChecked(dialog, IDC_SM_UNLIMITED) == BST_CHECKED});
         }
         ClickButton(dialog, IDCANCEL);
     });
@@ -433,6 +434,7 @@ TEST_F(SharesTest, ManageSharesWithoutAdministratorRightsShowsTheSummaryReadOnly
     EXPECT_EQ("Everyone", seen[0].remark);
     EXPECT_EQ("The path, the remark and the user limit need administrator rights on ALPHA.", seen[0].line);
     EXPECT_FALSE(seen[0].pathOn || seen[0].remarkOn || seen[0].unlimitedOn || seen[0].limitOn || seen[0].applyOn);
+    EXPECT_FALSE(seen[0].unlimited) << "a limit not read is not shown as unlimited";
     EXPECT_EQ("C:\\PUBLIC", seen[1].path);
     EXPECT_EQ("", seen[1].line);
     EXPECT_TRUE(seen[1].pathOn && seen[1].remarkOn && seen[1].unlimitedOn && seen[1].limitOn && seen[1].applyOn);
