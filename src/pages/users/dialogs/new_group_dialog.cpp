@@ -1,6 +1,7 @@
 #include "pages/users/dialogs/new_group_dialog.h"
 
 #include "framework/dpi.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
@@ -40,7 +41,7 @@ bool CNewGroupDlg::OnInitDialog() {
     for (size_t i = 0; i < m_users.size(); ++i) {
         m_wndMembers.Add(m_users[i], kUserMemberImage, HasAccountName(m_members, m_users[i]), static_cast<LPARAM>(i));
     }
-    ::SetFocus(Item(IDC_NG_NAME));
+    fw::FocusField(Item(IDC_NG_NAME));
     return false;  // the focus is set
 }
 
@@ -62,7 +63,7 @@ void CNewGroupDlg::OnOK() {
     }
     if (status != NERR_Success) {
         ShowAccountError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
-        FocusField(Handle(), RefusedField(status, parmErr));
+        fw::FocusField(Item(RefusedField(status, parmErr)));
         return;
     }
     std::vector<std::wstring> failures = AddMembers(global ? CUserTarget::kGlobalGroup : CUserTarget::kLocalGroup, name);

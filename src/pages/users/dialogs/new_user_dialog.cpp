@@ -1,6 +1,7 @@
 #include "pages/users/dialogs/new_user_dialog.h"
 
 #include "framework/dpi.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
@@ -46,7 +47,7 @@ bool CNewUserDlg::OnInitDialog() {
         ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
     FillGroups();
-    ::SetFocus(Item(IDC_NU_NAME));
+    fw::FocusField(Item(IDC_NU_NAME));
     return false;  // the focus is set
 }
 
@@ -67,7 +68,7 @@ bool CNewUserDlg::ChosenFlags(DWORD& flags) {
     const char* clash = FlagClash(flags, box);
     if (!clash) return true;
     fw::AppMessageBox(clash, MB_OK);
-    ::SetFocus(Item(box));
+    fw::FocusField(Item(box));
     return false;
 }
 
@@ -95,7 +96,7 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
         if (secret_field::Fits(Item(id))) continue;
         fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
-        FocusField(Handle(), id);
+        fw::FocusField(Item(id));
         return false;
     }
     CSecret password, confirmation;
@@ -103,7 +104,7 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     confirmation.Read(Item(IDC_NU_CONFIRM));
     if (!password.Equals(confirmation)) {
         fw::AppMessageBox("The password and its confirmation do not match. Type the password in both boxes again.", MB_OK);
-        FocusField(Handle(), IDC_NU_PASSWORD);
+        fw::FocusField(Item(IDC_NU_PASSWORD));
         return false;
     }
     DWORD flags = 0;
@@ -120,7 +121,7 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     ::SecureZeroMemory(&info, sizeof info);
     if (status == NERR_Success) return true;
     ShowAccountError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
-    FocusField(Handle(), RefusedField(status, parmErr));
+    fw::FocusField(Item(RefusedField(status, parmErr)));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "pages/users/dialogs/rename_dialog.h"
 
+#include "framework/focus.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
@@ -18,9 +19,7 @@ bool CRenameDlg::OnInitDialog() {
     SetItemText(IDC_RENAME_PROMPT, std::wstring(user ? L"Rename the user " : L"Rename the group ") + m_target.m_strName + L":");
     SetItemText(IDC_RENAME_NAME, m_target.m_strName);
     LimitField(Handle(), IDC_RENAME_NAME, kAccountNameLimit);
-    HWND edit = Item(IDC_RENAME_NAME);
-    ::SetFocus(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    fw::FocusField(Item(IDC_RENAME_NAME));
     return false;  // the focus is set
 }
 
@@ -37,7 +36,7 @@ void CRenameDlg::OnOK() {
                                                                              : L"Unable to rename the group ") +
                              m_target.m_strName + L" on " + netapi::ShownComputerName(m_strMachine),
                          status);
-        ::SetFocus(Item(IDC_RENAME_NAME));
+        fw::FocusField(Item(IDC_RENAME_NAME));
         return;
     }
     m_strNewName = name;
