@@ -1,5 +1,6 @@
-// A machine's processes through its management service (WMI's Win32_Process), for another
-// computer whose performance data cannot be read: its registry refused or its counters off.
+// A machine's process list from the source that gives it: its performance data, the local
+// computer's snapshot, or the management service (WMI's Win32_Process) of another computer
+// whose performance data cannot be read (its registry refused, its counters off).
 #pragma once
 #include "pages/processes/process_reader.h"
 
