@@ -1,6 +1,7 @@
 #include "pages/services/install_dialog.h"
 
 #include "framework/controls.h"
+#include "framework/error_text.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -134,14 +135,14 @@ void CInstallServiceDlg::OnOK() {
     if (error && described) {
         // Not installed: everything typed stays for another try.
         fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
-                              fw::Widen(svcquery::SystemText(error)),
+                              fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
         if (int field = FieldOf(error)) fw::FocusField(Item(field));
         return;
     }
     if (!described) {
         fw::AppMessageBox(L"The service " + name + L" is installed on " + netapi::ShownComputerName(m_strMachine) +
-                              L", but its description could not be set:\n" + fw::Widen(svcquery::SystemText(error)),
+                              L", but its description could not be set:\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK);
     }
     if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {

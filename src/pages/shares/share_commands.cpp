@@ -4,7 +4,7 @@
 #include "framework/ui.h"
 #include "netapi/machine_name.h"
 #include "pages/selection_keeper.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/netapi.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
@@ -16,7 +16,7 @@ namespace {
 // refusal too.
 void ShowStopFailure(const std::wstring& share, const std::wstring& machine, NET_API_STATUS status) {
     fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + netapi::ShownComputerName(machine) + L":\n" +
-                          fw::Widen(AccountErrorText(status)),
+                          fw::Widen(fw::ErrorSentence(status)),
                       MB_OK | MB_ICONHAND);
 }
 

@@ -5,7 +5,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_names.h"
 #include "netapi/machine_name.h"
@@ -62,7 +62,7 @@ void CNewGroupDlg::OnOK() {
         status = sys().NetLocalGroupAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     }
     if (status != NERR_Success) {
-        ShowAccountError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
+        fw::ShowError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
         fw::FocusField(Item(RefusedField(status, parmErr)));
         return;
     }
@@ -85,7 +85,7 @@ std::vector<std::wstring> CNewGroupDlg::AddMembers(CUserTarget::Kind kind, const
         if (index >= m_users.size()) continue;
         const std::wstring& member = m_users[index];
         if (NET_API_STATUS status = AddGroupMember(m_strMachine, kind, group, member)) {
-            failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(AccountErrorText(status)));
+            failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(fw::ErrorSentence(status)));
         }
     }
     return failures;

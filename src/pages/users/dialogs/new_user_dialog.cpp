@@ -5,9 +5,9 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
-#include "pages/users/secret.h"
+#include "pages/secret_text.h"
 #include "pages/text_limits.h"
 #include "pages/users/user_flags.h"
 #include "netapi/machine_name.h"
@@ -99,7 +99,7 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
         fw::FocusField(Item(id));
         return false;
     }
-    CSecret password, confirmation;
+    CSecretText password, confirmation;
     password.Read(Item(IDC_NU_PASSWORD));
     confirmation.Read(Item(IDC_NU_CONFIRM));
     if (!password.Equals(confirmation)) {
@@ -120,7 +120,7 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     NET_API_STATUS status = sys().NetUserAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     ::SecureZeroMemory(&info, sizeof info);
     if (status == NERR_Success) return true;
-    ShowAccountError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
+    fw::ShowError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
     fw::FocusField(Item(RefusedField(status, parmErr)));
     return false;
 }
@@ -151,7 +151,7 @@ std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& name, s
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         if (!m_wndGroups.IsChecked(row) || group.m_nKind != CUserTarget::kGlobalGroup) continue;
         if (NET_API_STATUS status = ReadUserGlobalGroups(m_strMachine, name, joined)) {
-            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(AccountErrorText(status)));
+            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(fw::ErrorSentence(status)));
         }
         break;
     }
@@ -165,7 +165,7 @@ std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name,
         DWORD parmErr = 0;
         NET_API_STATUS status =
             sys().NetUserSetInfo(m_strMachine.c_str(), name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(AccountErrorText(status)));
+        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(fw::ErrorSentence(status)));
     }
     const std::vector<std::wstring> joined = JoinedAlready(name, failures);
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
@@ -175,7 +175,7 @@ std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name,
         NET_API_STATUS status = already ? NERR_Success : AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {
             failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
-                               fw::Widen(AccountErrorText(status)));
+                               fw::Widen(fw::ErrorSentence(status)));
         } else if (m_joined.m_nKind == CUserTarget::kNone) {
             m_joined = group;
         }

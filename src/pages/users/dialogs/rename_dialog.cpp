@@ -3,7 +3,7 @@
 #include "framework/focus.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
@@ -32,7 +32,7 @@ void CRenameDlg::OnOK() {
         return;
     }
     if (NET_API_STATUS status = RenameAccount(m_strMachine, m_target, name)) {
-        ShowAccountError(std::wstring(m_target.m_nKind == CUserTarget::kUser ? L"Unable to rename the user "
+        fw::ShowError(std::wstring(m_target.m_nKind == CUserTarget::kUser ? L"Unable to rename the user "
                                                                              : L"Unable to rename the group ") +
                              m_target.m_strName + L" on " + netapi::ShownComputerName(m_strMachine),
                          status);

@@ -5,7 +5,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "pages/users/failure_report.h"
 #include "res/resource.h"
@@ -82,7 +82,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     fw::UniqueLsaMemory accounts(data);
     if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
-        ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
+        fw::ShowError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -101,7 +101,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
     fw::UniqueLsaMemory domains(domainData), names(nameData);
     if (!Translated(status) || !names) {
-        ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
+        fw::ShowError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -149,7 +149,7 @@ void CUserRightsDlg::OnAdd() {
         // A name the machine does not know is the Account field's.
         DWORD error = LsaError(status);
         fw::AppMessageBox(L"Unable to grant " + ItemText(IDC_UR_RIGHT) + L" to " + account + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(error)) +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(error)) +
                               (error == ERROR_NONE_MAPPED ? L"\nCheck the name in the Account field." : L""),
                           MB_OK | MB_ICONSTOP);
         fw::FocusField(Item(IDC_UR_ACCOUNT));
@@ -198,7 +198,7 @@ bool CUserRightsDlg::Write() {
     // Granting a right may make an account object of the policy; taking one needs only the lookup right.
     fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
-        ShowAccountError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
+        fw::ShowError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
         return false;
     }
     std::vector<std::wstring> failures;
@@ -207,14 +207,14 @@ bool CUserRightsDlg::Write() {
         LSA_UNICODE_STRING rightName = LsaView(name.m_strName);
         for (CHolder& h : Missing(holders.m_now, holders.m_read)) {
             if (DWORD error = LsaError(sys().LsaAddAccountRights(policy.get(), h.m_sid.data(), &rightName, 1))) {
-                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
             } else {
                 holders.m_read.push_back(h);
             }
         }
         for (CHolder& h : Missing(holders.m_read, holders.m_now)) {
             if (DWORD error = LsaError(sys().LsaRemoveAccountRights(policy.get(), h.m_sid.data(), FALSE, &rightName, 1))) {
-                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
             } else {
                 holders.m_read.erase(std::remove_if(holders.m_read.begin(), holders.m_read.end(),
                                                     [&](const CHolder& r) { return r.m_sid == h.m_sid; }),
@@ -258,7 +258,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 void ShowUserRights(HWND owner, const std::wstring& machine) {
     fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
+        fw::ShowError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;
     }
     CUserRightsDlg dialog(machine, std::move(policy));

@@ -1,7 +1,7 @@
 #include "pages/users/sheets/sheet_changes.h"
 
 #include "framework/strings.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 
@@ -21,5 +21,5 @@ void Moved(const fw::PropertyPage& page, bool changed) {
 }
 
 std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
-    return what + L": " + fw::Widen(AccountErrorText(status));
+    return what + L": " + fw::Widen(fw::ErrorSentence(status));
 }
