@@ -22,6 +22,7 @@ LONG Network::RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) {
         return static_cast<LONG>(e);
     Computer* c = Target(machine);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->remoteRegistry && c != Find(localName)) return ERROR_BAD_NETPATH;
     HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
     m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
     *result = h;
@@ -43,7 +44,7 @@ LONG Network::RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM acces
     if (!c) return ERROR_INVALID_HANDLE;
     if (!subKey || lstrcmpiA(subKey, kPerflibKey) != 0) return ERROR_FILE_NOT_FOUND;
     HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
-    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters});
+    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters, access});
     *result = h;
     return ERROR_SUCCESS;
 }
@@ -54,6 +55,7 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         return static_cast<LONG>(e);
     Computer* c = nullptr;
     RegKey::Kind kind = RegKey::kLocalMachine;
+    REGSAM access = KEY_ALL_ACCESS;
     if (key == HKEY_PERFORMANCE_DATA) {
         c = Find(localName);
         kind = RegKey::kPerformance;
@@ -62,9 +64,11 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         if (it != m_mapKeys.end()) {
             c = it->second->computer;
             kind = it->second->kind;
+            access = it->second->access;
         }
     }
     if (!c || kind == RegKey::kLocalMachine) return ERROR_INVALID_HANDLE;
+    if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (kind == RegKey::kCounters && (!name || std::strcmp(name, "Counters") != 0)) return ERROR_FILE_NOT_FOUND;
     if (type) *type = kind == RegKey::kCounters ? REG_MULTI_SZ : REG_BINARY;
     // Handed out as held, not copied: the benchmark measures what the reader itself uses.

@@ -51,7 +51,7 @@ SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
         m_nLastError = Unreached(RPC_S_SERVER_UNAVAILABLE);
         return nullptr;
     }
-    if (access & c->managerDeniedAccess) {
+    if ((access & ~c->managerAccess) != 0) {
         m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
@@ -63,14 +63,18 @@ SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
 SC_HANDLE Network::OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) {
     if (DWORD e = Enter("OpenServiceW", Utf8(name) + " " + std::to_string(access))) return (void)e, nullptr;
     auto it = m_mapScHandles.find(manager);
-    if (it == m_mapScHandles.end() || !name) {
+    if (it == m_mapScHandles.end() || !it->second->service.empty() || !name) {
         m_nLastError = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    if (!(it->second->access & SC_MANAGER_CONNECT)) {
+        m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
     // The manager finds a service by its name ignoring case: "ｐublic" is another service than "public".
     for (const Service& s : it->second->computer->services) {
         if (SameNoCase(s.name, name)) {
-            if (access & s.deniedAccess) {
+            if ((access & ~s.grantedAccess) != 0) {
                 m_nLastError = ERROR_ACCESS_DENIED;
                 return nullptr;
             }
@@ -91,8 +95,12 @@ BOOL Network::EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LP
                                                  " " + std::to_string(resume ? *resume : 0)))
         return (void)e, FALSE;
     auto it = m_mapScHandles.find(manager);
-    if (it == m_mapScHandles.end()) {
+    if (it == m_mapScHandles.end() || !it->second->service.empty()) {
         m_nLastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    if (!(it->second->access & SC_MANAGER_ENUMERATE_SERVICE)) {
+        m_nLastError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
     const std::vector<Service>& services = it->second->computer->services;
