@@ -20,3 +20,7 @@
 // Standard strings.
 #define IDS_APP_TITLE 57344
 #define IDS_READY 57345
+
+// The progress dialog of work that runs modally (modal_work.h).
+#define IDD_PROGRESS 30720
+#define IDC_PROGRESS_TEXT 30721

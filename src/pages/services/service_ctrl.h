@@ -73,6 +73,6 @@ struct ServiceHandles {
 // Closes the two handles of one operation, the manager's first.
 void CloseServiceHandles(ServiceHandles& handles);
 // Opens the manager and the service with full access; returns the state or -1. A manager
-// that cannot be opened is reported as the failure to `verb` ("start") the service.
+// that cannot be opened leaves its reason in `managerError` (else 0).
 int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
-                          const char* verb);
+                          DWORD& managerError);

@@ -1,6 +1,7 @@
 // The five service operations of the Services page: start, stop, pause, continue, remove.
 #include "pages/services/service_ctrl.h"
 
+#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/selection_keeper.h"
@@ -36,22 +37,23 @@ struct Refusal {
 
 struct Operation {
     const char* verb;
+    const char* doing;  // "Starting": what the progress dialog says
     DWORD required[2];  // accepted states; 0 ends the list
     DWORD control;      // 0 for a start
     Refusal refusals[3];
 };
 
-constexpr Operation kStart{"start", {SERVICE_STOPPED, 0}, 0,
+constexpr Operation kStart{"start", "Starting", {SERVICE_STOPPED, 0}, 0,
                            {{ERROR_SERVICE_ALREADY_RUNNING, Refusal::kNothing, 0, 0, true},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kStop{"stop", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
+constexpr Operation kStop{"stop", "Stopping", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
                           {{ERROR_DEPENDENT_SERVICES_RUNNING, Refusal::kNotice, IDS_DEPENDENTS_RUNNING, 0, true},
                            {ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                            {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kPause{"pause", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
+constexpr Operation kPause{"pause", "Pausing", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
                            {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kContinue{"continue", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
+constexpr Operation kContinue{"continue", "Continuing", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
                               {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                                {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
 
@@ -79,11 +81,12 @@ void CloseServiceHandles(ServiceHandles& handles) {
 }
 
 int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
-                          const char* verb) {
+                          DWORD& managerError) {
     CloseServiceHandles(handles);
+    managerError = 0;
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
-        ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
+        managerError = svcquery::LastError();
         return -1;
     }
     handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
@@ -106,6 +109,31 @@ bool CServiceCtrl::GetSelectedService(std::wstring& name) {
 
 namespace {
 
+// What one operation met on the machine.
+struct ControlOutcome {
+    enum Kind { kNoManager, kNotAccepted, kDone, kRefused } kind;
+    DWORD error;  // the manager's or the refusal's reason
+};
+
+// "Starting Alerter on ALPHA…": what the progress dialog says.
+std::wstring Doing(const char* doing, const std::wstring& service, const std::wstring& machine) {
+    return fw::Widen(doing) + L" " + service + L" on " + netapi::ShownComputerName(machine) + L"\u2026";
+}
+
+// The machine's part of an operation, on the worker: the service in a state the operation
+// accepts, then the start or the control.
+ControlOutcome Control(const std::wstring& machine, const std::wstring& service, const Operation& op) {
+    ServiceHandles handles;
+    DWORD managerError = 0;
+    int state = OpenServiceForControl(machine, service, handles, managerError);
+    if (managerError != 0) return {ControlOutcome::kNoManager, managerError};
+    if (!Accepts(op, state)) return {ControlOutcome::kNotAccepted, 0};
+    SERVICE_STATUS status{};
+    BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
+                            : sys().ControlService(handles.service.get(), op.control, &status);
+    return ok ? ControlOutcome{ControlOutcome::kDone, 0} : ControlOutcome{ControlOutcome::kRefused, svcquery::LastError()};
+}
+
 // The machine is a copy: the page reloads for the machine the operation went to.
 void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operation& op) {
     std::wstring service;
@@ -113,33 +141,65 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
         return;
     }
-    ServiceHandles handles;
-    int state = OpenServiceForControl(machine, service, handles, op.verb);
-    if (!Accepts(op, state)) {
+    std::optional<ControlOutcome> outcome = fw::RunModal(page.Handle(), Doing(op.doing, service, machine),
+                                                         [machine, service, &op] { return Control(machine, service, op); });
+    bool reload = true;  // a wait given up: the operation may still take place
+    if (outcome) switch (outcome->kind) {
+    case ControlOutcome::kNoManager:
+        ShowFailure(op.verb, service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
         sys().MessageBeep(MB_OK);
-        CloseServiceHandles(handles);
-        return;
-    }
-    SERVICE_STATUS status{};
-    BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
-                            : sys().ControlService(handles.service.get(), op.control, &status);
-    bool reload = false;
-    if (ok) {
-        ShowMessage(IDS_OPERATION_DONE, 0);
-        reload = true;
-    } else {
-        DWORD reason = svcquery::LastError();
-        const Refusal& refusal = RefusalFor(op, reason);
+        reload = false;
+        break;
+    case ControlOutcome::kNotAccepted:
+        sys().MessageBeep(MB_OK);
+        reload = false;
+        break;
+    case ControlOutcome::kDone: ShowMessage(IDS_OPERATION_DONE, 0); break;
+    case ControlOutcome::kRefused: {
+        const Refusal& refusal = RefusalFor(op, outcome->error);
         switch (refusal.shown) {
         case Refusal::kNothing: break;
         case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
         case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
-        case Refusal::kSystemReason: ShowFailure(op.verb, service, machine, svcquery::SystemText(reason), refusal.icon); break;
+        case Refusal::kSystemReason:
+            ShowFailure(op.verb, service, machine, svcquery::SystemText(outcome->error), refusal.icon);
+            break;
         }
         reload = refusal.reload;
+        break;
     }
-    CloseServiceHandles(handles);
+    }
     if (reload) ReloadKeepingPlace(page, machine);
+}
+
+// What removing a service met on the machine.
+struct RemoveOutcome {
+    enum Kind { kNoManager, kNotOpened, kStillStopping, kRemoved, kRefused } kind;
+    DWORD error;
+};
+
+// The machine's part of a removal, on the worker: a stop and the wait for it, then the deletion.
+RemoveOutcome Remove(const std::wstring& machine, const std::wstring& service) {
+    ServiceHandles handles;
+    DWORD managerError = 0;
+    if (OpenServiceForControl(machine, service, handles, managerError) == -1) {
+        return {managerError != 0 ? RemoveOutcome::kNoManager : RemoveOutcome::kNotOpened, managerError};
+    }
+    SERVICE_STATUS status{};
+    if (sys().ControlService(handles.service.get(), SERVICE_CONTROL_STOP, &status)) {
+        // Wait for the stop, 100 ms at a time, for at most kStopWaitSteps steps.
+        int steps = 0;
+        do {
+            sys().Sleep(100);
+            ++steps;
+            if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
+        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < CServiceCtrl::kStopWaitSteps);
+        if (status.dwCurrentState == SERVICE_STOP_PENDING && steps >= CServiceCtrl::kStopWaitSteps) {
+            return {RemoveOutcome::kStillStopping, 0};
+        }
+    }
+    if (sys().DeleteService(handles.service.get())) return {RemoveOutcome::kRemoved, 0};
+    return {RemoveOutcome::kRefused, svcquery::LastError()};
 }
 
 }  // namespace
@@ -159,37 +219,29 @@ void CServiceCtrl::OnRemoveService() {
     const std::wstring question =
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    ServiceHandles handles;
-    if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
-        CloseServiceHandles(handles);
+    std::optional<RemoveOutcome> outcome = fw::RunModal(Handle(), Doing("Removing", service, machine),
+                                                        [machine, service] { return Remove(machine, service); });
+    bool reload = true;  // a wait given up: the removal may still take place
+    if (outcome) switch (outcome->kind) {
+    case RemoveOutcome::kNoManager:
+        ShowFailure("remove", service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
         sys().MessageBeep(MB_OK);
-        return;
+        reload = false;
+        break;
+    case RemoveOutcome::kNotOpened:
+        sys().MessageBeep(MB_OK);
+        reload = false;
+        break;
+    case RemoveOutcome::kStillStopping: ShowFailure("remove", service, machine, kStillStopping, 0); break;
+    case RemoveOutcome::kRemoved: fw::AppMessageBox(kRemoved, MB_OK); break;
+    case RemoveOutcome::kRefused:
+        if (outcome->error == ERROR_DEPENDENT_SERVICES_RUNNING) {
+            ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
+        } else {
+            ShowFailure("remove", service, machine, svcquery::SystemText(outcome->error), MB_ICONSTOP);
+            reload = false;
+        }
+        break;
     }
-    SERVICE_STATUS status{};
-    bool stillStopping = false;
-    if (sys().ControlService(handles.service.get(), SERVICE_CONTROL_STOP, &status)) {
-        // Wait for the stop, 100 ms at a time, for at most kStopWaitSteps steps.
-        int steps = 0;
-        do {
-            sys().Sleep(100);
-            ++steps;
-            if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
-        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
-        stillStopping = status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps;
-    }
-    bool reload = false;
-    if (stillStopping) {
-        ShowFailure("remove", service, machine, kStillStopping, 0);
-        reload = true;
-    } else if (sys().DeleteService(handles.service.get())) {
-        fw::AppMessageBox(kRemoved, MB_OK);
-        reload = true;
-    } else if (DWORD reason = svcquery::LastError(); reason == ERROR_DEPENDENT_SERVICES_RUNNING) {
-        ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
-        reload = true;
-    } else {
-        ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
-    }
-    CloseServiceHandles(handles);
     if (reload) ReloadKeepingPlace(*this, machine);
 }

@@ -41,7 +41,8 @@ NET_API_STATUS Network::FailedWithField(DWORD error, LPDWORD parmErr) const {
 }
 
 DWORD Network::Enter(const char* name, const std::string& detail) {
-    calls.push_back({name, detail, waitCursorShown});
+    calls.push_back({name, detail, waitCursorShown, ::GetCurrentThreadId()});
+    if (onCall) onCall(name);
     auto it = m_mapFaults.find(name);
     if (it == m_mapFaults.end()) return 0;
     for (Fault& f : it->second) {

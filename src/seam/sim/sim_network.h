@@ -202,6 +202,7 @@ struct Call {
     std::string name;
     std::string detail;
     bool underWaitCursor = false;  // the wait cursor was showing when the call was made
+    DWORD thread = 0;              // the thread that made it
 };
 
 class Network final : public platform::Platform {
@@ -264,6 +265,9 @@ public:
 
     // What reached the user and the machines.
     std::vector<Call> calls;
+    // Runs on the calling thread as each call comes in, once it is logged: a test holds a
+    // call there, on an event of its own, to see what the program does while it waits.
+    std::function<void(const std::string& call)> onCall;
     std::vector<MessageBoxCall> messageBoxes;
     std::deque<int> answers;  // scripted message box answers; default: IDOK, IDNO for Yes/No
     std::vector<UINT> beeps;
