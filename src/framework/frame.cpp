@@ -2,7 +2,7 @@
 
 #include "framework/standard_ids.h"
 #include "framework/keyboard.h"
-#include "framework/modal_work.h"
+#include "framework/modal_scope.h"
 #include "framework/strings.h"
 
 #include <algorithm>
@@ -237,7 +237,7 @@ bool FrameWindow::OnFrameCommand(UINT id, UINT, HWND from) {
     if (from && from != m_wndToolBar.Handle()) return false;
     // While a command's work runs modally, no other command starts: the frame takes no input
     // then, and a command that reaches it anyway is refused as a click on it would be.
-    if (ModalWorkRunning()) {
+    if (ModalScope::Active()) {
         sys().MessageBeep(MB_OK);
         return true;
     }

@@ -1,28 +1,12 @@
 #include "framework/modal_work.h"
 
+#include "framework/app.h"
 #include "framework/dialog.h"
+#include "framework/modal_scope.h"
 #include "framework/standard_ids.h"
-
-#include <atomic>
-#include <thread>
 
 namespace fw {
 namespace {
-
-std::atomic<int> g_nWorkers{0};
-thread_local int t_nModalDepth = 0;
-
-// The event a worker sets when its work has ended. The waiting thread and the worker share it:
-// whichever lets go last closes it.
-struct Completion {
-    Completion() : hEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-    ~Completion() {
-        if (hEvent) ::CloseHandle(hEvent);
-    }
-    Completion(const Completion&) = delete;
-    Completion& operator=(const Completion&) = delete;
-    HANDLE hEvent;
-};
 
 // The progress dialog: the operation's name and Cancel, which stops the waiting.
 class ProgressDialog : public Dialog {
@@ -50,75 +34,35 @@ bool IsInputFor(HWND disabled, const MSG& msg) {
     return input && msg.hwnd && (msg.hwnd == disabled || ::IsChild(disabled, msg.hwnd));
 }
 
-// Starts the work on a thread of its own; false when no thread could be started.
-bool StartWorker(const std::shared_ptr<Completion>& completion, std::function<void()>& work) {
-    ++g_nWorkers;
-    try {
-        std::thread([completion, job = std::move(work)]() mutable {
-            try {
-                job();
-            } catch (...) {
-                // Nothing may end the process from a worker: the result stays empty.
-            }
-            job = nullptr;
-            ::SetEvent(completion->hEvent);
-            --g_nWorkers;
-        }).detach();
-        return true;
-    } catch (...) {
-        --g_nWorkers;
-        return false;
-    }
-}
-
-}  // namespace
-
-bool RunModalWork(HWND owner, const std::wstring& operation, std::function<void()> work) {
-    auto completion = std::make_shared<Completion>();
-    if (!completion->hEvent || !StartWorker(completion, work)) {
-        // Without a thread the work still runs, on this one, rather than not at all.
-        if (work) work();
-        return true;
-    }
-    HWND root = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-    HWND focus = ::GetFocus();
-    // EnableWindow answers whether the window was disabled before: only what this run
-    // disabled is enabled again.
-    bool disabled = root && !::EnableWindow(root, FALSE);
-    ++t_nModalDepth;
-    UINT_PTR timer = ::SetTimer(nullptr, 0, kProgressDelayMs, nullptr);
+// Dispatches this thread's messages until the work has ended or the user stops waiting (then
+// answers false), input for the disabled `root` left out; after kProgressDelayMs the progress
+// dialog comes up over it. WM_QUIT ends the wait and is posted again for the loop that ends
+// the program.
+bool DispatchUntilEnded(const bool& ended, HWND root, bool disabled, const std::wstring& operation) {
+    ModalScope modal;
     bool cancelled = false;
     ProgressDialog progress(operation, cancelled);
-    bool ended = false;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, kProgressDelayMs, nullptr);
+    HWND focus = ::GetFocus();
+    MSG msg;
     while (!ended && !cancelled) {
-        DWORD woke = ::MsgWaitForMultipleObjects(1, &completion->hEvent, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke == WAIT_OBJECT_0) {
-            ended = true;
+        if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            cancelled = true;
             break;
         }
-        MSG msg;
-        while (!cancelled && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                ::PostQuitMessage(static_cast<int>(msg.wParam));
-                cancelled = true;
-                break;
-            }
-            if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
-                ::KillTimer(nullptr, timer);
-                timer = 0;
-                progress.CreateModeless(root);
-                continue;
-            }
-            if (progress.Handle() && ::IsDialogMessageW(progress.Handle(), &msg)) continue;
-            if (disabled && IsInputFor(root, msg)) continue;
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
+        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == timer) {
+            ::KillTimer(nullptr, timer);
+            timer = 0;
+            progress.CreateModeless(root);
+            continue;
         }
+        if (progress.Handle() && ::IsDialogMessageW(progress.Handle(), &msg)) continue;
+        if (disabled && IsInputFor(root, msg)) continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
     }
     if (timer) ::KillTimer(nullptr, timer);
-    --t_nModalDepth;
-    // Work that ended as the user stopped waiting has its result.
-    if (!ended) ended = ::WaitForSingleObject(completion->hEvent, 0) == WAIT_OBJECT_0;
     // The owner is enabled before the dialog goes, so that the activation returns to it.
     if (disabled) ::EnableWindow(root, TRUE);
     if (progress.Handle()) {
@@ -128,8 +72,34 @@ bool RunModalWork(HWND owner, const std::wstring& operation, std::function<void(
     return ended;
 }
 
-bool ModalWorkRunning() { return t_nModalDepth > 0; }
+}  // namespace
 
-int WorkersRunning() { return g_nWorkers.load(); }
+bool RunModalWork(HWND owner, const std::wstring& operation, std::function<void()> work) {
+    Application* app = Application::Instance();
+    if (!app) {
+        // No program around to wait in (a test of a single dialog): the work runs here.
+        work();
+        return true;
+    }
+    // Given up, the request is stopped as `requests` goes, and its result dropped when it arrives.
+    Requests requests;
+    bool ended = false;
+    // Whatever the work throws ends it as well: the result then stays empty.
+    app->Work().Run(
+        requests.Next(),
+        [job = std::move(work)]() mutable {
+            try {
+                job();
+            } catch (...) {
+            }
+            return true;
+        },
+        [&ended](bool) { ended = true; });
+    HWND root = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    // EnableWindow answers whether the window was disabled before: only what this run
+    // disabled is enabled again.
+    bool disabled = root && !::EnableWindow(root, FALSE);
+    return DispatchUntilEnded(ended, root, disabled, operation);
+}
 
 }  // namespace fw

@@ -1,6 +1,6 @@
-// Work that changes a machine, run modally: its calls go to a worker thread while the window
-// that started it waits as under a modal dialog, painting but taking no input, and a small
-// progress dialog with Cancel comes up when the work takes longer than half a second.
+// Work that changes a machine, run modally: its calls go to a worker (background.h) while the
+// window that started it waits as under a modal dialog, painting but taking no input, and a
+// small progress dialog with Cancel comes up when the work takes longer than half a second.
 #pragma once
 #include "seam/win32.h"
 
@@ -15,13 +15,14 @@ namespace fw {
 // How long the work runs before the progress dialog comes up.
 constexpr UINT kProgressDelayMs = 500;
 
-// Runs `work` on a thread of its own. The top-level window of `owner` (the frame, or a dialog
-// over it) is disabled meanwhile, as a modal dialog disables its owner, and the calling thread
-// dispatches its messages until the work ends; after kProgressDelayMs the progress dialog
-// (IDD_PROGRESS, naming `operation`) opens over it. Answers true when the work ended; false
-// when the user stopped waiting (Cancel, or Esc, in the progress dialog) or the program is
-// quitting: the work then runs on unwatched, to its end or to the end of the process, which
-// it does not hold. `work` takes and keeps only plain data: it may outlive the caller.
+// Runs `work` on a worker of the application's background work. The top-level window of
+// `owner` (the frame, or a dialog over it) is disabled meanwhile, as a modal dialog disables
+// its owner, and this thread dispatches its messages until the work ends; after
+// kProgressDelayMs the progress dialog (IDD_PROGRESS, naming `operation`) opens over it.
+// Answers true when the work ended; false when the user stopped waiting (Cancel, or Esc, in
+// the progress dialog) or the program is quitting: the work then runs on unwatched, to its
+// end or to the end of the process, which it does not hold. `work` takes and keeps only plain
+// data (it may outlive the caller) and touches no window.
 bool RunModalWork(HWND owner, const std::wstring& operation, std::function<void()> work);
 
 // The same for work with a result: the result, or nothing when the user stopped waiting.
@@ -32,10 +33,5 @@ std::optional<std::invoke_result_t<Work&>> RunModal(HWND owner, const std::wstri
     if (!RunModalWork(owner, operation, [result, work]() mutable { result->emplace(work()); })) return std::nullopt;
     return std::move(*result);
 }
-
-// True while work runs modally on this thread: a command that would start more is refused.
-bool ModalWorkRunning();
-// The workers that have not ended yet, those no longer waited for included.
-int WorkersRunning();
 
 }  // namespace fw

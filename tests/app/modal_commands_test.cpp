@@ -1,6 +1,7 @@
 // Commands that change a machine make their calls on a worker while the frame waits, modal:
 // it paints but takes no input and starts no other command, a progress dialog with Cancel
 // comes up after half a second, and Cancel gives the window back and reads the page again.
+#include "framework/app.h"
 #include "framework/dialog.h"
 #include "framework/modal_work.h"
 #include "framework/standard_ids.h"
@@ -30,15 +31,18 @@ public:
         };
     }
     ~HeldCall() {
-        Release();
-        for (int i = 0; i < 5000 && fw::WorkersRunning() > 0; ++i) ::Sleep(1);
-        EXPECT_EQ(0, fw::WorkersRunning()) << "a worker did not end once its call was let go";
+        EXPECT_TRUE(LetGo()) << "a worker did not end once its call was let go";
         m_net.onCall = nullptr;
     }
     void Release() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bOpen = true;
         m_cvOpen.notify_all();
+    }
+    // Lets go and waits for the workers to end; false when one has not ended after ten seconds.
+    bool LetGo() {
+        Release();
+        return fw::Application::Instance()->Work().WaitForWorkers(10000);
     }
     int Waiting() {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -204,8 +208,7 @@ TEST_F(ModalCommandsTest, AStartThatWaitsShowsProgressAfterHalfASecondAndCancelG
         EXPECT_EQ(1, net.CallCount("EnumServicesStatusW"));
         EXPECT_THAT(OperationCalls(), ElementsAre("OpenSCManagerW", "OpenServiceW", "QueryServiceStatus", "StartServiceA"));
         EXPECT_EQ(SERVICE_STOPPED, net.Find("ALPHA")->services[0].state);
-        held.Release();
-        for (int i = 0; i < 5000 && fw::WorkersRunning() > 0; ++i) ::Sleep(1);
+        ASSERT_TRUE(held.LetGo());
         EXPECT_EQ(SERVICE_RUNNING, net.Find("ALPHA")->services[0].state) << "the start went on after the wait was given up";
         EXPECT_TRUE(net.OpenResources().empty());
         Command(ID_SERVICE_STOP);  // the next command runs as usual
