@@ -34,6 +34,18 @@ bool IsInputFor(HWND disabled, const MSG& msg) {
     return input && msg.hwnd && (msg.hwnd == disabled || ::IsChild(disabled, msg.hwnd));
 }
 
+// The window the work is modal to: the top-level window of `owner`, or, when a dialog is
+// modal over that window now, the dialog (the active window, owned by it).
+HWND ModalTarget(HWND owner) {
+    HWND root = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    HWND active = ::GetActiveWindow();
+    if (!root || ::IsWindowEnabled(root) || !active) return root;
+    for (HWND w = ::GetWindow(active, GW_OWNER); w; w = ::GetWindow(w, GW_OWNER)) {
+        if (w == root) return active;
+    }
+    return root;
+}
+
 // Dispatches this thread's messages until the work has ended or the user stops waiting (then
 // answers false), input for the disabled `root` left out; after kProgressDelayMs the progress
 // dialog comes up over it. WM_QUIT ends the wait and is posted again for the loop that ends
@@ -95,7 +107,7 @@ bool RunModalWork(HWND owner, const std::wstring& operation, std::function<void(
             return true;
         },
         [&ended](bool) { ended = true; });
-    HWND root = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    HWND root = ModalTarget(owner);
     // EnableWindow answers whether the window was disabled before: only what this run
     // disabled is enabled again.
     bool disabled = root && !::EnableWindow(root, FALSE);

@@ -1,4 +1,5 @@
 // The sheet's connections page: who is connected to the share, from where, with which files.
+#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
@@ -146,6 +147,7 @@ void CShareConnectionPage::OnDisconnect() {
         return;
     }
     CSharePropSheet& sheet = Owner();
+    const std::wstring shown = netapi::ShownComputerName(sheet.m_strMachine) + L"\u2026";
     HTREEITEM parent = m_tree.Parent(selected);
     if (!parent) {
         const auto* connection = m_tree.Record<const CConnectionItem>(selected);
@@ -154,8 +156,10 @@ void CShareConnectionPage::OnDisconnect() {
             L"Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
             ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        sys().NetSessionDel(netapi::Arg(sheet.m_strMachine), netapi::Arg(connection->m_strClient),
-                            netapi::Arg(connection->m_strUser));
+        const std::wstring machine = sheet.m_strMachine, client = connection->m_strClient, user = connection->m_strUser;
+        fw::RunModal(Handle(), L"Ending the session of " + ConnectionUser(user.c_str()) + L" on " + shown, [machine, client, user] {
+            return sys().NetSessionDel(netapi::Arg(machine), netapi::Arg(client), netapi::Arg(user));
+        });
     } else {
         const auto* file = m_tree.Record<const COpenFileItem>(selected);
         const auto* connection = m_tree.Record<const CConnectionItem>(parent);
@@ -163,8 +167,12 @@ void CShareConnectionPage::OnDisconnect() {
         std::wstring question = Fill(L"Do you want to close %s being used by %s\nThis may result in loss of data",
                                      file->m_strPath, ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        sys().NetFileClose(netapi::Arg(sheet.m_strMachine), file->m_nFileId);
+        const std::wstring machine = sheet.m_strMachine;
+        const DWORD id = file->m_nFileId;
+        fw::RunModal(Handle(), L"Closing " + file->m_strPath + L" on " + shown,
+                     [machine, id] { return sys().NetFileClose(netapi::Arg(machine), id); });
     }
+    // Read again whether the wait ended or was given up: the session or file may be gone.
     OnRefresh();
 }
 
