@@ -185,7 +185,7 @@ void CMainFrame::OnUpdatePage(fw::CommandUI& ui) {
 
 void CMainFrame::OnShutdown(UINT) { ShowShutdownDialog(Handle(), m_strMachine); }
 
-void CMainFrame::OnAbortShutdown(UINT) { AbortShutdown(m_strMachine); }
+void CMainFrame::OnAbortShutdown(UINT) { AbortShutdown(Handle(), m_strMachine); }
 
 void CMainFrame::OnHomePage(UINT) {
     sys().ShellExecuteA(Handle(), "open", app::kHomePageAddress, nullptr, nullptr, SW_SHOW);

@@ -16,5 +16,5 @@ protected:
 
 // ID_SHUTDOWN: the shutdown dialog for the machine, owned by `owner`.
 void ShowShutdownDialog(HWND owner, const std::wstring& machine);
-// ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine.
-void AbortShutdown(const std::wstring& machine);
+// ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine, modal to `owner`.
+void AbortShutdown(HWND owner, const std::wstring& machine);
