@@ -51,7 +51,8 @@ protected:
 // Owns a connection for a scope.
 using ManagementConnection = Released<ManagementService>;
 
-// The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2").
-HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service);
+// The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2"), as
+// `user` ("DOMAIN\user" or "user@domain") with `password` where both are given.
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password, ManagementService** service);
 
 }  // namespace platform

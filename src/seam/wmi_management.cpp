@@ -5,7 +5,10 @@
 #include "seam/wmi_connection.h"
 
 #include "seam/late_bound.h"
+#include "seam/wmi_identity.h"
 
+#include <cwchar>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -151,8 +154,8 @@ HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, Management
 
 class WmiService final : public ManagementService {
 public:
-    WmiService(ComApartment apartment, IWbemServices* services)
-        : m_apartment(std::move(apartment)), m_pServices(services) {}
+    WmiService(ComApartment apartment, std::unique_ptr<WmiIdentity> identity, IWbemServices* services)
+        : m_apartment(std::move(apartment)), m_pIdentity(std::move(identity)), m_pServices(services) {}
 
     HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
@@ -199,12 +202,14 @@ public:
 private:
     ~WmiService() override = default;
     ComApartment m_apartment;  // first, so that it ends after the interface is released
+    std::unique_ptr<WmiIdentity> m_pIdentity;  // the proxy's account, while the proxy lives
     Com<IWbemServices> m_pServices;
 };
 
 }  // namespace
 
-HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
+                       ManagementService** service) {
     *service = nullptr;
     // COM for this thread for the life of the connection.
     ComApartment apartment(com);
@@ -217,22 +222,34 @@ HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, 
     HRESULT hr = com.createInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
                                     locator.put_void());
     if (FAILED(hr)) return hr;
-    hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put());
+    // As an account: its name and password as the locator takes them, and as the proxy does.
+    bool asAccount = user && password;
+    std::unique_ptr<WmiIdentity> identity;
+    Bstr userName(asAccount ? user : L""), userPassword(asAccount ? password : L"");
+    if (!userName || !userPassword) return E_OUTOFMEMORY;
+    if (asAccount) {
+        identity.reset(new (std::nothrow) WmiIdentity(user, password));
+        if (!identity) return E_OUTOFMEMORY;
+    }
+    hr = locator->ConnectServer(path.get(), asAccount ? userName.get() : nullptr,
+                                asAccount ? userPassword.get() : nullptr, nullptr, 0, nullptr, nullptr, services.put());
+    SecureZeroMemory(userPassword.get(), std::wcslen(userPassword.get()) * sizeof(wchar_t));
     if (FAILED(hr)) return hr;
-    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
-    // blanket to set; the calls still run.
-    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
-    *service = new (std::nothrow) WmiService(std::move(apartment), services.get());
+    // Calls on the machine impersonate the user, or run as the account given, whose calls
+    // are encrypted. An in-process service (no proxy) has no blanket to set; the calls still run.
+    DWORD level = identity ? RPC_C_AUTHN_LEVEL_PKT_PRIVACY : RPC_C_AUTHN_LEVEL_CALL;
+    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, level,
+                        RPC_C_IMP_LEVEL_IMPERSONATE, identity ? identity->get() : nullptr, EOAC_NONE);
+    *service = new (std::nothrow) WmiService(std::move(apartment), std::move(identity), services.get());
     if (!*service) return E_OUTOFMEMORY;
     services.release();  // the connection's now
     return S_OK;
 }
 
-HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password, ManagementService** service) {
     *service = nullptr;
     if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-    return ConnectWmiOver(Ole().com, machine, nameSpace, service);
+    return ConnectWmiOver(Ole().com, machine, nameSpace, user, password, service);
 }
 
 }  // namespace platform

@@ -55,7 +55,8 @@ TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
                 ElementsAre("Microsoft Windows Network [1]", "  LAB [2]", "  OFFICE [2]", "Second Network [1]"));
     EXPECT_EQ(nullptr, Tree().Selection());
     EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-",
-                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
+                                          "&Connect to Computer...\tCtrl+K", "Connect &As...", "(grey)&Disconnect As",
+                                          "-", "E&xit"));
     EXPECT_EQ("Ready", StatusText());
 }
 
@@ -118,7 +119,8 @@ TEST_F(FrameTest, PageMenusStandAsListed) {
     Command(ID_PAGE_PROCESSES);
     EXPECT_THAT(OpenPopup(2), ElementsAre("Spawn &New Process...", "&Kill process"));
     EXPECT_THAT(OpenPopup(0), ElementsAre("&Information", "&Shares", "&Users", "Ser&vices", "(x)&Processes", "-",
-                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
+                                          "&Connect to Computer...\tCtrl+K", "Connect &As...", "(grey)&Disconnect As",
+                                          "-", "E&xit"));
 }
 
 TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {

@@ -3,6 +3,7 @@
 #include "seam/handle.h"
 #include "framework/strings.h"
 #include "pages/processes/process_snapshot.h"
+#include "pages/session_accounts.h"
 #include "netapi/machine_name.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ ProcessOutcome EndLocalProcess(int id, const std::wstring& expectedName) {
 
 ProcessOutcome EndRemoteProcess(const std::wstring& machine, int id, const std::wstring& expectedName) {
     platform::ManagementConnection service;
-    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    HRESULT hr = sessions::ConnectManagement(machine, kNamespace, service.put());
     if (FAILED(hr)) return Failed(ManagementError(hr));
     std::wstring path = std::wstring(kProcessClass) + L".Handle=\"" + std::to_wstring(id) + L"\"";
     platform::ManagementValue name;
@@ -118,7 +119,7 @@ ProcessOutcome StartLocalProcess(const std::wstring& commandLine, const std::wst
 ProcessOutcome StartRemoteProcess(const std::wstring& machine, const std::wstring& commandLine,
                                   const std::wstring& folder, DWORD& id) {
     platform::ManagementConnection service;
-    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    HRESULT hr = sessions::ConnectManagement(machine, kNamespace, service.put());
     if (FAILED(hr)) return Failed(ManagementError(hr));
     platform::NamedValues in = {{L"CommandLine", commandLine}};
     if (!folder.empty()) in.push_back({L"CurrentDirectory", folder});

@@ -1,10 +1,9 @@
-// The five service operations of the Services page: start, stop, pause, continue, remove.
-#include "pages/services/service_ctrl.h"
+#include "pages/services/service_ops.h"
 
 #include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/selection_keeper.h"
+#include "seam/handle.h"
 #include "pages/services/service_query.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
@@ -71,15 +70,27 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-}  // namespace
+// The service control manager handle and the service handle of one service operation.
+// Whatever is open when it goes is closed, the manager's handle first.
+struct ServiceHandles {
+    ServiceHandles() = default;
+    ServiceHandles(const ServiceHandles&) = delete;
+    ServiceHandles& operator=(const ServiceHandles&) = delete;
+    ~ServiceHandles();
+    fw::UniqueServiceHandle manager;
+    fw::UniqueServiceHandle service;
+};
 
-ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
-
+// Closes the two handles of one operation, the manager's first.
 void CloseServiceHandles(ServiceHandles& handles) {
     handles.manager.reset();
     handles.service.reset();
 }
 
+ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
+
+// Opens the manager and the service with full access; returns the state or -1. A manager
+// that cannot be opened leaves its reason in `managerError` (else 0).
 int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
                           DWORD& managerError) {
     CloseServiceHandles(handles);
@@ -96,29 +107,25 @@ int OpenServiceForControl(const std::wstring& machine, const std::wstring& servi
     return static_cast<int>(status.dwCurrentState);
 }
 
-bool CServiceCtrl::GetSelectedService(std::wstring& name) {
-    int row = Selected();
-    const auto* record = row < 0 ? nullptr : Record<const CServiceItem>(row);
-    if (!record) {
-        sys().MessageBeep(MB_OK);
-        return false;
+const Operation& OperationOf(ServiceOperation operation) {
+    switch (operation) {
+    case ServiceOperation::kStart: return kStart;
+    case ServiceOperation::kStop: return kStop;
+    case ServiceOperation::kPause: return kPause;
+    default: return kContinue;
     }
-    name = record->m_strName;
-    return true;
 }
 
-namespace {
+// "Starting Alerter on ALPHA…": what the progress dialog says.
+std::wstring Doing(const char* doing, const std::wstring& service, const std::wstring& machine) {
+    return fw::Widen(doing) + L" " + service + L" on " + netapi::ShownComputerName(machine) + L"\u2026";
+}
 
 // What one operation met on the machine.
 struct ControlOutcome {
     enum Kind { kNoManager, kNotAccepted, kDone, kRefused } kind;
     DWORD error;  // the manager's or the refusal's reason
 };
-
-// "Starting Alerter on ALPHA…": what the progress dialog says.
-std::wstring Doing(const char* doing, const std::wstring& service, const std::wstring& machine) {
-    return fw::Widen(doing) + L" " + service + L" on " + netapi::ShownComputerName(machine) + L"\u2026";
-}
 
 // The machine's part of an operation, on the worker: the service in a state the operation
 // accepts, then the start or the control.
@@ -132,44 +139,6 @@ ControlOutcome Control(const std::wstring& machine, const std::wstring& service,
     BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
                             : sys().ControlService(handles.service.get(), op.control, &status);
     return ok ? ControlOutcome{ControlOutcome::kDone, 0} : ControlOutcome{ControlOutcome::kRefused, svcquery::LastError()};
-}
-
-// The machine is a copy: the page reloads for the machine the operation went to.
-void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operation& op) {
-    std::wstring service;
-    if (!page.GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
-    }
-    std::optional<ControlOutcome> outcome = fw::RunModal(page.Handle(), Doing(op.doing, service, machine),
-                                                         [machine, service, &op] { return Control(machine, service, op); });
-    bool reload = true;  // a wait given up: the operation may still take place
-    if (outcome) switch (outcome->kind) {
-    case ControlOutcome::kNoManager:
-        ShowFailure(op.verb, service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
-        sys().MessageBeep(MB_OK);
-        reload = false;
-        break;
-    case ControlOutcome::kNotAccepted:
-        sys().MessageBeep(MB_OK);
-        reload = false;
-        break;
-    case ControlOutcome::kDone: ShowMessage(IDS_OPERATION_DONE, 0); break;
-    case ControlOutcome::kRefused: {
-        const Refusal& refusal = RefusalFor(op, outcome->error);
-        switch (refusal.shown) {
-        case Refusal::kNothing: break;
-        case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
-        case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
-        case Refusal::kSystemReason:
-            ShowFailure(op.verb, service, machine, svcquery::SystemText(outcome->error), refusal.icon);
-            break;
-        }
-        reload = refusal.reload;
-        break;
-    }
-    }
-    if (reload) ReloadKeepingPlace(page, machine);
 }
 
 // What removing a service met on the machine.
@@ -193,8 +162,8 @@ RemoveOutcome Remove(const std::wstring& machine, const std::wstring& service) {
             sys().Sleep(100);
             ++steps;
             if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
-        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < CServiceCtrl::kStopWaitSteps);
-        if (status.dwCurrentState == SERVICE_STOP_PENDING && steps >= CServiceCtrl::kStopWaitSteps) {
+        } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
+        if (status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps) {
             return {RemoveOutcome::kStillStopping, 0};
         }
     }
@@ -204,44 +173,56 @@ RemoveOutcome Remove(const std::wstring& machine, const std::wstring& service) {
 
 }  // namespace
 
-void CServiceCtrl::OnStartService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStart); }
-void CServiceCtrl::OnStopService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStop); }
-void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kPause); }
-void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
-
-void CServiceCtrl::OnRemoveService() {
-    std::wstring service;
-    if (!GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
+bool RunServiceOperation(HWND owner, const std::wstring& machine, const std::wstring& service,
+                         ServiceOperation operation) {
+    const Operation& op = OperationOf(operation);
+    std::optional<ControlOutcome> outcome = fw::RunModal(owner, Doing(op.doing, service, machine),
+                                                         [machine, service, &op] { return Control(machine, service, op); });
+    // A wait given up reads the list again: the operation may still take place.
+    if (!outcome) return true;
+    switch (outcome->kind) {
+    case ControlOutcome::kNoManager:
+        ShowFailure(op.verb, service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
+        sys().MessageBeep(MB_OK);
+        return false;
+    case ControlOutcome::kNotAccepted: sys().MessageBeep(MB_OK); return false;
+    case ControlOutcome::kDone: ShowMessage(IDS_OPERATION_DONE, 0); return true;
+    case ControlOutcome::kRefused: break;
     }
-    const std::wstring machine = m_ctxPage.state.m_strMachine;
+    const Refusal& refusal = RefusalFor(op, outcome->error);
+    switch (refusal.shown) {
+    case Refusal::kNothing: break;
+    case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
+    case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
+    case Refusal::kSystemReason:
+        ShowFailure(op.verb, service, machine, svcquery::SystemText(outcome->error), refusal.icon);
+        break;
+    }
+    return refusal.reload;
+}
+
+bool RemoveService(HWND owner, const std::wstring& machine, const std::wstring& service) {
     const std::wstring question =
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
-    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    std::optional<RemoveOutcome> outcome = fw::RunModal(Handle(), Doing("Removing", service, machine),
+    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+    std::optional<RemoveOutcome> outcome = fw::RunModal(owner, Doing("Removing", service, machine),
                                                         [machine, service] { return Remove(machine, service); });
-    bool reload = true;  // a wait given up: the removal may still take place
-    if (outcome) switch (outcome->kind) {
+    // A wait given up reads the list again: the removal may still take place.
+    if (!outcome) return true;
+    switch (outcome->kind) {
     case RemoveOutcome::kNoManager:
         ShowFailure("remove", service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
         sys().MessageBeep(MB_OK);
-        reload = false;
-        break;
-    case RemoveOutcome::kNotOpened:
-        sys().MessageBeep(MB_OK);
-        reload = false;
-        break;
-    case RemoveOutcome::kStillStopping: ShowFailure("remove", service, machine, kStillStopping, 0); break;
-    case RemoveOutcome::kRemoved: fw::AppMessageBox(kRemoved, MB_OK); break;
-    case RemoveOutcome::kRefused:
-        if (outcome->error == ERROR_DEPENDENT_SERVICES_RUNNING) {
-            ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
-        } else {
-            ShowFailure("remove", service, machine, svcquery::SystemText(outcome->error), MB_ICONSTOP);
-            reload = false;
-        }
-        break;
+        return false;
+    case RemoveOutcome::kNotOpened: sys().MessageBeep(MB_OK); return false;
+    case RemoveOutcome::kStillStopping: ShowFailure("remove", service, machine, kStillStopping, 0); return true;
+    case RemoveOutcome::kRemoved: fw::AppMessageBox(kRemoved, MB_OK); return true;
+    case RemoveOutcome::kRefused: break;
     }
-    if (reload) ReloadKeepingPlace(*this, machine);
+    if (outcome->error == ERROR_DEPENDENT_SERVICES_RUNNING) {
+        ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
+        return true;
+    }
+    ShowFailure("remove", service, machine, svcquery::SystemText(outcome->error), MB_ICONSTOP);
+    return false;
 }

@@ -41,7 +41,7 @@ NET_API_STATUS Network::FailedWithField(DWORD error, LPDWORD parmErr) const {
 }
 
 DWORD Network::Enter(const char* name, const std::string& detail) {
-    calls.push_back({name, detail, waitCursorShown, ::GetCurrentThreadId()});
+    calls.push_back({name, detail, waitCursorShown, std::string(), ::GetCurrentThreadId()});
     if (onCall) onCall(name);
     auto it = m_mapFaults.find(name);
     if (it == m_mapFaults.end()) return 0;
@@ -94,19 +94,36 @@ std::vector<std::string> Network::OpenResources() const {
     if (m_nLibraries > 0) open.push_back("library");
     if (m_nSocketStarts > 0) open.push_back("socket library");
     OpenSystemResources(open);
+    for (const auto& session : sessions) open.push_back("session with " + Utf8(session.first));
     return open;
 }
 
-Computer* Network::Target(LPCWSTR server) {
+std::wstring ServerName(LPCWSTR server) {
     std::wstring name = server ? server : L"";
-    if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') name = name.substr(2);
-    m_bInvalidName = name.find(L':') != std::wstring::npos;
-    if (m_bInvalidName) return nullptr;
-    Computer* c = name.empty() ? &Local() : ComputerNamed(name);
-    return c && c->reachable ? c : nullptr;
+    if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') name.erase(0, 2);
+    return name;
 }
 
-DWORD Network::Unreached(DWORD unknown) const { return m_bInvalidName ? ERROR_INVALID_NAME : unknown; }
+Computer* Network::Target(LPCWSTR server) {
+    std::wstring name = ServerName(server);
+    m_bInvalidName = name.find(L':') != std::wstring::npos;
+    m_bRefused = false;
+    if (m_bInvalidName) return nullptr;
+    Computer* c = name.empty() ? &Local() : ComputerNamed(name);
+    if (!c || !c->reachable) return nullptr;
+    auto session = sessions.find(c->name);
+    if (session != sessions.end()) {
+        if (!calls.empty()) calls.back().account = Utf8(session->second);
+        return c;
+    }
+    m_bRefused = c->refusesCaller;
+    return m_bRefused ? nullptr : c;
+}
+
+DWORD Network::Unreached(DWORD unknown) const {
+    if (m_bRefused) return ERROR_ACCESS_DENIED;
+    return m_bInvalidName ? ERROR_INVALID_NAME : unknown;
+}
 
 DWORD Network::GetLastError() { return m_nLastError; }
 

@@ -7,7 +7,7 @@
 #pragma once
 #include "framework/dialog.h"
 #include "pages/users/lsa_policy.h"
-#include "pages/users/right_names.h"
+#include "pages/users/policies/right_names.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "pages/users/pick_list.h"
+#include "pages/users/sheets/pick_list.h"
 
 #include "pages/users/account_names.h"
 

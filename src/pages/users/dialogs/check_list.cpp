@@ -1,4 +1,4 @@
-#include "pages/users/check_list.h"
+#include "pages/users/dialogs/check_list.h"
 
 #include "framework/dpi.h"
 

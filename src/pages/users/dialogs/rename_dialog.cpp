@@ -1,4 +1,4 @@
-#include "pages/users/rename_dialog.h"
+#include "pages/users/dialogs/rename_dialog.h"
 
 #include "framework/modal_work.h"
 #include "pages/text_limits.h"

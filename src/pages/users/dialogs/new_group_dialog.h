@@ -5,7 +5,7 @@
 #pragma once
 #include "framework/dialog.h"
 #include "seam/handle.h"
-#include "pages/users/check_list.h"
+#include "pages/users/dialogs/check_list.h"
 #include "pages/users/user_target.h"
 
 #include <string>

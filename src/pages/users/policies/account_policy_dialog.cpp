@@ -1,11 +1,11 @@
-#include "pages/users/account_policy_dialog.h"
+#include "pages/users/policies/account_policy_dialog.h"
 
 #include "framework/fields.h"
 #include "seam/handle.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
-#include "pages/users/user_sheet.h"
+#include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"

@@ -1,11 +1,11 @@
-#include "pages/users/user_rights_dialog.h"
+#include "pages/users/policies/user_rights_dialog.h"
 
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_error.h"
 #include "netapi/machine_name.h"
-#include "pages/users/user_sheet.h"
+#include "pages/users/failure_report.h"
 #include "res/resource.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ std::vector<Holder> Missing(const std::vector<Holder>& from, const std::vector<H
 
 }  // namespace
 
-CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy)
+CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, fw::UniqueLsaHandle policy)
     : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
@@ -71,7 +71,7 @@ std::wstring CUserRightsDlg::AccountText(PSID sid) {
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_NAME nameData = nullptr;
     NTSTATUS status = sys().LsaLookupSids(m_hPolicy.get(), 1, &sid, &domainData, &nameData);
-    UniqueLsaBuffer domains(domainData), names(nameData);
+    fw::UniqueLsaMemory domains(domainData), names(nameData);
     return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::wstring();
 }
 
@@ -81,7 +81,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     PVOID data = nullptr;
     ULONG count = 0;
     NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
-    UniqueLsaBuffer accounts(data);
+    fw::UniqueLsaMemory accounts(data);
     if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
         ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
@@ -101,7 +101,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_NAME nameData = nullptr;
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
-    UniqueLsaBuffer domains(domainData), names(nameData);
+    fw::UniqueLsaMemory domains(domainData), names(nameData);
     if (!Translated(status) || !names) {
         ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
@@ -146,7 +146,7 @@ void CUserRightsDlg::OnAdd() {
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_SID2 sidData = nullptr;
     NTSTATUS status = sys().LsaLookupNames2(m_hPolicy.get(), 0, 1, &name, &domainData, &sidData);
-    UniqueLsaBuffer domains(domainData), sids(sidData);
+    fw::UniqueLsaMemory domains(domainData), sids(sidData);
     if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown || !::IsValidSid(sidData[0].Sid))) {
         status = kNoneMapped;
     }
@@ -200,7 +200,7 @@ bool CUserRightsDlg::Write() {
     if (!HasChanges(false)) return true;
     const bool granting = HasChanges(true);
     // Granting a right may make an account object of the policy; taking one needs only the lookup right.
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
         ShowAccountError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
         return false;
@@ -265,7 +265,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 }
 
 void ShowUserRights(HWND owner, const std::wstring& machine) {
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
         ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;

@@ -1,4 +1,4 @@
-#include "pages/users/new_group_dialog.h"
+#include "pages/users/dialogs/new_group_dialog.h"
 
 #include "framework/dpi.h"
 #include "framework/strings.h"

@@ -7,7 +7,7 @@
 #include "seam/handle.h"
 #include "framework/handler_table.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/check_list.h"
+#include "pages/users/dialogs/check_list.h"
 
 #include <string>
 #include <vector>

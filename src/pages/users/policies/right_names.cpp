@@ -1,4 +1,4 @@
-#include "pages/users/right_names.h"
+#include "pages/users/policies/right_names.h"
 
 #include "framework/strings.h"
 #include "seam/platform.h"

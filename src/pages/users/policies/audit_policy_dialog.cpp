@@ -1,9 +1,9 @@
-#include "pages/users/audit_policy_dialog.h"
+#include "pages/users/policies/audit_policy_dialog.h"
 
 #include "framework/fields.h"
 #include "pages/users/account_error.h"
 #include "pages/users/lsa_policy.h"
-#include "pages/users/user_sheet.h"
+#include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
 
@@ -63,7 +63,7 @@ void CAuditPolicyDlg::OnOK() {
         EndDialog(IDCANCEL);
         return;
     }
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     DWORD error = OpenLsaPolicy(m_strMachine, POLICY_SET_AUDIT_REQUIREMENTS, policy);
     if (error == 0) {
         // Each category as chosen: what was set is cleared first.
@@ -87,13 +87,13 @@ void CAuditPolicyDlg::OnOK() {
 void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
     CAuditPolicyDlg dialog(machine);
     {
-        UniqueLsaPolicy policy;
+        fw::UniqueLsaHandle policy;
         DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_AUDIT_INFORMATION, policy);
-        UniqueLsaBuffer buffer;
+        fw::UniqueLsaMemory buffer;
         if (error == 0) {
             PVOID data = nullptr;
             error = LsaError(sys().LsaQueryInformationPolicy(policy.get(), PolicyAuditEventsInformation, &data));
-            buffer = UniqueLsaBuffer(data);
+            buffer = fw::UniqueLsaMemory(data);
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
