@@ -10,7 +10,6 @@
 
 namespace {
 
-using fw::UniqueProcess;
 
 constexpr wchar_t kNamespace[] = L"root\\cimv2";
 constexpr wchar_t kProcessClass[] = L"Win32_Process";
@@ -57,7 +56,7 @@ bool Listed(int id, const std::vector<ProcessEntry>& entries, std::wstring* name
 ProcessOutcome EndLocalProcess(int id, const std::wstring& expectedName) {
     std::vector<ProcessEntry> entries;
     DWORD error = 0;
-    UniqueProcess process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
+    fw::UniqueKernelHandle process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
     if (!process) {
         // The system answers an id without a process as it answers the idle process's, which it
         // never opens: a snapshot tells them apart.
@@ -110,8 +109,8 @@ ProcessOutcome StartLocalProcess(const std::wstring& commandLine, const std::wst
         return Failed(sys().GetLastError());
     }
     // Neither is needed: closed as these go, the thread's handle first.
-    UniqueProcess process(info.hProcess);
-    UniqueProcess thread(info.hThread);
+    fw::UniqueKernelHandle process(info.hProcess);
+    fw::UniqueKernelHandle thread(info.hThread);
     id = info.dwProcessId;
     return Done();
 }

@@ -70,30 +70,11 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-// The service control manager handle and the service handle of one service operation.
-// Whatever is open when it goes is closed, the manager's handle first.
-struct ServiceHandles {
-    ServiceHandles() = default;
-    ServiceHandles(const ServiceHandles&) = delete;
-    ServiceHandles& operator=(const ServiceHandles&) = delete;
-    ~ServiceHandles();
-    fw::UniqueServiceHandle manager;
-    fw::UniqueServiceHandle service;
-};
-
-// Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(ServiceHandles& handles) {
-    handles.manager.reset();
-    handles.service.reset();
-}
-
-ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
-
 // Opens the manager and the service with full access; returns the state or -1. A manager
 // that cannot be opened leaves its reason in `managerError` (else 0).
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
                           DWORD& managerError) {
-    CloseServiceHandles(handles);
+    handles.Close();
     managerError = 0;
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
@@ -130,7 +111,7 @@ struct ControlOutcome {
 // The machine's part of an operation, on the worker: the service in a state the operation
 // accepts, then the start or the control.
 ControlOutcome Control(const std::wstring& machine, const std::wstring& service, const Operation& op) {
-    ServiceHandles handles;
+    fw::ServiceHandles handles;
     DWORD managerError = 0;
     int state = OpenServiceForControl(machine, service, handles, managerError);
     if (managerError != 0) return {ControlOutcome::kNoManager, managerError};
@@ -149,7 +130,7 @@ struct RemoveOutcome {
 
 // The machine's part of a removal, on the worker: a stop and the wait for it, then the deletion.
 RemoveOutcome Remove(const std::wstring& machine, const std::wstring& service) {
-    ServiceHandles handles;
+    fw::ServiceHandles handles;
     DWORD managerError = 0;
     if (OpenServiceForControl(machine, service, handles, managerError) == -1) {
         return {managerError != 0 ? RemoveOutcome::kNoManager : RemoveOutcome::kNotOpened, managerError};

@@ -67,7 +67,7 @@ void CAuditPolicyDlg::OnOK() {
     std::optional<DWORD> error = fw::RunModal(
         Handle(), L"Changing the audit policy of " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
         [machine = m_strMachine, auditing, options] {
-            UniqueLsaPolicy policy;
+            fw::UniqueLsaHandle policy;
             DWORD failed = OpenLsaPolicy(machine, POLICY_SET_AUDIT_REQUIREMENTS, policy);
             if (failed != 0) return failed;
             // Each category as chosen: what was set is cleared first.
@@ -92,13 +92,13 @@ void CAuditPolicyDlg::OnOK() {
 void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
     CAuditPolicyDlg dialog(machine);
     {
-        UniqueLsaPolicy policy;
+        fw::UniqueLsaHandle policy;
         DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_AUDIT_INFORMATION, policy);
-        UniqueLsaBuffer buffer;
+        fw::UniqueLsaMemory buffer;
         if (error == 0) {
             PVOID data = nullptr;
             error = LsaError(sys().LsaQueryInformationPolicy(policy.get(), PolicyAuditEventsInformation, &data));
-            buffer = UniqueLsaBuffer(data);
+            buffer = fw::UniqueLsaMemory(data);
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {

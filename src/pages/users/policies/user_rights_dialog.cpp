@@ -42,7 +42,7 @@ std::vector<Holder> Missing(const std::vector<Holder>& from, const std::vector<H
 
 }  // namespace
 
-CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy)
+CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, fw::UniqueLsaHandle policy)
     : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
@@ -72,7 +72,7 @@ std::wstring CUserRightsDlg::AccountText(PSID sid) {
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_NAME nameData = nullptr;
     NTSTATUS status = sys().LsaLookupSids(m_hPolicy.get(), 1, &sid, &domainData, &nameData);
-    UniqueLsaBuffer domains(domainData), names(nameData);
+    fw::UniqueLsaMemory domains(domainData), names(nameData);
     return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::wstring();
 }
 
@@ -82,7 +82,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     PVOID data = nullptr;
     ULONG count = 0;
     NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
-    UniqueLsaBuffer accounts(data);
+    fw::UniqueLsaMemory accounts(data);
     if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
         ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
@@ -102,7 +102,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_NAME nameData = nullptr;
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
-    UniqueLsaBuffer domains(domainData), names(nameData);
+    fw::UniqueLsaMemory domains(domainData), names(nameData);
     if (!Translated(status) || !names) {
         ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
@@ -147,7 +147,7 @@ void CUserRightsDlg::OnAdd() {
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_SID2 sidData = nullptr;
     NTSTATUS status = sys().LsaLookupNames2(m_hPolicy.get(), 0, 1, &name, &domainData, &sidData);
-    UniqueLsaBuffer domains(domainData), sids(sidData);
+    fw::UniqueLsaMemory domains(domainData), sids(sidData);
     if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown || !::IsValidSid(sidData[0].Sid))) {
         status = kNoneMapped;
     }
@@ -223,7 +223,7 @@ bool CUserRightsDlg::Write() {
                                                   [machine = m_strMachine, granting, changes]() mutable {
         Written out;
         // Granting a right may make an account object of the policy; taking one needs only the lookup right.
-        UniqueLsaPolicy policy;
+        fw::UniqueLsaHandle policy;
         out.opened = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy);
         if (out.opened != 0) return out;
         for (Change& c : changes) {
@@ -297,7 +297,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 }
 
 void ShowUserRights(HWND owner, const std::wstring& machine) {
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
         ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;

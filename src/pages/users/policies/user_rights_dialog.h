@@ -16,7 +16,7 @@
 class CUserRightsDlg : public fw::WithHandlers<CUserRightsDlg, fw::Dialog> {
 public:
     // `policy`: opened with the rights to look up names and to view the local policy.
-    CUserRightsDlg(const std::wstring& machine, UniqueLsaPolicy policy);
+    CUserRightsDlg(const std::wstring& machine, fw::UniqueLsaHandle policy);
 
     static fw::HandlerTable<CUserRightsDlg> Handlers();
 
@@ -57,7 +57,7 @@ private:
     size_t CurrentRight() const;
 
     std::wstring m_strMachine;
-    UniqueLsaPolicy m_hPolicy;
+    fw::UniqueLsaHandle m_hPolicy;
     std::vector<CRightName> m_vecRights;
     std::map<size_t, CHolders> m_mapHolders;  // by the right's index, once it was chosen
 };
