@@ -20,6 +20,8 @@ protected:
         return true;
     }
     void OnCancel() override { m_rbCancelled = true; }
+    // Enter presses Cancel, the default button; nothing else ends the dialog.
+    void OnOK() override {}
 
 private:
     const std::wstring& m_strOperation;

@@ -1,5 +1,6 @@
 #include "support/app_fixture.h"
 
+#include "framework/standard_ids.h"
 #include "framework/strings.h"
 #include "pages/services/service_dependencies_page.h"
 #include "pages/users/user_ctrl.h"
@@ -17,7 +18,9 @@ UINT_PTR g_dialogTimer = 0;
 BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM param) {
     char cls[32] = {};
     ::GetClassNameA(hwnd, cls, sizeof cls);
-    if (std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
+    // The progress dialog of a command that takes long is no dialog a test drives.
+    if (std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd) &&
+        !::GetDlgItem(hwnd, IDC_PROGRESS_TEXT)) {
         *reinterpret_cast<HWND*>(param) = hwnd;
         return FALSE;
     }

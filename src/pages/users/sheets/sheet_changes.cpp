@@ -1,5 +1,6 @@
 #include "pages/users/sheets/sheet_changes.h"
 
+#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "pages/users/account_error.h"
 #include "pages/users/failure_report.h"
@@ -24,4 +25,16 @@ void Moved(const fw::PropertyPage& page, bool changed) {
 
 std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
     return what + L": " + fw::Widen(AccountErrorText(status));
+}
+
+std::optional<std::vector<NET_API_STATUS>> RunWrites(const fw::PropertyPage& page, const std::wstring& account,
+                                                     const std::wstring& machine, std::vector<SheetWrite> writes) {
+    if (writes.empty()) return std::vector<NET_API_STATUS>();
+    return fw::RunModal(page.Handle(),
+                        L"Applying the changes to " + account + L" on " + netapi::ShownComputerName(machine) + L"\u2026",
+                        [writes = std::move(writes)] {
+                            std::vector<NET_API_STATUS> statuses;
+                            for (const SheetWrite& write : writes) statuses.push_back(write());
+                            return statuses;
+                        });
 }
