@@ -6,6 +6,8 @@
 #include "framework/modal_work.h"
 #include "framework/standard_ids.h"
 #include "pages/services/service_ctrl.h"
+#include "pages/shares/share_ctrl.h"
+#include "pages/users/user_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -227,6 +229,60 @@ TEST_F(ModalCommandsTest, WorkThatEndsUnderTheProgressDialogReportsAsUsual) {
                                               "CloseServiceHandle", "CloseServiceHandle"));
     EXPECT_EQ(1, net.CallCount("EnumServicesStatusW"));
     EXPECT_EQ(SERVICE_RUNNING, net.Find("ALPHA")->services[0].state);
+}
+
+// Each kind of command makes the calls that change the machine, and the reads they need, off
+// the window's thread; its messages are those of a command that waited on the window's thread.
+TEST_F(ModalCommandsTest, EveryKindOfCommandCallsTheMachineFromAWorker) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    alpha.shares = {{L"public", STYPE_DISKTREE, L"Everyone", L"C:\\PUBLIC"}};
+    alpha.users = {{L"jsmith"}};
+    alpha.globalGroups = {{L"Domain Users", {{L"jsmith"}}}};
+    alpha.processes = {{u"Idle", 0}, {u"notepad", 300}};
+    alpha.shutdownPending = true;
+    struct Case {
+        const char* what;
+        UINT page;
+        std::function<void()> select;
+        UINT command;
+        std::vector<std::string> calls;  // the command's own (not the reload's), each from a worker
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"remove a service", ID_PAGE_SERVICES, [&] { SelectRow(List(), "Alerter"); }, ID_SERVICE_REMOVE,
+         {"OpenServiceW", "ControlService", "DeleteService"},
+         {"Are you sure you want to remove service Alerter on ALPHA ?", "Service is removed successfully"}},
+        {"stop sharing", ID_PAGE_SHARES, [&] { SelectRow(Host().Shares().Handle(), "public"); }, ID_STOP_SHARING,
+         {"NetShareGetInfo", "NetShareDel"}, {"Do you want to remove share public on ALPHA ?", "Share is removed successfully"}},
+        {"delete a user", ID_PAGE_USERS,
+         [&] {
+             CUserCtrl& users = Host().Users();
+             HTREEITEM group = users.Child(users.Root());
+             while (group && U8(users.Text(group)) != "Domain Users") group = users.Sibling(group);
+             ASSERT_NE(nullptr, group);
+             users.Select(users.Child(group));
+         },
+         ID_USER_DELETE, {"NetUserDel"}, {"Do you want to delete the user jsmith on ALPHA?"}},
+        {"abort a shutdown", ID_PAGE_INFO, [] {}, ID_ABORT_SHUTDOWN, {"AbortSystemShutdownW"},
+         {"System shutdown aborted successfully"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Command(c.page);
+        c.select();
+        net.ClearRecords();
+        net.answers.push_back(IDYES);
+        Command(c.command);
+        for (const std::string& name : c.calls) {
+            EXPECT_GE(net.CallCount(name), 1) << name;
+            for (const sim::Call& call : net.calls) {
+                if (call.name != name) continue;
+                EXPECT_NE(::GetCurrentThreadId(), call.thread) << name << " on the window's thread";
+            }
+        }
+        EXPECT_EQ(c.boxes, BoxTexts());
+        EXPECT_TRUE(net.OpenResources().empty());
+    }
 }
 
 }  // namespace
