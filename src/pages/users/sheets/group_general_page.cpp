@@ -58,12 +58,9 @@ LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
             });
         }
     }
-    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, g.m_strName, machine, std::move(writes));
-    if (!statuses) {
-        // The wait was given up: the page reads again when the sheet closes; the sheet stays.
-        sheet.m_bChanged = true;
-        return PSNRET_INVALID_NOCHANGEPAGE;
-    }
+    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, g.m_strName, machine, std::move(writes), sheet.m_bChanged);
+    // A wait given up keeps the sheet open with what was typed.
+    if (!statuses) return PSNRET_INVALID_NOCHANGEPAGE;
     std::vector<std::wstring> failures;
     for (size_t i = 0; i < changes.size() && i < statuses->size(); ++i) {
         const Change& c = changes[i];

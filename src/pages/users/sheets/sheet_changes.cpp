@@ -28,13 +28,16 @@ std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
 }
 
 std::optional<std::vector<NET_API_STATUS>> RunWrites(const fw::PropertyPage& page, const std::wstring& account,
-                                                     const std::wstring& machine, std::vector<SheetWrite> writes) {
+                                                     const std::wstring& machine, std::vector<SheetWrite> writes,
+                                                     bool& changed) {
     if (writes.empty()) return std::vector<NET_API_STATUS>();
-    return fw::RunModal(page.Handle(),
-                        L"Applying the changes to " + account + L" on " + netapi::ShownComputerName(machine) + L"\u2026",
-                        [writes = std::move(writes)] {
-                            std::vector<NET_API_STATUS> statuses;
-                            for (const SheetWrite& write : writes) statuses.push_back(write());
-                            return statuses;
-                        });
+    std::optional<std::vector<NET_API_STATUS>> written = fw::RunModal(
+        page.Handle(), L"Applying the changes to " + account + L" on " + netapi::ShownComputerName(machine) + L"\u2026",
+        [writes = std::move(writes)] {
+            std::vector<NET_API_STATUS> statuses;
+            for (const SheetWrite& write : writes) statuses.push_back(write());
+            return statuses;
+        });
+    if (!written) changed = true;
+    return written;
 }

@@ -83,12 +83,9 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
         fields.push_back(kFlags);
         writes.push_back([machine, user, flags] { return SetUserFlags(machine, user, flags); });
     }
-    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, user, machine, std::move(writes));
-    if (!statuses) {
-        // The wait was given up: the page reads again when the sheet closes; the sheet stays.
-        sheet.m_bChanged = true;
-        return PSNRET_INVALID_NOCHANGEPAGE;
-    }
+    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, user, machine, std::move(writes), sheet.m_bChanged);
+    // A wait given up keeps the sheet open with what was typed.
+    if (!statuses) return PSNRET_INVALID_NOCHANGEPAGE;
     static const wchar_t* const kWhat[] = {L"Setting the full name", L"Setting the description", L"Setting the account options"};
     std::vector<std::wstring> failures;
     for (size_t i = 0; i < fields.size() && i < statuses->size(); ++i) {
