@@ -10,6 +10,7 @@
 #include "pages/users/user_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
+#include "support/user_fixture.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -283,6 +284,57 @@ TEST_F(ModalCommandsTest, EveryKindOfCommandCallsTheMachineFromAWorker) {
         EXPECT_EQ(c.boxes, BoxTexts());
         EXPECT_TRUE(net.OpenResources().empty());
     }
+}
+
+// What the watch saw of a dialog whose OK waits for the machine.
+struct DialogWatch {
+    HWND frame = nullptr;
+    HWND dialog = nullptr;
+    HWND owner = nullptr;           // the progress dialog's owner
+    bool dialogEnabled = true;      // the dialog, while its OK waited
+    bool frameEnabled = true;
+};
+DialogWatch* g_watch = nullptr;
+
+void CALLBACK WatchTick(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND progress = ProgressDialog();
+    if (!g_watch || !progress) return;
+    ::KillTimer(nullptr, timer);
+    g_watch->owner = ::GetWindow(progress, GW_OWNER);
+    g_watch->dialogEnabled = ::IsWindowEnabled(g_watch->dialog) != FALSE;
+    g_watch->frameEnabled = ::IsWindowEnabled(g_watch->frame) != FALSE;
+    ::SendMessageA(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(progress, IDCANCEL)));
+}
+
+class ModalDialogCommandTest : public UserPageTest {};
+
+// A dialog's OK waits modal to the dialog, over the frame it is modal to; given up, the
+// dialog ends as after a creation, and the page is read again.
+TEST_F(ModalDialogCommandTest, ADialogsOkWaitsModalToTheDialog) {
+    HeldCall held(net, "NetLocalGroupAdd");
+    DialogWatch watch;
+    watch.frame = Frame().Handle();
+    g_watch = &watch;
+    OnNextDialog([&](HWND dialog) {
+        watch.dialog = dialog;
+        ::SetDlgItemTextA(dialog, IDC_NG_NAME, "Crew");
+        ::SetTimer(nullptr, 0, 20, &WatchTick);
+        ClickButton(dialog, IDOK);
+    });
+    net.ClearRecords();
+    Command(ID_GROUP_NEW);
+    g_watch = nullptr;
+    EXPECT_EQ(watch.dialog, watch.owner);
+    EXPECT_FALSE(watch.dialogEnabled);
+    EXPECT_FALSE(watch.frameEnabled);
+    EXPECT_FALSE(::IsWindow(watch.dialog));
+    EXPECT_TRUE(::IsWindowEnabled(Frame().Handle()));
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_GE(net.CallCount("NetLocalGroupEnum"), 1) << "the page was not read again";
+    ASSERT_TRUE(held.LetGo());
+    bool made = false;
+    for (const sim::Group& g : net.Find("ALPHA")->localGroups) made = made || g.name == L"Crew";
+    EXPECT_TRUE(made) << "the creation went on after the wait was given up";
 }
 
 }  // namespace
