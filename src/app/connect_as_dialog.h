@@ -20,7 +20,6 @@ protected:
     void OnCancel() override;
 
 private:
-    void FocusField(int id) const;
     void WipePassword() const;
 
     std::wstring m_strComputer;

@@ -1,6 +1,8 @@
 #include "pages/services/install_dialog.h"
 
 #include "framework/modal_work.h"
+#include "framework/controls.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/program_path.h"
@@ -58,16 +60,13 @@ bool CInstallServiceDlg::IsLocalMachine() const {
 
 bool CInstallServiceDlg::OnInitDialog() {
     SetTitle(L"Install Service on " + netapi::ShownComputerName(m_strMachine));
-    HWND types = Item(IDC_INS_TYPE);
-    for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));
-    ::SendMessageA(types, CB_SETCURSEL, 0, 0);
+    fw::ComboBox types(Item(IDC_INS_TYPE));
+    for (const TypeChoice& t : kTypes) types.AddString(t.text);
+    types.SetCurSel(0);
     FillStartTypes(Item(IDC_SVC_STARTTYPE), SERVICE_DEMAND_START, false, false);
     account_fields::Choose(Handle(), true);
-    HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (size_t i = 0; i < m_vecServices.size(); ++i) {
-        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_vecServices[i].c_str()));
-        if (row >= 0) ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
-    }
+    fw::ListBox list(Item(IDC_INS_DEPENDENCIES));
+    for (size_t i = 0; i < m_vecServices.size(); ++i) list.AddString(m_vecServices[i], static_cast<LPARAM>(i));
     // The file browser shows this computer's files: no use for another machine's path.
     ::EnableWindow(Item(IDC_INS_BROWSE), IsLocalMachine());
     for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY}) LimitField(Handle(), id, kServiceNameLimit);
@@ -99,14 +98,14 @@ void CInstallServiceDlg::OnOK() {
     auto account = std::make_shared<account_fields::Choice>();
     if (!account_fields::Read(Handle(), *account)) return;
 
-    LRESULT typeIndex = ::SendDlgItemMessageA(Handle(), IDC_INS_TYPE, CB_GETCURSEL, 0, 0);
+    int typeIndex = fw::ComboBox(Item(IDC_INS_TYPE)).CurSel();
     DWORD type = kTypes[typeIndex >= 0 && typeIndex < 3 ? typeIndex : 0].type;
     LPARAM start = ChosenStartType(Item(IDC_SVC_STARTTYPE));
     std::vector<std::wstring> dependencies;
-    HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (LRESULT i = 0, n = ::SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        if (::SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-        size_t index = static_cast<size_t>(::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    fw::ListBox list(Item(IDC_INS_DEPENDENCIES));
+    for (int i = 0, n = list.Count(); i < n; ++i) {
+        if (!list.IsSelected(i)) continue;
+        size_t index = static_cast<size_t>(list.ItemData(i));
         if (index < m_vecServices.size()) dependencies.push_back(m_vecServices[index]);
     }
     const std::wstring dependencyList = dependencies.empty() ? std::wstring() : svcconfig::MakeList(dependencies);
@@ -159,7 +158,7 @@ void CInstallServiceDlg::OnOK() {
         fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
                               fw::Widen(svcquery::SystemText(error)),
                           MB_OK | MB_ICONSTOP);
-        if (int field = FieldOf(error)) ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(field)), TRUE);
+        if (int field = FieldOf(error)) fw::FocusField(Item(field));
         return;
     }
     if (!described) {

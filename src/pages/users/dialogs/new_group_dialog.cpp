@@ -2,6 +2,7 @@
 
 #include "framework/dpi.h"
 #include "framework/modal_work.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
@@ -41,7 +42,7 @@ bool CNewGroupDlg::OnInitDialog() {
     for (size_t i = 0; i < m_users.size(); ++i) {
         m_wndMembers.Add(m_users[i], kUserMemberImage, HasAccountName(m_members, m_users[i]), static_cast<LPARAM>(i));
     }
-    ::SetFocus(Item(IDC_NG_NAME));
+    fw::FocusField(Item(IDC_NG_NAME));
     return false;  // the focus is set
 }
 
@@ -65,7 +66,7 @@ void CNewGroupDlg::OnOK() {
     if (created && created->status != NERR_Success) {
         ShowAccountError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine),
                          created->status);
-        FocusField(Handle(), RefusedField(created->status, created->parmErr));
+        fw::FocusField(Item(RefusedField(created->status, created->parmErr)));
         return;
     }
     if (created && !created->failures.empty()) {

@@ -2,6 +2,7 @@
 
 #include "framework/dpi.h"
 #include "framework/modal_work.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
@@ -49,7 +50,7 @@ bool CNewUserDlg::OnInitDialog() {
         ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
     FillGroups();
-    ::SetFocus(Item(IDC_NU_NAME));
+    fw::FocusField(Item(IDC_NU_NAME));
     return false;  // the focus is set
 }
 
@@ -70,7 +71,7 @@ bool CNewUserDlg::ChosenFlags(DWORD& flags) {
     const char* clash = FlagClash(flags, box);
     if (!clash) return true;
     fw::AppMessageBox(clash, MB_OK);
-    ::SetFocus(Item(box));
+    fw::FocusField(Item(box));
     return false;
 }
 
@@ -96,7 +97,7 @@ void CNewUserDlg::OnOK() {
     password->Wipe();
     if (made && made->status != NERR_Success) {
         ShowAccountError(L"Unable to create the user " + name + L" on " + shown, made->status);
-        FocusField(Handle(), RefusedField(made->status, made->parmErr));
+        fw::FocusField(Item(RefusedField(made->status, made->parmErr)));
         return;
     }
     if (made && !made->failures.empty()) {
@@ -115,7 +116,7 @@ bool CNewUserDlg::ReadAccount(CSecret& password, DWORD& flags) {
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
         if (secret_field::Fits(Item(id))) continue;
         fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
-        FocusField(Handle(), id);
+        fw::FocusField(Item(id));
         return false;
     }
     CSecret confirmation;
@@ -123,7 +124,7 @@ bool CNewUserDlg::ReadAccount(CSecret& password, DWORD& flags) {
     confirmation.Read(Item(IDC_NU_CONFIRM));
     if (!password.Equals(confirmation)) {
         fw::AppMessageBox("The password and its confirmation do not match. Type the password in both boxes again.", MB_OK);
-        FocusField(Handle(), IDC_NU_PASSWORD);
+        fw::FocusField(Item(IDC_NU_PASSWORD));
         return false;
     }
     return ChosenFlags(flags);

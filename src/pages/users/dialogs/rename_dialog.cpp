@@ -1,6 +1,7 @@
 #include "pages/users/dialogs/rename_dialog.h"
 
 #include "framework/modal_work.h"
+#include "framework/focus.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/account_error.h"
@@ -19,9 +20,7 @@ bool CRenameDlg::OnInitDialog() {
     SetItemText(IDC_RENAME_PROMPT, std::wstring(user ? L"Rename the user " : L"Rename the group ") + m_target.m_strName + L":");
     SetItemText(IDC_RENAME_NAME, m_target.m_strName);
     LimitField(Handle(), IDC_RENAME_NAME, kAccountNameLimit);
-    HWND edit = Item(IDC_RENAME_NAME);
-    ::SetFocus(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    fw::FocusField(Item(IDC_RENAME_NAME));
     return false;  // the focus is set
 }
 
@@ -40,7 +39,7 @@ void CRenameDlg::OnOK() {
                      [machine = m_strMachine, target = m_target, name] { return RenameAccount(machine, target, name); });
     if (status && *status != NERR_Success) {
         ShowAccountError(L"Unable to rename " + what, *status);
-        ::SetFocus(Item(IDC_RENAME_NAME));
+        fw::FocusField(Item(IDC_RENAME_NAME));
         return;
     }
     // A wait given up ends the dialog as a rename would: the page is read again, and shows

@@ -1,8 +1,10 @@
 #include "pages/users/policies/account_policy_dialog.h"
 
+#include "framework/controls.h"
 #include "framework/fields.h"
 #include "seam/handle.h"
 #include "framework/modal_work.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_error.h"
@@ -55,7 +57,7 @@ CAccountPolicyDlg::CAccountPolicyDlg(const std::wstring& machine) : fw::Dialog(I
 
 bool CAccountPolicyDlg::OnInitDialog() {
     SetTitle(L"Account Policies on " + netapi::ShownComputerName(m_strMachine));
-    for (const Field& f : kFields) ::SendDlgItemMessageA(Handle(), f.id, EM_LIMITTEXT, 5, 0);
+    for (const Field& f : kFields) fw::Edit(Item(f.id)).LimitText(5);
     SetItemText(IDC_AP_MAX_AGE, std::to_string(Shown(m_passwords.usrmod0_max_passwd_age, kDay)));
     SetItemText(IDC_AP_MIN_AGE, std::to_string(m_passwords.usrmod0_min_passwd_age / kDay));
     SetItemText(IDC_AP_MIN_LENGTH, std::to_string(m_passwords.usrmod0_min_passwd_len));
@@ -87,8 +89,7 @@ bool CAccountPolicyDlg::ReadField(int id, DWORD& value) {
     fw::AppMessageBox("The " + std::string(field->name) + " must be between " + std::to_string(field->low) + " and " +
                           std::to_string(field->high) + ".",
                       MB_OK);
-    ::SetFocus(Item(id));
-    ::SendMessageA(Item(id), EM_SETSEL, 0, -1);
+    fw::FocusField(Item(id));
     return false;
 }
 
@@ -100,7 +101,7 @@ void CAccountPolicyDlg::OnOK() {
     }
     if (maxAge != 0 && minAge >= maxAge) {
         fw::AppMessageBox("The minimum password age must be less than the maximum password age.", MB_OK);
-        ::SetFocus(Item(IDC_AP_MIN_AGE));
+        fw::FocusField(Item(IDC_AP_MIN_AGE));
         return;
     }
     USER_MODALS_INFO_0 passwords = m_passwords;
@@ -118,7 +119,7 @@ void CAccountPolicyDlg::OnOK() {
         }
         if (duration != 0 && observation > duration) {
             fw::AppMessageBox("The bad logon count must be reset no later than the lockout ends.", MB_OK);
-            ::SetFocus(Item(IDC_AP_OBSERVATION));
+            fw::FocusField(Item(IDC_AP_OBSERVATION));
             return;
         }
         lockout.usrmod3_lockout_threshold = threshold;

@@ -31,9 +31,9 @@ bool CGroupGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
+bool CGroupGeneralPage::OnApply() {
     CGroupSheetData& sheet = m_rSheet;
-    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return PSNRET_INVALID_NOCHANGEPAGE;
+    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return false;
     const std::wstring machine = sheet.m_strMachine, comment = ItemText(IDC_GP_DESCRIPTION);
     const CUserTarget g = sheet.m_group;
     // The description, then each member added, then each removed: the member (none for the
@@ -60,7 +60,7 @@ LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
     }
     std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, g.m_strName, machine, std::move(writes), sheet.m_bChanged);
     // A wait given up keeps the sheet open with what was typed.
-    if (!statuses) return PSNRET_INVALID_NOCHANGEPAGE;
+    if (!statuses) return false;
     std::vector<std::wstring> failures;
     for (size_t i = 0; i < changes.size() && i < statuses->size(); ++i) {
         const Change& c = changes[i];
@@ -83,7 +83,6 @@ bool CGroupGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(
 
 fw::HandlerTable<CGroupGeneralPage> CGroupGeneralPage::Handlers() {
     static constexpr fw::Handler<CGroupGeneralPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CGroupGeneralPage::OnApply>(),
         fw::OnControl<&CGroupGeneralPage::OnAdd>(IDC_GP_ADD),
         fw::OnControl<&CGroupGeneralPage::OnRemove>(IDC_GP_REMOVE),
         fw::OnCommand<&CGroupGeneralPage::OnEdit>(),

@@ -12,7 +12,7 @@ bool CUserMemberOfPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
+bool CUserMemberOfPage::OnApply() {
     CUserSheetData& sheet = m_rSheet;
     // Each group joined, then each left: its shown name, whether joined, and the write.
     struct Change {
@@ -34,7 +34,7 @@ LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
     }
     std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, user, machine, std::move(writes), sheet.m_bChanged);
     // A wait given up keeps the sheet open with what was typed.
-    if (!statuses) return PSNRET_INVALID_NOCHANGEPAGE;
+    if (!statuses) return false;
     std::vector<std::wstring> failures;
     for (size_t i = 0; i < changes.size() && i < statuses->size(); ++i) {
         const Change& c = changes[i];
@@ -53,7 +53,6 @@ void CUserMemberOfPage::OnRemove() { Moved(*this, m_wndGroups.Remove()); }
 
 fw::HandlerTable<CUserMemberOfPage> CUserMemberOfPage::Handlers() {
     static constexpr fw::Handler<CUserMemberOfPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CUserMemberOfPage::OnApply>(),
         fw::OnControl<&CUserMemberOfPage::OnAdd>(IDC_UP_ADD),
         fw::OnControl<&CUserMemberOfPage::OnRemove>(IDC_UP_REMOVE),
     };
