@@ -13,6 +13,7 @@
 #include "pages/processes/process_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
+#include "seam/handle.h"
 #include "seam/sim/sim_network.h"
 #include "res/resource.h"
 #include "pages/shares/share_ctrl.h"
@@ -358,10 +359,10 @@ void BaselineExport(HWND list, int columns, const std::string& path) {
         }
         utf8 += "\r\n";
     }
-    HANDLE file = sys().CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    fw::UniqueKernelHandle file(
+        sys().CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    sys().WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
-    sys().CloseHandle(file);
+    if (file) sys().WriteFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
 double Exponent(double t10, double t50) { return std::log(t50 / t10) / std::log(5.0); }

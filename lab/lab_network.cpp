@@ -319,13 +319,21 @@ void BuildLabNetwork(sim::Network& net) {
     branch.addresses = {{10, 5, 0, 1}};
     branch.ports = {{445, sim::PortAnswer::kSilent}, {139, sim::PortAnswer::kSilent}};
 
+    // A workgroup server that knows none of the caller's accounts: it refuses every call with
+    // access denied until Connect As gives it its own administrator.
+    sim::Computer& workgroup = net.AddComputer("WKSRV");
+    Populate(workgroup, SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 12, 62);
+    workgroup.accountDomain = L"WKSRV";
+    workgroup.refusesCaller = true;
+    workgroup.logons = {{L"WKSRV\\Administrator", L"Lab-Passw0rd"}};
+
     AddLookAlikes(net);
     AddTroubledMachines(net);
 
     net.providers = {
         {L"Microsoft Windows Network",
          {{L"SALES", {net.localName, L"SERVER1", L"PDC01", L"BDC02", L"STATION7", L"STATION9", L"TWINS"}},
-          {L"WORKGROUP", {L"OFFLINE3"}},
+          {L"WORKGROUP", {L"OFFLINE3", L"WKSRV"}},
           {L"FIELD", {L"SLOWSRV", L"DROPSRV", L"DEADSRV"}},
           {L"EMPTYDOMAIN", {}}}},
         {L"NetWare Network", {{L"WAREHOUSE", {L"STATION7"}}}},

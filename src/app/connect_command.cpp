@@ -18,7 +18,7 @@ void Repaint() {
 
 }  // namespace
 
-bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown) {
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown, bool& otherUser) {
     std::wstring localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
         fw::WaitCursor wait;
@@ -34,5 +34,6 @@ bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std
     });
     if (dialog.DoModal(owner) != IDOK) return false;
     names.Add(dialog.m_strName);
+    otherUser = dialog.m_bOtherUser;
     return true;
 }

@@ -8,5 +8,6 @@
 // Runs the dialog over `owner`; true when a computer that answers was chosen, with its
 // machine name ("\\NAME", "\\10.0.0.5", an IPv6 address in its ipv6-literal.net form; the
 // local computer under its own name) in `machine`, and the name as the user gave it (the
-// local computer's own) in `shown`. The name joins `names`.
-bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown);
+// local computer's own) in `shown`; `otherUser` when it is to be reached as another user.
+// The name joins `names`.
+bool AskForComputer(HWND owner, ComputerNames& names, std::wstring& machine, std::wstring& shown, bool& otherUser);

@@ -86,5 +86,6 @@ void CConnectDlg::OnOK() {
         return;
     }
     m_strName = name;
+    m_bOtherUser = ::IsDlgButtonChecked(Handle(), IDC_CONNECT_OTHER) == BST_CHECKED;
     EndDialog(IDOK);
 }

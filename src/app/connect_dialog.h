@@ -31,6 +31,7 @@ public:
     CConnectDlg(const std::vector<std::wstring>& offered, Check check);
 
     std::wstring m_strName;  // the accepted name, normalized
+    bool m_bOtherUser = false;  // "Connect as another user" was checked
 
 protected:
     bool OnInitDialog() override;

@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/connect_as.h"
 #include "app/connect_command.h"
 #include "app/settings.h"
 #include "browser/comp_view.h"
@@ -52,6 +53,8 @@ fw::CommandTable<CMainFrame> CMainFrame::Commands() {
         {ID_ABORT_SHUTDOWN, ID_ABORT_SHUTDOWN, &CMainFrame::OnAbortShutdown, nullptr},
         {ID_HOME_PAGE, ID_HOME_PAGE, &CMainFrame::OnHomePage, nullptr},
         {ID_CONNECT_COMPUTER, ID_CONNECT_COMPUTER, &CMainFrame::OnConnectComputer, nullptr},
+        {ID_CONNECT_AS, ID_CONNECT_AS, &CMainFrame::OnConnectAs, nullptr},
+        {ID_DISCONNECT_AS, ID_DISCONNECT_AS, &CMainFrame::OnDisconnectAs, &CMainFrame::OnUpdateDisconnectAs},
     };
     return rows;
 }
@@ -123,8 +126,19 @@ std::vector<HWND> CMainFrame::TextWindows() const {
     return windows;
 }
 
-void CMainFrame::SetTitleForMachine(const std::wstring& machine) const {
-    SetTitleFor(netapi::ComputerName(machine));
+void CMainFrame::SetTitleForMachine(const std::wstring& machine) {
+    m_strShownName = netapi::ComputerName(machine);
+    ShowTitle();
+}
+
+void CMainFrame::ShowTitle() const {
+    std::wstring user = SessionUser(m_strMachine);
+    SetTitleFor(user.empty() ? m_strShownName : fw::FormatString2(IDS_CA_TITLE, m_strShownName, user));
+}
+
+void CMainFrame::OnDestroyFrame() {
+    EndAllSessions();
+    fw::FrameWindow::OnDestroyFrame();
 }
 
 void CMainFrame::OnClose() {
@@ -193,17 +207,38 @@ void CMainFrame::OnHomePage(UINT) {
 
 // A computer that answers becomes the current machine as one selected in the tree does; the
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
+// With "Connect as another user" the computer is taken only once the session is made.
 void CMainFrame::OnConnectComputer(UINT) {
     std::wstring machine, shown;
-    if (!AskForComputer(Handle(), m_namesConnected, machine, shown)) return;
+    bool otherUser = false;
+    if (!AskForComputer(Handle(), m_namesConnected, machine, shown, otherUser)) return;
+    if (otherUser && !ConnectAs(Handle(), machine)) return;
     m_pCompView->Select(nullptr);
-    if (machine == m_strMachine) return;
+    if (machine == m_strMachine && !otherUser) return;
     OnComputerChosen(machine, shown);
 }
 
+// The current computer's pages are read again under the new account.
+void CMainFrame::OnConnectAs(UINT) {
+    if (!ConnectAs(Handle(), m_strMachine)) return;
+    ShowTitle();
+    fw::WaitCursor wait;
+    m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
+}
+
+void CMainFrame::OnDisconnectAs(UINT) {
+    DisconnectAs(m_strMachine);
+    ShowTitle();
+    fw::WaitCursor wait;
+    m_pTabView->m_wndTabCtrl.OnMachineChanged(m_strMachine);
+}
+
+void CMainFrame::OnUpdateDisconnectAs(fw::CommandUI& ui) { ui.Enable(!SessionUser(m_strMachine).empty()); }
+
 void CMainFrame::OnComputerChosen(const std::wstring& machine, const std::wstring& shown) {
-    SetTitleFor(shown);
+    m_strShownName = shown;
     m_strMachine = machine;
+    ShowTitle();
     fw::WaitCursor wait;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);
 }

@@ -25,7 +25,8 @@ public:
     CCompView& Tree() const { return *m_pCompView; }
     CTabView& TabView() const { return *m_pTabView; }
     // "Zorbel - " and the machine name without its backslashes.
-    void SetTitleForMachine(const std::wstring& machine) const;
+    // With the account of Connect As: "Zorbel - SERVER1 (as ADMIN\ops)".
+    void SetTitleForMachine(const std::wstring& machine);
 
     Route CommandRoute() override;
     // Tab and Shift+Tab move among the controls of the pane that holds the focus.
@@ -38,6 +39,8 @@ protected:
     HWND DefaultFocus() const override;
     void ApplyDpi(int fromDpi, int toDpi) override;
     std::vector<HWND> TextWindows() const override;
+    // Zorbel's sessions end with the window.
+    void OnDestroyFrame() override;
 
 private:
     BOOL OnCreateClient();
@@ -52,6 +55,10 @@ private:
     void OnAbortShutdown(UINT);
     void OnHomePage(UINT);
     void OnConnectComputer(UINT);
+    void OnConnectAs(UINT);
+    void OnDisconnectAs(UINT);
+    void OnUpdateDisconnectAs(fw::CommandUI& ui);
+    void ShowTitle() const;
     // A computer chosen in the tree or by name becomes the current machine; the title shows it
     // as `shown` (by name or address as the user gave it).
     void OnComputerChosen(const std::wstring& machine, const std::wstring& shown);
@@ -59,6 +66,7 @@ private:
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;
     ComputerNames m_namesConnected;  // offered by Connect to Computer
+    std::wstring m_strShownName;     // the current computer as the title shows it
     fw::CommandTarget& m_rApp;
     HIMAGELIST m_imlNet;              // the application's, shown by the tree and the Users page
 };

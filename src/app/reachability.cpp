@@ -10,18 +10,8 @@
 namespace app {
 namespace {
 
-struct AddressListTraits {
-    using Type = PADDRINFOW;
-    static constexpr Type Invalid() { return nullptr; }
-    static void Close(Type list) { sys().FreeAddrInfoW(list); }
-};
-struct SocketTraits {
-    using Type = SOCKET;
-    static constexpr Type Invalid() { return INVALID_SOCKET; }
-    static void Close(Type s) { sys().closesocket(s); }
-};
-using UniqueAddressList = fw::UniqueHandle<AddressListTraits>;
-using UniqueSocket = fw::UniqueHandle<SocketTraits>;
+using fw::UniqueAddressList;
+using fw::UniqueSocket;
 
 constexpr unsigned short kPorts[] = {445, 139};
 

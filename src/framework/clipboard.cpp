@@ -14,12 +14,6 @@ DWORD LastError() {
     return error != 0 ? error : ERROR_GEN_FAILURE;
 }
 
-struct FreeGlobal {
-    void operator()(HGLOBAL memory) const { sys().GlobalFree(memory); }
-};
-// Global memory, freed unless the clipboard took it.
-using UniqueGlobal = UniqueHandle<NullTraits<HGLOBAL, FreeGlobal>>;
-
 // The text in movable global memory, as the clipboard takes it; none when it cannot be made.
 UniqueGlobal GlobalText(const std::wstring& text) {
     const size_t bytesNeeded = (text.size() + 1) * sizeof(wchar_t);

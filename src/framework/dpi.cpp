@@ -1,5 +1,6 @@
 #include "framework/dpi.h"
 
+#include "seam/handle.h"
 #include "seam/late_bound.h"
 
 #include <algorithm>
@@ -13,9 +14,8 @@ using GetDpiForWindowFn = UINT WINAPI(HWND);
 using GetSystemMetricsForDpiFn = int WINAPI(int, UINT);
 
 int ScreenDpi() {
-    HDC screen = ::GetDC(nullptr);
-    int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen) ::ReleaseDC(nullptr, screen);
+    ClientDC screen(nullptr);
+    int dpi = screen ? ::GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
     return dpi > 0 ? dpi : kDesignDpi;
 }
 

@@ -22,13 +22,6 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED |
                                       FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_TEMPORARY;
 
-struct FileTraits {
-    using Type = HANDLE;
-    static Type Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Type file) { sys().CloseHandle(file); }
-};
-using UniqueFile = UniqueHandle<FileTraits>;
-
 // Where the name of the file in `path` starts: after its last separator, or after a drive
 // ("C:name"). Walked by characters, so that the second byte of a double-byte character is
 // never taken for a backslash.
@@ -65,7 +58,7 @@ DWORD MakeTemporary(const std::string& path, std::string& name) {
     if (error != ERROR_BUFFER_OVERFLOW || static_cast<size_t>(rest - path.c_str()) < start + 2) return error;
     for (const char digit : std::string("0123456789ABCDEF")) {
         name = path.substr(0, start) + '~' + digit + rest;
-        UniqueFile file(sys().CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        UniqueKernelHandle file(sys().CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                           nullptr));
         if (file) return 0;
         error = LastError();
@@ -87,7 +80,7 @@ DWORD WriteAll(HANDLE file, const std::string& bytes) {
 // Fills the temporary file and puts it on the disk, so that a crash after the replace leaves
 // the whole new file rather than a part of it.
 DWORD WriteTemporary(const char* temporary, const std::string& bytes) {
-    UniqueFile file(sys().CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+    UniqueKernelHandle file(sys().CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                       nullptr));
     if (!file) return LastError();
     DWORD error = WriteAll(file.get(), bytes);

@@ -24,7 +24,7 @@ public:
     explicit operator bool() const { return m_bEnabled; }
 
 private:
-    UniqueToken m_hToken;
+    UniqueKernelHandle m_hToken;
     TOKEN_PRIVILEGES m_previous{};  // what the adjustment changed, to put back
     bool m_bEnabled = false;
 };

@@ -5,6 +5,7 @@
 #include "pages/info/info_ctrl.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/selection_keeper.h"
+#include "seam/handle.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/users/user_ctrl.h"
 #include "res/resource.h"
@@ -229,8 +230,8 @@ void CPageTabCtrl::PlacePages(int cx, int cy) const {
 // around it, sparing the themed pane drawn under the page (the costliest part of the first paint).
 bool CPageTabCtrl::OnPaint(HDC given) {
     if (given) return false;  // a paint into a device context of the sender's: the control's own
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(Handle(), &ps);
+    fw::PaintDC paint(Handle());
+    HDC dc = paint.get();
     for (fw::Window* page : m_pPages) {
         if (!page || !page->Handle() || !::IsWindowVisible(page->Handle())) continue;
         RECT rc{};
@@ -239,7 +240,6 @@ bool CPageTabCtrl::OnPaint(HDC given) {
         ::ExcludeClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
     }
     Default({WM_PAINT, reinterpret_cast<WPARAM>(dc), 0});
-    ::EndPaint(Handle(), &ps);
     return true;
 }
 

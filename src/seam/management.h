@@ -3,7 +3,7 @@
 // property of an object. Texts are wide, as the service keeps them. The seam hands it out (Platform::ConnectManagement); by default it
 // speaks COM to WMI (wmi_management.cpp), the simulated network answers it in tests.
 #pragma once
-#include "seam/released.h"
+#include "seam/unique_handle.h"
 #include "seam/win32.h"
 
 #include <cstdint>
@@ -49,9 +49,10 @@ protected:
 };
 
 // Owns a connection for a scope.
-using ManagementConnection = Released<ManagementService>;
+using ManagementConnection = fw::UniqueInterface<ManagementService>;
 
-// The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2").
-HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service);
+// The connection to WMI on `machine` ("\\NAME") and namespace `nameSpace` ("root\cimv2"), as
+// `user` ("DOMAIN\user" or "user@domain") with `password` where both are given.
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password, ManagementService** service);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // take seconds. The seam hands it out (Platform::StartResolution); by default a worker thread
 // runs GetAddrInfoW (name_resolution.cpp), the simulated network answers it in tests.
 #pragma once
-#include "seam/released.h"
+#include "seam/unique_handle.h"
 #include "seam/win32.h"
 
 namespace platform {
@@ -25,7 +25,7 @@ protected:
 };
 
 // Owns a resolution for a scope.
-using ResolutionHandle = Released<NameResolution>;
+using ResolutionHandle = fw::UniqueInterface<NameResolution>;
 
 // Starts resolving `node` as GetAddrInfoW(node, nullptr, hints, ...) would on a worker thread
 // of its own; 0 with the resolution in `resolution`, or the error that kept it from starting.

@@ -88,6 +88,9 @@ public:
     virtual DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) = 0;
     virtual DWORD WNetConnectionDialog(HWND owner, DWORD type) = 0;
     virtual DWORD WNetDisconnectDialog(HWND owner, DWORD type) = 0;
+    // A session with a machine under another account (its IPC$), and its end.
+    virtual DWORD WNetAddConnection2W(LPNETRESOURCEW resource, LPCWSTR password, LPCWSTR user, DWORD flags) = 0;
+    virtual DWORD WNetCancelConnection2W(LPCWSTR name, DWORD flags, BOOL force) = 0;
 
     // Run-time libraries (the share-management dialog).
     virtual HMODULE LoadLibraryA(LPCSTR name) = 0;
@@ -168,8 +171,10 @@ public:
     virtual BOOL Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) = 0;
     virtual BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) = 0;
 
-    // A machine's management service (WMI), through our own narrow interface.
-    virtual HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) = 0;
+    // A machine's management service (WMI), through our own narrow interface; as `user` with
+    // `password` where both are given, else as the caller.
+    virtual HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
+                                      ManagementService** service) = 0;
 
     // Local computer, errors, time (KERNEL32).
     virtual BOOL GetComputerNameW(LPWSTR buf, LPDWORD size) = 0;

@@ -120,6 +120,10 @@ public:
     DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW d) override { return ::WNetConnectionDialog1W(d); }
     DWORD WNetConnectionDialog(HWND o, DWORD t) override { return ::WNetConnectionDialog(o, t); }
     DWORD WNetDisconnectDialog(HWND o, DWORD t) override { return ::WNetDisconnectDialog(o, t); }
+    DWORD WNetAddConnection2W(LPNETRESOURCEW r, LPCWSTR p, LPCWSTR u, DWORD f) override {
+        return ::WNetAddConnection2W(r, p, u, f);
+    }
+    DWORD WNetCancelConnection2W(LPCWSTR n, DWORD f, BOOL b) override { return ::WNetCancelConnection2W(n, f, b); }
 
     // Where the system lacks a library that has a stand-in, the stand-in answers for it.
     // The libraries loaded by name are the system's own: they are looked for in the system
@@ -227,7 +231,9 @@ public:
     BOOL Process32FirstW(HANDLE s, LPPROCESSENTRY32W e) override { return ::Process32FirstW(s, e); }
     BOOL Process32NextW(HANDLE s, LPPROCESSENTRY32W e) override { return ::Process32NextW(s, e); }
 
-    HRESULT ConnectManagement(LPCWSTR m, LPCWSTR n, ManagementService** s) override { return ConnectWmi(m, n, s); }
+    HRESULT ConnectManagement(LPCWSTR m, LPCWSTR n, LPCWSTR u, LPCWSTR p, ManagementService** s) override {
+        return ConnectWmi(m, n, u, p, s);
+    }
 
     BOOL GetComputerNameW(LPWSTR b, LPDWORD s) override { return ::GetComputerNameW(b, s); }
     DWORD GetLastError() override { return ::GetLastError(); }

@@ -16,6 +16,7 @@ struct ComCalls {
 };
 
 // ConnectWmi through `com`; the automation calls (strings, variants) are the system's.
-HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service);
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
+                       ManagementService** service);
 
 }  // namespace platform

@@ -4,16 +4,20 @@
 // CoUninitialize of a thread unloads the libraries COM loaded, the provider's among them.
 #include "seam/wmi_connection.h"
 
+#include "seam/handle.h"
 #include "seam/late_bound.h"
+#include "seam/wmi_identity.h"
 
+#include <cwchar>
+#include <memory>
 #include <new>
 #include <utility>
 
 namespace platform {
 namespace {
 
-// COM and its automation types, bound at the first connection: no string, variant or
-// interface exists before a connection has found them all.
+// COM, bound at the first connection, with the automation library's strings and variants: no
+// string, variant or interface exists before a connection has found them all.
 struct OleCalls {
     ComCalls com = {
         LateBound<decltype(::CoInitializeEx)>("ole32.dll", "CoInitializeEx"),
@@ -21,16 +25,10 @@ struct OleCalls {
         LateBound<decltype(::CoCreateInstance)>("ole32.dll", "CoCreateInstance"),
         LateBound<decltype(::CoSetProxyBlanket)>("ole32.dll", "CoSetProxyBlanket"),
     };
-    decltype(::SysAllocString)* allocString = LateBound<decltype(::SysAllocString)>("oleaut32.dll", "SysAllocString");
-    decltype(::SysAllocStringLen)* allocStringLen =
-        LateBound<decltype(::SysAllocStringLen)>("oleaut32.dll", "SysAllocStringLen");
-    decltype(::SysFreeString)* freeString = LateBound<decltype(::SysFreeString)>("oleaut32.dll", "SysFreeString");
-    decltype(::VariantInit)* variantInit = LateBound<decltype(::VariantInit)>("oleaut32.dll", "VariantInit");
-    decltype(::VariantClear)* variantClear = LateBound<decltype(::VariantClear)>("oleaut32.dll", "VariantClear");
 
     bool Complete() const {
-        return com.initialize && com.uninitialize && com.createInstance && com.setProxyBlanket && allocString &&
-               allocStringLen && freeString && variantInit && variantClear;
+        return com.initialize && com.uninitialize && com.createInstance && com.setProxyBlanket &&
+               Automation().Complete();
     }
 };
 
@@ -62,62 +60,18 @@ private:
     HRESULT m_hrInit;
 };
 
-// An owned COM interface pointer.
-template <class T>
-class Com {
-public:
-    Com() = default;
-    explicit Com(T* owned) : m_pInterface(owned) {}
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (m_pInterface) m_pInterface->Release();
-    }
-    T* operator->() const { return m_pInterface; }
-    T* get() const { return m_pInterface; }
-    T** put() { return &m_pInterface; }
-    void** put_void() { return reinterpret_cast<void**>(&m_pInterface); }
-    T* release() { return std::exchange(m_pInterface, nullptr); }
-
-private:
-    T* m_pInterface = nullptr;
-};
-
-// An owned BSTR made from a text.
-class Bstr {
-public:
-    explicit Bstr(const std::wstring& text)
-        : m_bstrValue(Ole().allocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
-    Bstr(const Bstr&) = delete;
-    Bstr& operator=(const Bstr&) = delete;
-    ~Bstr() { Ole().freeString(m_bstrValue); }
-    BSTR get() const { return m_bstrValue; }
-    explicit operator bool() const { return m_bstrValue != nullptr; }
-
-private:
-    BSTR m_bstrValue = nullptr;
-};
-
-// An owned VARIANT.
-class Variant {
-public:
-    Variant() { Ole().variantInit(&m_varValue); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
-    ~Variant() { Ole().variantClear(&m_varValue); }
-    VARIANT* get() { return &m_varValue; }
-
-private:
-    VARIANT m_varValue;
-};
+// A BSTR made from a text; none when it could not be allocated.
+fw::UniqueBstr MakeBstr(const std::wstring& text) {
+    return fw::UniqueBstr(Automation().allocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
 
 // Fills a VARIANT from a value; false when a string could not be allocated.
 bool ToVariant(const ManagementValue& value, VARIANT* out) {
     if (const auto* text = std::get_if<std::wstring>(&value)) {
-        Bstr wide(*text);
+        fw::UniqueBstr wide = MakeBstr(*text);
         if (!wide) return false;
         out->vt = VT_BSTR;
-        out->bstrVal = Ole().allocString(wide.get());
+        out->bstrVal = Automation().allocString(wide.get());
         return out->bstrVal != nullptr;
     }
     if (const auto* number = std::get_if<uint32_t>(&value)) {
@@ -141,9 +95,9 @@ ManagementValue FromVariant(const VARIANT& v) {
 }
 
 HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, ManagementValue& value) {
-    Bstr property(name);
+    fw::UniqueBstr property = MakeBstr(name);
     if (!property) return E_OUTOFMEMORY;
-    Variant v;
+    fw::UniqueVariant v;
     HRESULT hr = object->Get(property.get(), 0, v.get(), nullptr, nullptr);
     value = SUCCEEDED(hr) ? FromVariant(*v.get()) : ManagementValue{};
     return hr;
@@ -151,15 +105,16 @@ HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, Management
 
 class WmiService final : public ManagementService {
 public:
-    WmiService(ComApartment apartment, IWbemServices* services)
-        : m_apartment(std::move(apartment)), m_pServices(services) {}
+    WmiService(ComApartment apartment, std::unique_ptr<WmiIdentity> identity, IWbemServices* services)
+        : m_apartment(std::move(apartment)), m_pIdentity(std::move(identity)), m_pServices(services) {}
 
     HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
-        Bstr path(objectPath), className(objectPath.substr(0, objectPath.find(L'.'))), methodName(method);
+        fw::UniqueBstr path = MakeBstr(objectPath), className = MakeBstr(objectPath.substr(0, objectPath.find(L'.'))),
+                       methodName = MakeBstr(method);
         if (!path || !className || !methodName) return E_OUTOFMEMORY;
         // The method's in-parameters: an instance of its signature, filled with the values.
-        Com<IWbemClassObject> cls, signature, parameters, results;
+        fw::UniqueInterface<IWbemClassObject> cls, signature, parameters, results;
         HRESULT hr = m_pServices->GetObject(className.get(), 0, nullptr, cls.put(), nullptr);
         if (FAILED(hr)) return hr;
         hr = cls->GetMethod(methodName.get(), 0, signature.put(), nullptr);
@@ -168,8 +123,8 @@ public:
             hr = signature->SpawnInstance(0, parameters.put());
             if (FAILED(hr)) return hr;
             for (const NamedValue& value : in) {
-                Bstr name(value.name);
-                Variant v;
+                fw::UniqueBstr name = MakeBstr(value.name);
+                fw::UniqueVariant v;
                 if (!name || !ToVariant(value.value, v.get())) return E_OUTOFMEMORY;
                 hr = parameters->Put(name.get(), 0, v.get(), 0);
                 if (FAILED(hr)) return hr;
@@ -186,9 +141,9 @@ public:
 
     HRESULT GetProperty(const std::wstring& objectPath, const std::wstring& property, ManagementValue& value) override {
         value = std::monostate{};
-        Bstr path(objectPath);
+        fw::UniqueBstr path = MakeBstr(objectPath);
         if (!path) return E_OUTOFMEMORY;
-        Com<IWbemClassObject> object;
+        fw::UniqueInterface<IWbemClassObject> object;
         HRESULT hr = m_pServices->GetObject(path.get(), 0, nullptr, object.put(), nullptr);
         if (FAILED(hr)) return hr;
         return ReadValue(object.get(), property, value);
@@ -199,40 +154,54 @@ public:
 private:
     ~WmiService() override = default;
     ComApartment m_apartment;  // first, so that it ends after the interface is released
-    Com<IWbemServices> m_pServices;
+    std::unique_ptr<WmiIdentity> m_pIdentity;  // the proxy's account, while the proxy lives
+    fw::UniqueInterface<IWbemServices> m_pServices;
 };
 
 }  // namespace
 
-HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
+                       ManagementService** service) {
     *service = nullptr;
     // COM for this thread for the life of the connection.
     ComApartment apartment(com);
     if (FAILED(apartment.Error())) return apartment.Error();
     std::wstring resource = std::wstring(machine ? machine : L"") + L"\\" + (nameSpace ? nameSpace : L"");
-    Bstr path(resource);
+    fw::UniqueBstr path = MakeBstr(resource);
     if (!path) return E_OUTOFMEMORY;
-    Com<IWbemLocator> locator;
-    Com<IWbemServices> services;
+    fw::UniqueInterface<IWbemLocator> locator;
+    fw::UniqueInterface<IWbemServices> services;
     HRESULT hr = com.createInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
                                     locator.put_void());
     if (FAILED(hr)) return hr;
-    hr = locator->ConnectServer(path.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services.put());
+    // As an account: its name and password as the locator takes them, and as the proxy does.
+    bool asAccount = user && password;
+    std::unique_ptr<WmiIdentity> identity;
+    fw::UniqueBstr userName = MakeBstr(asAccount ? user : L""), userPassword = MakeBstr(asAccount ? password : L"");
+    if (!userName || !userPassword) return E_OUTOFMEMORY;
+    if (asAccount) {
+        identity.reset(new (std::nothrow) WmiIdentity(user, password));
+        if (!identity) return E_OUTOFMEMORY;
+    }
+    hr = locator->ConnectServer(path.get(), asAccount ? userName.get() : nullptr,
+                                asAccount ? userPassword.get() : nullptr, nullptr, 0, nullptr, nullptr, services.put());
+    SecureZeroMemory(userPassword.get(), std::wcslen(userPassword.get()) * sizeof(wchar_t));
     if (FAILED(hr)) return hr;
-    // Calls on the machine impersonate the user. An in-process service (no proxy) has no
-    // blanket to set; the calls still run.
-    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                        RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE);
-    *service = new (std::nothrow) WmiService(std::move(apartment), services.get());
+    // Calls on the machine impersonate the user, or run as the account given, whose calls
+    // are encrypted. An in-process service (no proxy) has no blanket to set; the calls still run.
+    DWORD level = identity ? RPC_C_AUTHN_LEVEL_PKT_PRIVACY : RPC_C_AUTHN_LEVEL_CALL;
+    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, level,
+                        RPC_C_IMP_LEVEL_IMPERSONATE, identity ? identity->get() : nullptr, EOAC_NONE);
+    *service = new (std::nothrow) WmiService(std::move(apartment), std::move(identity), services.get());
     if (!*service) return E_OUTOFMEMORY;
     services.release();  // the connection's now
     return S_OK;
 }
 
-HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, ManagementService** service) {
+HRESULT ConnectWmi(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password, ManagementService** service) {
     *service = nullptr;
     if (!Ole().Complete()) return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
-    return ConnectWmiOver(Ole().com, machine, nameSpace, service);
+    return ConnectWmiOver(Ole().com, machine, nameSpace, user, password, service);
 }
 
 }  // namespace platform

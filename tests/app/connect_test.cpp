@@ -257,7 +257,7 @@ TEST_F(ConnectTest, TheNetworkRefusesServerNamesWithAColonAndResolvesAddresses) 
         answers.push_back(net.LsaNtStatusToWinError(net.LsaOpenPolicy(&system, &attributes, POLICY_VIEW_LOCAL_INFORMATION, &policy)));
         if (policy) net.LsaClose(policy);
         platform::ManagementConnection service;
-        HRESULT hr = net.ConnectManagement(server.c_str(), L"root\\cimv2", service.put());
+        HRESULT hr = net.ConnectManagement(server.c_str(), L"root\\cimv2", nullptr, nullptr, service.put());
         answers.push_back(hr == HRESULT_FROM_WIN32(ERROR_INVALID_NAME) ? ERROR_INVALID_NAME : static_cast<DWORD>(hr));
         return answers;
     };
@@ -436,8 +436,10 @@ TEST_F(ConnectTest, MenuItemShortcutPromptAndDialogLayout) {
         HWND combo = ::GetDlgItem(dialog, IDC_CONNECT_NAME);
         HWND focus = ::GetFocus();
         EXPECT_TRUE(focus == combo || ::GetParent(focus) == combo);
-        // Tab goes from the name to OK to Cancel and back.
-        EXPECT_EQ(::GetDlgItem(dialog, IDOK), ::GetNextDlgTabItem(dialog, combo, FALSE));
+        // Tab goes from the name to "Connect as another user", OK, Cancel and back.
+        HWND other = ::GetDlgItem(dialog, IDC_CONNECT_OTHER);
+        EXPECT_EQ(other, ::GetNextDlgTabItem(dialog, combo, FALSE));
+        EXPECT_EQ(::GetDlgItem(dialog, IDOK), ::GetNextDlgTabItem(dialog, other, FALSE));
         EXPECT_EQ(::GetDlgItem(dialog, IDCANCEL), ::GetNextDlgTabItem(dialog, ::GetDlgItem(dialog, IDOK), FALSE));
         EXPECT_EQ(combo, ::GetNextDlgTabItem(dialog, ::GetDlgItem(dialog, IDCANCEL), FALSE));
         // The label's mnemonic leads to the name.

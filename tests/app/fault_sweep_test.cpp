@@ -40,6 +40,8 @@ const char* const kKnownTexts[] = {
     "Unable to grant ", "Unable to take ", "Unable to read who holds ", "Unable to name the holders of ", "The user ", "The group ",
     // The service's account and the shutdown privilege.
     "A required privilege is not held by the client.", "The account ", "The service now logs on as ",
+    // Connect As.
+    "Unable to connect to ", "Unable to end the session with ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -63,7 +65,9 @@ const std::set<std::string> kChangingCalls = {"NetShareDel", "NetShareAdd", "Net
                                                "LsaAddAccountRights", "LsaRemoveAccountRights",
                                                "ChangeServiceConfigW", "ChangeServiceConfig2W", "CreateServiceW",
                                                // a computer that answered becomes the current machine
-                                               "connect"};
+                                               "connect",
+                                               // a session made or ended: the title shows the account
+                                               "WNetAddConnection2W", "WNetCancelConnection2W"};
 
 bool Known(const std::string& text) {
     for (const char* known : kKnownTexts) {
@@ -132,6 +136,12 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDC_SPAWN_BROWSE)));
         ::SetDlgItemTextA(dialog, IDC_SPAWN_COMMAND, "notepad.exe");
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    } else if (t == "Connect As") {
+        // The computer's own administrator; still on show (refused), it is cancelled.
+        ::SetDlgItemTextA(dialog, IDC_CA_USER, ".\\admin");
+        ::SetDlgItemTextA(dialog, IDC_CA_PASSWORD, "pw");
+        Click(dialog, IDOK);
+        if (::IsWindowVisible(dialog)) Click(dialog, IDCANCEL);
     } else if (t == "Connect to Computer") {
         ::SetDlgItemTextA(dialog, IDC_CONNECT_NAME, g_connectName.c_str());
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
@@ -250,6 +260,11 @@ protected:
         hidden = *net.Find("ALPHA");
         hidden.name = L"HIDDEN1";
         hidden.addresses = {{10, 0, 0, 21}};
+        // Connect As takes the computer's own administrator (SERVER1's where HIDDEN1 did not
+        // answer, the local one's where the tree is missing).
+        hidden.logons = {{L"HIDDEN1\\admin", L"pw"}};
+        net.Find("SERVER1")->logons = {{L"SERVER1\\admin", L"pw"}};
+        net.Local().logons = {{L"LOCALPC\\admin", L"pw"}};
         sim::Computer& refuser = net.AddComputer("REFUSER");
         refuser.addresses = {{10, 0, 0, 22}};
         refuser.ports = {};
@@ -411,6 +426,10 @@ protected:
             Command(ID_EXPORT_LIST);
             Command(ID_EXPORT_LIST);
         });
+        // A session as another user, ended, made again, and ended with the program.
+        Do("connect as", [&] { Command(ID_CONNECT_AS); });
+        Do("disconnect as", [&] { Command(ID_DISCONNECT_AS); });
+        Do("connect as again", [&] { Command(ID_CONNECT_AS); });
         Command(ID_VIEW_REFRESH);
         ::KillTimer(nullptr, g_closer);
         Close();
@@ -671,6 +690,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
          {Stop("Unable to change the account policies of SERVER1:\n\nThe password policy: " + kGeneral)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
         {{"NetUserEnum", ERROR_GEN_FAILURE}, {Stop("Unable to read the users of SERVER1:\n" + kGeneral)}},
+        // Connect As stays open and is cancelled; a session that cannot be ended is kept.
+        {{"WNetAddConnection2W", ERROR_GEN_FAILURE}, {Stop("Unable to connect to HIDDEN1 as HIDDEN1\\admin:\n" + kGeneral)}},
+        {{"WNetCancelConnection2W", ERROR_GEN_FAILURE}, {Stop("Unable to end the session with HIDDEN1:\n" + kGeneral)}},
         // No connection to pick: Disconnect beeps. No open file: the connection is picked.
         {{"NetConnectionEnum", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"NetFileEnum", ERROR_GEN_FAILURE},
@@ -714,7 +736,10 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         for (DWORD code : codes) {
             ++faults;
             std::set<std::string> shown;
-            std::vector<std::string> problems = Run([&](sim::Network& n) { n.FailAlways(site, code); }, &shown);
+            // A session that could never be ended would outlive the program: the end at exit succeeds.
+            std::vector<std::string> problems = Run(
+                [&](sim::Network& n) { site == "WNetCancelConnection2W" ? n.Fail(site, code, 2) : n.FailAlways(site, code); },
+                &shown);
             std::string failure = site + " failing with " + std::to_string(code);
             EXPECT_TRUE(problems.empty()) << failure << ": " << ::testing::PrintToString(problems);
             std::set<std::string> extra;
@@ -749,7 +774,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                              "NetLocalGroupGetInfo", "NetUserEnum", "NetLocalGroupSetInfo",
                              "NetUserModalsGet", "NetUserModalsSet", "LsaOpenPolicy", "LsaQueryInformationPolicy",
                              "LsaSetInformationPolicy", "LsaEnumerateAccountsWithUserRight", "LsaLookupSids",
-                             "LsaLookupNames2", "LsaAddAccountRights", "LsaRemoveAccountRights"}) {
+                             "LsaLookupNames2", "LsaAddAccountRights", "LsaRemoveAccountRights",
+                             "WNetAddConnection2W", "WNetCancelConnection2W"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
 }

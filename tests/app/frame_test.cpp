@@ -1,7 +1,5 @@
 // The main window: start-up, title, menus and their enabling, toolbar, status bar, closing.
-#include "framework/dialog.h"
 #include "framework/ui.h"
-#include "pages/info/info_ctrl.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
@@ -23,10 +21,11 @@ protected:
     bool Checked(UINT id) { return Bar().IsCheckedAt(IndexOf(id)); }
     // True when image `index` of `list` puts any pixel on a white square.
     static bool DrawsSomething(HIMAGELIST list, int index, int size) {
-        HDC screen = ::GetDC(nullptr);
-        HDC dc = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, size, size);
-        HGDIOBJ old = ::SelectObject(dc, bitmap);
+        fw::ClientDC screen(nullptr);
+        fw::UniqueMemoryDC memory(::CreateCompatibleDC(screen.get()));
+        fw::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen.get(), size, size));
+        HDC dc = memory.get();
+        HGDIOBJ old = ::SelectObject(dc, bitmap.get());
         RECT rc{0, 0, size, size};
         ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
         ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
@@ -35,9 +34,6 @@ protected:
             for (int x = 0; x < size && !drawn; ++x) drawn = (::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF;
         }
         ::SelectObject(dc, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(dc);
-        ::ReleaseDC(nullptr, screen);
         return drawn;
     }
 };
@@ -55,7 +51,8 @@ TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
                 ElementsAre("Microsoft Windows Network [1]", "  LAB [2]", "  OFFICE [2]", "Second Network [1]"));
     EXPECT_EQ(nullptr, Tree().Selection());
     EXPECT_THAT(OpenPopup(0), ElementsAre("(x)&Information", "&Shares", "&Users", "Ser&vices", "&Processes", "-",
-                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
+                                          "&Connect to Computer...\tCtrl+K", "Connect &As...", "(grey)&Disconnect As",
+                                          "-", "E&xit"));
     EXPECT_EQ("Ready", StatusText());
 }
 
@@ -118,7 +115,8 @@ TEST_F(FrameTest, PageMenusStandAsListed) {
     Command(ID_PAGE_PROCESSES);
     EXPECT_THAT(OpenPopup(2), ElementsAre("Spawn &New Process...", "&Kill process"));
     EXPECT_THAT(OpenPopup(0), ElementsAre("&Information", "&Shares", "&Users", "Ser&vices", "(x)&Processes", "-",
-                                          "&Connect to Computer...\tCtrl+K", "-", "E&xit"));
+                                          "&Connect to Computer...\tCtrl+K", "Connect &As...", "(grey)&Disconnect As",
+                                          "-", "E&xit"));
 }
 
 TEST_F(FrameTest, ViewStylesAreEnabledOnListPagesOnly) {
@@ -154,55 +152,6 @@ TEST_F(FrameTest, ViewStyleChangesAllThreeListPages) {
     Command(ID_VIEW_LIST);
     EXPECT_EQ(3, Frame().m_nViewStyle);
     EXPECT_EQ(static_cast<DWORD>(LVS_LIST), Host().m_pPages[1]->Style() & LVS_TYPEMASK);
-}
-
-// The view-style commands and LVM_ARRANGE: items moved off the grid go back to it only when
-// the lists are arranged.
-class ViewStyleTest : public AppTest {
-protected:
-    void SetUp() override {
-        BuildSmallNetwork(net);
-        net.Local().shares = {{L"DOCS", STYPE_DISKTREE, L"", L"C:\\DOCS"}, {L"TEMP", STYPE_DISKTREE, L"", L"C:\\TEMP"}};
-        net.Local().services = {{L"Alerter", L"Alerter", SERVICE_STOPPED}, {L"Spooler", L"Spooler", SERVICE_RUNNING}};
-        net.Local().processes = {{u"Idle", 0}, {u"System", 4}};
-        Start();
-        for (UINT page : {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES}) Command(page);
-    }
-    HWND List(int page) { return Host().m_pPages[page]->Handle(); }
-    static POINT Position(HWND list, int row) {
-        POINT p{};
-        ::SendMessageA(list, LVM_GETITEMPOSITION, row, reinterpret_cast<LPARAM>(&p));
-        return p;
-    }
-    // Moves every list's first row off the grid; true for each list whose row is still there.
-    void MoveOffTheGrid() {
-        for (int page : {1, 3, 4}) {
-            ASSERT_GT(::SendMessageA(List(page), LVM_GETITEMCOUNT, 0, 0), 1) << page;
-            ::SendMessageA(List(page), LVM_SETITEMPOSITION, 0, MAKELPARAM(kOffX, kOffY));
-            ASSERT_EQ(kOffX, Position(List(page), 0).x) << page;
-        }
-    }
-    bool StillOffTheGrid(int page) {
-        POINT p = Position(List(page), 0);
-        return p.x == kOffX && p.y == kOffY;
-    }
-    static constexpr int kOffX = 301, kOffY = 203;
-};
-
-TEST_F(ViewStyleTest, TheStyleInForceChosenAgainDoesNothing) {
-    MoveOffTheGrid();
-    Command(ID_VIEW_LARGEICON);
-    for (int page : {1, 3, 4}) EXPECT_TRUE(StillOffTheGrid(page)) << page;
-    EXPECT_EQ(0, Frame().m_nViewStyle);
-}
-
-TEST_F(ViewStyleTest, AChangeArrangesAllThreeListPages) {
-    MoveOffTheGrid();
-    Command(ID_VIEW_SMALLICON);
-    for (int page : {1, 3, 4}) {
-        EXPECT_EQ(static_cast<DWORD>(LVS_SMALLICON), Host().m_pPages[page]->Style() & LVS_TYPEMASK) << page;
-        EXPECT_FALSE(StillOffTheGrid(page)) << page;
-    }
 }
 
 TEST_F(FrameTest, ShowHiddenSharesStandsOnlyOnTheSharesPage) {
@@ -494,101 +443,6 @@ TEST_F(FrameTest, SplitterGivesTheTreeItsIdealWidthAndTheTabControlOverhangsByOn
     EXPECT_EQ(view.bottom + 1 - 28, page.bottom - page.top);
 }
 
-// Start-up itself, before anything else happens.
-class StartUpTest : public AppTest {
-protected:
-    void SetUp() override { BuildSmallNetwork(net); }
-};
-
-TEST_F(StartUpTest, TheInformationPageLoadsOnceForTheLocalComputer) {
-    Start();
-    EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre("\\\\LOCALPC 101"));
-    EXPECT_THAT(Details("GetAddrInfoW"), ElementsAre("LOCALPC"));
-    std::vector<std::string> lines = TreeLines(Host().Info().Handle());
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ("Computer : LOCALPC", lines[0]);
-}
-
-TEST_F(StartUpTest, AnUnreadableLocalNameIsTheEmptyName) {
-    net.Fail("GetComputerNameW", ERROR_ACCESS_DENIED);
-    Start();
-    EXPECT_EQ(L"", Frame().m_strMachine);
-    // The empty name addresses the local computer.
-    EXPECT_THAT(Details("NetServerGetInfo"), ElementsAre(" 101"));
-    EXPECT_EQ("Zorbel - ", Title());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(AppMessageBoxRule, AddsTheExclamationIconOnlyToPlainButtonSetsWithoutAnIcon) {
-    struct Case {
-        UINT asked;
-        UINT shown;
-    };
-    const Case cases[] = {
-        {MB_OK, MB_OK | MB_ICONEXCLAMATION},
-        {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
-        {MB_YESNO | MB_DEFBUTTON2, MB_YESNO | MB_DEFBUTTON2 | MB_ICONEXCLAMATION},
-        {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONEXCLAMATION},
-        {MB_RETRYCANCEL, MB_RETRYCANCEL},
-        {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
-        {MB_OK | MB_ICONSTOP, MB_OK | MB_ICONSTOP},
-        {MB_YESNO | MB_ICONQUESTION, MB_YESNO | MB_ICONQUESTION},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.shown, fw::AddDefaultIcon(c.asked)) << c.asked;
-}
-
-// A page that ends its sheet as soon as it is shown, with a result of its choosing.
-class EndingPage : public fw::PropertyPage {
-public:
-    explicit EndingPage(int result) : fw::PropertyPage(IDD_SHARE_PROPERTIES), m_nResult(result) {}
-
-private:
-    bool OnInitDialog() override {
-        Sheet()->EndDialog(m_nResult);
-        return true;
-    }
-    int m_nResult;
-};
-
-TEST(PropertySheetEnd, DoModalReturnsWhatEndDialogWasGiven) {
-    for (int result : {1, 7}) {
-        EndingPage page(result);
-        fw::PropertySheet sheet(L"Ending", nullptr, 0);
-        sheet.AddPage(page);
-        EXPECT_EQ(result, sheet.DoModal());
-        EXPECT_EQ(nullptr, sheet.Handle());
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// A view-style change shows the new layout at once: what the list draws right after the
-// change is what it draws when painted afresh.
-TEST_F(ViewStyleTest, EveryChangeIsDrawnAtOnce) {
-    const UINT styles[] = {ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS, ID_VIEW_LARGEICON, ID_VIEW_DETAILS,
-                           ID_VIEW_SMALLICON};
-    const UINT pages[] = {ID_PAGE_SHARES, ID_PAGE_SERVICES, ID_PAGE_PROCESSES};
-    for (int i = 0; i < 3; ++i) {
-        Command(pages[i]);
-        HWND list = List(i == 0 ? 1 : i == 1 ? 3 : 4);
-        Repainted(list);
-        for (UINT style : styles) {
-            Command(style);
-            std::vector<COLORREF> drawn = Drawn(list);
-            EXPECT_TRUE(drawn == Repainted(list)) << "page " << pages[i] << ", style " << style;
-        }
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // The status bar (and the toolbar) are drawn after every resize of the frame, larger and smaller.
 TEST_F(FrameTest, TheStatusBarIsDrawnAfterEveryResize) {
     HWND bar = Frame().Status().Handle();
@@ -604,10 +458,6 @@ TEST_F(FrameTest, TheStatusBarIsDrawnAfterEveryResize) {
         EXPECT_TRUE(drawn == Repainted(Bar().Handle())) << "toolbar at " << s.w << "x" << s.h;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The first window covers most of the work area, wholly on it, and the list pages show every
 // column in the details view without scrolling.

@@ -284,12 +284,12 @@ SIZE TextSize(HWND control, bool wraps) {
     ::GetWindowTextA(control, text, sizeof text);
     RECT box{};
     ::GetClientRect(control, &box);
-    HDC dc = ::GetDC(control);
+    fw::ClientDC controlDC(control);
+    HDC dc = controlDC.get();
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(control, WM_GETFONT, 0, 0)));
     RECT need{0, 0, box.right, 0};
     if (text[0]) ::DrawTextA(dc, text, -1, &need, DT_CALCRECT | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
     ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
     return SIZE{need.right, need.bottom};
 }
 

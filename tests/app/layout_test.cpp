@@ -114,9 +114,8 @@ void LayoutTest::ExpectLayout(HWND dialog, const DialogSpec& spec) {
     EXPECT_EQ(Hex(spec.style), Hex(style & spec.style));
     LOGFONTA font{};
     ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
-    HDC dc = ::GetDC(dialog);
-    EXPECT_EQ(-::MulDiv(8, ::GetDeviceCaps(dc, LOGPIXELSY), 72), font.lfHeight);
-    ::ReleaseDC(dialog, dc);
+    fw::ClientDC dc(dialog);
+    EXPECT_EQ(-::MulDiv(8, ::GetDeviceCaps(dc.get(), LOGPIXELSY), 72), font.lfHeight);
     EXPECT_STREQ(spec.face, font.lfFaceName);
 
     RECT buddyDesigned{}, buddyPlaced{};

@@ -124,6 +124,26 @@ if [ "$name" = zorbel-lab ]; then
   key Escape
 fi
 
+# Connect As by keys, in the lab: Connect to Computer with "Connect as another user" checked
+# (Alt+A), then the account of the workgroup server, which the title then shows.
+if [ "$name" = zorbel-lab ]; then
+  key ctrl+k
+  probe centred "Connect to Computer" >/dev/null || fail "no Connect to Computer"
+  xdotool type --delay 60 WKSRV
+  key alt+a Return
+  out=$(probe centred "Connect As") || fail "no Connect As after Connect to Computer: $out"
+  echo "Connect As: $out"
+  xdotool type --delay 60 'WKSRV\Administrator'
+  key Tab
+  xdotool type --delay 60 'Lab-Passw0rd'
+  shot connect-as
+  key Return
+  title=$(probe title) || fail "title"
+  [ "$title" = 'Zorbel - WKSRV (as WKSRV\Administrator)' ] || fail "the title after Connect As: $title"
+  echo "title after Connect As: $title"
+  shot connect-as-title
+fi
+
 # The status bar after the window grew: maximized from the system menu, then made larger by
 # keyboard sizing after a restore.
 key alt+space x

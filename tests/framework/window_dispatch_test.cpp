@@ -4,8 +4,7 @@
 // child's command goes to the child's object first; and Send on a subclassed control goes
 // through the procedure the control has now.
 #include "framework/handler_table.h"
-
-#include <gtest/gtest.h>
+#include "support/window_fixture.h"
 
 #include <string>
 #include <vector>
@@ -75,8 +74,6 @@ private:
 // The parent: sees the commands of its children that their objects leave.
 class Host : public fw::WithHandlers<Host, fw::Window> {
 public:
-    static constexpr char kClassName[] = "ZorbelDispatchTestHost";
-
     static fw::HandlerTable<Host> Handlers() {
         static constexpr fw::Handler<Host> rows[] = {
             fw::OnCommand<&Host::OnCommandFrom>(),
@@ -97,21 +94,15 @@ LRESULT CALLBACK Overlay(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return ::CallWindowProcA(underneath, hwnd, msg, wp, lp);
 }
 
-class WindowDispatchTest : public ::testing::Test {
+// The fixture's window is the host.
+class WindowDispatchTest : public WindowTest<Host> {
 protected:
     void SetUp() override {
         calls.clear();
-        static bool registered = false;
-        if (!registered) {
-            fw::Window::RegisterClass(Host::kClassName, 0, nullptr, nullptr);
-            registered = true;
-        }
-        ASSERT_TRUE(host.Create(Host::kClassName, "", WS_POPUP, RECT{0, 0, 200, 100}, nullptr, 0));
-        ASSERT_TRUE(edit.Create("EDIT", "", WS_CHILD, RECT{0, 0, 100, 20}, host.Handle(), kChildId));
+        WindowTest::SetUp();
+        ASSERT_TRUE(edit.Create("EDIT", "", WS_CHILD, RECT{0, 0, 100, 20}, window.Handle(), kChildId));
     }
-    void TearDown() override { host.DestroyWindow(); }
 
-    Host host;
     DerivedEdit edit;
 };
 
@@ -130,9 +121,9 @@ TEST_F(WindowDispatchTest, AnAfterDefaultRowRunsOnceTheControlHasAnswered) {
 
 TEST_F(WindowDispatchTest, AChildsCommandGoesToItsObjectFirstAndTheParentSeesTheRest) {
     LPARAM from = reinterpret_cast<LPARAM>(edit.Handle());
-    ::SendMessageA(host.Handle(), WM_COMMAND, MAKEWPARAM(kChildId, EN_CHANGE), from);  // the edit's own row
-    ::SendMessageA(host.Handle(), WM_COMMAND, MAKEWPARAM(kChildId, EN_KILLFOCUS), from);
-    ::SendMessageA(host.Handle(), WM_COMMAND, MAKEWPARAM(40001, 0), 0);
+    ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(kChildId, EN_CHANGE), from);  // the edit's own row
+    ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(kChildId, EN_KILLFOCUS), from);
+    ::SendMessageA(window.Handle(), WM_COMMAND, MAKEWPARAM(40001, 0), 0);
     EXPECT_EQ((std::vector<std::string>{"edit reflected change", "host command 7 512", "host command 40001 0"}), calls);
 }
 

@@ -140,10 +140,11 @@ std::vector<COLORREF> StripPixels(HWND tabs, bool redrawn) {
     ::GetClientRect(::GetParent(tabs), &rc);
     POINT origin{0, 0};
     ::ClientToScreen(tabs, &origin);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, rc.right, CPageTabCtrl::kTabStrip);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    fw::ClientDC screenDC(nullptr);
+    fw::UniqueMemoryDC memoryDC(::CreateCompatibleDC(screenDC.get()));
+    HDC screen = screenDC.get(), memory = memoryDC.get();
+    fw::UniqueBitmap bitmap(::CreateCompatibleBitmap(screen, rc.right, CPageTabCtrl::kTabStrip));
+    HGDIOBJ old = ::SelectObject(memory, bitmap.get());
     ::BitBlt(memory, 0, 0, rc.right, CPageTabCtrl::kTabStrip, screen, origin.x, origin.y, SRCCOPY);
     if (redrawn) ::SendMessageA(tabs, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
     std::vector<COLORREF> pixels;
@@ -151,9 +152,6 @@ std::vector<COLORREF> StripPixels(HWND tabs, bool redrawn) {
         for (int x = 0; x < rc.right; ++x) pixels.push_back(::GetPixel(memory, x, y));
     }
     ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
     return pixels;
 }
 

@@ -151,7 +151,8 @@ TEST_F(DialogTemplatesTest, LabelsAndFieldsNeitherTouchNorOverlap) {
             return ClassOf(b) == UPDOWN_CLASSA && reinterpret_cast<HWND>(::SendMessageA(b, UDM_GETBUDDY, 0, 0)) == a;
         };
         HFONT font = reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0));
-        HDC dc = ::GetDC(dialog);
+        fw::ClientDC dialogDC(dialog);
+        HDC dc = dialogDC.get();
         HGDIOBJ oldFont = ::SelectObject(dc, font);
         for (HWND label : controls) {
             std::string text = WindowText(label);
@@ -184,7 +185,6 @@ TEST_F(DialogTemplatesTest, LabelsAndFieldsNeitherTouchNorOverlap) {
             }
         }
         ::SelectObject(dc, oldFont);
-        ::ReleaseDC(dialog, dc);
         for (size_t i = 0; i < controls.size(); ++i) {
             for (size_t j = i + 1; j < controls.size(); ++j) {
                 RECT a = RectIn(controls[i], dialog), b = RectIn(controls[j], dialog), both{};

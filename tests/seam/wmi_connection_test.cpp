@@ -129,7 +129,7 @@ TEST(WmiConnection, EveryInterfaceIsReleasedBeforeTheThreadsComEnds) {
         g_hrCreate = c.create;
         g_hrConnect = c.connect;
         platform::ManagementService* service = reinterpret_cast<platform::ManagementService*>(1);
-        EXPECT_EQ(c.result, platform::ConnectWmiOver(kStandIns, L"\\\\ALPHA", L"root\\cimv2", &service)) << c.what;
+        EXPECT_EQ(c.result, platform::ConnectWmiOver(kStandIns, L"\\\\ALPHA", L"root\\cimv2", nullptr, nullptr, &service)) << c.what;
         EXPECT_EQ(c.events, g_vecEvents) << c.what;
         if (c.result != S_OK) {
             EXPECT_EQ(nullptr, service) << c.what;

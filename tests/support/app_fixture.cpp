@@ -423,20 +423,18 @@ std::vector<COLORREF> AppTest::Drawn(HWND hwnd) {
     ::GetWindowRect(hwnd, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     std::vector<COLORREF> pixels(static_cast<size_t>(w) * h);
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
+    fw::ClientDC screenDC(nullptr);
+    fw::UniqueMemoryDC memoryDC(::CreateCompatibleDC(screenDC.get()));
+    HDC screen = screenDC.get(), memory = memoryDC.get();
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    fw::UniqueBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ old = ::SelectObject(memory, bitmap.get());
     ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
     ::GdiFlush();
     if (bits) std::memcpy(pixels.data(), bits, pixels.size() * sizeof(COLORREF));
     ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
     return pixels;
 }
 
@@ -449,13 +447,14 @@ bool SavePicture(HWND hwnd, const std::string& path) {
     RECT rc{};
     ::GetWindowRect(hwnd, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
+    fw::ClientDC screenDC(nullptr);
+    fw::UniqueMemoryDC memoryDC(::CreateCompatibleDC(screenDC.get()));
+    HDC screen = screenDC.get(), memory = memoryDC.get();
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    fw::UniqueBitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ old = ::SelectObject(memory, bitmap.get());
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     // Controls finish their drawing over a few passes of the queue, and it reaches the display later.
     for (int pass = 0; pass < 5; ++pass) {
@@ -480,8 +479,5 @@ bool SavePicture(HWND hwnd, const std::string& path) {
         std::fclose(f);
         written = true;
     }
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
     return written;
 }

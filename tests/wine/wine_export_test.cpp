@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "pagehost/page_export.h"
 #include "pagehost/page_tab_ctrl.h"
+#include "seam/handle.h"
 #include "res/resource.h"
 
 #include <gmock/gmock.h>
@@ -166,9 +167,8 @@ TEST_F(WineExport, ReplacesAHiddenFileKeepingItHiddenAndRefusesAReadOnlyOne) {
 
     // Nothing else is left in the folder.
     WIN32_FIND_DATAA found{};
-    HANDLE search = ::FindFirstFileA((std::string(kFolder) + "\\*.tmp").c_str(), &found);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, search) << found.cFileName;
-    if (search != INVALID_HANDLE_VALUE) ::FindClose(search);
+    fw::UniqueFind search(::FindFirstFileA((std::string(kFolder) + "\\*.tmp").c_str(), &found));
+    EXPECT_FALSE(search) << found.cFileName;
 }
 
 TEST_F(WineExport, WritesANameOfMaxPathLessOneCharacters) {

@@ -340,7 +340,7 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
     ASSERT_TRUE(::GetComputerNameW(name, &size));
     const std::wstring machine = std::wstring(L"\\\\") + name;
     platform::ManagementConnection service;
-    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", service.put()));
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", nullptr, nullptr, service.put()));
     platform::ManagementValue value;
     std::wstring self = L"Win32_Process.Handle=\"" + std::to_wstring(::GetCurrentProcessId()) + L"\"";
     ASSERT_EQ(S_OK, service->GetProperty(self, L"Name", value));
@@ -414,7 +414,7 @@ TEST(WineMachine, ARefusedManagementConnectionGivesTheSystemsReasonAndEndsItsCom
         auto& o = *static_cast<Outcome*>(data);
         for (int attempt = 0; attempt < 3; ++attempt) {
             platform::ManagementConnection service;
-            o.refused = sys().ConnectManagement(o.machine.c_str(), L"root\\no-such-namespace", service.put());
+            o.refused = sys().ConnectManagement(o.machine.c_str(), L"root\\no-such-namespace", nullptr, nullptr, service.put());
         }
         // The connection ended the COM it started: the thread has none left.
         o.afterwards = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -443,6 +443,63 @@ TEST(WineMachine, TheCallsBoundAtFirstUseReachTheSystem) {
     EXPECT_EQ(static_cast<DWORD>(CDERR_STRUCTSIZE), sys().CommDlgExtendedError());
     EXPECT_FALSE(sys().GetSaveFileNameA(&malformed));
     EXPECT_EQ(static_cast<DWORD>(CDERR_STRUCTSIZE), sys().CommDlgExtendedError());
+}
+
+// Connect As to the local computer by its name, as the real system answers it: Wine keeps no
+// sessions, so the program says why with the system's text, keeps the dialog, and changes nothing.
+struct ConnectAsDriver {
+    int step = 0;
+    std::string message;
+    std::string userAfter;
+};
+ConnectAsDriver* g_connectAs = nullptr;
+
+void CALLBACK DriveConnectAs(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = ::GetActiveWindow();
+    std::string caption = WindowText(active);
+    if (caption == "Connect As" && ::IsWindowEnabled(active)) {
+        if (g_connectAs->step++ == 0) {
+            ::SetDlgItemTextA(active, IDC_CA_USER, ".\\Administrator");
+            ::SetDlgItemTextA(active, IDC_CA_PASSWORD, "not-the-password");
+            ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(active, IDOK)));
+        } else if (!g_connectAs->message.empty() || g_connectAs->step > 200) {
+            g_connectAs->userAfter = WindowText(::GetDlgItem(active, IDC_CA_USER));
+            ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    } else if (caption == "Zorbel" && active != MainFrame().Handle()) {
+        for (HWND child = ::GetWindow(active, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            char cls[32] = {};
+            ::GetClassNameA(child, cls, sizeof cls);
+            if (std::string(cls) == "Static") g_connectAs->message += WindowText(child);
+        }
+        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+}
+
+TEST(WineMachine, ConnectAsToItsOwnNameGivesTheSystemsReasonAndChangesNothing) {
+    CAdminApp app;
+    ASSERT_TRUE(app.InitInstance());
+    app.PumpPending();
+    CMainFrame& frame = MainFrame();
+    const std::string machine = fw::ToUtf8(frame.m_strMachine), title = WindowText(frame.Handle());
+    ASSERT_GT(machine.size(), 2u);
+    ConnectAsDriver driver;
+    g_connectAs = &driver;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DriveConnectAs);
+    ::SendMessageA(frame.Handle(), WM_COMMAND, ID_CONNECT_AS, 0);
+    ::KillTimer(nullptr, timer);
+    g_connectAs = nullptr;
+    const std::string name = machine.substr(2);
+    std::printf("Connect As under Wine: %s\n", driver.message.c_str());
+    EXPECT_EQ(0u, driver.message.rfind("Unable to connect to " + name + " as " + name + "\\Administrator:", 0))
+        << driver.message;
+    EXPECT_EQ(".\\Administrator", driver.userAfter);
+    EXPECT_EQ(title, WindowText(frame.Handle()));
+    PageHost().DestroyPages();
+    frame.DestroyWindow();
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "pages/info/info_ctrl.h"
 
 #include "framework/keyboard.h"
+#include "seam/handle.h"
 #include "framework/dpi.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
@@ -18,12 +19,7 @@ enum Image { kRootImage = 0, kSectionImage = 3, kFactImage = 4, kAddressImage = 
 
 constexpr DWORD kVersionMask = 0x0F;  // the other bits of the major version are flags
 
-struct AddressListTraits {
-    using Type = PADDRINFOW;
-    static constexpr Type Invalid() { return nullptr; }
-    static void Close(Type list) { sys().FreeAddrInfoW(list); }
-};
-using UniqueAddressList = fw::UniqueHandle<AddressListTraits>;
+using fw::UniqueAddressList;
 
 }  // namespace
 

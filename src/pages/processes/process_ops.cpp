@@ -3,13 +3,13 @@
 #include "seam/handle.h"
 #include "framework/strings.h"
 #include "pages/processes/process_snapshot.h"
+#include "pages/session_accounts.h"
 #include "netapi/machine_name.h"
 
 #include <algorithm>
 
 namespace {
 
-using fw::UniqueProcess;
 
 constexpr wchar_t kNamespace[] = L"root\\cimv2";
 constexpr wchar_t kProcessClass[] = L"Win32_Process";
@@ -56,7 +56,7 @@ bool Listed(int id, const std::vector<ProcessEntry>& entries, std::wstring* name
 ProcessOutcome EndLocalProcess(int id, const std::wstring& expectedName) {
     std::vector<ProcessEntry> entries;
     DWORD error = 0;
-    UniqueProcess process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
+    fw::UniqueKernelHandle process(sys().OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(id)));
     if (!process) {
         // The system answers an id without a process as it answers the idle process's, which it
         // never opens: a snapshot tells them apart.
@@ -79,7 +79,7 @@ ProcessOutcome EndLocalProcess(int id, const std::wstring& expectedName) {
 
 ProcessOutcome EndRemoteProcess(const std::wstring& machine, int id, const std::wstring& expectedName) {
     platform::ManagementConnection service;
-    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    HRESULT hr = sessions::ConnectManagement(machine, kNamespace, service.put());
     if (FAILED(hr)) return Failed(ManagementError(hr));
     std::wstring path = std::wstring(kProcessClass) + L".Handle=\"" + std::to_wstring(id) + L"\"";
     platform::ManagementValue name;
@@ -109,8 +109,8 @@ ProcessOutcome StartLocalProcess(const std::wstring& commandLine, const std::wst
         return Failed(sys().GetLastError());
     }
     // Neither is needed: closed as these go, the thread's handle first.
-    UniqueProcess process(info.hProcess);
-    UniqueProcess thread(info.hThread);
+    fw::UniqueKernelHandle process(info.hProcess);
+    fw::UniqueKernelHandle thread(info.hThread);
     id = info.dwProcessId;
     return Done();
 }
@@ -118,7 +118,7 @@ ProcessOutcome StartLocalProcess(const std::wstring& commandLine, const std::wst
 ProcessOutcome StartRemoteProcess(const std::wstring& machine, const std::wstring& commandLine,
                                   const std::wstring& folder, DWORD& id) {
     platform::ManagementConnection service;
-    HRESULT hr = sys().ConnectManagement(machine.c_str(), kNamespace, service.put());
+    HRESULT hr = sessions::ConnectManagement(machine, kNamespace, service.put());
     if (FAILED(hr)) return Failed(ManagementError(hr));
     platform::NamedValues in = {{L"CommandLine", commandLine}};
     if (!folder.empty()) in.push_back({L"CurrentDirectory", folder});

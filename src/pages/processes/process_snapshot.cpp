@@ -1,22 +1,8 @@
 #include "pages/processes/process_snapshot.h"
 
+#include "seam/handle.h"
+
 namespace {
-
-// A snapshot handle: INVALID_HANDLE_VALUE when there is none.
-class Snapshot {
-public:
-    Snapshot() : m_hSnapshot(sys().CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)) {}
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    ~Snapshot() {
-        if (*this) sys().CloseHandle(m_hSnapshot);
-    }
-    explicit operator bool() const { return m_hSnapshot != INVALID_HANDLE_VALUE && m_hSnapshot != nullptr; }
-    HANDLE get() const { return m_hSnapshot; }
-
-private:
-    HANDLE m_hSnapshot;
-};
 
 // A walk that never ends on a faulty platform stops here.
 constexpr int kMostProcesses = 65536;
@@ -34,7 +20,7 @@ std::wstring SnapshotProcessName(const std::wstring& exeFile, DWORD id) {
 
 bool TakeProcessSnapshot(std::vector<ProcessEntry>& entries, DWORD& error) {
     entries.clear();
-    Snapshot snapshot;
+    fw::UniqueKernelHandle snapshot(sys().CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) {
         error = sys().GetLastError();
         return false;

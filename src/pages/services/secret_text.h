@@ -20,6 +20,11 @@ public:
         Wipe();
         ::GetWindowTextW(edit, m_szText, kCapacity);
     }
+    // A copy of `text`, at most kCapacity - 1 characters.
+    void Assign(const wchar_t* text) {
+        Wipe();
+        std::wcsncpy(m_szText, text, kCapacity - 1);
+    }
     void Wipe() { ::SecureZeroMemory(m_szText, sizeof m_szText); }
     const wchar_t* c_str() const { return m_szText; }
     bool Empty() const { return m_szText[0] == L'\0'; }

@@ -1,8 +1,10 @@
 #include "pages/services/service_ctrl.h"
 
 #include "seam/handle.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
+#include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
 
@@ -22,6 +24,13 @@ bool InsideBuffer(const wchar_t* text, const BYTE* begin, DWORD size) {
     if (!text || start < begin || start >= begin + size) return false;
     return wcsnlen(text, static_cast<size_t>(begin + size - start) / sizeof(wchar_t)) <
            static_cast<size_t>(begin + size - start) / sizeof(wchar_t);
+}
+
+// The selected service's key name; with none selected, the beep and the message that one must be.
+bool SelectedOrSaid(CServiceCtrl& page, std::wstring& service) {
+    if (page.GetSelectedService(service)) return true;
+    fw::AppMessageBox(fw::LoadString(IDS_SELECT_SERVICE), MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 }  // namespace
@@ -114,6 +123,17 @@ void CServiceCtrl::LoadForMachine(const std::wstring& machine) {
     if (m_ctxPage.state.m_nViewStyle == 1) SortItems(CompareServices, 0);
 }
 
+bool CServiceCtrl::GetSelectedService(std::wstring& name) {
+    int row = Selected();
+    const auto* record = row < 0 ? nullptr : Record<const CServiceItem>(row);
+    if (!record) {
+        sys().MessageBeep(MB_OK);
+        return false;
+    }
+    name = record->m_strName;
+    return true;
+}
+
 bool CServiceCtrl::SelectService(const std::wstring& name) {
     int row = -1;
     for (int i = 0; i < Count() && row < 0; ++i) {
@@ -129,6 +149,26 @@ bool CServiceCtrl::SelectService(const std::wstring& name) {
     Send(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
     Send(LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
     return true;
+}
+
+void CServiceCtrl::RunOnSelection(ServiceOperation operation) {
+    std::wstring service;
+    if (!SelectedOrSaid(*this, service)) return;
+    // A copy: the page reloads for the machine the operation went to.
+    const std::wstring machine = m_ctxPage.state.m_strMachine;
+    if (RunServiceOperation(machine, service, operation)) ReloadKeepingPlace(*this, machine);
+}
+
+void CServiceCtrl::OnStartService() { RunOnSelection(ServiceOperation::kStart); }
+void CServiceCtrl::OnStopService() { RunOnSelection(ServiceOperation::kStop); }
+void CServiceCtrl::OnPauseService() { RunOnSelection(ServiceOperation::kPause); }
+void CServiceCtrl::OnContinueService() { RunOnSelection(ServiceOperation::kContinue); }
+
+void CServiceCtrl::OnRemoveService() {
+    std::wstring service;
+    if (!SelectedOrSaid(*this, service)) return;
+    const std::wstring machine = m_ctxPage.state.m_strMachine;
+    if (RemoveService(machine, service)) ReloadKeepingPlace(*this, machine);
 }
 
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {

@@ -5,6 +5,7 @@
 #include "seam/handle.h"
 #include "pages/list_rows.h"
 #include "pages/page_context.h"
+#include "pages/services/service_ops.h"
 
 #include <string>
 
@@ -24,8 +25,6 @@ const wchar_t* ServiceStateText(DWORD state);
 class CServiceCtrl : public fw::WithHandlers<CServiceCtrl, CListPage> {
 public:
     static constexpr DWORD kBatchBytes = 360;
-    // The removal waits at most this long for a stop to end (300 steps of 100 ms).
-    static constexpr int kStopWaitSteps = 300;
 
     explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
@@ -56,23 +55,8 @@ private:
     LRESULT OnKeyDown(const NMLVKEYDOWN& key);
     // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
     int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
+    // Runs `operation` on the selected service, or says that one must be selected; the page
+    // reloads, keeping its place, when the operation says so.
+    void RunOnSelection(ServiceOperation operation);
     PageContext m_ctxPage;
 };
-
-// The service control manager handle and the service handle of one service operation.
-// Whatever is open when it goes is closed, the manager's handle first.
-struct ServiceHandles {
-    ServiceHandles() = default;
-    ServiceHandles(const ServiceHandles&) = delete;
-    ServiceHandles& operator=(const ServiceHandles&) = delete;
-    ~ServiceHandles();
-    fw::UniqueServiceHandle manager;
-    fw::UniqueServiceHandle service;
-};
-
-// Closes the two handles of one operation, the manager's first.
-void CloseServiceHandles(ServiceHandles& handles);
-// Opens the manager and the service with full access; returns the state or -1. A manager
-// that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
-                          const char* verb);

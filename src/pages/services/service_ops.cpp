@@ -1,9 +1,8 @@
-// The five service operations of the Services page: start, stop, pause, continue, remove.
-#include "pages/services/service_ctrl.h"
+#include "pages/services/service_ops.h"
 
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/selection_keeper.h"
+#include "seam/handle.h"
 #include "pages/services/service_query.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
@@ -69,18 +68,11 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-}  // namespace
-
-ServiceHandles::~ServiceHandles() { CloseServiceHandles(*this); }
-
-void CloseServiceHandles(ServiceHandles& handles) {
-    handles.manager.reset();
-    handles.service.reset();
-}
-
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, ServiceHandles& handles,
+// Opens the manager and the service with full access; returns the state or -1. A manager
+// that cannot be opened is reported as the failure to `verb` ("start") the service.
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
                           const char* verb) {
-    CloseServiceHandles(handles);
+    handles.Close();
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
@@ -93,32 +85,25 @@ int OpenServiceForControl(const std::wstring& machine, const std::wstring& servi
     return static_cast<int>(status.dwCurrentState);
 }
 
-bool CServiceCtrl::GetSelectedService(std::wstring& name) {
-    int row = Selected();
-    const auto* record = row < 0 ? nullptr : Record<const CServiceItem>(row);
-    if (!record) {
-        sys().MessageBeep(MB_OK);
-        return false;
+const Operation& OperationOf(ServiceOperation operation) {
+    switch (operation) {
+    case ServiceOperation::kStart: return kStart;
+    case ServiceOperation::kStop: return kStop;
+    case ServiceOperation::kPause: return kPause;
+    default: return kContinue;
     }
-    name = record->m_strName;
-    return true;
 }
 
-namespace {
+}  // namespace
 
-// The machine is a copy: the page reloads for the machine the operation went to.
-void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operation& op) {
-    std::wstring service;
-    if (!page.GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
-    }
-    ServiceHandles handles;
+bool RunServiceOperation(const std::wstring& machine, const std::wstring& service, ServiceOperation operation) {
+    const Operation& op = OperationOf(operation);
+    fw::ServiceHandles handles;
     int state = OpenServiceForControl(machine, service, handles, op.verb);
     if (!Accepts(op, state)) {
         sys().MessageBeep(MB_OK);
-        CloseServiceHandles(handles);
-        return;
+        handles.Close();
+        return false;
     }
     SERVICE_STATUS status{};
     BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
@@ -138,32 +123,19 @@ void RunOperation(CServiceCtrl& page, const std::wstring machine, const Operatio
         }
         reload = refusal.reload;
     }
-    CloseServiceHandles(handles);
-    if (reload) ReloadKeepingPlace(page, machine);
+    handles.Close();
+    return reload;
 }
 
-}  // namespace
-
-void CServiceCtrl::OnStartService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStart); }
-void CServiceCtrl::OnStopService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kStop); }
-void CServiceCtrl::OnPauseService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kPause); }
-void CServiceCtrl::OnContinueService() { RunOperation(*this, m_ctxPage.state.m_strMachine, kContinue); }
-
-void CServiceCtrl::OnRemoveService() {
-    std::wstring service;
-    if (!GetSelectedService(service)) {
-        ShowMessage(IDS_SELECT_SERVICE, MB_ICONSTOP);
-        return;
-    }
-    const std::wstring machine = m_ctxPage.state.m_strMachine;
+bool RemoveService(const std::wstring& machine, const std::wstring& service) {
     const std::wstring question =
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
-    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    ServiceHandles handles;
+    if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+    fw::ServiceHandles handles;
     if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
-        CloseServiceHandles(handles);
+        handles.Close();
         sys().MessageBeep(MB_OK);
-        return;
+        return false;
     }
     SERVICE_STATUS status{};
     bool stillStopping = false;
@@ -190,6 +162,6 @@ void CServiceCtrl::OnRemoveService() {
     } else {
         ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
     }
-    CloseServiceHandles(handles);
-    if (reload) ReloadKeepingPlace(*this, machine);
+    handles.Close();
+    return reload;
 }

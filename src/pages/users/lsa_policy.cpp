@@ -12,7 +12,7 @@ constexpr NTSTATUS kNoneMapped = static_cast<NTSTATUS>(0xC0000073L);
 
 DWORD LsaError(NTSTATUS status) { return status == 0 ? 0 : sys().LsaNtStatusToWinError(status); }
 
-DWORD OpenLsaPolicy(const std::wstring& machine, ACCESS_MASK access, UniqueLsaPolicy& policy) {
+DWORD OpenLsaPolicy(const std::wstring& machine, ACCESS_MASK access, fw::UniqueLsaHandle& policy) {
     // A counted string holds at most 32766 characters and its end: no machine name is that
     // long, and one that were would be refused rather than cut.
     if (machine.size() > 32766) return ERROR_INVALID_NAME;
@@ -25,19 +25,19 @@ DWORD OpenLsaPolicy(const std::wstring& machine, ACCESS_MASK access, UniqueLsaPo
     LSA_HANDLE handle = nullptr;
     NTSTATUS status = sys().LsaOpenPolicy(machine.empty() ? nullptr : &name, &attributes, access, &handle);
     if (status != 0) return LsaError(status);
-    policy = UniqueLsaPolicy(handle);
+    policy = fw::UniqueLsaHandle(handle);
     return 0;
 }
 
 DWORD GrantAccountRight(const std::wstring& machine, const std::wstring& account, const wchar_t* right) {
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT, policy)) return error;
     if (account.size() > 32766) return ERROR_INVALID_NAME;  // no counted string holds it
     LSA_UNICODE_STRING name = LsaView(account);
     PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
     PLSA_TRANSLATED_SID2 sidData = nullptr;
     NTSTATUS status = sys().LsaLookupNames2(policy.get(), 0, 1, &name, &domainData, &sidData);
-    UniqueLsaBuffer domains(domainData), sids(sidData);
+    fw::UniqueLsaMemory domains(domainData), sids(sidData);
     if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown)) status = kNoneMapped;
     if (status != 0) return LsaError(status);
     std::wstring rightName = right;
@@ -59,11 +59,11 @@ std::wstring LsaText(const LSA_UNICODE_STRING& s) {
 }
 
 DWORD ReadAccountDomain(const std::wstring& machine, std::wstring& domain) {
-    UniqueLsaPolicy policy;
+    fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_LOCAL_INFORMATION, policy)) return error;
     PVOID data = nullptr;
     NTSTATUS status = sys().LsaQueryInformationPolicy(policy.get(), PolicyAccountDomainInformation, &data);
-    UniqueLsaBuffer info(data);
+    fw::UniqueLsaMemory info(data);
     if (status != 0) return LsaError(status);
     if (!info) return ERROR_INVALID_DATA;
     domain = LsaText(static_cast<const POLICY_ACCOUNT_DOMAIN_INFO*>(info.get())->DomainName);

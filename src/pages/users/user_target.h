@@ -2,6 +2,7 @@
 // it is a user account of the machine, named as the machine named them; and the node to
 // select again after the page reloads.
 #pragma once
+#include "pages/users/account_domain.h"
 #include "pages/users/user_ctrl.h"
 
 #include <string>
@@ -19,37 +20,6 @@ struct CUserTarget {
     std::wstring m_strGroupName;  // the machine's name of that group
 
     bool IsGroup() const { return m_nKind == kGlobalGroup || m_nKind == kLocalGroup; }
-};
-
-// The domain that qualifies a machine's own accounts among the members of its local groups:
-// its account domain (a domain controller's is its domain), read from the machine's policy
-// when a member's domain is not the name the machine was reached by.
-class CAccountDomain {
-public:
-    // `machine` as the calls take it ("\\NAME", empty for the local computer).
-    explicit CAccountDomain(const std::wstring& machine);
-
-    // Whether a member's domain is the machine's own.
-    bool Owns(const std::wstring& domain) const;
-    // The account name of a domain-qualified member of this machine; empty for another domain's.
-    // (a member node of a local group, by the domain the machine gave with it).
-    std::wstring OwnAccount(const CUserNode& member) const;
-    // The same of a member named "DOMAIN\\name" (or by its name alone), as the machine gave it.
-    std::wstring OwnAccount(const std::wstring& qualified) const;
-    // The domain the machine gives its new accounts: its account domain, or the computer's name
-    // when that cannot be read.
-    std::wstring Name() const;
-    // The error met reading the account domain; 0 when it was read or not needed.
-    DWORD Error() const { return m_nError; }
-
-private:
-    void Read() const;
-
-    std::wstring m_strMachine;
-    std::wstring m_strComputer;
-    mutable bool m_bRead = false;
-    mutable std::wstring m_strDomain;
-    mutable DWORD m_nError = 0;
 };
 
 // The group of the selection, the selected group itself or a member's: the group fields of

@@ -222,20 +222,34 @@ std::vector<std::string> Network::OpenResources() const {
     if (m_nLibraries > 0) open.push_back("library");
     if (m_nSocketStarts > 0) open.push_back("socket library");
     OpenSystemResources(open);
+    for (const auto& session : sessions) open.push_back("session with " + Utf8(session.first));
     return open;
 }
 
-Computer* Network::Target(LPCWSTR server) {
+std::wstring ServerName(LPCWSTR server) {
     std::wstring name = server ? server : L"";
-    if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') name = name.substr(2);
+    if (name.size() >= 2 && name[0] == L'\\' && name[1] == L'\\') name.erase(0, 2);
+    return name;
+}
+
+Computer* Network::Target(LPCWSTR server) {
+    std::wstring name = ServerName(server);
     m_bInvalidName = name.find(L':') != std::wstring::npos;
+    m_bRefused = false;
     if (m_bInvalidName) return nullptr;
     Computer* c = name.empty() ? &Local() : ComputerNamed(name);
     if (!c || !c->reachable) return nullptr;
-    return Reach(*c) ? c : nullptr;
+    // The call's own record, before a wait for the machine lets other calls in.
+    auto session = sessions.find(c->name);
+    if (session != sessions.end() && !calls.empty()) calls.back().account = Utf8(session->second);
+    if (!Reach(*c)) return nullptr;
+    if (session != sessions.end()) return c;
+    m_bRefused = c->refusesCaller;
+    return m_bRefused ? nullptr : c;
 }
 
 DWORD Network::Unreached(DWORD unknown) const {
+    if (m_bRefused) return ERROR_ACCESS_DENIED;
     if (m_bInvalidName) return ERROR_INVALID_NAME;
     const DWORD dropped = m_nDroppedWith;
     return dropped ? dropped : unknown;

@@ -43,6 +43,9 @@ inline bool SameNoCase(const std::wstring& a, const wchar_t* b) {
 }
 inline bool SameNoCase(const std::wstring& a, const std::wstring& b) { return SameNoCase(a, b.c_str()); }
 
+// NAME of "\\\\NAME" (or NAME), empty for null.
+std::wstring ServerName(LPCWSTR server);
+
 inline DWORD WideBytes(const std::wstring& s) { return static_cast<DWORD>((s.size() + 1) * sizeof(wchar_t)); }
 
 // The domain that qualifies a computer's own accounts: its account domain, or its own name.

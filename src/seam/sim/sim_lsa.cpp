@@ -78,6 +78,7 @@ NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUT
     const std::wstring machine = Machine(system);
     if (DWORD e = Enter("LsaOpenPolicy", Utf8(machine) + " " + std::to_string(access))) return AsStatus(e);
     Computer* c = Target(machine.c_str());
+    if (!c && m_bRefused) return kAccessDenied;
     if (!c) return m_bInvalidName ? kObjectNameInvalid : kServerUnavailable;
     if ((access & ~c->lsaAccess) != 0) return kAccessDenied;
     LSA_HANDLE h = reinterpret_cast<LSA_HANDLE>(m_nNextHandle++);
@@ -440,7 +441,7 @@ BOOL Network::LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR d
     }
     Computer* c = Target(system);
     if (!c) {
-        m_nLastError = RPC_S_SERVER_UNAVAILABLE;
+        m_nLastError = m_bRefused ? ERROR_ACCESS_DENIED : RPC_S_SERVER_UNAVAILABLE;
         return FALSE;
     }
     // Logon rights are no privileges: they have no display name.

@@ -190,6 +190,11 @@ struct Computer {
     std::set<int32_t> openableEnded;
     // The ports that answer a connection: file sharing on 445 and 139; any other refuses.
     std::map<unsigned short, PortAnswer> ports = {{445, PortAnswer::kAccepts}, {139, PortAnswer::kAccepts}};
+    // The accounts a session with it can be made as ("DOMAIN\user", any case, and the password).
+    std::map<std::wstring, std::wstring> logons;
+    // It knows none of the caller's accounts: every call that no session carries is refused
+    // with access denied (a workgroup server).
+    bool refusesCaller = false;
     // Time and answers: each call that reaches it takes `callMilliseconds` on the network's
     // clock. It answers `answersLeft` calls more (negative: all of them); after that a call
     // fails at once with `failsWith`, or, when that is 0, waits for its timeout
@@ -231,6 +236,7 @@ struct Call {
     std::string name;
     std::string detail;
     bool underWaitCursor = false;  // the wait cursor was showing when the call was made
+    std::string account;  // the session's account that carried a call to a computer; empty: the caller's
 };
 
 class Network final : public platform::Platform {
@@ -374,6 +380,8 @@ public:
     // What is still open: buffers, enumeration, service, registry and token handles,
     // libraries and socket starts. Empty when everything was released.
     std::vector<std::string> OpenResources() const;
+    // The sessions made with WNetAddConnection2W: the computer's name, and the account ("DOMAIN\user").
+    std::map<std::wstring, std::wstring> sessions;
 
     // Platform, by area and file. Calls that join a later area (services configuration,
     // accounts, processes, sockets and files) go with their area's file, or into a file of
@@ -447,6 +455,8 @@ public:
     DWORD WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) override;
     DWORD WNetConnectionDialog(HWND owner, DWORD type) override;
     DWORD WNetDisconnectDialog(HWND owner, DWORD type) override;
+    DWORD WNetAddConnection2W(LPNETRESOURCEW resource, LPCWSTR password, LPCWSTR user, DWORD flags) override;
+    DWORD WNetCancelConnection2W(LPCWSTR name, DWORD flags, BOOL force) override;
 
     HMODULE LoadLibraryA(LPCSTR name) override;
     FARPROC GetProcAddress(HMODULE module, LPCSTR name) override;
@@ -563,7 +573,8 @@ public:
     HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) override;
     BOOL Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) override;
     BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) override;
-    HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, platform::ManagementService** service) override;
+    HRESULT ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
+                              platform::ManagementService** service) override;
 
     // The user (sim_user.cpp).
     HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) override;
@@ -694,6 +705,9 @@ private:
     // (IPv4, or IPv6 in its ipv6-literal.net form), the local computer for "localhost" and the
     // loopback addresses; null when none.
     Computer* ComputerNamed(const std::wstring& name);
+    // Whether `c` takes a logon as `user` ("DOMAIN\\user", "user@domain", ".\\user") with `password`.
+    bool TakesLogon(const Computer& c, LPCWSTR user, LPCWSTR password) const;
+    HRESULT OpenManagement(Computer& c, LPCWSTR nameSpace, platform::ManagementService** service);
     // The computer that owns an address (4 or 16 bytes); null when none does.
     Computer* Owner(const std::vector<unsigned char>& address);
     // The addresses that resolving `name` gives: an address as text stands for itself,
@@ -759,6 +773,7 @@ private:
     std::set<const Resolution*> m_setResolutions;
     ULONGLONG m_nTicks = 7200000;  // the clock: two hours after the system started
     PerThread<bool> m_bInvalidName;  // the last target's name was one no server can have
+    PerThread<bool> m_bRefused;      // the last target refuses the caller: no session carries the call
     uintptr_t m_nNextHandle = 0x1000;
     std::map<PADDRINFOW, std::unique_ptr<AddressList>> m_mapAddressLists;
     std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;

@@ -305,17 +305,33 @@ BOOL Network::ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32W entry, bool first)
     return TRUE;
 }
 
-HRESULT Network::ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, platform::ManagementService** service) {
+HRESULT Network::ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
+                                   platform::ManagementService** service) {
     const Held hold(*this);
     *service = nullptr;
-    if (DWORD e = Enter("ConnectManagement", Utf8(machine) + " " + Utf8(nameSpace))) return HRESULT_FROM_WIN32(e);
+    // Everything but the password goes into the log.
+    std::string detail = Utf8(machine) + " " + Utf8(nameSpace) + (user ? " " + Utf8(user) : std::string());
+    if (DWORD e = Enter("ConnectManagement", detail)) return HRESULT_FROM_WIN32(e);
+    // The service connects as the account it is given, whatever sessions the caller has.
+    if (user && password) {
+        Computer* known = ComputerNamed(ServerName(machine));
+        if (known && known->reachable) {
+            if (!TakesLogon(*known, user, password)) return platform::kManagementAccessDenied;
+            return OpenManagement(*known, nameSpace, service);
+        }
+    }
     Computer* c = Target(machine);
+    if (!c && m_bRefused) return platform::kManagementAccessDenied;
     // An unknown computer is not found (a name with ":" is no name at all); a known one whose
     // service is down does not answer.
     if (!c) return m_bInvalidName ? HRESULT_FROM_WIN32(ERROR_INVALID_NAME) : kTransportFailure;
-    if (!c->managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
+    return OpenManagement(*c, nameSpace, service);
+}
+
+HRESULT Network::OpenManagement(Computer& c, LPCWSTR nameSpace, platform::ManagementService** service) {
+    if (!c.managementReachable) return HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE);
     if (!nameSpace || !SameNoCase(kProcessNamespace, nameSpace)) return kInvalidNamespace;
-    auto* connection = new Management(*this, *c);
+    auto* connection = new Management(*this, c);
     m_setManagementConnections.insert(connection);
     *service = connection;
     return S_OK;
