@@ -11,6 +11,7 @@
 #define ID_PREV_PANE 57681
 #define ID_VIEW_TOOLBAR 59392
 #define ID_VIEW_STATUS_BAR 59393
+#define ID_VIEW_STOP 59440  // stops waiting for the reads under way
 
 // Standard window ids.
 #define IDW_TOOLBAR 0xE800

@@ -39,11 +39,16 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_SERVICE_LOGON_FAILED, "The service did not start due to a logon failure."},
     {ERROR_NONE_MAPPED, "No mapping between account names and security IDs was done."},
     {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
+    {ERROR_BAD_NETPATH, "The network path was not found."},
+    {ERROR_NETNAME_DELETED, "The specified network name is no longer available."},
+    {ERROR_SEM_TIMEOUT, "The semaphore timeout period has expired."},
+    {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
 };
 
 }  // namespace
 
 DWORD Network::FormatMessageA(DWORD flags, LPCVOID, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
+    const Held hold(*this);
     if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
     if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
         m_nLastError = ERROR_INVALID_PARAMETER;
