@@ -2,7 +2,7 @@
 // with what was typed, while the session cannot be made.
 #pragma once
 #include "framework/dialog.h"
-#include "pages/services/secret_text.h"
+#include "pages/secret_text.h"
 
 #include <functional>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "framework/modal_work.h"
 #include "framework/controls.h"
+#include "framework/error_text.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -156,14 +157,14 @@ void CInstallServiceDlg::OnOK() {
     if (error && described) {
         // Not installed: everything typed stays for another try.
         fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
-                              fw::Widen(svcquery::SystemText(error)),
+                              fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
         if (int field = FieldOf(error)) fw::FocusField(Item(field));
         return;
     }
     if (!described) {
         fw::AppMessageBox(L"The service " + name + L" is installed on " + netapi::ShownComputerName(m_strMachine) +
-                              L", but its description could not be set:\n" + fw::Widen(svcquery::SystemText(error)),
+                              L", but its description could not be set:\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK);
     }
     if (!account->m_bLocalSystem && NeedsServiceLogonRight(account->m_strAccount)) {

@@ -1,6 +1,7 @@
 #include "pages/services/logon_right.h"
 
 #include "framework/modal_work.h"
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_query.h"
@@ -32,7 +33,7 @@ void GrantServiceLogonRight(HWND owner, const std::wstring& machine, const std::
     // A wait given up says nothing more: the page's next reading shows how the machine stands.
     if (!error) return;
     if (*error) {
-        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(svcquery::SystemText(*error)), MB_OK);
+        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(fw::ErrorText(*error)), MB_OK);
         return;
     }
     fw::AppMessageBox(L"The account " + account + L" has been granted the Log On As A Service right.",

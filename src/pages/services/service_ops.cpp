@@ -1,6 +1,7 @@
 #include "pages/services/service_ops.h"
 
 #include "framework/modal_work.h"
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "seam/handle.h"
@@ -163,7 +164,7 @@ bool RunServiceOperation(HWND owner, const std::wstring& machine, const std::wst
     if (!outcome) return true;
     switch (outcome->kind) {
     case ControlOutcome::kNoManager:
-        ShowFailure(op.verb, service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
+        ShowFailure(op.verb, service, machine, kConnectFailed + fw::ErrorText(outcome->error), MB_ICONSTOP);
         sys().MessageBeep(MB_OK);
         return false;
     case ControlOutcome::kNotAccepted: sys().MessageBeep(MB_OK); return false;
@@ -176,7 +177,7 @@ bool RunServiceOperation(HWND owner, const std::wstring& machine, const std::wst
     case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
     case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
     case Refusal::kSystemReason:
-        ShowFailure(op.verb, service, machine, svcquery::SystemText(outcome->error), refusal.icon);
+        ShowFailure(op.verb, service, machine, fw::ErrorText(outcome->error), refusal.icon);
         break;
     }
     return refusal.reload;
@@ -192,7 +193,7 @@ bool RemoveService(HWND owner, const std::wstring& machine, const std::wstring& 
     if (!outcome) return true;
     switch (outcome->kind) {
     case RemoveOutcome::kNoManager:
-        ShowFailure("remove", service, machine, kConnectFailed + svcquery::SystemText(outcome->error), MB_ICONSTOP);
+        ShowFailure("remove", service, machine, kConnectFailed + fw::ErrorText(outcome->error), MB_ICONSTOP);
         sys().MessageBeep(MB_OK);
         return false;
     case RemoveOutcome::kNotOpened: sys().MessageBeep(MB_OK); return false;
@@ -204,6 +205,6 @@ bool RemoveService(HWND owner, const std::wstring& machine, const std::wstring& 
         ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
         return true;
     }
-    ShowFailure("remove", service, machine, svcquery::SystemText(outcome->error), MB_ICONSTOP);
+    ShowFailure("remove", service, machine, fw::ErrorText(outcome->error), MB_ICONSTOP);
     return false;
 }

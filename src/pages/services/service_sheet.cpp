@@ -1,6 +1,7 @@
 #include "pages/services/service_sheet.h"
 
 #include "framework/modal_work.h"
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
@@ -54,7 +55,7 @@ bool CServicePropSheet::Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool&
     const bool wrote = !written || written->wrote;
     if (error) {
         fw::AppMessageBox(L"Unable to apply the changes to " + m_strService + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(svcquery::SystemText(error)),
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
     }
     if (error && !wrote) return false;
@@ -108,7 +109,7 @@ void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, 
     CServicePropSheet sheet(services, machine, name, owner);
     if (DWORD error = sheet.Load()) {
         fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + netapi::ShownComputerName(machine) +
-                              L":\n" + fw::Widen(svcquery::SystemText(error)),
+                              L":\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
         return;
     }

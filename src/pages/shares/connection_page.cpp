@@ -2,7 +2,7 @@
 #include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
@@ -129,7 +129,7 @@ void CShareConnectionPage::OnRefresh() {
 
     if (NET_API_STATUS status = sheet.ReadShareInfo()) {
         fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
-                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(status)),
                           MB_OK | MB_ICONEXCLAMATION);
         sheet.EndDialog(1);
         return;

@@ -7,7 +7,7 @@
 #include "framework/fields.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
@@ -148,7 +148,7 @@ private:
     // "Unable to create the share docs on ALPHA:", then the machine's reason.
     void ShowFailure(const char* what, const std::wstring& share, NET_API_STATUS status) const {
         fw::AppMessageBox(L"Unable to " + fw::Widen(what) + L" " + share + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(status)),
                           MB_OK | MB_ICONSTOP);
     }
 

@@ -6,7 +6,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_names.h"
 #include "netapi/machine_name.h"
@@ -64,7 +64,7 @@ void CNewGroupDlg::OnOK() {
         [machine = m_strMachine, kind, name, description, members] { return Create(machine, kind, name, description, members); });
     // A wait given up ends the dialog as a creation would: the page is read again.
     if (created && created->status != NERR_Success) {
-        ShowAccountError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine),
+        fw::ShowError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine),
                          created->status);
         fw::FocusField(Item(RefusedField(created->status, created->parmErr)));
         return;
@@ -92,7 +92,7 @@ CNewGroupDlg::Created CNewGroupDlg::Create(const std::wstring& machine, CUserTar
     if (out.status != NERR_Success) return out;
     for (const std::wstring& member : members) {
         if (NET_API_STATUS status = AddGroupMember(machine, kind, name, member)) {
-            out.failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(AccountErrorText(status)));
+            out.failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(fw::ErrorSentence(status)));
         }
     }
     return out;

@@ -6,9 +6,9 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
-#include "pages/users/secret.h"
+#include "pages/secret_text.h"
 #include "pages/text_limits.h"
 #include "pages/users/user_flags.h"
 #include "netapi/machine_name.h"
@@ -83,7 +83,7 @@ void CNewUserDlg::OnOK() {
         return;
     }
     // On the heap: the worker may hold the password after this returns, and wipes it when done.
-    auto password = std::make_shared<CSecret>();
+    auto password = std::make_shared<CSecretText>();
     DWORD flags = 0;
     if (!ReadAccount(*password, flags)) return;
     NewAccount account{name, ItemText(IDC_NU_FULL_NAME), ItemText(IDC_NU_DESCRIPTION), flags, password, {}};
@@ -96,7 +96,7 @@ void CNewUserDlg::OnOK() {
                                             [machine = m_strMachine, account] { return MakeAccount(machine, account); });
     password->Wipe();
     if (made && made->status != NERR_Success) {
-        ShowAccountError(L"Unable to create the user " + name + L" on " + shown, made->status);
+        fw::ShowError(L"Unable to create the user " + name + L" on " + shown, made->status);
         fw::FocusField(Item(RefusedField(made->status, made->parmErr)));
         return;
     }
@@ -112,14 +112,14 @@ void CNewUserDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-bool CNewUserDlg::ReadAccount(CSecret& password, DWORD& flags) {
+bool CNewUserDlg::ReadAccount(CSecretText& password, DWORD& flags) {
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
         if (secret_field::Fits(Item(id))) continue;
         fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
         fw::FocusField(Item(id));
         return false;
     }
-    CSecret confirmation;
+    CSecretText confirmation;
     password.Read(Item(IDC_NU_PASSWORD));
     confirmation.Read(Item(IDC_NU_CONFIRM));
     if (!password.Equals(confirmation)) {
@@ -172,7 +172,7 @@ std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& machine
     for (const CGroupChoice& group : account.groups) {
         if (group.m_nKind != CUserTarget::kGlobalGroup) continue;
         if (NET_API_STATUS status = ReadUserGlobalGroups(machine, account.name, joined)) {
-            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(AccountErrorText(status)));
+            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(fw::ErrorSentence(status)));
         }
         break;
     }
@@ -185,7 +185,7 @@ void CNewUserDlg::CompleteAccount(const std::wstring& machine, const NewAccount&
         DWORD parmErr = 0;
         NET_API_STATUS status =
             sys().NetUserSetInfo(machine.c_str(), account.name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        if (status != NERR_Success) made.failures.push_back(L"Setting the full name: " + fw::Widen(AccountErrorText(status)));
+        if (status != NERR_Success) made.failures.push_back(L"Setting the full name: " + fw::Widen(fw::ErrorSentence(status)));
     }
     const std::vector<std::wstring> joined = JoinedAlready(machine, account, made.failures);
     for (const CGroupChoice& group : account.groups) {
@@ -193,7 +193,7 @@ void CNewUserDlg::CompleteAccount(const std::wstring& machine, const NewAccount&
         NET_API_STATUS status = already ? NERR_Success : AddGroupMember(machine, group.m_nKind, group.m_strName, account.name);
         if (status != NERR_Success) {
             made.failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
-                                    fw::Widen(AccountErrorText(status)));
+                                    fw::Widen(fw::ErrorSentence(status)));
         } else if (made.joined.m_nKind == CUserTarget::kNone) {
             made.joined = group;
         }

@@ -8,7 +8,7 @@
 #include "framework/handler_table.h"
 #include "pages/users/account_calls.h"
 #include "pages/users/dialogs/check_list.h"
-#include "pages/users/secret.h"
+#include "pages/secret_text.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +45,7 @@ private:
         std::wstring fullName;
         std::wstring description;
         DWORD flags = 0;
-        std::shared_ptr<CSecret> password;
+        std::shared_ptr<CSecretText> password;
         std::vector<CGroupChoice> groups;  // the groups checked
     };
     // What the machine answered: the creation's status and refused field, the steps after it
@@ -58,7 +58,7 @@ private:
     };
     // The password, checked against its confirmation, and the flags chosen; false after
     // saying what is wrong, the focus on that field.
-    bool ReadAccount(CSecret& password, DWORD& flags);
+    bool ReadAccount(CSecretText& password, DWORD& flags);
     // Overwrites and empties both password fields.
     void WipePasswords();
     void FillGroups();

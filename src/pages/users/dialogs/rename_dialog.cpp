@@ -1,10 +1,11 @@
 #include "pages/users/dialogs/rename_dialog.h"
 
 #include "framework/modal_work.h"
+#include "framework/ui.h"
 #include "framework/focus.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
@@ -38,7 +39,7 @@ void CRenameDlg::OnOK() {
         fw::RunModal(Handle(), L"Renaming " + what + L"\u2026",
                      [machine = m_strMachine, target = m_target, name] { return RenameAccount(machine, target, name); });
     if (status && *status != NERR_Success) {
-        ShowAccountError(L"Unable to rename " + what, *status);
+        fw::ShowError(L"Unable to rename " + what, *status);
         fw::FocusField(Item(IDC_RENAME_NAME));
         return;
     }

@@ -7,7 +7,7 @@
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 #include "netapi/netapi.h"
@@ -151,11 +151,11 @@ void CAccountPolicyDlg::OnOK() {
     std::vector<std::wstring> failures;
     if (newPasswords) {
         if (written->passwords == NERR_Success) m_passwords = passwords;
-        else failures.push_back(L"The password policy: " + fw::Widen(AccountErrorText(written->passwords)));
+        else failures.push_back(L"The password policy: " + fw::Widen(fw::ErrorSentence(written->passwords)));
     }
     if (newLockout) {
         if (written->lockout == NERR_Success) m_lockout = lockout;
-        else failures.push_back(L"The lockout policy: " + fw::Widen(AccountErrorText(written->lockout)));
+        else failures.push_back(L"The lockout policy: " + fw::Widen(fw::ErrorSentence(written->lockout)));
     }
     if (ReportFailures(L"Unable to change the account policies of " + netapi::ShownComputerName(m_strMachine), failures)) {
         EndDialog(IDOK);
@@ -170,7 +170,7 @@ void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
         NET_API_STATUS status = sys().NetUserModalsGet(server, 0, passwords.put());
         if (status == NERR_Success && netapi::TrustedCount(passwords, 1) == 0) status = ERROR_INVALID_DATA;
         if (status != NERR_Success) {
-            ShowAccountError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
+            fw::ShowError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
             return;
         }
         dialog.m_passwords = *passwords.get();
@@ -183,7 +183,7 @@ void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
     } else {
         // The password policy can still be edited; the lockout fields stay off.
         fw::AppMessageBox(L"Unable to read the lockout policy of " + netapi::ShownComputerName(machine) + L":\n" +
-                              fw::Widen(AccountErrorText(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
+                              fw::Widen(fw::ErrorSentence(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
                               L"\n\nThe password policy can still be changed; the lockout fields stay off.",
                           MB_OK | MB_ICONSTOP);
     }

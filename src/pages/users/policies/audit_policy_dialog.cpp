@@ -2,7 +2,8 @@
 
 #include "framework/fields.h"
 #include "framework/modal_work.h"
-#include "pages/users/account_error.h"
+#include "framework/ui.h"
+#include "framework/error_text.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
@@ -81,7 +82,7 @@ void CAuditPolicyDlg::OnOK() {
         });
     // A wait given up ends the dialog: the policy may be written all the same.
     if (error && *error != 0) {
-        ShowAccountError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), *error);
+        fw::ShowError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), *error);
         return;
     }
     m_bAuditing = auditing;
@@ -102,7 +103,7 @@ void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
-            ShowAccountError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
+            fw::ShowError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
             return;
         }
         const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());

@@ -6,7 +6,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "pages/users/failure_report.h"
 #include "res/resource.h"
@@ -83,7 +83,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     fw::UniqueLsaMemory accounts(data);
     if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
-        ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
+        fw::ShowError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -102,7 +102,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
     fw::UniqueLsaMemory domains(domainData), names(nameData);
     if (!Translated(status) || !names) {
-        ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
+        fw::ShowError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -150,7 +150,7 @@ void CUserRightsDlg::OnAdd() {
         // A name the machine does not know is the Account field's.
         DWORD error = LsaError(status);
         fw::AppMessageBox(L"Unable to grant " + ItemText(IDC_UR_RIGHT) + L" to " + account + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(error)) +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(error)) +
                               (error == ERROR_NONE_MAPPED ? L"\nCheck the name in the Account field." : L""),
                           MB_OK | MB_ICONSTOP);
         fw::FocusField(Item(IDC_UR_ACCOUNT));
@@ -236,7 +236,7 @@ bool CUserRightsDlg::Write() {
         return false;
     }
     if (written->opened != 0) {
-        ShowAccountError(L"Unable to change the user rights of " + shown, written->opened);
+        fw::ShowError(L"Unable to change the user rights of " + shown, written->opened);
         return false;
     }
     std::vector<std::wstring> failures;
@@ -246,7 +246,7 @@ bool CUserRightsDlg::Write() {
         std::vector<CHolder>& read = m_mapHolders[c.right].m_read;
         if (DWORD error = written->errors[i]) {
             failures.push_back((c.grant ? L"Granting " : L"Taking ") + name.m_strDisplay + (c.grant ? L" to " : L" from ") +
-                               c.holder.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+                               c.holder.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
         } else if (c.grant) {
             read.push_back(c.holder);
         } else {
@@ -290,7 +290,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 void ShowUserRights(HWND owner, const std::wstring& machine) {
     fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
+        fw::ShowError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;
     }
     CUserRightsDlg dialog(machine, std::move(policy));

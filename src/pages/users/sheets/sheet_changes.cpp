@@ -2,7 +2,7 @@
 
 #include "framework/modal_work.h"
 #include "framework/strings.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 
@@ -22,7 +22,7 @@ void Moved(const fw::PropertyPage& page, bool changed) {
 }
 
 std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
-    return what + L": " + fw::Widen(AccountErrorText(status));
+    return what + L": " + fw::Widen(fw::ErrorSentence(status));
 }
 
 std::optional<std::vector<NET_API_STATUS>> RunWrites(const fw::PropertyPage& page, const std::wstring& account,
