@@ -123,6 +123,7 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR timer, DWORD) {
     p.seen.msUntilProgress = ::GetTickCount64() - p.seen.msStarted;
     p.seen.text = U8(fw::ControlText(::GetDlgItem(dialog, IDC_PROGRESS_TEXT)));
     p.seen.owner = ::GetWindow(dialog, GW_OWNER);
+    if (p.finish == Probe::kCancelButton) SavePicture(dialog, "dialog-progress.bmp");
     p.seen.callsBeforeSecond = static_cast<int>(p.net->calls.size());
     size_t beeps = p.net->beeps.size();
     ::SendMessageA(p.frame, WM_COMMAND, MAKEWPARAM(ID_SERVICE_STOP, 0), 0);
