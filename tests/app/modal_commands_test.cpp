@@ -167,13 +167,13 @@ protected:
         return probe.seen;
     }
 
-    // The calls of the operation itself (those that open the manager with every right, and
+    // The calls of the operation itself (those that open the manager to connect, and
     // what follows on that thread), each with whether it came from the window's thread.
     std::vector<std::string> OperationCalls() const {
         std::vector<std::string> lines;
         DWORD worker = 0;
         for (const sim::Call& call : net.calls) {
-            if (call.name == "OpenSCManagerW" && call.detail == "\\\\ALPHA " + std::to_string(SC_MANAGER_ALL_ACCESS)) {
+            if (call.name == "OpenSCManagerW" && call.detail == "\\\\ALPHA " + std::to_string(SC_MANAGER_CONNECT)) {
                 worker = call.thread;
             }
             if (worker == 0 || call.thread != worker) continue;

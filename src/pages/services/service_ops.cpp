@@ -1,7 +1,7 @@
 #include "pages/services/service_ops.h"
 
-#include "framework/modal_work.h"
 #include "framework/error_text.h"
+#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "seam/handle.h"
@@ -40,20 +40,21 @@ struct Operation {
     const char* doing;  // "Starting": what the progress dialog says
     DWORD required[2];  // accepted states; 0 ends the list
     DWORD control;      // 0 for a start
+    DWORD rights;       // what the service's handle is opened with
     Refusal refusals[3];
 };
 
-constexpr Operation kStart{"start", "Starting", {SERVICE_STOPPED, 0}, 0,
+constexpr Operation kStart{"start", "Starting", {SERVICE_STOPPED, 0}, 0, kStartRights,
                            {{ERROR_SERVICE_ALREADY_RUNNING, Refusal::kNothing, 0, 0, true},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kStop{"stop", "Stopping", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
+constexpr Operation kStop{"stop", "Stopping", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP, kStopRights,
                           {{ERROR_DEPENDENT_SERVICES_RUNNING, Refusal::kNotice, IDS_DEPENDENTS_RUNNING, 0, true},
                            {ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                            {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kPause{"pause", "Pausing", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
+constexpr Operation kPause{"pause", "Pausing", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE, kPauseContinueRights,
                            {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kContinue{"continue", "Continuing", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
+constexpr Operation kContinue{"continue", "Continuing", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE, kPauseContinueRights,
                               {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                                {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
 
@@ -71,22 +72,40 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-// Opens the manager and the service with full access; returns the state or -1. A manager
-// that cannot be opened leaves its reason in `managerError` (else 0).
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
-                          DWORD& managerError) {
+// What OpenServiceForControl returns in place of a state: the manager not opened, the
+// service refused (both with their reason), or the service's status unread.
+constexpr int kNoManager = -1;
+constexpr int kServiceRefused = -2;
+constexpr int kStateUnread = -3;
+
+// Opens the manager to connect and the service with `rights`; returns the service's state, or
+// one of the above with the reason in `error`.
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, DWORD rights,
+                          fw::ServiceHandles& handles, DWORD& error) {
     handles.Close();
-    managerError = 0;
-    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    error = 0;
+    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_CONNECT));
     if (!handles.manager) {
-        managerError = svcquery::LastError();
-        return -1;
+        error = svcquery::LastError();
+        return kNoManager;
     }
-    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
-    if (!handles.service) return -1;
+    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), rights));
+    if (!handles.service) {
+        error = svcquery::LastError();
+        return kServiceRefused;
+    }
     SERVICE_STATUS status{};
-    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return -1;
+    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return kStateUnread;
     return static_cast<int>(status.dwCurrentState);
+}
+
+// Says why the service could not be opened: the manager's failure (then the default beep), or
+// the service refused to this account, or gone (its reason, never a bare beep); a status that
+// could not be read only beeps.
+void ShowNotOpened(const char* verb, const std::wstring& service, const std::wstring& machine, int state, DWORD error) {
+    if (state == kNoManager) ShowFailure(verb, service, machine, kConnectFailed + fw::ErrorText(error), MB_ICONSTOP);
+    else if (state == kServiceRefused) ShowFailure(verb, service, machine, fw::ErrorText(error), MB_ICONSTOP);
+    if (state != kServiceRefused) sys().MessageBeep(MB_OK);
 }
 
 const Operation& OperationOf(ServiceOperation operation) {
@@ -103,39 +122,41 @@ std::wstring Doing(const char* doing, const std::wstring& service, const std::ws
     return fw::Widen(doing) + L" " + service + L" on " + netapi::ShownComputerName(machine) + L"\u2026";
 }
 
-// What one operation met on the machine.
+// What an operation met on the machine: the service's state when it was opened (or why not),
+// whether the start or the control succeeded, and the reason of a failure.
 struct ControlOutcome {
-    enum Kind { kNoManager, kNotAccepted, kDone, kRefused } kind;
-    DWORD error;  // the manager's or the refusal's reason
+    int state;
+    bool done;
+    DWORD error;
 };
 
 // The machine's part of an operation, on the worker: the service in a state the operation
 // accepts, then the start or the control.
 ControlOutcome Control(const std::wstring& machine, const std::wstring& service, const Operation& op) {
     fw::ServiceHandles handles;
-    DWORD managerError = 0;
-    int state = OpenServiceForControl(machine, service, handles, managerError);
-    if (managerError != 0) return {ControlOutcome::kNoManager, managerError};
-    if (!Accepts(op, state)) return {ControlOutcome::kNotAccepted, 0};
+    ControlOutcome out{0, false, 0};
+    out.state = OpenServiceForControl(machine, service, op.rights, handles, out.error);
+    if (!Accepts(op, out.state)) return out;
     SERVICE_STATUS status{};
-    BOOL ok = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
-                            : sys().ControlService(handles.service.get(), op.control, &status);
-    return ok ? ControlOutcome{ControlOutcome::kDone, 0} : ControlOutcome{ControlOutcome::kRefused, svcquery::LastError()};
+    out.done = op.control == 0 ? sys().StartServiceA(handles.service.get(), 0, nullptr)
+                               : sys().ControlService(handles.service.get(), op.control, &status);
+    if (!out.done) out.error = svcquery::LastError();
+    return out;
 }
 
 // What removing a service met on the machine.
 struct RemoveOutcome {
-    enum Kind { kNoManager, kNotOpened, kStillStopping, kRemoved, kRefused } kind;
+    int state;  // below 0: not opened (OpenServiceForControl)
+    enum Kind { kStillStopping, kRemoved, kRefused } kind;
     DWORD error;
 };
 
 // The machine's part of a removal, on the worker: a stop and the wait for it, then the deletion.
 RemoveOutcome Remove(const std::wstring& machine, const std::wstring& service) {
     fw::ServiceHandles handles;
-    DWORD managerError = 0;
-    if (OpenServiceForControl(machine, service, handles, managerError) == -1) {
-        return {managerError != 0 ? RemoveOutcome::kNoManager : RemoveOutcome::kNotOpened, managerError};
-    }
+    RemoveOutcome out{0, RemoveOutcome::kRefused, 0};
+    out.state = OpenServiceForControl(machine, service, kRemoveRights, handles, out.error);
+    if (out.state < 0) return out;
     SERVICE_STATUS status{};
     if (sys().ControlService(handles.service.get(), SERVICE_CONTROL_STOP, &status)) {
         // Wait for the stop, 100 ms at a time, for at most kStopWaitSteps steps.
@@ -146,11 +167,16 @@ RemoveOutcome Remove(const std::wstring& machine, const std::wstring& service) {
             if (!sys().QueryServiceStatus(handles.service.get(), &status)) break;
         } while (status.dwCurrentState == SERVICE_STOP_PENDING && steps < kStopWaitSteps);
         if (status.dwCurrentState == SERVICE_STOP_PENDING && steps >= kStopWaitSteps) {
-            return {RemoveOutcome::kStillStopping, 0};
+            out.kind = RemoveOutcome::kStillStopping;
+            return out;
         }
     }
-    if (sys().DeleteService(handles.service.get())) return {RemoveOutcome::kRemoved, 0};
-    return {RemoveOutcome::kRefused, svcquery::LastError()};
+    if (sys().DeleteService(handles.service.get())) {
+        out.kind = RemoveOutcome::kRemoved;
+    } else {
+        out.error = svcquery::LastError();
+    }
+    return out;
 }
 
 }  // namespace
@@ -162,23 +188,24 @@ bool RunServiceOperation(HWND owner, const std::wstring& machine, const std::wst
                                                          [machine, service, &op] { return Control(machine, service, op); });
     // A wait given up reads the list again: the operation may still take place.
     if (!outcome) return true;
-    switch (outcome->kind) {
-    case ControlOutcome::kNoManager:
-        ShowFailure(op.verb, service, machine, kConnectFailed + fw::ErrorText(outcome->error), MB_ICONSTOP);
+    if (outcome->state < 0) {
+        ShowNotOpened(op.verb, service, machine, outcome->state, outcome->error);
+        return false;
+    }
+    if (!Accepts(op, outcome->state)) {
         sys().MessageBeep(MB_OK);
         return false;
-    case ControlOutcome::kNotAccepted: sys().MessageBeep(MB_OK); return false;
-    case ControlOutcome::kDone: ShowMessage(IDS_OPERATION_DONE, 0); return true;
-    case ControlOutcome::kRefused: break;
+    }
+    if (outcome->done) {
+        ShowMessage(IDS_OPERATION_DONE, 0);
+        return true;
     }
     const Refusal& refusal = RefusalFor(op, outcome->error);
     switch (refusal.shown) {
     case Refusal::kNothing: break;
     case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
     case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
-    case Refusal::kSystemReason:
-        ShowFailure(op.verb, service, machine, fw::ErrorText(outcome->error), refusal.icon);
-        break;
+    case Refusal::kSystemReason: ShowFailure(op.verb, service, machine, fw::ErrorText(outcome->error), refusal.icon); break;
     }
     return refusal.reload;
 }
@@ -191,12 +218,11 @@ bool RemoveService(HWND owner, const std::wstring& machine, const std::wstring& 
                                                         [machine, service] { return Remove(machine, service); });
     // A wait given up reads the list again: the removal may still take place.
     if (!outcome) return true;
-    switch (outcome->kind) {
-    case RemoveOutcome::kNoManager:
-        ShowFailure("remove", service, machine, kConnectFailed + fw::ErrorText(outcome->error), MB_ICONSTOP);
-        sys().MessageBeep(MB_OK);
+    if (outcome->state < 0) {
+        ShowNotOpened("remove", service, machine, outcome->state, outcome->error);
         return false;
-    case RemoveOutcome::kNotOpened: sys().MessageBeep(MB_OK); return false;
+    }
+    switch (outcome->kind) {
     case RemoveOutcome::kStillStopping: ShowFailure("remove", service, machine, kStillStopping, 0); return true;
     case RemoveOutcome::kRemoved: fw::AppMessageBox(kRemoved, MB_OK); return true;
     case RemoveOutcome::kRefused: break;
