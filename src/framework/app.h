@@ -1,5 +1,6 @@
 // The application object: the message loop with the accelerator table and idle processing.
 #pragma once
+#include "framework/background.h"
 #include "framework/command.h"
 #include "seam/handle.h"
 
@@ -25,6 +26,8 @@ public:
 
     // The one application object.
     static Application* Instance();
+    // The program's background work: its results arrive on this (the window's) thread.
+    BackgroundWork& Work() { return m_workBackground; }
 
 protected:
     // Before dispatching: keyboard and mouse hooks of the frame (active pane tracking).
@@ -33,6 +36,7 @@ protected:
 private:
     FrameWindow* m_pMainWindow = nullptr;
     HACCEL m_hAccelerators = nullptr;
+    BackgroundWork m_workBackground;
 };
 
 }  // namespace fw

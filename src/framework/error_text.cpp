@@ -2,7 +2,6 @@
 
 #include "seam/handle.h"
 #include "framework/strings.h"
-#include "framework/ui.h"
 
 #include <cstdio>
 
@@ -70,10 +69,6 @@ std::string ErrorSentence(DWORD code) {
     if (!IsNetCode(code)) return SystemErrorText(code) + ".";
     std::string text = FoundText(code);
     return text.empty() ? "The operation failed with error " + std::to_string(code) + "." : text;
-}
-
-void ShowError(const std::wstring& failed, DWORD code) {
-    AppMessageBox(failed + L":\n" + Widen(ErrorSentence(code)), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace fw

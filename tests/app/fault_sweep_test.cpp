@@ -127,6 +127,9 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     char cls[32] = {};
     ::GetClassNameA(dialog, cls, sizeof cls);
     if (std::string(cls) != "#32770") return;
+    // A dialog whose command waits for the machine is disabled, and the progress dialog of
+    // such a wait is none the session closes: this timer runs in that wait too.
+    if (!::IsWindowEnabled(dialog) || ::GetDlgItem(dialog, IDC_PROGRESS_TEXT)) return;
     char title[128] = {};
     ::GetWindowTextA(dialog, title, sizeof title);
     std::string t = title;

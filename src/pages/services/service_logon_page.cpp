@@ -9,6 +9,8 @@
 #include "pages/text_limits.h"
 #include "res/resource.h"
 
+#include <memory>
+
 namespace account_fields {
 
 namespace {
@@ -107,7 +109,9 @@ void CServiceLogOnPage::OnDestroyPage() { account_fields::WipePasswords(Handle()
 
 bool CServiceLogOnPage::Save() {
     const svcconfig::Config& config = Owner().m_settings.m_config;
-    account_fields::Choice choice;
+    // On the heap: the worker may hold the password after this returns, and wipes it when done.
+    auto held = std::make_shared<account_fields::Choice>();
+    account_fields::Choice& choice = *held;
     if (!account_fields::Read(Handle(), choice)) return false;
     bool wasLocal = account_fields::IsLocalSystem(config.account);
     bool interact = choice.m_bLocalSystem && ::IsDlgButtonChecked(Handle(), IDC_SVC_INTERACT) == BST_CHECKED;
@@ -116,9 +120,10 @@ bool CServiceLogOnPage::Save() {
     bool newAccount = choice.m_bLocalSystem ? !wasLocal : (wasLocal || !fw::EqualsNoCase(choice.m_strAccount, config.account));
     bool newPassword = newAccount || (!choice.m_bLocalSystem && !choice.m_password.Empty());
     if (!newType && !newAccount && !newPassword) return true;
-    const wchar_t* account = newAccount ? (choice.m_bLocalSystem ? L"LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
-    const wchar_t* password = newPassword ? (choice.m_bLocalSystem ? L"" : choice.m_password.c_str()) : nullptr;
-    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool&) -> DWORD {
+    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [held, type, newType, newAccount, newPassword](SC_HANDLE service, bool&) -> DWORD {
+        const account_fields::Choice& c = *held;
+        const wchar_t* account = newAccount ? (c.m_bLocalSystem ? L"LocalSystem" : c.m_strAccount.c_str()) : nullptr;
+        const wchar_t* password = newPassword ? (c.m_bLocalSystem ? L"" : c.m_password.c_str()) : nullptr;
         BOOL ok = sys().ChangeServiceConfigW(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
                                              nullptr, nullptr, nullptr, nullptr, account, password, nullptr);
         return ok ? 0 : svcquery::LastError();
@@ -127,7 +132,7 @@ bool CServiceLogOnPage::Save() {
     if (!written) return false;
     account_fields::WipePasswords(Handle());
     if (!choice.m_bLocalSystem && NeedsServiceLogonRight(choice.m_strAccount)) {
-        GrantServiceLogonRight(Owner().m_machine.Server(), choice.m_strAccount,
+        GrantServiceLogonRight(Handle(), Owner().m_machine.Server(), choice.m_strAccount,
                                L"The service now logs on as " + choice.m_strAccount +
                                    L", but the account could not be granted the Log On As A Service right:");
     }

@@ -42,6 +42,9 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_SPECIAL_ACCOUNT, "Cannot perform this operation on built-in accounts."},
     {ERROR_ALIAS_EXISTS, "The specified local group already exists."},
     {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
+    {ERROR_NETNAME_DELETED, "The specified network name is no longer available."},
+    {ERROR_SEM_TIMEOUT, "The semaphore timeout period has expired."},
+    {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
 };
 
 // netmsg.dll's texts: Windows' words for the network management codes the calls answer.
@@ -55,8 +58,8 @@ constexpr SystemText kNetMessageTexts[] = {
 
 // Copies the text of `id` from `table`, with its closing line break, as FormatMessageA does:
 // the length written, or 0 with the last error set.
-template <size_t N>
-DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, DWORD& lastError) {
+template <size_t N, class Error>
+DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, Error& lastError) {
     for (const SystemText& t : table) {
         if (t.code != id) continue;
         std::string text = std::string(t.text) + "\r\n";
@@ -76,6 +79,7 @@ DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, DW
 // A module's table is searched first, then the system's when both are asked for; only
 // netmsg.dll among this computer's modules has a table.
 DWORD Network::FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
+    const Held hold(*this);
     if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
     const bool fromModule = (flags & FORMAT_MESSAGE_FROM_HMODULE) != 0, fromSystem = (flags & FORMAT_MESSAGE_FROM_SYSTEM) != 0;
     if (!(fromModule || fromSystem) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
