@@ -38,7 +38,7 @@ BOOL CAdminApp::InitInstance() {
 
     m_pFrame = std::make_unique<CMainFrame>(*this, m_imlNet.get());
     SetMainWindow(m_pFrame.get());
-    if (!m_pFrame->CreateFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameEighthsOfWorkArea)) {
+    if (!m_pFrame->CreateFrame(CMainFrame::kClassName, IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | fw::FWS_ADDTOTITLE, kFrameEighthsOfWorkArea)) {
         SetMainWindow(nullptr);
         m_pFrame.reset();
         return FALSE;

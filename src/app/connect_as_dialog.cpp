@@ -1,5 +1,6 @@
 #include "app/connect_as_dialog.h"
 
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
@@ -28,7 +29,7 @@ bool CConnectAsDlg::OnInitDialog() {
     secret_field::Limit(Item(IDC_CA_PASSWORD));
     SetItemText(IDC_CA_USER, m_strUser);
     if (m_strUser.empty()) return true;  // the focus goes to the user name
-    FocusField(IDC_CA_PASSWORD);
+    fw::FocusField(Item(IDC_CA_PASSWORD));
     return false;
 }
 
@@ -36,19 +37,19 @@ void CConnectAsDlg::OnOK() {
     std::wstring user = Trimmed(ItemText(IDC_CA_USER));
     if (user.empty()) {
         fw::AppMessageBox(fw::LoadString(IDS_CA_NO_USER));
-        FocusField(IDC_CA_USER);
+        fw::FocusField(Item(IDC_CA_USER));
         return;
     }
     if (!FieldFits(Handle(), IDC_CA_USER, "User name", kQualifiedNameLimit)) return;
     if (!secret_field::Fits(Item(IDC_CA_PASSWORD))) {
         fw::AppMessageBox(secret_field::TooLongText("Password"));
-        FocusField(IDC_CA_PASSWORD);
+        fw::FocusField(Item(IDC_CA_PASSWORD));
         return;
     }
     CSecretText password;
     password.Read(Item(IDC_CA_PASSWORD));
     if (!m_fnConnect(user, password)) {
-        FocusField(IDC_CA_PASSWORD);
+        fw::FocusField(Item(IDC_CA_PASSWORD));
         return;
     }
     WipePassword();
@@ -58,11 +59,6 @@ void CConnectAsDlg::OnOK() {
 void CConnectAsDlg::OnCancel() {
     WipePassword();
     EndDialog(IDCANCEL);
-}
-
-void CConnectAsDlg::FocusField(int id) const {
-    ::SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
-    ::SendMessageW(Item(id), EM_SETSEL, 0, -1);
 }
 
 void CConnectAsDlg::WipePassword() const { secret_field::Wipe(Item(IDC_CA_PASSWORD)); }

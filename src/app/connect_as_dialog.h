@@ -2,7 +2,7 @@
 // with what was typed, while the session cannot be made.
 #pragma once
 #include "framework/dialog.h"
-#include "pages/services/secret_text.h"
+#include "pages/secret_text.h"
 
 #include <functional>
 #include <string>
@@ -20,7 +20,6 @@ protected:
     void OnCancel() override;
 
 private:
-    void FocusField(int id) const;
     void WipePassword() const;
 
     std::wstring m_strComputer;

@@ -1,5 +1,7 @@
 #include "app/connect_dialog.h"
 
+#include "framework/controls.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "res/resource.h"
@@ -61,16 +63,10 @@ CConnectDlg::CConnectDlg(const std::vector<std::wstring>& offered, Check check)
     : fw::Dialog(IDD_CONNECT), m_rOffered(offered), m_fnCheck(std::move(check)) {}
 
 bool CConnectDlg::OnInitDialog() {
-    HWND combo = Item(IDC_CONNECT_NAME);
-    ::SendMessageA(combo, CB_LIMITTEXT, kTypedLimit, 0);
-    for (const std::wstring& name : m_rOffered) ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    fw::ComboBox combo(Item(IDC_CONNECT_NAME));
+    combo.LimitText(kTypedLimit);
+    for (const std::wstring& name : m_rOffered) combo.AddString(name);
     return true;  // the focus goes to the name, the first control that takes it
-}
-
-void CConnectDlg::FocusName() const {
-    HWND combo = Item(IDC_CONNECT_NAME);
-    ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(combo), TRUE);
-    ::SendMessageA(combo, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 void CConnectDlg::OnOK() {
@@ -78,11 +74,11 @@ void CConnectDlg::OnOK() {
     std::wstring problem = ComputerNameProblem(name);
     if (!problem.empty()) {
         fw::AppMessageBox(problem);
-        FocusName();
+        fw::FocusField(Item(IDC_CONNECT_NAME));
         return;
     }
     if (!m_fnCheck(name)) {
-        FocusName();
+        fw::FocusField(Item(IDC_CONNECT_NAME));
         return;
     }
     m_strName = name;

@@ -38,8 +38,6 @@ protected:
     void OnOK() override;
 
 private:
-    void FocusName() const;
-
     const std::vector<std::wstring>& m_rOffered;
     Check m_fnCheck;
 };

@@ -88,7 +88,7 @@ int CMainFrame::OnCreate() {
 BOOL CMainFrame::OnCreateClient() {
     // The application made its image list before there was a window: at the screen's DPI.
     fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, fw::DpiOf(Handle()));
-    if (!m_wndSplitter.CreateStatic(Handle(), IDW_PANE_FIRST)) return FALSE;
+    if (!m_wndSplitter.CreateStatic(kSplitterClassName, Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
     m_pCompView = std::make_unique<CCompView>(m_strMachine, m_imlNet,
                                             [this](const std::wstring& machine) { OnComputerChosen(machine, netapi::ComputerName(machine)); });

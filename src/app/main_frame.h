@@ -17,6 +17,10 @@ class CTabView;
 class CMainFrame : public fw::WithCommands<CMainFrame, fw::FrameWindow>, public FrameState {
 public:
     // Commands that nobody else takes go to `app`; `imlNet` is the application's image list.
+    // The program's window classes: other programs find the frame by its class.
+    static constexpr char kClassName[] = "ZorbelFrame";
+    static constexpr char kSplitterClassName[] = "ZorbelSplitter";
+
     CMainFrame(fw::CommandTarget& app, HIMAGELIST imlNet);
     ~CMainFrame() override;
 

@@ -112,14 +112,142 @@ public:
     void UnmarkUnselectedTabs() const;
 };
 
-// ComboBox.
-class ComboBox : public Window {
+// A dialog's control, borrowed by its handle: the dialog owns the window. The wrappers below
+// are values over it (fw::ComboBox(Item(IDC_...))), or over a Window that subclassed the
+// control (ComboBoxT<Window>). Names and typed texts go in wide; the program's own texts
+// (`const char*`) go in narrow, in the system code page, as the control takes them.
+class Control {
 public:
-    int InsertString(int index, const char* text) const {
-        return static_cast<int>(Send(CB_INSERTSTRING, index, reinterpret_cast<LPARAM>(text)));
-    }
-    int CurSel() const { return static_cast<int>(Send(CB_GETCURSEL)); }
-    void SetCurSel(int index) const { Send(CB_SETCURSEL, index); }
+    explicit Control(HWND hwnd = nullptr) : m_hWnd(hwnd) {}
+    HWND Handle() const { return m_hWnd; }
+
+private:
+    HWND m_hWnd;
 };
+
+namespace detail {
+inline LRESULT SendWide(HWND hwnd, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return ::SendMessageW(hwnd, msg, wp, lp); }
+inline LRESULT SendNarrow(HWND hwnd, UINT msg, WPARAM wp, const char* text) {
+    return ::SendMessageA(hwnd, msg, wp, reinterpret_cast<LPARAM>(text));
+}
+inline LPARAM TextParam(const std::wstring& text) { return reinterpret_cast<LPARAM>(text.c_str()); }
+}  // namespace detail
+
+// ComboBox: its entries, each with its item data, and the selection.
+template <class Base>
+class ComboBoxT : public Base {
+public:
+    using Base::Base;
+    // CB_ADDSTRING: the entry's index, or CB_ERR / CB_ERRSPACE.
+    int AddString(const std::wstring& text) const { return SendW(CB_ADDSTRING, 0, detail::TextParam(text)); }
+    int AddString(const char* text) const {
+        return static_cast<int>(detail::SendNarrow(this->Handle(), CB_ADDSTRING, 0, text));
+    }
+    // CB_ADDSTRING, then CB_SETITEMDATA on the entry made.
+    int AddString(const std::wstring& text, LPARAM data) const { return WithData(AddString(text), data); }
+    int AddString(const char* text, LPARAM data) const { return WithData(AddString(text), data); }
+    // CB_INSERTSTRING.
+    int InsertString(int index, const char* text) const {
+        return static_cast<int>(detail::SendNarrow(this->Handle(), CB_INSERTSTRING, static_cast<WPARAM>(index), text));
+    }
+    void ResetContent() const { SendW(CB_RESETCONTENT); }
+    int Count() const { return SendW(CB_GETCOUNT); }
+    // CB_GETCURSEL: CB_ERR for none.
+    int CurSel() const { return SendW(CB_GETCURSEL); }
+    // CB_SETCURSEL; -1 selects none.
+    void SetCurSel(int index) const { SendW(CB_SETCURSEL, static_cast<WPARAM>(index)); }
+    LPARAM ItemData(int index) const { return detail::SendWide(this->Handle(), CB_GETITEMDATA, static_cast<WPARAM>(index)); }
+    void SetItemData(int index, LPARAM data) const { SendW(CB_SETITEMDATA, static_cast<WPARAM>(index), data); }
+    // The item data of the selected entry; CB_ERR when none is selected.
+    LPARAM SelectedData() const {
+        int index = CurSel();
+        return index < 0 ? CB_ERR : ItemData(index);
+    }
+    // CB_LIMITTEXT: the most characters the edit of a drop-down takes as the user types.
+    void LimitText(size_t length) const { SendW(CB_LIMITTEXT, static_cast<WPARAM>(length)); }
+    // CB_SETEDITSEL: selects the whole text of the drop-down's edit.
+    void SelectAllText() const { SendW(CB_SETEDITSEL, 0, MAKELPARAM(0, -1)); }
+
+private:
+    int SendW(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
+        return static_cast<int>(detail::SendWide(this->Handle(), msg, wp, lp));
+    }
+    int WithData(int index, LPARAM data) const {
+        if (index >= 0) SetItemData(index, data);
+        return index;
+    }
+};
+using ComboBox = ComboBoxT<Control>;
+
+// ListBox: its entries, each with its item data, and the selection (one, or several in a
+// list of LBS_EXTENDEDSEL or LBS_MULTIPLESEL).
+template <class Base>
+class ListBoxT : public Base {
+public:
+    using Base::Base;
+    // LB_ADDSTRING: the entry's index, or LB_ERR / LB_ERRSPACE.
+    int AddString(const std::wstring& text) const { return SendW(LB_ADDSTRING, 0, detail::TextParam(text)); }
+    // LB_ADDSTRING, then LB_SETITEMDATA on the entry made.
+    int AddString(const std::wstring& text, LPARAM data) const {
+        int index = AddString(text);
+        if (index >= 0) SetItemData(index, data);
+        return index;
+    }
+    void ResetContent() const { SendW(LB_RESETCONTENT); }
+    int Count() const { return SendW(LB_GETCOUNT); }
+    // LB_GETCURSEL (a list of one selection): LB_ERR for none.
+    int CurSel() const { return SendW(LB_GETCURSEL); }
+    void SetCurSel(int index) const { SendW(LB_SETCURSEL, static_cast<WPARAM>(index)); }
+    // LB_GETSEL: whether the entry is among the selected.
+    bool IsSelected(int index) const { return SendW(LB_GETSEL, static_cast<WPARAM>(index)) > 0; }
+    LPARAM ItemData(int index) const { return detail::SendWide(this->Handle(), LB_GETITEMDATA, static_cast<WPARAM>(index)); }
+    void SetItemData(int index, LPARAM data) const { SendW(LB_SETITEMDATA, static_cast<WPARAM>(index), data); }
+    // The item data of the selected entry; LB_ERR when none is selected.
+    LPARAM SelectedData() const {
+        int index = CurSel();
+        return index < 0 ? LB_ERR : ItemData(index);
+    }
+    // Selects the first entry whose item data is `data`; false when no entry has it.
+    bool SelectData(LPARAM data) const {
+        for (int i = 0, n = Count(); i < n; ++i) {
+            if (ItemData(i) != data) continue;
+            SetCurSel(i);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    int SendW(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const {
+        return static_cast<int>(detail::SendWide(this->Handle(), msg, wp, lp));
+    }
+};
+using ListBox = ListBoxT<Control>;
+
+// Edit.
+template <class Base>
+class EditT : public Base {
+public:
+    using Base::Base;
+    // EM_LIMITTEXT: the most characters the user can type (a program can set more).
+    void LimitText(size_t length) const { SendW(EM_LIMITTEXT, static_cast<WPARAM>(length)); }
+    void SetReadOnly(bool readOnly) const { SendW(EM_SETREADONLY, readOnly ? TRUE : FALSE); }
+
+private:
+    void SendW(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { detail::SendWide(this->Handle(), msg, wp, lp); }
+};
+using Edit = EditT<Control>;
+
+// Button.
+template <class Base>
+class ButtonT : public Base {
+public:
+    using Base::Base;
+    // BM_SETSTYLE: a push button's look as the default button (BS_DEFPUSHBUTTON) or not (BS_PUSHBUTTON).
+    void SetButtonStyle(DWORD style, bool redraw = true) const {
+        detail::SendWide(this->Handle(), BM_SETSTYLE, style, redraw ? TRUE : FALSE);
+    }
+};
+using Button = ButtonT<Control>;
 
 }  // namespace fw

@@ -160,6 +160,19 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
     return result;
 }
 
+void PropertyPage::SetModified(bool changed) const {
+    ::SendMessageW(SheetHandle(), changed ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
+}
+
+LRESULT PropertyPage::OnApplyNotify(const PSHNOTIFY&) { return OnApply() ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE; }
+
+HandlerTable<PropertyPage> PropertyPage::Handlers() {
+    static constexpr Handler<PropertyPage> rows[] = {
+        fw::OnChildNotify<static_cast<UINT>(PSN_APPLY), &PropertyPage::OnApplyNotify>(),
+    };
+    return rows;
+}
+
 void PropertyPage::OnOK() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_OK, 0); }
 void PropertyPage::OnCancel() { ::SendMessageA(SheetHandle(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0); }
 

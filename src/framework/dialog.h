@@ -51,6 +51,8 @@ public:
     // What the control holds, whole.
     std::wstring ItemText(int id) const { return ControlText(Item(id)); }
     void SetTitle(const std::wstring& title) const { ::SetWindowTextW(Handle(), title.c_str()); }
+    // DM_SETDEFID: the push button that Enter presses.
+    void SetDefID(int id) const { ::SendMessageW(Handle(), DM_SETDEFID, static_cast<WPARAM>(id), 0); }
     void CheckRadio(int first, int last, int id) const { ::CheckRadioButton(Handle(), first, last, id); }
     bool IsChecked(int id) const { return ::IsDlgButtonChecked(Handle(), id) == BST_CHECKED; }
     UINT TemplateId() const { return m_nTemplateId; }
@@ -79,13 +81,22 @@ private:
 
 class PropertySheet;
 
-class PropertyPage : public Dialog {
+class PropertyPage : public WithHandlers<PropertyPage, Dialog> {
 public:
-    using Dialog::Dialog;
+    using WithHandlers::WithHandlers;
     PropertySheet* Sheet() const { return m_pSheet; }
     HWND SheetHandle() const { return ::GetParent(Handle()); }
+    // PSM_CHANGED: the page has changes, and the sheet's Apply button comes on; or
+    // PSM_UNCHANGED: it has none now, and the button goes off once no page has any.
+    void SetModified(bool changed = true) const;
+
+    static HandlerTable<PropertyPage> Handlers();
 
 protected:
+    // Apply or OK (PSN_APPLY, which the sheet sends to every page it has made): the page
+    // writes what changed. False refuses: the sheet stays open on this page, everything as
+    // typed.
+    virtual bool OnApply() { return true; }
     // A page never ends itself: OK and Cancel that reach it (Esc in a multi-line edit closes
     // the edit's parent) press the sheet's buttons.
     void OnOK() final;
@@ -93,6 +104,7 @@ protected:
 
 private:
     friend class PropertySheet;
+    LRESULT OnApplyNotify(const PSHNOTIFY&);
     static INT_PTR CALLBACK PageProc(HWND, UINT, WPARAM, LPARAM);
     PropertySheet* m_pSheet = nullptr;
 };

@@ -1,104 +1,79 @@
 #include "framework/error_text.h"
 
+#include "seam/handle.h"
+#include "framework/strings.h"
+#include "framework/ui.h"
+
 #include <cstdio>
 
 namespace fw {
 namespace {
 
-struct OwnText {
-    DWORD code;
-    const char* text;
-};
-// In the words of someone administering a computer over the network.
-constexpr OwnText kOwnTexts[] = {
-    {WSAEINTR, "The call was interrupted."},
-    {WSAEBADF, "The network connection's handle is invalid."},
-    {WSAEACCES, "Access to the network connection is denied."},
-    {WSAEFAULT, "A network call was given an invalid address."},
-    {WSAEINVAL, "A network call was given an invalid argument."},
-    {WSAEMFILE, "Too many network connections are open."},
-    {WSAEWOULDBLOCK, "The network operation could not be completed at once."},
-    {WSAEINPROGRESS, "Another network operation is in progress."},
-    {WSAEALREADY, "The network operation is already in progress."},
-    {WSAENOTSOCK, "The network connection's handle is not a socket."},
-    {WSAEDESTADDRREQ, "The network call needs the computer's address."},
-    {WSAEMSGSIZE, "The network message is too long."},
-    {WSAEPROTOTYPE, "The network protocol does not suit the connection."},
-    {WSAENOPROTOOPT, "The network protocol does not know the option."},
-    {WSAEPROTONOSUPPORT, "The network protocol is not supported on this computer."},
-    {WSAESOCKTNOSUPPORT, "The kind of network connection is not supported on this computer."},
-    {WSAEOPNOTSUPP, "The network operation is not supported."},
-    {WSAEPFNOSUPPORT, "The protocol family is not supported on this computer."},
-    {WSAEAFNOSUPPORT, "The kind of address is not supported on this computer."},
-    {WSAEADDRINUSE, "The network address is already in use."},
-    {WSAEADDRNOTAVAIL, "The network address is not valid here."},
-    {WSAENETDOWN, "The network is down."},
-    {WSAENETUNREACH, "The computer's network cannot be reached from here."},
-    {WSAENETRESET, "The network connection was reset."},
-    {WSAECONNABORTED, "This computer ended the network connection."},
-    {WSAECONNRESET, "The computer reset the connection."},
-    {WSAENOBUFS, "This computer has no room left for network connections."},
-    {WSAEISCONN, "The network connection is already made."},
-    {WSAENOTCONN, "The network connection is not made."},
-    {WSAESHUTDOWN, "The network connection was shut down."},
-    {WSAETOOMANYREFS, "The network connection has too many references."},
-    {WSAETIMEDOUT, "The computer did not answer in time."},
-    {WSAECONNREFUSED, "The computer refused the connection."},
-    {WSAELOOP, "The name cannot be translated."},
-    {WSAENAMETOOLONG, "The name is too long."},
-    {WSAEHOSTDOWN, "The computer is down."},
-    {WSAEHOSTUNREACH, "The computer cannot be reached from here."},
-    {WSAENOTEMPTY, "The folder is not empty."},
-    {WSAEPROCLIM, "Too many programs use the network."},
-    {WSAEUSERS, "The user quota is exceeded."},
-    {WSAEDQUOT, "The disk quota is exceeded."},
-    {WSAESTALE, "The file handle is no longer valid."},
-    {WSAEREMOTE, "The item is not available locally."},
-    {WSASYSNOTREADY, "This computer's network system is not ready."},
-    {WSAVERNOTSUPPORTED, "This computer's network system does not support the version asked for."},
-    {WSANOTINITIALISED, "The network system was not started."},
-    {WSAEDISCON, "The computer is shutting the connection down."},
-    {WSAENOMORE, "No more results can be returned."},
-    {WSAECANCELLED, "The network call was cancelled."},
-    {WSAEINVALIDPROCTABLE, "The network service's procedure table is invalid."},
-    {WSAEINVALIDPROVIDER, "The network service provider is invalid."},
-    {WSAEPROVIDERFAILEDINIT, "The network service provider could not be started."},
-    {WSASYSCALLFAILURE, "A system call of the network failed."},
-    {WSASERVICE_NOT_FOUND, "The network service was not found."},
-    {WSATYPE_NOT_FOUND, "The class type was not found."},
-    {WSA_E_NO_MORE, "No more results can be returned."},
-    {WSA_E_CANCELLED, "The network call was cancelled."},
-    {WSAEREFUSED, "The name server refused the query."},
-    {WSAHOST_NOT_FOUND, "No computer of that name is known."},
-    {WSATRY_AGAIN, "The name server did not answer; the name may be known later."},
-    {WSANO_RECOVERY, "The name server failed."},
-    {WSANO_DATA, "The name is known, but has no address."},
-};
+bool IsNetCode(DWORD code) { return code >= NERR_BASE && code <= MAX_NERR; }
+
+// What FormatMessageA wrote, without its closing line break and spaces; empty for nothing.
+std::string Written(const char* text, DWORD length, DWORD size) {
+    if (length == 0 || length >= size) return std::string();
+    std::string s(text, length);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// netmsg.dll's text for a network management code; empty where the system has no such library.
+std::string NetMessageText(DWORD code) {
+    UniqueLibrary library(sys().LoadLibraryA("netmsg.dll"));
+    if (!library) return std::string();
+    char text[512];
+    DWORD n = sys().FormatMessageA(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_IGNORE_INSERTS, library.get(), code, 0,
+                                   text, sizeof text, nullptr);
+    return Written(text, n, sizeof text);
+}
+
+std::string MessageTableText(DWORD code) {
+    char text[512];
+    DWORD n = sys().FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                   sizeof text, nullptr);
+    return Written(text, n, sizeof text);
+}
+
+// The code's text from its source, else ours; empty when neither has one.
+std::string FoundText(DWORD code) {
+    std::string text = IsNetCode(code) ? NetMessageText(code) : MessageTableText(code);
+    if (text.empty() && OwnErrorText(code)) text = OwnErrorText(code);
+    return text;
+}
+
+// An HRESULT that wraps a Win32 code stands for that code.
+DWORD Unwrapped(DWORD code) {
+    HRESULT hr = static_cast<HRESULT>(code);
+    return FAILED(hr) && HRESULT_FACILITY(hr) == FACILITY_WIN32 ? HRESULT_CODE(hr) : code;
+}
 
 }  // namespace
 
-const char* OwnErrorText(DWORD code) {
-    for (const OwnText& own : kOwnTexts) {
-        if (own.code == code) return own.text;
-    }
-    return nullptr;
+std::string ErrorText(DWORD code) {
+    std::string text = FoundText(code);
+    return text.empty() ? "Error " + std::to_string(code) : text;
 }
 
 std::string SystemErrorText(DWORD code) {
-    HRESULT hr = static_cast<HRESULT>(code);
-    if (FAILED(hr) && HRESULT_FACILITY(hr) == FACILITY_WIN32) code = HRESULT_CODE(hr);
-    char buffer[512] = {};
-    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
-                               sizeof buffer, nullptr);
-    std::string text(buffer, n);
-    if (text.empty() && OwnErrorText(code)) text = OwnErrorText(code);
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '.')) {
-        text.pop_back();
-    }
+    code = Unwrapped(code);
+    std::string text = FoundText(code);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.')) text.pop_back();
     if (!text.empty()) return text;
     char fallback[32];
     std::snprintf(fallback, sizeof fallback, code > 0xFFFF ? "Error 0x%08lX" : "Error %lu", static_cast<unsigned long>(code));
     return fallback;
+}
+
+std::string ErrorSentence(DWORD code) {
+    if (!IsNetCode(code)) return SystemErrorText(code) + ".";
+    std::string text = FoundText(code);
+    return text.empty() ? "The operation failed with error " + std::to_string(code) + "." : text;
+}
+
+void ShowError(const std::wstring& failed, DWORD code) {
+    AppMessageBox(failed + L":\n" + Widen(ErrorSentence(code)), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace fw

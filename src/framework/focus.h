@@ -1,5 +1,6 @@
-// Disabling a dialog's controls without losing the keyboard: a disabled window loses the focus
-// and the system gives it to no one, so a control that holds it passes it on first.
+// The keyboard focus among a dialog's controls: on a field that was refused, and away from a
+// control that goes off (a disabled window loses the focus and the system gives it to no one,
+// so a control that holds it passes it on first).
 #pragma once
 #include "seam/win32.h"
 
@@ -7,6 +8,11 @@
 #include <utility>
 
 namespace fw {
+
+// Puts the focus on a dialog's field that was refused, as the dialog manager's WM_NEXTDLGCTL
+// does, with its whole text selected (an edit's, or a drop-down's), so that what the user
+// types next replaces it.
+void FocusField(HWND field);
 
 // Gives the focus to the control after `control` in its dialog's Tab order that is enabled
 // and shown, as the dialog manager's WM_NEXTDLGCTL does; for a control that is about to be

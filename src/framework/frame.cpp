@@ -68,14 +68,10 @@ bool FrameWindow::QueryState(CommandUI& ui) {
     return false;
 }
 
-bool FrameWindow::CreateFrame(UINT id, DWORD style, int workAreaEighths) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterClass(kClassName, CS_DBLCLKS, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
-                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
-                      ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
-        registered = true;
-    }
+bool FrameWindow::CreateFrame(const char* className, UINT id, DWORD style, int workAreaEighths) {
+    RegisterClass(className, CS_DBLCLKS, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
+                  reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                  ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
     m_strBaseTitle = PromptOf(id);
     m_bAddToTitle = (style & FWS_ADDTOTITLE) != 0;
     style &= ~FWS_ADDTOTITLE;
@@ -84,7 +80,7 @@ bool FrameWindow::CreateFrame(UINT id, DWORD style, int workAreaEighths) {
     const RECT work = WorkArea();
     int width = (work.right - work.left) * workAreaEighths / 8, height = (work.bottom - work.top) * workAreaEighths / 8;
     HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
-    HWND hwnd = ::CreateWindowExA(0, kClassName, m_strBaseTitle.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+    HWND hwnd = ::CreateWindowExA(0, className, m_strBaseTitle.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
                                   nullptr, menu, ::GetModuleHandleA(nullptr), this);
     m_menuCreated.reset(menu);
     if (!hwnd) return false;

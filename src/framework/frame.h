@@ -20,10 +20,10 @@ constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
 class FrameWindow : public WithCommands<FrameWindow, WithHandlers<FrameWindow, CommandWindow>> {
 public:
-    static constexpr char kClassName[] = "ZorbelFrame";
-    // Creates the frame from resource `id` (menu, icon, title string) with `style`, at the
+    // Creates the frame, of the program's window class `className` (registered here with the
+    // frame's procedure), from resource `id` (menu, icon, title string) with `style`, at the
     // system's default position, `workAreaEighths` of the work area wide and high, kept inside it.
-    bool CreateFrame(UINT id, DWORD style, int workAreaEighths);
+    bool CreateFrame(const char* className, UINT id, DWORD style, int workAreaEighths);
 
     // The targets that a command is offered to, in order.
     struct Route {

@@ -10,19 +10,14 @@
 namespace fw {
 namespace {
 
-constexpr char kClassName[] = "ZorbelSplitter";
 constexpr int kKeyboardStep = 8;
 
 }  // namespace
 
-bool Splitter::CreateStatic(HWND parent, UINT id) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterClass(kClassName, 0, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)),
-                      reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-        registered = true;
-    }
-    if (!Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{}, parent, id)) return false;
+bool Splitter::CreateStatic(const char* className, HWND parent, UINT id) {
+    RegisterClass(className, 0, ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_SIZEWE)),
+                  reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    if (!Create(className, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{}, parent, id)) return false;
     m_nDpi = DpiOf(Handle());
     return true;
 }

@@ -11,7 +11,9 @@ class Splitter : public WithHandlers<Splitter, Window> {
 public:
     static constexpr int kBarWidth = 6;  // at 96 DPI, as every size here
 
-    bool CreateStatic(HWND parent, UINT id);
+    // Creates the splitter, of the program's window class `className` (registered here with
+    // the splitter's procedure), as child `id` of `parent`.
+    bool CreateStatic(const char* className, HWND parent, UINT id);
     // Puts a view into column 0 or 1 with its ideal width; the panes are placed when the
     // splitter is sized.
     void SetPane(int column, View* view, int idealWidth);

@@ -21,6 +21,7 @@ Window* Window::FromHandle(HWND hwnd) {
 
 void Window::RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon) {
     WNDCLASSA wc{};
+    if (::GetClassInfoA(::GetModuleHandleA(nullptr), name, &wc)) return;
     wc.style = style;
     wc.lpfnWndProc = &ClassProc;
     wc.hInstance = ::GetModuleHandleA(nullptr);

@@ -43,7 +43,8 @@ public:
     void SetStyle(DWORD style) const { ::SetWindowLongPtrA(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(style)); }
     RECT ClientRect() const;
 
-    // Registers a window class whose procedure binds to objects on WM_NCCREATE.
+    // Registers a window class whose procedure binds to objects on WM_NCCREATE; a class of
+    // that name already registered is kept.
     static void RegisterClass(const char* name, UINT style, HCURSOR cursor, HBRUSH background, HICON icon = nullptr);
 
 protected:

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-class CPageComboBox : public fw::WithHandlers<CPageComboBox, fw::ComboBox> {
+class CPageComboBox : public fw::WithHandlers<CPageComboBox, fw::ComboBoxT<fw::Window>> {
 public:
     // `select` shows the page chosen; Tab moves the focus to the splitter's first pane.
     CPageComboBox(std::function<void(int)> select, const fw::Splitter& splitter)

@@ -1,8 +1,10 @@
 #include "pages/secret_field.h"
 
+#include "framework/controls.h"
+
 namespace secret_field {
 
-void Limit(HWND edit) { ::SendMessageA(edit, EM_LIMITTEXT, kMaxLength, 0); }
+void Limit(HWND edit) { fw::Edit(edit).LimitText(kMaxLength); }
 
 bool Fits(HWND edit) { return ::GetWindowTextLengthA(edit) <= kMaxLength; }
 

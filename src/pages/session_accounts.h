@@ -4,7 +4,7 @@
 // here, in a buffer wiped when the session ends, for as long as the session lasts. Nothing of
 // it is written anywhere.
 #pragma once
-#include "pages/services/secret_text.h"
+#include "pages/secret_text.h"
 #include "seam/platform.h"
 
 #include <memory>

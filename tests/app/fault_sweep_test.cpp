@@ -14,6 +14,7 @@
 #include "support/app_fixture.h"
 #include "support/user_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -230,6 +231,7 @@ protected:
     void Build() {
         BuildSmallNetwork(net);
         net.hasShareLibrary = true;
+        net.hasNetMessages = true;
         net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         for (const char* name : {"ALPHA", "SERVER1"}) {
             sim::Computer& c = *net.Find(name);
@@ -239,8 +241,8 @@ protected:
             c.shares = {{L"public", STYPE_DISKTREE, L"Everyone", L"C:\\PUBLIC"}, {L"laser", STYPE_PRINTQ, L"Printer"}};
             c.connections = {{L"public", L"jsmith", L"STATION9"}};
             c.files = {{7, L"C:\\PUBLIC\\A.DOC", L"jsmith", L"STATION9", PERM_FILE_WRITE}};
-            c.globalGroups = {{L"Domain Users", {{L"jsmith"}}}, {L"None", {{L"backup"}}}};
-            c.users = {{L"jsmith"}, {L"backup"}};
+            c.globalGroups = {{L"Domain Users", {{L"jsmith"}, {L"leaver"}}}, {L"None", {{L"backup"}}}};
+            c.users = {{L"jsmith"}, {L"backup"}, {L"leaver"}};
             c.rights = {{L"SALES\\jsmith", {L"SeNetworkLogonRight"}}, {L"SALES\\svc", {L"SeBatchLogonRight"}}};
             c.localGroups = {{L"Administrators", {{L"SALES\\jsmith"}, {L"", SidTypeUnknown}}}};
             c.services = {{L"Alerter", L"Alerter", SERVICE_STOPPED}, {L"Messenger", L"Messenger", SERVICE_PAUSED},
@@ -358,6 +360,14 @@ protected:
         });
         Do("delete user", [&] {
             if (UserNode("Local Accounts", "backup")) Command(ID_USER_DELETE);
+        });
+        Do("delete a user gone meanwhile", [&] {
+            // The machine refuses with a network management code: its text is netmsg.dll's.
+            sim::Computer& server = *net.Find("SERVER1");
+            server.users.erase(std::remove_if(server.users.begin(), server.users.end(),
+                                              [](const sim::User& u) { return u.name == L"leaver"; }),
+                               server.users.end());
+            if (UserNode("Domain Users", "leaver")) Command(ID_USER_DELETE);
         });
         Command(ID_PAGE_SHARES);
         Command(ID_VIEW_DETAILS);
@@ -478,7 +488,15 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
             EXPECT_EQ(act.before, act.after);
         }
     }
-    EXPECT_TRUE(clean.count(Stop("REFUSER does not answer: " + fw::SystemErrorText(WSAECONNREFUSED) + ".")));
+    // The system's texts as the program reads them: through the seam, from a simulated network.
+    auto reason = [](DWORD code) {
+        sim::Network texts;
+        platform::ScopedPlatform through(texts);
+        return fw::SystemErrorText(code);
+    };
+    EXPECT_TRUE(clean.count(Stop("REFUSER does not answer: " + reason(WSAECONNREFUSED) + ".")));
+    EXPECT_TRUE(clean.count(Stop("Unable to delete the user leaver on SERVER1:\nThe user name could not be found.")));
+    EXPECT_THAT(Details("LoadLibraryA"), ::testing::Contains("netmsg.dll"));
     std::set<std::string> sites;
     for (const sim::Call& call : net.calls) sites.insert(call.name);
     for (const char* bookkeeping : {"NetApiBufferFree", "CloseServiceHandle", "RegCloseKey", "WNetCloseEnum", "CloseHandle",
@@ -511,7 +529,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     // handling, and those of the session's next steps, which then find less to act on (no
     // row to select, no computer but the local one). Every other failure adds nothing.
     // The session's commands act on SERVER1 (the local computer where the tree is missing).
-    const std::string kGeneral = fw::SystemErrorText(ERROR_GEN_FAILURE) + ".";
+    const std::string kGeneral = reason(ERROR_GEN_FAILURE) + ".";
     // The service calls' texts are the machine's (the simulated network's message table).
     const std::string kDeviceText = "A device attached to the system is not functioning.";
     const std::string kNoSelection = Stop("Select one service for this operation");
@@ -521,7 +539,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     const std::string kDependents = Exclamation(
         "Stopping service is in Progress\nA stop control has been sent to a service that other running services are "
         "dependent on.");
-    const std::string kAfterColon = ":\n" + fw::SystemErrorText(ERROR_GEN_FAILURE);
+    const std::string kAfterColon = ":\n" + reason(ERROR_GEN_FAILURE);
     const std::string kEndRemote = Stop("Unable to end process notepad.exe (300) on SERVER1" + kAfterColon);
     const std::string kStartRemote = Stop("Unable to start notepad.exe on SERVER1" + kAfterColon);
     const std::string kEndLocal = Stop("Unable to end process notepad.exe (300) on LOCALPC" + kAfterColon);
@@ -540,7 +558,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
     auto refused = [&](const std::string& failed) { return Stop(failed + " on SERVER1:\n" + kGeneral); };
     const std::string kRight = "Access this computer from the network (SeNetworkLogonRight)";
     const std::string kNoAccount = Stop("Unable to grant " + kRight + " to jsmith on LOCALPC:\n" +
-                                        fw::SystemErrorText(ERROR_NONE_MAPPED) + ".\nCheck the name in the Account field.");
+                                        reason(ERROR_NONE_MAPPED) + ".\nCheck the name in the Account field.");
     const std::string kNotGranted = Exclamation(
         "The service now logs on as SALES\\svc, but the account could not be granted the Log On As A Service right:\n"
         "A device attached to the system is not functioning.");
@@ -624,7 +642,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser"), Beep(MB_OK)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser")}},
         // Account changes refused: what failed and where, then the system's text.
-        {{"NetUserDel", ERROR_GEN_FAILURE}, {refused("Unable to delete the user backup")}},
+        {{"NetUserDel", ERROR_GEN_FAILURE},
+         {refused("Unable to delete the user backup"), refused("Unable to delete the user leaver")}},
         {{"NetUserSetInfo", ERROR_GEN_FAILURE},
          {refused("Unable to rename the user jsmith"),
           Stop("The user newbie was created on SERVER1, but these steps failed:\n\nSetting the full name: " + kGeneral),
@@ -642,7 +661,7 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         // A group's members unread: no copy, no sheet.
         {{"NetLocalGroupGetMembers", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
         {{"NetLocalGroupGetMembers", ERROR_MORE_DATA},
-         {Stop("Unable to read the group Administrators on SERVER1:\n" + fw::SystemErrorText(ERROR_MORE_DATA) + ".")}},
+         {Stop("Unable to read the group Administrators on SERVER1:\n" + reason(ERROR_MORE_DATA) + ".")}},
         {{"NetUserGetLocalGroups", ERROR_GEN_FAILURE}, {refused("Unable to read the user jsmith")}},
         {{"NetGroupAddUser", ERROR_GEN_FAILURE},
          {Stop("The user newbie was created on SERVER1, but these steps failed:\n\nAdding the user to the group Domain "

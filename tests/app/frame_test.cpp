@@ -38,6 +38,15 @@ protected:
     }
 };
 
+// Other programs (the end-to-end probe among them) find the main window by its class.
+TEST_F(FrameTest, TheWindowsAreOfTheProgramsClasses) {
+    char kind[64] = {};
+    ::GetClassNameA(Frame().Handle(), kind, sizeof kind);
+    EXPECT_STREQ("ZorbelFrame", kind);
+    ::GetClassNameA(Frame().m_wndSplitter.Handle(), kind, sizeof kind);
+    EXPECT_STREQ("ZorbelSplitter", kind);
+}
+
 TEST_F(FrameTest, StartsOnTheLocalComputerWithTheInformationPage) {
     EXPECT_EQ("Zorbel - LOCALPC", Title());
     EXPECT_EQ(L"\\\\LOCALPC", Frame().m_strMachine);

@@ -4,6 +4,7 @@
 // child's command goes to the child's object first; and Send on a subclassed control goes
 // through the procedure the control has now.
 #include "framework/handler_table.h"
+#include "framework/splitter.h"
 #include "support/window_fixture.h"
 
 #include <string>
@@ -134,6 +135,20 @@ TEST_F(WindowDispatchTest, SendGoesThroughTheProcedureTheControlHasNow) {
     EXPECT_EQ(10, edit.Send(kPing));
     EXPECT_EQ((std::vector<std::string>{"derived ping", "overlay", "derived ping"}), calls);
     ::SetWindowLongPtrA(edit.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(underneath));
+}
+
+// The framework's windows are of the classes the program names: two names, two classes, each
+// window bound to its object.
+TEST_F(WindowDispatchTest, ASplitterIsOfTheClassTheProgramNames) {
+    for (const char* name : {"ZorbelTestSplitterA", "ZorbelTestSplitterB"}) {
+        fw::Splitter splitter;
+        ASSERT_TRUE(splitter.CreateStatic(name, window.Handle(), kChildId + 1)) << name;
+        char kind[64] = {};
+        ::GetClassNameA(splitter.Handle(), kind, sizeof kind);
+        EXPECT_STREQ(name, kind);
+        EXPECT_EQ(&splitter, fw::Window::FromHandle(splitter.Handle())) << name;
+        splitter.DestroyWindow();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "pages/processes/spawn_dialog.h"
 
 #include "framework/error_text.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
@@ -34,13 +35,13 @@ void CSpawnDlg::OnOK() {
     std::wstring command = ItemText(IDC_SPAWN_COMMAND), folder = ItemText(IDC_SPAWN_FOLDER);
     if (Blank(command)) {
         fw::AppMessageBox(kEmptyCommand, MB_OK);
-        ::SetFocus(Item(IDC_SPAWN_COMMAND));
+        fw::FocusField(Item(IDC_SPAWN_COMMAND));
         return;
     }
     std::wstring line;
     if (!QuoteProgram(command, line)) {
         fw::AppMessageBox(kUnclearCommand, MB_OK);
-        ::SetFocus(Item(IDC_SPAWN_COMMAND));
+        fw::FocusField(Item(IDC_SPAWN_COMMAND));
         return;
     }
     ProcessOutcome outcome = StartProcess(m_strMachine, line, Blank(folder) ? std::wstring() : folder, m_nProcessId);
@@ -51,7 +52,7 @@ void CSpawnDlg::OnOK() {
     fw::AppMessageBox(L"Unable to start " + line + L" on " + m_strComputer + L":\n" +
                           fw::Widen(fw::SystemErrorText(outcome.error)),
                       MB_OK | MB_ICONSTOP);
-    ::SetFocus(Item(IDC_SPAWN_COMMAND));
+    fw::FocusField(Item(IDC_SPAWN_COMMAND));
 }
 
 void CSpawnDlg::OnBrowse() {

@@ -1,5 +1,8 @@
 #include "pages/services/install_dialog.h"
 
+#include "framework/controls.h"
+#include "framework/error_text.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/program_path.h"
@@ -55,16 +58,13 @@ bool CInstallServiceDlg::IsLocalMachine() const {
 
 bool CInstallServiceDlg::OnInitDialog() {
     SetTitle(L"Install Service on " + netapi::ShownComputerName(m_strMachine));
-    HWND types = Item(IDC_INS_TYPE);
-    for (const TypeChoice& t : kTypes) ::SendMessageA(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text));
-    ::SendMessageA(types, CB_SETCURSEL, 0, 0);
+    fw::ComboBox types(Item(IDC_INS_TYPE));
+    for (const TypeChoice& t : kTypes) types.AddString(t.text);
+    types.SetCurSel(0);
     FillStartTypes(Item(IDC_SVC_STARTTYPE), SERVICE_DEMAND_START, false, false);
     account_fields::Choose(Handle(), true);
-    HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (size_t i = 0; i < m_vecServices.size(); ++i) {
-        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_vecServices[i].c_str()));
-        if (row >= 0) ::SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
-    }
+    fw::ListBox list(Item(IDC_INS_DEPENDENCIES));
+    for (size_t i = 0; i < m_vecServices.size(); ++i) list.AddString(m_vecServices[i], static_cast<LPARAM>(i));
     // The file browser shows this computer's files: no use for another machine's path.
     ::EnableWindow(Item(IDC_INS_BROWSE), IsLocalMachine());
     for (int id : {IDC_SVC_NAME, IDC_SVC_DISPLAY}) LimitField(Handle(), id, kServiceNameLimit);
@@ -95,14 +95,14 @@ void CInstallServiceDlg::OnOK() {
     account_fields::Choice account;
     if (!account_fields::Read(Handle(), account)) return;
 
-    LRESULT typeIndex = ::SendDlgItemMessageA(Handle(), IDC_INS_TYPE, CB_GETCURSEL, 0, 0);
+    int typeIndex = fw::ComboBox(Item(IDC_INS_TYPE)).CurSel();
     DWORD type = kTypes[typeIndex >= 0 && typeIndex < 3 ? typeIndex : 0].type;
     LPARAM start = ChosenStartType(Item(IDC_SVC_STARTTYPE));
     std::vector<std::wstring> dependencies;
-    HWND list = Item(IDC_INS_DEPENDENCIES);
-    for (LRESULT i = 0, n = ::SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
-        if (::SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0) <= 0) continue;
-        size_t index = static_cast<size_t>(::SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    fw::ListBox list(Item(IDC_INS_DEPENDENCIES));
+    for (int i = 0, n = list.Count(); i < n; ++i) {
+        if (!list.IsSelected(i)) continue;
+        size_t index = static_cast<size_t>(list.ItemData(i));
         if (index < m_vecServices.size()) dependencies.push_back(m_vecServices[index]);
     }
     std::wstring dependencyList = svcconfig::MakeList(dependencies);
@@ -135,14 +135,14 @@ void CInstallServiceDlg::OnOK() {
     if (error && described) {
         // Not installed: everything typed stays for another try.
         fw::AppMessageBox(L"Unable to install " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L":\n" +
-                              fw::Widen(svcquery::SystemText(error)),
+                              fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
-        if (int field = FieldOf(error)) ::SendMessageA(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(field)), TRUE);
+        if (int field = FieldOf(error)) fw::FocusField(Item(field));
         return;
     }
     if (!described) {
         fw::AppMessageBox(L"The service " + name + L" is installed on " + netapi::ShownComputerName(m_strMachine) +
-                              L", but its description could not be set:\n" + fw::Widen(svcquery::SystemText(error)),
+                              L", but its description could not be set:\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK);
     }
     if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {

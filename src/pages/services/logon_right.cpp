@@ -1,5 +1,6 @@
 #include "pages/services/logon_right.h"
 
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_query.h"
@@ -25,7 +26,7 @@ void GrantServiceLogonRight(const std::wstring& machine, const std::wstring& acc
     // ".\name" is the machine's own account: the machine's policy looks it up by its name alone.
     std::wstring name = StartsWithNoCase(account, L".\\") ? account.substr(2) : account;
     if (DWORD error = GrantAccountRight(machine, name, L"SeServiceLogonRight")) {
-        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(svcquery::SystemText(error)), MB_OK);
+        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(fw::ErrorText(error)), MB_OK);
         return;
     }
     fw::AppMessageBox(L"The account " + account + L" has been granted the Log On As A Service right.",

@@ -1,5 +1,6 @@
 #include "pages/services/service_dependencies_page.h"
 
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "pages/services/service_query.h"
 #include "res/resource.h"
@@ -67,7 +68,7 @@ void CServiceDependenciesPage::AddDependents(const fw::RecordTree& tree, HTREEIT
     svcquery::COpenService service(Owner().m_strMachine, name, SERVICE_ENUMERATE_DEPENDENTS);
     DWORD error = service ? svcquery::QueryDependents(service.Get(), entries) : service.Error();
     if (error) {
-        AddNote(tree, parent, "Cannot be read: " + svcquery::SystemText(error));
+        AddNote(tree, parent, "Cannot be read: " + fw::ErrorText(error));
         return;
     }
     for (const svcconfig::Entry& entry : entries) {
@@ -89,7 +90,7 @@ void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM
     svcconfig::Config config;
     svcquery::COpenService service(Owner().m_strMachine, record->m_strName, SERVICE_QUERY_CONFIG);
     DWORD error = service ? svcquery::QueryConfig(service.Get(), config) : service.Error();
-    if (error) AddNote(tree, item, "Cannot be read: " + svcquery::SystemText(error));
+    if (error) AddNote(tree, item, "Cannot be read: " + fw::ErrorText(error));
     else AddDependencies(tree, item, config.dependencies);
 }
 

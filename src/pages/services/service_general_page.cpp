@@ -1,5 +1,6 @@
 #include "pages/services/service_general_page.h"
 
+#include "framework/controls.h"
 #include "framework/focus.h"
 #include "framework/fields.h"
 #include "pages/services/service_ctrl.h"
@@ -8,42 +9,27 @@
 #include "pages/text_limits.h"
 #include "res/resource.h"
 
-namespace {
-
-void AddChoice(HWND combo, const char* text, LPARAM data) {
-    LRESULT index = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    if (index >= 0) ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), data);
-}
-
-}  // namespace
-
 void FillStartTypes(HWND combo, DWORD start, bool delayedKnown, bool delayed) {
-    ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    fw::ComboBox choices(combo);
+    choices.ResetContent();
     bool driverStart = start == SERVICE_BOOT_START || start == SERVICE_SYSTEM_START;
     if (driverStart) {
-        AddChoice(combo, start == SERVICE_BOOT_START ? "Boot" : "System", static_cast<LPARAM>(start));
+        choices.AddString(start == SERVICE_BOOT_START ? "Boot" : "System", static_cast<LPARAM>(start));
     } else {
-        AddChoice(combo, "Automatic", SERVICE_AUTO_START);
-        if (delayedKnown) AddChoice(combo, "Automatic (Delayed Start)", SERVICE_AUTO_START | CServiceGeneralPage::kDelayed);
-        AddChoice(combo, "Manual", SERVICE_DEMAND_START);
-        AddChoice(combo, "Disabled", SERVICE_DISABLED);
+        choices.AddString("Automatic", SERVICE_AUTO_START);
+        if (delayedKnown) choices.AddString("Automatic (Delayed Start)", SERVICE_AUTO_START | CServiceGeneralPage::kDelayed);
+        choices.AddString("Manual", SERVICE_DEMAND_START);
+        choices.AddString("Disabled", SERVICE_DISABLED);
     }
     LPARAM wanted = static_cast<LPARAM>(start) | (delayed && start == SERVICE_AUTO_START ? CServiceGeneralPage::kDelayed : 0);
-    LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        if (::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) == wanted) {
-            ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        }
+    choices.SetCurSel(-1);
+    for (int i = 0, count = choices.Count(); i < count; ++i) {
+        if (choices.ItemData(i) == wanted) choices.SetCurSel(i);
     }
     fw::EnableField(combo, !driverStart);
 }
 
-LPARAM ChosenStartType(HWND combo) {
-    LRESULT index = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (index < 0) return -1;
-    return static_cast<LPARAM>(::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-}
+LPARAM ChosenStartType(HWND combo) { return fw::ComboBox(combo).SelectedData(); }
 
 CServiceGeneralPage::CServiceGeneralPage(CServiceSheetHost& owner) : CServicePage(IDD_SERVICE_GENERAL, owner) {}
 
@@ -54,7 +40,7 @@ void CServiceGeneralPage::Fill() {
     SetItemText(IDC_SVC_NAME, sheet.m_strService);
     SetItemText(IDC_SVC_DISPLAY, s.m_config.display);
     SetItemText(IDC_SVC_DESCRIPTION, s.m_strDescription);
-    ::SendDlgItemMessageA(Handle(), IDC_SVC_DESCRIPTION, EM_SETREADONLY, !s.m_bHasDescription, 0);
+    fw::Edit(Item(IDC_SVC_DESCRIPTION)).SetReadOnly(!s.m_bHasDescription);
     SetItemText(IDC_SVC_PATH, s.m_config.path);
     LimitField(Handle(), IDC_SVC_DISPLAY, kServiceNameLimit);
     LimitField(Handle(), IDC_SVC_DESCRIPTION, kServiceTextLimit);

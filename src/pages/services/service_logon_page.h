@@ -1,7 +1,7 @@
 // The Log On page: the Local System account (interacting with the desktop or not) or an
 // account with its password, typed twice and never read back.
 #pragma once
-#include "pages/services/secret_text.h"
+#include "pages/secret_text.h"
 #include "pages/services/service_page.h"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "pages/services/service_ops.h"
 
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "seam/handle.h"
@@ -75,7 +76,7 @@ int OpenServiceForControl(const std::wstring& machine, const std::wstring& servi
     handles.Close();
     handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
     if (!handles.manager) {
-        ShowFailure(verb, service, machine, kConnectFailed + svcquery::SystemText(svcquery::LastError()), MB_ICONSTOP);
+        ShowFailure(verb, service, machine, kConnectFailed + fw::ErrorText(svcquery::LastError()), MB_ICONSTOP);
         return -1;
     }
     handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
@@ -119,7 +120,7 @@ bool RunServiceOperation(const std::wstring& machine, const std::wstring& servic
         case Refusal::kNothing: break;
         case Refusal::kNotice: ShowMessage(refusal.message, refusal.icon); break;
         case Refusal::kReason: ShowFailure(op.verb, service, machine, fw::LoadString(refusal.message), refusal.icon); break;
-        case Refusal::kSystemReason: ShowFailure(op.verb, service, machine, svcquery::SystemText(reason), refusal.icon); break;
+        case Refusal::kSystemReason: ShowFailure(op.verb, service, machine, fw::ErrorText(reason), refusal.icon); break;
         }
         reload = refusal.reload;
     }
@@ -160,7 +161,7 @@ bool RemoveService(const std::wstring& machine, const std::wstring& service) {
         ShowMessage(IDS_DEPENDENTS_RUNNING, 0);
         reload = true;
     } else {
-        ShowFailure("remove", service, machine, svcquery::SystemText(reason), MB_ICONSTOP);
+        ShowFailure("remove", service, machine, fw::ErrorText(reason), MB_ICONSTOP);
     }
     handles.Close();
     return reload;

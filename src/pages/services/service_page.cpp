@@ -11,7 +11,7 @@ bool CServicePage::OnInitDialog() {
 void CServicePage::SetChanged() {
     if (m_bFilling) return;
     m_bChanged = true;
-    ::SendMessageA(SheetHandle(), PSM_CHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
+    SetModified();
 }
 
 void CServicePage::OnControl(int, int code) {
@@ -20,14 +20,14 @@ void CServicePage::OnControl(int, int code) {
 
 void CServicePage::Refuse(int id, const char* message) const { RefuseField(Handle(), id, message); }
 
-LRESULT CServicePage::OnApply(const PSHNOTIFY&) {
+bool CServicePage::OnApply() {
     bool saved = !m_bChanged || Save();
     if (saved && m_bChanged) {
         // Shows what the machine reports now.
         Fill();
-        ::SendMessageA(SheetHandle(), PSM_UNCHANGED, reinterpret_cast<WPARAM>(Handle()), 0);
+        SetModified(false);
     }
-    return saved ? PSNRET_NOERROR : PSNRET_INVALID_NOCHANGEPAGE;
+    return saved;
 }
 
 // Every command of a control goes to the page's OnControl; the rest to the dialog.
@@ -45,7 +45,6 @@ bool CServicePage::OnDestroy() {
 
 fw::HandlerTable<CServicePage> CServicePage::Handlers() {
     static constexpr fw::Handler<CServicePage> rows[] = {
-        fw::OnChildNotify<static_cast<UINT>(PSN_APPLY), &CServicePage::OnApply>(),
         fw::OnCommand<&CServicePage::OnCommand>(),
         fw::OnMessage<&CServicePage::OnDestroy>(WM_DESTROY),
     };

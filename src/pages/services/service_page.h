@@ -59,6 +59,8 @@ protected:
     // The page's window goes.
     virtual void OnDestroyPage() {}
     bool OnInitDialog() override;
+    // Apply or OK: the page writes what changed, or refuses and keeps the sheet open.
+    bool OnApply() override;
     void SetChanged();
     // Says what is wrong with a field before any call, and puts the focus on it.
     void Refuse(int id, const char* message) const;
@@ -67,8 +69,6 @@ protected:
     bool m_bChanged = false;
 
 private:
-    // Apply or OK: the page writes what changed, or refuses and keeps the sheet open.
-    LRESULT OnApply(const PSHNOTIFY&);
     bool OnCommand(UINT id, UINT code, HWND from);
     bool OnDestroy();
 

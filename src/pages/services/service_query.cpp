@@ -1,7 +1,6 @@
 #include "pages/services/service_query.h"
 
 #include "pages/services/recovery_settings.h"
-#include "framework/error_text.h"
 
 #include <cstddef>
 #include <type_traits>
@@ -56,19 +55,6 @@ DWORD QueryConfig2(SC_HANDLE service, DWORD level, std::vector<uint8_t>& buffer)
 DWORD LastError() {
     DWORD error = sys().GetLastError();
     return error ? error : ERROR_GEN_FAILURE;
-}
-
-std::string SystemText(DWORD code) {
-    char text[512];
-    DWORD length = sys().FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                        0, text, sizeof text, nullptr);
-    if (length == 0 || length >= sizeof text) {
-        const char* own = fw::OwnErrorText(code);
-        return own ? own : "Error " + std::to_string(code);
-    }
-    std::string result(text, length);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == ' ')) result.pop_back();
-    return result.empty() ? "Error " + std::to_string(code) : result;
 }
 
 DWORD QueryConfig(SC_HANDLE service, svcconfig::Config& out) {

@@ -1,6 +1,6 @@
 // Reading a service's configuration from its manager and writing it back, through the
 // platform seam: the buffer-size handshakes with their bounds, the records read by the
-// platform-free reader, and the system's texts for the errors.
+// platform-free reader.
 #pragma once
 #include "seam/handle.h"
 #include "pages/services/service_config.h"
@@ -14,10 +14,6 @@ namespace svcquery {
 // twice, never beyond kMostBytes (the manager's own records stay well below it).
 constexpr DWORD kFirstBytes = 512;
 constexpr DWORD kMostBytes = 64 * 1024;
-
-// The system's text for an error code, without its closing line break; our own where the
-// system has none (fw::OwnErrorText), else "Error N".
-std::string SystemText(DWORD code);
 
 // The last error of a call that reported failure; never 0.
 DWORD LastError();

@@ -1,5 +1,6 @@
 #include "pages/services/service_recovery_page.h"
 
+#include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/privilege.h"
 #include "framework/strings.h"
@@ -26,10 +27,7 @@ constexpr ActionText kActions[] = {{SC_ACTION_NONE, "Take No Action"},
                                    {SC_ACTION_REBOOT, "Restart the Computer"}};
 
 // The chosen action, or -1 when none is (the machine's action is none the list knows).
-int ChosenAction(HWND combo) {
-    LRESULT index = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    return index < 0 ? -1 : static_cast<int>(::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-}
+int ChosenAction(HWND combo) { return static_cast<int>(fw::ComboBox(combo).SelectedData()); }
 
 }  // namespace
 
@@ -44,12 +42,11 @@ void CServiceRecoveryPage::Fill() {
                                            : "The recovery settings of this service cannot be read from this computer.");
     const svcconfig::RecoveryFields shown = svcconfig::FieldsOf(s.m_failureActions);
     for (size_t i = 0; i < svcconfig::kSlots; ++i) {
-        HWND combo = Item(kActionLists[i]);
-        ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+        fw::ComboBox combo(Item(kActionLists[i]));
+        combo.ResetContent();
         for (const ActionText& a : kActions) {
-            LRESULT index = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.text));
-            ::SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), a.type);
-            if (a.type == shown.actions[i]) ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            int index = combo.AddString(a.text, a.type);
+            if (a.type == shown.actions[i]) combo.SetCurSel(index);
         }
     }
     SetItemText(IDC_SVC_RESET_DAYS, shown.reset);

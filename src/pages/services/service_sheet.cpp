@@ -1,5 +1,6 @@
 #include "pages/services/service_sheet.h"
 
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/services/service_ctrl.h"
@@ -44,7 +45,7 @@ bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE,
     }
     if (error) {
         fw::AppMessageBox(L"Unable to apply the changes to " + m_strService + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(svcquery::SystemText(error)),
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
     }
     if (error && !wrote) return false;
@@ -98,7 +99,7 @@ void ShowServiceProperties(CServiceCtrl& services, const std::wstring& machine, 
     CServicePropSheet sheet(services, machine, name, owner);
     if (DWORD error = sheet.Load()) {
         fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + netapi::ShownComputerName(machine) +
-                              L":\n" + fw::Widen(svcquery::SystemText(error)),
+                              L":\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK | MB_ICONSTOP);
         return;
     }

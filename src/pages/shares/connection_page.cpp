@@ -1,7 +1,7 @@
 // The sheet's connections page: who is connected to the share, from where, with which files.
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
@@ -128,7 +128,7 @@ void CShareConnectionPage::OnRefresh() {
 
     if (NET_API_STATUS status = sheet.ReadShareInfo()) {
         fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
-                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                              netapi::ShownComputerName(sheet.m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(status)),
                           MB_OK | MB_ICONEXCLAMATION);
         sheet.EndDialog(1);
         return;

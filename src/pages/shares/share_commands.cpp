@@ -4,7 +4,7 @@
 #include "framework/ui.h"
 #include "netapi/machine_name.h"
 #include "pages/selection_keeper.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/netapi.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
@@ -15,7 +15,7 @@ namespace {
 // "Unable to stop sharing public on ALPHA:", then the permissions text for a refusal, else the
 // machine's text for the error.
 void ShowStopFailure(const std::wstring& share, const std::wstring& machine, NET_API_STATUS status) {
-    std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : AccountErrorText(status);
+    std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : fw::ErrorSentence(status);
     fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + netapi::ShownComputerName(machine) + L":\n" +
                           fw::Widen(reason),
                       MB_OK | MB_ICONHAND);

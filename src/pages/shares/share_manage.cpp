@@ -2,11 +2,12 @@
 // the remark and user limit of an existing one through the network management interface.
 #include "pages/shares/share_manage.h"
 
+#include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/fields.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
@@ -50,7 +51,8 @@ private:
 
     // Each entry of the list stands for a share by its position in m_vecShares.
     void FillList() {
-        ::SendDlgItemMessageW(Handle(), IDC_SM_LIST, LB_RESETCONTENT, 0, 0);
+        fw::ListBox list(Item(IDC_SM_LIST));
+        list.ResetContent();
         m_vecShares.clear();
         netapi::EnumerateBatches<SHARE_INFO_1>(
             [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
@@ -59,19 +61,16 @@ private:
             [&](const SHARE_INFO_1* entries, DWORD count) {
                 for (DWORD i = 0; i < count; ++i) {
                     m_vecShares.push_back(netapi::Text(entries[i].shi1_netname));
-                    LRESULT row = ::SendDlgItemMessageW(Handle(), IDC_SM_LIST, LB_ADDSTRING, 0,
-                                                        reinterpret_cast<LPARAM>(m_vecShares.back().c_str()));
-                    ::SendDlgItemMessageW(Handle(), IDC_SM_LIST, LB_SETITEMDATA, row, m_vecShares.size() - 1);
+                    list.AddString(m_vecShares.back(), static_cast<LPARAM>(m_vecShares.size() - 1));
                 }
             });
     }
 
     // The machine's name of the selected share; empty for none.
     std::wstring SelectedName() const {
-        LRESULT row = ::SendDlgItemMessageW(Handle(), IDC_SM_LIST, LB_GETCURSEL, 0, 0);
-        if (row == LB_ERR) return std::wstring();
-        size_t index = static_cast<size_t>(::SendDlgItemMessageW(Handle(), IDC_SM_LIST, LB_GETITEMDATA, row, 0));
-        return index < m_vecShares.size() ? m_vecShares[index] : std::wstring();
+        LPARAM index = fw::ListBox(Item(IDC_SM_LIST)).SelectedData();
+        return index >= 0 && static_cast<size_t>(index) < m_vecShares.size() ? m_vecShares[static_cast<size_t>(index)]
+                                                                              : std::wstring();
     }
 
     void ShowSelected() {
@@ -149,7 +148,7 @@ private:
     // "Unable to create the share docs on ALPHA:", then the machine's reason.
     void ShowFailure(const char* what, const std::wstring& share, NET_API_STATUS status) const {
         fw::AppMessageBox(L"Unable to " + fw::Widen(what) + L" " + share + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(status)),
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(status)),
                           MB_OK | MB_ICONSTOP);
     }
 

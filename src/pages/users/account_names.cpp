@@ -1,5 +1,6 @@
 #include "pages/users/account_names.h"
 
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
@@ -33,17 +34,11 @@ std::string NameProblemText(const std::string& field, NameProblem problem, size_
     }
 }
 
-void FocusField(HWND dialog, int field) {
-    HWND edit = ::GetDlgItem(dialog, field);
-    ::SetFocus(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
-}
-
 bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name, size_t maxLength) {
     NameProblem problem = CheckAccountName(name, maxLength);
     if (problem == NameProblem::kNone) return true;
     fw::AppMessageBox(NameProblemText(label, problem, maxLength), MB_OK);
-    FocusField(dialog, field);
+    fw::FocusField(::GetDlgItem(dialog, field));
     return false;
 }
 

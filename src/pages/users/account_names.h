@@ -21,9 +21,6 @@ std::string NameProblemText(const std::string& field, NameProblem problem, size_
 // field and answers false.
 bool AccountNameAccepted(HWND dialog, int field, const std::string& label, const std::wstring& name, size_t maxLength);
 
-// Puts the focus on a dialog's edit with its text selected.
-void FocusField(HWND dialog, int field);
-
 // Whether the list holds the account name, compared as the system compares names: ignoring
 // case, never a look-alike.
 bool HasAccountName(const std::vector<std::wstring>& names, const std::wstring& name);

@@ -4,7 +4,7 @@
 #include "framework/ui.h"
 #include "pages/selection_keeper.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
 #include "pages/users/policies/account_policy_dialog.h"
 #include "pages/users/policies/audit_policy_dialog.h"
@@ -37,7 +37,7 @@ bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarge
     CAccountDomain domain(machine);
     target = SelectedTarget(page, domain);
     if (target.m_nKind != CUserTarget::kNone) return true;
-    if (domain.Error()) ShowAccountError(L"Unable to read the account domain of " + ComputerOf(machine), domain.Error());
+    if (domain.Error()) fw::ShowError(L"Unable to read the account domain of " + ComputerOf(machine), domain.Error());
     else sys().MessageBeep(MB_OK);
     return false;
 }
@@ -50,7 +50,7 @@ void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
     std::wstring question = L"Do you want to delete " + Named(target, machine) + L"?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     if (NET_API_STATUS status = DeleteAccount(machine, target)) {
-        ShowAccountError(L"Unable to delete " + Named(target, machine), status);
+        fw::ShowError(L"Unable to delete " + Named(target, machine), status);
         return;
     }
     // The member or group that took the deleted one's place is selected.
@@ -103,7 +103,7 @@ void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::wstring& machine, 
 std::vector<std::wstring> UsersToOffer(const std::wstring& machine) {
     std::vector<std::wstring> users;
     if (NET_API_STATUS status = ReadMachineUsers(machine, users)) {
-        ShowAccountError(L"Unable to read the users of " + ComputerOf(machine), status);
+        fw::ShowError(L"Unable to read the users of " + ComputerOf(machine), status);
     }
     return users;
 }
@@ -114,7 +114,7 @@ bool ReadGroup(const std::wstring& machine, const CUserTarget& group, std::wstri
     NET_API_STATUS status = ReadGroupComment(machine, group.m_nKind, group.m_strName, description);
     if (status == NERR_Success) status = ReadGroupMembers(machine, group.m_nKind, group.m_strName, CAccountDomain(machine), members);
     if (status == NERR_Success) return true;
-    ShowAccountError(L"Unable to read " + Named(group, machine), status);
+    fw::ShowError(L"Unable to read " + Named(group, machine), status);
     return false;
 }
 
@@ -157,7 +157,7 @@ void CopySelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& pag
     }
     CUserTemplate source;
     if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
-        ShowAccountError(L"Unable to read " + Named(target, machine), status);
+        fw::ShowError(L"Unable to read " + Named(target, machine), status);
         return;
     }
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
@@ -183,7 +183,7 @@ void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& 
         NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
         if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
         if (status != NERR_Success) {
-            ShowAccountError(L"Unable to read " + Named(target, machine), status);
+            fw::ShowError(L"Unable to read " + Named(target, machine), status);
             return;
         }
         sheet.m_groups = GroupsOnPage(page);

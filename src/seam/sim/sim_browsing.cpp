@@ -112,6 +112,10 @@ const HMODULE kShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x5
 HMODULE Network::LoadLibraryA(LPCSTR name) {
     const Held hold(*this);
     if (DWORD e = Enter("LoadLibraryA", name ? name : "")) return (void)e, nullptr;
+    if (hasNetMessages && name && lstrcmpiA(name, "netmsg.dll") == 0) {
+        ++m_nLibraries;
+        return kNetMessageLibrary;
+    }
     if (!hasShareLibrary || !name || lstrcmpiA(name, "ntlanman.dll") != 0) {
         m_nLastError = ERROR_MOD_NOT_FOUND;
         return nullptr;
@@ -131,7 +135,7 @@ FARPROC Network::GetProcAddress(HMODULE module, LPCSTR name) {
 BOOL Network::FreeLibrary(HMODULE module) {
     const Held hold(*this);
     Enter("FreeLibrary");
-    if (module != kShareLibrary || m_nLibraries == 0) return FALSE;
+    if ((module != kShareLibrary && module != kNetMessageLibrary) || m_nLibraries == 0) return FALSE;
     --m_nLibraries;
     return TRUE;
 }

@@ -238,4 +238,7 @@ NET_API_STATUS Network::HandOutBatch(const Batch& batch, LPBYTE* out, DWORD* rea
     return batch.status;
 }
 
+// The module handle of this computer's netmsg.dll, when it has one (hasNetMessages).
+inline const HMODULE kNetMessageLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x5B0));
+
 }  // namespace sim

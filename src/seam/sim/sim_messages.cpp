@@ -1,5 +1,5 @@
-// The simulated network's texts for error codes, as the system's message table gives them
-// (FormatMessageA): the codes the service calls and their callers meet.
+// The simulated network's texts for error codes, as the system's message table and netmsg.dll
+// give them (FormatMessageA): the codes the calls and their callers meet.
 #include "seam/sim/sim_internal.h"
 
 namespace sim {
@@ -12,6 +12,7 @@ struct SystemText {
 constexpr SystemText kSystemTexts[] = {
     {ERROR_FILE_NOT_FOUND, "The system cannot find the file specified."},
     {ERROR_PATH_NOT_FOUND, "The system cannot find the path specified."},
+    {ERROR_BAD_NETPATH, "The network path was not found."},
     {ERROR_ACCESS_DENIED, "Access is denied."},
     {ERROR_INVALID_HANDLE, "The handle is invalid."},
     {ERROR_GEN_FAILURE, "A device attached to the system is not functioning."},
@@ -38,34 +39,66 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_SERVICE_REQUEST_TIMEOUT, "The service did not respond to the start or control request in a timely fashion."},
     {ERROR_SERVICE_LOGON_FAILED, "The service did not start due to a logon failure."},
     {ERROR_NONE_MAPPED, "No mapping between account names and security IDs was done."},
+    {ERROR_SPECIAL_ACCOUNT, "Cannot perform this operation on built-in accounts."},
+    {ERROR_ALIAS_EXISTS, "The specified local group already exists."},
     {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
-    {ERROR_BAD_NETPATH, "The network path was not found."},
     {ERROR_NETNAME_DELETED, "The specified network name is no longer available."},
     {ERROR_SEM_TIMEOUT, "The semaphore timeout period has expired."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
 };
 
-}  // namespace
+// netmsg.dll's texts: Windows' words for the network management codes the calls answer.
+constexpr SystemText kNetMessageTexts[] = {
+    {NERR_DuplicateShare, "The share name is already in use on this server."},
+    {NERR_UserNotFound, "The user name could not be found."},
+    {NERR_ClientNameNotFound, "A session does not exist with that computer name."},
+    {NERR_FileIdNotFound, "There is not an open file with that identification number."},
+    {NERR_NetNameNotFound, "This shared resource does not exist."},
+};
 
-DWORD Network::FormatMessageA(DWORD flags, LPCVOID, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
-    const Held hold(*this);
-    if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
-    if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
-        m_nLastError = ERROR_INVALID_PARAMETER;
-        return 0;
-    }
-    for (const SystemText& t : kSystemTexts) {
+// Copies the text of `id` from `table`, with its closing line break, as FormatMessageA does:
+// the length written, or 0 with the last error set.
+template <size_t N>
+DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, DWORD& lastError) {
+    for (const SystemText& t : table) {
         if (t.code != id) continue;
         std::string text = std::string(t.text) + "\r\n";
         if (size <= text.size()) {
-            m_nLastError = ERROR_INSUFFICIENT_BUFFER;
+            lastError = ERROR_INSUFFICIENT_BUFFER;
             return 0;
         }
         std::memcpy(buf, text.c_str(), text.size() + 1);
         return static_cast<DWORD>(text.size());
     }
-    m_nLastError = ERROR_MR_MID_NOT_FOUND;
+    lastError = ERROR_MR_MID_NOT_FOUND;
     return 0;
+}
+
+}  // namespace
+
+// A module's table is searched first, then the system's when both are asked for; only
+// netmsg.dll among this computer's modules has a table.
+DWORD Network::FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
+    const Held hold(*this);
+    if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
+    const bool fromModule = (flags & FORMAT_MESSAGE_FROM_HMODULE) != 0, fromSystem = (flags & FORMAT_MESSAGE_FROM_SYSTEM) != 0;
+    if (!(fromModule || fromSystem) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
+        m_nLastError = ERROR_INVALID_PARAMETER;
+        return 0;
+    }
+    DWORD error = m_nLastError;  // this thread's, as CopyText leaves or sets it
+    if (fromModule) {
+        if (source != kNetMessageLibrary || m_nLibraries == 0) {
+            m_nLastError = error = ERROR_RESOURCE_TYPE_NOT_FOUND;
+            if (!fromSystem) return 0;
+        } else if (DWORD n = CopyText(kNetMessageTexts, id, buf, size, error); n || !fromSystem) {
+            m_nLastError = error;
+            return n;
+        }
+    }
+    const DWORD n = CopyText(kSystemTexts, id, buf, size, error);
+    m_nLastError = error;
+    return n;
 }
 
 }  // namespace sim

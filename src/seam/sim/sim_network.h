@@ -326,6 +326,8 @@ public:
     // The fingerprint of a password as the simulated manager keeps it.
     static uint64_t PasswordPrint(const wchar_t* password);
     bool hasShareLibrary = false;
+    // This computer has netmsg.dll, the network management texts (Wine has none).
+    bool hasNetMessages = false;
     // The lab program: message boxes, beeps, popup menus, the shell and the connection
     // dialogs reach the real user (and are still recorded).
     bool interactive = false;

@@ -3,7 +3,7 @@
 // state buttons, both dependency trees, and the password that is left nowhere.
 #include "framework/strings.h"
 #include "pages/secret_field.h"
-#include "pages/services/secret_text.h"
+#include "pages/secret_text.h"
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"

@@ -148,6 +148,18 @@ TEST_F(SharesTest, StopSharingAsksThenDeletes) {
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
+// The Shares page's refusals in the words of netmsg.dll where the computer has it.
+TEST_F(SharesTest, ARefusalIsInNetmsgsWords) {
+    net.hasNetMessages = true;
+    SelectRow("public");
+    net.Fail("NetShareGetInfo", NERR_NetNameNotFound);
+    Command(ID_STOP_SHARING);
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to stop sharing public on ALPHA:\nThis shared resource does not exist."));
+    EXPECT_THAT(Details("LoadLibraryA"), ElementsAre("netmsg.dll"));
+    EXPECT_THAT(Details("FormatMessageA"), ElementsAre("2310"));
+    EXPECT_TRUE(net.OpenResources().empty());
+}
+
 TEST_F(SharesTest, StopSharingFailures) {
     // What failed and where, then the reason: a refusal in the permissions text, any other
     // error in the machine's words.

@@ -1,7 +1,7 @@
 // New User and Copy of a user over the simulated network: the calls in order, the checks
 // before any call, the machine's refusals keeping the input, the report of the steps that
 // failed after the account was made, and the password kept out of every record.
-#include "pages/users/secret.h"
+#include "pages/secret_text.h"
 #include "res/resource.h"
 #include "support/user_fixture.h"
 
@@ -383,11 +383,11 @@ TEST_F(NewUserTest, PasswordFieldsAreLimitedAndOverwrittenBeforeTheDialogGoes) {
 
 TEST(Secret, IsWipedFromMemoryWhenItGoes) {
     HWND edit = ::CreateWindowExA(0, "EDIT", "hunter2", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    alignas(CSecret) unsigned char storage[sizeof(CSecret)] = {};
-    CSecret* secret = new (storage) CSecret();
+    alignas(CSecretText) unsigned char storage[sizeof(CSecretText)] = {};
+    CSecretText* secret = new (storage) CSecretText();
     secret->Read(edit);
     EXPECT_STREQ(L"hunter2", secret->get());
-    secret->~CSecret();
+    secret->~CSecretText();
     // Read through volatile: the object is gone, its bytes are what is left in memory.
     const volatile unsigned char* bytes = storage;
     size_t nonZero = 0;

@@ -1,7 +1,7 @@
 // The Users page's account commands over the simulated network: what each acts on, the
 // questions, the calls that reach the machine, the system's texts for its refusals, and the
 // page reloaded with the changed node selected.
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/user_target.h"
 #include "res/resource.h"
 #include "support/user_fixture.h"
@@ -241,11 +241,11 @@ TEST_F(UserCommandsTest, RefusalsShowTheSystemsText) {
     const std::string kUser = "Unable to delete the user jsmith on ALPHA:\n";
     const Case cases[] = {
         {"Local Accounts/Administrator", [] {},
-         "Unable to delete the user Administrator on ALPHA:\n" + AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
+         "Unable to delete the user Administrator on ALPHA:\n" + fw::ErrorSentence(ERROR_SPECIAL_ACCOUNT)},
         {"Engineers/jsmith", [&] { net.Fail("NetUserDel", ERROR_ACCESS_DENIED); }, kUser + SystemText(ERROR_ACCESS_DENIED)},
         {"Engineers/jsmith", [&] { net.Fail("NetUserDel", NERR_UserNotFound); }, kUser + "The user name could not be found."},
         {"Administrators", [] {},
-         "Unable to delete the group Administrators on ALPHA:\n" + AccountErrorText(ERROR_SPECIAL_ACCOUNT)},
+         "Unable to delete the group Administrators on ALPHA:\n" + fw::ErrorSentence(ERROR_SPECIAL_ACCOUNT)},
         {"Local Accounts", [] {},
          "Unable to delete the group None on ALPHA:\nThis operation is not allowed on this special group."},
         {"Engineers", [&] { net.Fail("NetGroupDel", ERROR_BAD_NETPATH); },
@@ -263,7 +263,7 @@ TEST_F(UserCommandsTest, RefusalsShowTheSystemsText) {
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[1].flags);
         EXPECT_EQ(before, PageLines()) << c.path;
     }
-    EXPECT_NE(std::string::npos, AccountErrorText(ERROR_SPECIAL_ACCOUNT).find("built-in"));
+    EXPECT_NE(std::string::npos, fw::ErrorSentence(ERROR_SPECIAL_ACCOUNT).find("built-in"));
     EXPECT_TRUE(net.OpenResources().empty());
 }
 

@@ -53,6 +53,15 @@ void SelectHolder(HWND dialog, const char* text) {
                    reinterpret_cast<LPARAM>(text));
 }
 
+// The selected holder's text; empty for none.
+std::string SelectedHolder(HWND dialog) {
+    HWND list = ::GetDlgItem(dialog, IDC_UR_HOLDERS);
+    LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    char text[256] = {};
+    if (row >= 0) ::SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
 int DefaultButton(HWND dialog) { return LOWORD(::SendMessageA(dialog, DM_GETDEFID, 0, 0)); }
 
 class UserRightsTest : public UserPageTest {
@@ -218,6 +227,24 @@ TEST_F(UserRightsTest, ChangesAreWrittenOnOkOrApplyAndCancelForgetsThem) {
             EXPECT_EQ(0u, Rights().count(L"OFFICE\\Administrator"));
         }
     }
+}
+
+// The holder just added is the one selected, to be taken back at once if it was the wrong one;
+// one that held the right already is selected where it stands.
+TEST_F(UserRightsTest, TheAccountAddedIsSelected) {
+    std::vector<std::string> selected, holders;
+    Run([&](HWND dialog) {
+        ChooseRight(dialog, kBackup);
+        for (const char* account : {"jsmith", "OFFICE\\Administrator"}) {
+            SelectHolder(dialog, "BUILTIN\\Administrators");
+            TypeAccount(dialog, account);
+            Click(dialog, IDC_UR_ADD);
+            selected.push_back(SelectedHolder(dialog));
+        }
+        holders = Holders(dialog);
+    });
+    EXPECT_THAT(selected, ElementsAre("OFFICE\\jsmith", "OFFICE\\Administrator"));
+    EXPECT_THAT(holders, ElementsAre("BUILTIN\\Administrators", "OFFICE\\Administrator", "OFFICE\\jsmith"));
 }
 
 // Enter with an account typed adds it (Add is the default button then), and the dialog stays.

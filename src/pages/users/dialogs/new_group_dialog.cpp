@@ -1,10 +1,11 @@
 #include "pages/users/dialogs/new_group_dialog.h"
 
 #include "framework/dpi.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_names.h"
 #include "netapi/machine_name.h"
@@ -40,7 +41,7 @@ bool CNewGroupDlg::OnInitDialog() {
     for (size_t i = 0; i < m_users.size(); ++i) {
         m_wndMembers.Add(m_users[i], kUserMemberImage, HasAccountName(m_members, m_users[i]), static_cast<LPARAM>(i));
     }
-    ::SetFocus(Item(IDC_NG_NAME));
+    fw::FocusField(Item(IDC_NG_NAME));
     return false;  // the focus is set
 }
 
@@ -61,8 +62,8 @@ void CNewGroupDlg::OnOK() {
         status = sys().NetLocalGroupAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     }
     if (status != NERR_Success) {
-        ShowAccountError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
-        FocusField(Handle(), RefusedField(status, parmErr));
+        fw::ShowError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
+        fw::FocusField(Item(RefusedField(status, parmErr)));
         return;
     }
     std::vector<std::wstring> failures = AddMembers(global ? CUserTarget::kGlobalGroup : CUserTarget::kLocalGroup, name);
@@ -84,7 +85,7 @@ std::vector<std::wstring> CNewGroupDlg::AddMembers(CUserTarget::Kind kind, const
         if (index >= m_users.size()) continue;
         const std::wstring& member = m_users[index];
         if (NET_API_STATUS status = AddGroupMember(m_strMachine, kind, group, member)) {
-            failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(AccountErrorText(status)));
+            failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(fw::ErrorSentence(status)));
         }
     }
     return failures;

@@ -1,12 +1,13 @@
 #include "pages/users/dialogs/new_user_dialog.h"
 
 #include "framework/dpi.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/secret_field.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
-#include "pages/users/secret.h"
+#include "pages/secret_text.h"
 #include "pages/text_limits.h"
 #include "pages/users/user_flags.h"
 #include "netapi/machine_name.h"
@@ -46,7 +47,7 @@ bool CNewUserDlg::OnInitDialog() {
         ::CheckDlgButton(Handle(), box.m_nId, (m_nFlags & box.m_nFlag) ? BST_CHECKED : BST_UNCHECKED);
     }
     FillGroups();
-    ::SetFocus(Item(IDC_NU_NAME));
+    fw::FocusField(Item(IDC_NU_NAME));
     return false;  // the focus is set
 }
 
@@ -67,7 +68,7 @@ bool CNewUserDlg::ChosenFlags(DWORD& flags) {
     const char* clash = FlagClash(flags, box);
     if (!clash) return true;
     fw::AppMessageBox(clash, MB_OK);
-    ::SetFocus(Item(box));
+    fw::FocusField(Item(box));
     return false;
 }
 
@@ -95,15 +96,15 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
         if (secret_field::Fits(Item(id))) continue;
         fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
-        FocusField(Handle(), id);
+        fw::FocusField(Item(id));
         return false;
     }
-    CSecret password, confirmation;
+    CSecretText password, confirmation;
     password.Read(Item(IDC_NU_PASSWORD));
     confirmation.Read(Item(IDC_NU_CONFIRM));
     if (!password.Equals(confirmation)) {
         fw::AppMessageBox("The password and its confirmation do not match. Type the password in both boxes again.", MB_OK);
-        FocusField(Handle(), IDC_NU_PASSWORD);
+        fw::FocusField(Item(IDC_NU_PASSWORD));
         return false;
     }
     DWORD flags = 0;
@@ -119,8 +120,8 @@ bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     NET_API_STATUS status = sys().NetUserAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     ::SecureZeroMemory(&info, sizeof info);
     if (status == NERR_Success) return true;
-    ShowAccountError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
-    FocusField(Handle(), RefusedField(status, parmErr));
+    fw::ShowError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
+    fw::FocusField(Item(RefusedField(status, parmErr)));
     return false;
 }
 
@@ -150,7 +151,7 @@ std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& name, s
         const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         if (!m_wndGroups.IsChecked(row) || group.m_nKind != CUserTarget::kGlobalGroup) continue;
         if (NET_API_STATUS status = ReadUserGlobalGroups(m_strMachine, name, joined)) {
-            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(AccountErrorText(status)));
+            failures.push_back(L"Reading the groups the user is in: " + fw::Widen(fw::ErrorSentence(status)));
         }
         break;
     }
@@ -164,7 +165,7 @@ std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name,
         DWORD parmErr = 0;
         NET_API_STATUS status =
             sys().NetUserSetInfo(m_strMachine.c_str(), name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(AccountErrorText(status)));
+        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(fw::ErrorSentence(status)));
     }
     const std::vector<std::wstring> joined = JoinedAlready(name, failures);
     for (int row = 0; row < m_wndGroups.Count(); ++row) {
@@ -174,7 +175,7 @@ std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name,
         NET_API_STATUS status = already ? NERR_Success : AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {
             failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
-                               fw::Widen(AccountErrorText(status)));
+                               fw::Widen(fw::ErrorSentence(status)));
         } else if (m_joined.m_nKind == CUserTarget::kNone) {
             m_joined = group;
         }

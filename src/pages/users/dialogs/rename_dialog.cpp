@@ -1,8 +1,9 @@
 #include "pages/users/dialogs/rename_dialog.h"
 
+#include "framework/focus.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/account_names.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
@@ -18,9 +19,7 @@ bool CRenameDlg::OnInitDialog() {
     SetItemText(IDC_RENAME_PROMPT, std::wstring(user ? L"Rename the user " : L"Rename the group ") + m_target.m_strName + L":");
     SetItemText(IDC_RENAME_NAME, m_target.m_strName);
     LimitField(Handle(), IDC_RENAME_NAME, kAccountNameLimit);
-    HWND edit = Item(IDC_RENAME_NAME);
-    ::SetFocus(edit);
-    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    fw::FocusField(Item(IDC_RENAME_NAME));
     return false;  // the focus is set
 }
 
@@ -33,11 +32,11 @@ void CRenameDlg::OnOK() {
         return;
     }
     if (NET_API_STATUS status = RenameAccount(m_strMachine, m_target, name)) {
-        ShowAccountError(std::wstring(m_target.m_nKind == CUserTarget::kUser ? L"Unable to rename the user "
+        fw::ShowError(std::wstring(m_target.m_nKind == CUserTarget::kUser ? L"Unable to rename the user "
                                                                              : L"Unable to rename the group ") +
                              m_target.m_strName + L" on " + netapi::ShownComputerName(m_strMachine),
                          status);
-        ::SetFocus(Item(IDC_RENAME_NAME));
+        fw::FocusField(Item(IDC_RENAME_NAME));
         return;
     }
     m_strNewName = name;

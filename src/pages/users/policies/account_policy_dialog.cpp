@@ -1,10 +1,12 @@
 #include "pages/users/policies/account_policy_dialog.h"
 
+#include "framework/controls.h"
 #include "framework/fields.h"
 #include "seam/handle.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
 #include "netapi/netapi.h"
@@ -54,7 +56,7 @@ CAccountPolicyDlg::CAccountPolicyDlg(const std::wstring& machine) : fw::Dialog(I
 
 bool CAccountPolicyDlg::OnInitDialog() {
     SetTitle(L"Account Policies on " + netapi::ShownComputerName(m_strMachine));
-    for (const Field& f : kFields) ::SendDlgItemMessageA(Handle(), f.id, EM_LIMITTEXT, 5, 0);
+    for (const Field& f : kFields) fw::Edit(Item(f.id)).LimitText(5);
     SetItemText(IDC_AP_MAX_AGE, std::to_string(Shown(m_passwords.usrmod0_max_passwd_age, kDay)));
     SetItemText(IDC_AP_MIN_AGE, std::to_string(m_passwords.usrmod0_min_passwd_age / kDay));
     SetItemText(IDC_AP_MIN_LENGTH, std::to_string(m_passwords.usrmod0_min_passwd_len));
@@ -86,8 +88,7 @@ bool CAccountPolicyDlg::ReadField(int id, DWORD& value) {
     fw::AppMessageBox("The " + std::string(field->name) + " must be between " + std::to_string(field->low) + " and " +
                           std::to_string(field->high) + ".",
                       MB_OK);
-    ::SetFocus(Item(id));
-    ::SendMessageA(Item(id), EM_SETSEL, 0, -1);
+    fw::FocusField(Item(id));
     return false;
 }
 
@@ -99,7 +100,7 @@ void CAccountPolicyDlg::OnOK() {
     }
     if (maxAge != 0 && minAge >= maxAge) {
         fw::AppMessageBox("The minimum password age must be less than the maximum password age.", MB_OK);
-        ::SetFocus(Item(IDC_AP_MIN_AGE));
+        fw::FocusField(Item(IDC_AP_MIN_AGE));
         return;
     }
     USER_MODALS_INFO_0 passwords = m_passwords;
@@ -117,7 +118,7 @@ void CAccountPolicyDlg::OnOK() {
         }
         if (duration != 0 && observation > duration) {
             fw::AppMessageBox("The bad logon count must be reset no later than the lockout ends.", MB_OK);
-            ::SetFocus(Item(IDC_AP_OBSERVATION));
+            fw::FocusField(Item(IDC_AP_OBSERVATION));
             return;
         }
         lockout.usrmod3_lockout_threshold = threshold;
@@ -130,12 +131,12 @@ void CAccountPolicyDlg::OnOK() {
     if (!SameLevel0(passwords, m_passwords)) {
         NET_API_STATUS status = sys().NetUserModalsSet(server, 0, reinterpret_cast<LPBYTE>(&passwords), &parmErr);
         if (status == NERR_Success) m_passwords = passwords;
-        else failures.push_back(L"The password policy: " + fw::Widen(AccountErrorText(status)));
+        else failures.push_back(L"The password policy: " + fw::Widen(fw::ErrorSentence(status)));
     }
     if (m_bLockoutRead && !SameLevel3(lockout, m_lockout)) {
         NET_API_STATUS status = sys().NetUserModalsSet(server, 3, reinterpret_cast<LPBYTE>(&lockout), &parmErr);
         if (status == NERR_Success) m_lockout = lockout;
-        else failures.push_back(L"The lockout policy: " + fw::Widen(AccountErrorText(status)));
+        else failures.push_back(L"The lockout policy: " + fw::Widen(fw::ErrorSentence(status)));
     }
     if (ReportFailures(L"Unable to change the account policies of " + netapi::ShownComputerName(m_strMachine), failures)) {
         EndDialog(IDOK);
@@ -150,7 +151,7 @@ void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
         NET_API_STATUS status = sys().NetUserModalsGet(server, 0, passwords.put());
         if (status == NERR_Success && netapi::TrustedCount(passwords, 1) == 0) status = ERROR_INVALID_DATA;
         if (status != NERR_Success) {
-            ShowAccountError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
+            fw::ShowError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
             return;
         }
         dialog.m_passwords = *passwords.get();
@@ -163,7 +164,7 @@ void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
     } else {
         // The password policy can still be edited; the lockout fields stay off.
         fw::AppMessageBox(L"Unable to read the lockout policy of " + netapi::ShownComputerName(machine) + L":\n" +
-                              fw::Widen(AccountErrorText(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
+                              fw::Widen(fw::ErrorSentence(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
                               L"\n\nThe password policy can still be changed; the lockout fields stay off.",
                           MB_OK | MB_ICONSTOP);
     }

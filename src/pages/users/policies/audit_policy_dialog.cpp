@@ -1,7 +1,7 @@
 #include "pages/users/policies/audit_policy_dialog.h"
 
 #include "framework/fields.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/failure_report.h"
 #include "netapi/machine_name.h"
@@ -76,7 +76,7 @@ void CAuditPolicyDlg::OnOK() {
         error = LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
     }
     if (error != 0) {
-        ShowAccountError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
+        fw::ShowError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
         return;
     }
     m_bAuditing = auditing;
@@ -97,7 +97,7 @@ void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
         }
         if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
         if (error != 0) {
-            ShowAccountError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
+            fw::ShowError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
             return;
         }
         const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());

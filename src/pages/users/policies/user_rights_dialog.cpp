@@ -1,9 +1,11 @@
 #include "pages/users/policies/user_rights_dialog.h"
 
+#include "framework/controls.h"
+#include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
-#include "pages/users/account_error.h"
+#include "framework/error_text.h"
 #include "netapi/machine_name.h"
 #include "pages/users/failure_report.h"
 #include "res/resource.h"
@@ -47,23 +49,19 @@ CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, fw::UniqueLsaHandle 
 bool CUserRightsDlg::OnInitDialog() {
     SetTitle(L"User Rights Policies on " + netapi::ShownComputerName(m_strMachine));
     m_vecRights = MachineRights(m_strMachine);
-    HWND combo = Item(IDC_UR_RIGHT);
+    fw::ComboBox combo(Item(IDC_UR_RIGHT));
     for (size_t i = 0; i < m_vecRights.size(); ++i) {
         const CRightName& r = m_vecRights[i];
-        std::wstring text = r.m_strDisplay + L" (" + r.m_strName + L")";
-        LRESULT item = ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        if (item >= 0) ::SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
+        combo.AddString(r.m_strDisplay + L" (" + r.m_strName + L")", static_cast<LPARAM>(i));
     }
-    ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
+    combo.SetCurSel(0);
     LimitField(Handle(), IDC_UR_ACCOUNT, kQualifiedNameLimit);
     ShowHolders();
     return true;
 }
 
 size_t CUserRightsDlg::CurrentRight() const {
-    HWND combo = Item(IDC_UR_RIGHT);
-    LRESULT item = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    LRESULT index = item < 0 ? CB_ERR : ::SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0);
+    LPARAM index = fw::ComboBox(Item(IDC_UR_RIGHT)).SelectedData();
     return index >= 0 && static_cast<size_t>(index) < m_vecRights.size() ? static_cast<size_t>(index) : 0;
 }
 
@@ -84,7 +82,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     fw::UniqueLsaMemory accounts(data);
     if (status == kNoMoreEntries) return holders;  // nobody holds it
     if (status != 0 || !accounts) {
-        ShowAccountError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
+        fw::ShowError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -103,7 +101,7 @@ std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstr
     status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
     fw::UniqueLsaMemory domains(domainData), names(nameData);
     if (!Translated(status) || !names) {
-        ShowAccountError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
+        fw::ShowError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
                              netapi::ShownComputerName(m_strMachine),
                          status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
         return holders;
@@ -123,21 +121,18 @@ CUserRightsDlg::CHolders& CUserRightsDlg::Current() {
 }
 
 void CUserRightsDlg::ShowHolders() {
-    HWND list = Item(IDC_UR_HOLDERS);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    fw::ListBox list(Item(IDC_UR_HOLDERS));
+    list.ResetContent();
     if (m_vecRights.empty()) return;
     const std::vector<CHolder>& now = Current().m_now;
-    for (size_t i = 0; i < now.size(); ++i) {
-        LRESULT row = ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(now[i].m_strText.c_str()));
-        ::SendMessageA(list, LB_SETITEMDATA, row, static_cast<LPARAM>(i));
-    }
+    for (size_t i = 0; i < now.size(); ++i) list.AddString(now[i].m_strText, static_cast<LPARAM>(i));
 }
 
 void CUserRightsDlg::OnAdd() {
     const std::wstring account = ItemText(IDC_UR_ACCOUNT);
     if (account.empty()) {
         fw::AppMessageBox("Account: enter the name of the account to grant the right to.", MB_OK);
-        ::SetFocus(Item(IDC_UR_ACCOUNT));
+        fw::FocusField(Item(IDC_UR_ACCOUNT));
         return;
     }
     if (m_vecRights.empty()) return;
@@ -154,10 +149,10 @@ void CUserRightsDlg::OnAdd() {
         // A name the machine does not know is the Account field's.
         DWORD error = LsaError(status);
         fw::AppMessageBox(L"Unable to grant " + ItemText(IDC_UR_RIGHT) + L" to " + account + L" on " +
-                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(AccountErrorText(error)) +
+                              netapi::ShownComputerName(m_strMachine) + L":\n" + fw::Widen(fw::ErrorSentence(error)) +
                               (error == ERROR_NONE_MAPPED ? L"\nCheck the name in the Account field." : L""),
                           MB_OK | MB_ICONSTOP);
-        ::SetFocus(Item(IDC_UR_ACCOUNT));
+        fw::FocusField(Item(IDC_UR_ACCOUNT));
         return;
     }
     const BYTE* bytes = static_cast<const BYTE*>(sidData[0].Sid);
@@ -165,22 +160,23 @@ void CUserRightsDlg::OnAdd() {
     added.m_strText = AccountText(sidData[0].Sid);
     if (added.m_strText.empty()) added.m_strText = account;
     std::vector<CHolder>& now = Current().m_now;
-    if (std::none_of(now.begin(), now.end(), [&](const CHolder& h) { return h.m_sid == added.m_sid; })) now.push_back(added);
+    auto held = std::find_if(now.begin(), now.end(), [&](const CHolder& h) { return h.m_sid == added.m_sid; });
+    const LPARAM row = held - now.begin();  // each row's item data is its holder's place
+    if (held == now.end()) now.push_back(added);
     ShowHolders();
-    ::SendDlgItemMessageA(Handle(), IDC_UR_HOLDERS, LB_SELECTSTRING, static_cast<WPARAM>(-1),
-                          reinterpret_cast<LPARAM>(added.m_strText.c_str()));
+    fw::ListBox(Item(IDC_UR_HOLDERS)).SelectData(row);
     SetItemText(IDC_UR_ACCOUNT, "");
     UpdateApply();
 }
 
 void CUserRightsDlg::OnRemove() {
-    HWND list = Item(IDC_UR_HOLDERS);
-    LRESULT row = ::SendMessageA(list, LB_GETCURSEL, 0, 0);
+    fw::ListBox list(Item(IDC_UR_HOLDERS));
+    int row = list.CurSel();
     if (row < 0 || m_vecRights.empty()) {
         sys().MessageBeep(MB_OK);
         return;
     }
-    size_t index = static_cast<size_t>(::SendMessageA(list, LB_GETITEMDATA, row, 0));
+    size_t index = static_cast<size_t>(list.ItemData(row));
     std::vector<CHolder>& now = Current().m_now;
     if (index >= now.size()) return;
     now.erase(now.begin() + static_cast<std::ptrdiff_t>(index));
@@ -202,7 +198,7 @@ bool CUserRightsDlg::Write() {
     // Granting a right may make an account object of the policy; taking one needs only the lookup right.
     fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
-        ShowAccountError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
+        fw::ShowError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
         return false;
     }
     std::vector<std::wstring> failures;
@@ -211,14 +207,14 @@ bool CUserRightsDlg::Write() {
         LSA_UNICODE_STRING rightName = LsaView(name.m_strName);
         for (CHolder& h : Missing(holders.m_now, holders.m_read)) {
             if (DWORD error = LsaError(sys().LsaAddAccountRights(policy.get(), h.m_sid.data(), &rightName, 1))) {
-                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
             } else {
                 holders.m_read.push_back(h);
             }
         }
         for (CHolder& h : Missing(holders.m_read, holders.m_now)) {
             if (DWORD error = LsaError(sys().LsaRemoveAccountRights(policy.get(), h.m_sid.data(), FALSE, &rightName, 1))) {
-                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(AccountErrorText(error)));
+                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
             } else {
                 holders.m_read.erase(std::remove_if(holders.m_read.begin(), holders.m_read.end(),
                                                     [&](const CHolder& r) { return r.m_sid == h.m_sid; }),
@@ -237,20 +233,15 @@ void CUserRightsDlg::OnOK() {
 void CUserRightsDlg::OnApply() { Write(); }
 
 void CUserRightsDlg::UpdateApply() {
-    HWND apply = Item(IDC_UR_APPLY);
-    const bool changed = HasChanges(false);
-    // A button that goes off with the focus takes the keyboard with it: the focus moves on first.
-    if (!changed && ::GetFocus() == apply) ::SendMessageA(Handle(), WM_NEXTDLGCTL, 0, FALSE);
-    ::EnableWindow(apply, changed);
+    // A button that goes off with the focus passes it on first.
+    fw::EnableControl(Item(IDC_UR_APPLY), HasChanges(false));
 }
 
 void CUserRightsDlg::OnAccountEdit() {
     const int defaultButton = ::GetWindowTextLengthA(Item(IDC_UR_ACCOUNT)) > 0 ? IDC_UR_ADD : IDOK;
-    ::SendMessageA(Handle(), DM_SETDEFID, static_cast<WPARAM>(defaultButton), 0);
+    SetDefID(defaultButton);
     // The buttons show which one Enter presses.
-    for (int id : {IDOK, IDC_UR_ADD}) {
-        ::SendDlgItemMessageA(Handle(), id, BM_SETSTYLE, id == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
-    }
+    for (int id : {IDOK, IDC_UR_ADD}) fw::Button(Item(id)).SetButtonStyle(id == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
 }
 
 fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
@@ -267,7 +258,7 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 void ShowUserRights(HWND owner, const std::wstring& machine) {
     fw::UniqueLsaHandle policy;
     if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        ShowAccountError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
+        fw::ShowError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
         return;
     }
     CUserRightsDlg dialog(machine, std::move(policy));

@@ -31,9 +31,9 @@ bool CGroupGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CGroupGeneralPage::OnApply(const PSHNOTIFY&) {
+bool CGroupGeneralPage::OnApply() {
     CGroupSheetData& sheet = m_rSheet;
-    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return PSNRET_INVALID_NOCHANGEPAGE;
+    if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return false;
     std::vector<std::wstring> failures;
     const std::wstring comment = ItemText(IDC_GP_DESCRIPTION);
     if (comment != sheet.m_strComment) {
@@ -61,7 +61,6 @@ bool CGroupGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(
 
 fw::HandlerTable<CGroupGeneralPage> CGroupGeneralPage::Handlers() {
     static constexpr fw::Handler<CGroupGeneralPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CGroupGeneralPage::OnApply>(),
         fw::OnControl<&CGroupGeneralPage::OnAdd>(IDC_GP_ADD),
         fw::OnControl<&CGroupGeneralPage::OnRemove>(IDC_GP_REMOVE),
         fw::OnCommand<&CGroupGeneralPage::OnEdit>(),

@@ -12,9 +12,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnApply() override;
 
 private:
-    LRESULT OnApply(const PSHNOTIFY&);
     bool OnEdit(UINT id, UINT code, HWND from);
     void OnAdd();
     void OnRemove();

@@ -1,5 +1,6 @@
 #include "pages/users/sheets/pick_list.h"
 
+#include "framework/controls.h"
 #include "pages/users/account_names.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@ std::vector<std::wstring> Missing(const std::vector<std::wstring>& from, const s
     return out;
 }
 
-// The item data of the control's selected entry; -1 for none.
-LRESULT SelectedData(HWND control, UINT getSel, UINT getData) {
-    LRESULT index = ::SendMessageW(control, getSel, 0, 0);
-    return index < 0 ? -1 : ::SendMessageW(control, getData, static_cast<WPARAM>(index), 0);
-}
-
-void AddEntry(HWND control, UINT add, UINT setData, const std::wstring& name, size_t data) {
-    LRESULT index = ::SendMessageW(control, add, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    if (index >= 0) ::SendMessageW(control, setData, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
-}
-
 }  // namespace
 
 void CPickList::Attach(HWND list, HWND choices, std::vector<std::wstring> current, std::vector<std::wstring> offered) {
@@ -37,18 +27,18 @@ void CPickList::Attach(HWND list, HWND choices, std::vector<std::wstring> curren
 }
 
 void CPickList::Refill() {
-    ::SendMessageW(m_hList, LB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < m_current.size(); ++i) AddEntry(m_hList, LB_ADDSTRING, LB_SETITEMDATA, m_current[i], i);
-    ::SendMessageW(m_hChoices, CB_RESETCONTENT, 0, 0);
+    fw::ListBox list(m_hList);
+    list.ResetContent();
+    for (size_t i = 0; i < m_current.size(); ++i) list.AddString(m_current[i], static_cast<LPARAM>(i));
+    fw::ComboBox choices(m_hChoices);
+    choices.ResetContent();
     m_shownChoices = Missing(m_offered, m_current);
-    for (size_t i = 0; i < m_shownChoices.size(); ++i) {
-        AddEntry(m_hChoices, CB_ADDSTRING, CB_SETITEMDATA, m_shownChoices[i], i);
-    }
-    ::SendMessageW(m_hChoices, CB_SETCURSEL, 0, 0);
+    for (size_t i = 0; i < m_shownChoices.size(); ++i) choices.AddString(m_shownChoices[i], static_cast<LPARAM>(i));
+    choices.SetCurSel(0);
 }
 
 bool CPickList::Add() {
-    LRESULT data = SelectedData(m_hChoices, CB_GETCURSEL, CB_GETITEMDATA);
+    LPARAM data = fw::ComboBox(m_hChoices).SelectedData();
     if (data < 0 || static_cast<size_t>(data) >= m_shownChoices.size()) return false;
     m_current.push_back(m_shownChoices[static_cast<size_t>(data)]);
     Refill();
@@ -56,7 +46,7 @@ bool CPickList::Add() {
 }
 
 bool CPickList::Remove() {
-    LRESULT data = SelectedData(m_hList, LB_GETCURSEL, LB_GETITEMDATA);
+    LPARAM data = fw::ListBox(m_hList).SelectedData();
     if (data < 0 || static_cast<size_t>(data) >= m_current.size()) return false;
     m_current.erase(m_current.begin() + data);
     Refill();

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-// The sheet's result for a page whose changes to `account` were not all written: it stays open
-// on that page.
-LRESULT ApplyOutcome(const std::wstring& account, const std::wstring& machine, const std::vector<std::wstring>& failures);
+// Reports the changes to `account` that were not written; false keeps the sheet open on the page.
+bool ApplyOutcome(const std::wstring& account, const std::wstring& machine, const std::vector<std::wstring>& failures);
 
 // An edit changed or a box was clicked on `page`: the sheet's Apply button comes on. The
 // command is left to the page's other handling.

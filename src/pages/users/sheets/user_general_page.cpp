@@ -1,6 +1,7 @@
 #include "pages/users/sheets/user_general_page.h"
 
 #include "framework/fields.h"
+#include "framework/focus.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "pages/users/sheets/sheet_changes.h"
@@ -45,7 +46,7 @@ bool CUserGeneralPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
+bool CUserGeneralPage::OnApply() {
     CUserSheetData& sheet = m_rSheet;
     CUserInfo& info = sheet.m_info;
     DWORD flags = info.m_nFlags & ~(UF_PASSWORD_EXPIRED | UF_PASSWD_CANT_CHANGE | UF_DONT_EXPIRE_PASSWD |
@@ -57,13 +58,13 @@ LRESULT CUserGeneralPage::OnApply(const PSHNOTIFY&) {
     int clashBox = 0;
     if (const char* clash = FlagClash(flags, clashBox)) {
         fw::AppMessageBox(clash, MB_OK);
-        ::SetFocus(Item(clashBox));
-        return PSNRET_INVALID_NOCHANGEPAGE;
+        fw::FocusField(Item(clashBox));
+        return false;
     }
     // A text longer than the machine takes is refused before anything is written.
     if (!FieldFits(Handle(), IDC_NU_FULL_NAME, "full name", kCommentLimit) ||
         !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit)) {
-        return PSNRET_INVALID_NOCHANGEPAGE;
+        return false;
     }
     std::vector<std::wstring> failures;
     auto write = [&](NET_API_STATUS status, const wchar_t* what) {
@@ -91,7 +92,6 @@ bool CUserGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*
 
 fw::HandlerTable<CUserGeneralPage> CUserGeneralPage::Handlers() {
     static constexpr fw::Handler<CUserGeneralPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CUserGeneralPage::OnApply>(),
         fw::OnCommand<&CUserGeneralPage::OnEdit>(),
     };
     return rows;

@@ -12,7 +12,7 @@ bool CUserMemberOfPage::OnInitDialog() {
     return true;
 }
 
-LRESULT CUserMemberOfPage::OnApply(const PSHNOTIFY&) {
+bool CUserMemberOfPage::OnApply() {
     CUserSheetData& sheet = m_rSheet;
     std::vector<std::wstring> failures;
     for (const std::wstring& shown : m_wndGroups.Added()) {
@@ -37,7 +37,6 @@ void CUserMemberOfPage::OnRemove() { Moved(*this, m_wndGroups.Remove()); }
 
 fw::HandlerTable<CUserMemberOfPage> CUserMemberOfPage::Handlers() {
     static constexpr fw::Handler<CUserMemberOfPage> rows[] = {
-        fw::OnChildNotify<PSN_APPLY, &CUserMemberOfPage::OnApply>(),
         fw::OnControl<&CUserMemberOfPage::OnAdd>(IDC_UP_ADD),
         fw::OnControl<&CUserMemberOfPage::OnRemove>(IDC_UP_REMOVE),
     };

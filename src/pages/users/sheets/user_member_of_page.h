@@ -12,9 +12,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    bool OnApply() override;
 
 private:
-    LRESULT OnApply(const PSHNOTIFY&);
     void OnAdd();
     void OnRemove();
     CUserSheetData& m_rSheet;
