@@ -93,7 +93,7 @@ void AddServices(sim::Computer& c, int extra) {
             s.config.command = L"\"C:\\Program Files\\Admin\\notify.exe\" /service Schedule";
         }
         // Only administrators may change the event log's settings.
-        if (s.name == L"EventLog") s.deniedAccess = SERVICE_CHANGE_CONFIG;
+        if (s.name == L"EventLog") s.grantedAccess = SERVICE_ALL_ACCESS & ~SERVICE_CHANGE_CONFIG;
         c.services.push_back(s);
     }
     for (int i = 0; i < extra; ++i) {
@@ -306,6 +306,12 @@ void BuildLabNetwork(sim::Network& net) {
     net.Find("STATION7")->hasConfig2 = false;
     net.Find("STATION7")->hasDelayedStart = false;
     net.AddComputer("OFFLINE3").reachable = false;
+    // A client whose Remote Registry is stopped, as client Windows ships: its registry cannot be
+    // connected, its management service lists its processes.
+    sim::Computer& noRegistry = net.AddComputer("NOREGSRV");
+    Populate(noRegistry, SV_TYPE_NT | SV_TYPE_WORKSTATION, 5, 62);
+    noRegistry.major = 10;
+    noRegistry.remoteRegistry = false;
     // Computers that network browsing does not list, for Connect to Computer: one answers (by
     // its name or by one of its addresses, an IPv6 one among them), one refuses file sharing,
     // one never answers.
@@ -333,7 +339,7 @@ void BuildLabNetwork(sim::Network& net) {
     net.providers = {
         {L"Microsoft Windows Network",
          {{L"SALES", {net.localName, L"SERVER1", L"PDC01", L"BDC02", L"STATION7", L"STATION9", L"TWINS"}},
-          {L"WORKGROUP", {L"OFFLINE3", L"WKSRV"}},
+          {L"WORKGROUP", {L"OFFLINE3", L"WKSRV", L"NOREGSRV"}},
           {L"FIELD", {L"SLOWSRV", L"DROPSRV", L"DEADSRV"}},
           {L"EMPTYDOMAIN", {}}}},
         {L"NetWare Network", {{L"WAREHOUSE", {L"STATION7"}}}},

@@ -4,7 +4,8 @@ namespace fw {
 
 EnabledPrivilege::EnabledPrivilege(const char* name, Scope scope) {
     const bool restore = scope == kUntilDone;
-    const DWORD access = restore ? TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY : TOKEN_ALL_ACCESS;
+    // Reading the previous state, to put it back, needs TOKEN_QUERY; adjusting alone does not.
+    const DWORD access = restore ? TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY : TOKEN_ADJUST_PRIVILEGES;
     if (!sys().OpenProcessToken(::GetCurrentProcess(), access, m_hToken.put())) return;
     TOKEN_PRIVILEGES wanted{};
     wanted.PrivilegeCount = 1;

@@ -161,6 +161,8 @@
 #define IDC_LOCATION 1017
 #define IDC_REMARKS 1019
 #define IDC_CONNECTION_TREE 1023
+#define IDC_SHARE_ADMIN_ONLY 1024
+#define IDC_CONNECTIONS_ADMIN_ONLY 1025
 
 #define IDC_SHUTDOWN_OPT 14336
 #define IDC_RESTART_OPT 14337
@@ -175,6 +177,7 @@
 #define IDC_SM_UNLIMITED 1106
 #define IDC_SM_CREATE 1107
 #define IDC_SM_APPLY 1108
+#define IDC_SM_ADMIN_ONLY 1109
 
 // The service property sheet and the Install Service dialog.
 #define IDD_SERVICE_GENERAL 1300

@@ -22,6 +22,10 @@ struct NamedValue {
 };
 using NamedValues = std::vector<NamedValue>;
 
+// The one query the program makes: the processes of a machine by name and id, read where its
+// performance data cannot be.
+constexpr wchar_t kProcessListQuery[] = L"SELECT Name, ProcessId FROM Win32_Process";
+
 // The service's own failures that the program tells apart (WMI's WBEM_E_NOT_FOUND,
 // WBEM_E_ACCESS_DENIED and WBEM_E_TRANSPORT_FAILURE): no such object, a caller without the
 // right, and a machine that cannot be reached.
@@ -41,6 +45,11 @@ public:
     // Reads one property of the object at `objectPath`.
     virtual HRESULT GetProperty(const std::wstring& objectPath, const std::wstring& property,
                                 ManagementValue& value) = 0;
+    // Runs `query` (in WMI's query language) and reads `properties` of every object it answers,
+    // in the order the service hands them out: one row of values, by name, an object. `rows`
+    // holds those read before a failure.
+    virtual HRESULT ExecQuery(const std::wstring& query, const std::vector<std::wstring>& properties,
+                              std::vector<NamedValues>& rows) = 0;
     // Ends the connection and frees the object.
     virtual void Release() = 0;
 

@@ -103,10 +103,25 @@ HRESULT ReadValue(IWbemClassObject* object, const std::wstring& name, Management
     return hr;
 }
 
+// How long the service may take to hand out the next object of a query.
+constexpr LONG kQueryWaitMilliseconds = 30000;
+
+// Calls on the machine impersonate the user, or run as the account given, whose calls are
+// encrypted. An in-process service (no proxy) has no blanket to set; the calls still run.
+void SecureProxy(decltype(::CoSetProxyBlanket)* setProxyBlanket, IUnknown* proxy, WmiIdentity* identity) {
+    DWORD level = identity ? RPC_C_AUTHN_LEVEL_PKT_PRIVACY : RPC_C_AUTHN_LEVEL_CALL;
+    setProxyBlanket(proxy, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, level, RPC_C_IMP_LEVEL_IMPERSONATE,
+                    identity ? identity->get() : nullptr, EOAC_NONE);
+}
+
 class WmiService final : public ManagementService {
 public:
-    WmiService(ComApartment apartment, std::unique_ptr<WmiIdentity> identity, IWbemServices* services)
-        : m_apartment(std::move(apartment)), m_pIdentity(std::move(identity)), m_pServices(services) {}
+    WmiService(ComApartment apartment, std::unique_ptr<WmiIdentity> identity, IWbemServices* services,
+               decltype(::CoSetProxyBlanket)* setProxyBlanket)
+        : m_apartment(std::move(apartment)),
+          m_pIdentity(std::move(identity)),
+          m_pServices(services),
+          m_fnSetProxyBlanket(setProxyBlanket) {}
 
     HRESULT ExecMethod(const std::wstring& objectPath, const std::wstring& method, const NamedValues& in,
                        NamedValues& out) override {
@@ -149,6 +164,34 @@ public:
         return ReadValue(object.get(), property, value);
     }
 
+    HRESULT ExecQuery(const std::wstring& query, const std::vector<std::wstring>& properties,
+                      std::vector<NamedValues>& rows) override {
+        rows.clear();
+        fw::UniqueBstr language = MakeBstr(L"WQL"), text = MakeBstr(query);
+        if (!language || !text) return E_OUTOFMEMORY;
+        fw::UniqueInterface<IEnumWbemClassObject> answer;
+        HRESULT hr = m_pServices->ExecQuery(language.get(), text.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
+                                            nullptr, answer.put());
+        if (FAILED(hr)) return hr;
+        // The answer's own proxy calls the machine too, as the same account.
+        SecureProxy(m_fnSetProxyBlanket, answer.get(), m_pIdentity.get());
+        for (;;) {
+            fw::UniqueInterface<IWbemClassObject> object;
+            ULONG returned = 0;
+            hr = answer->Next(kQueryWaitMilliseconds, 1, object.put(), &returned);
+            if (FAILED(hr)) return hr;
+            if (hr == WBEM_S_TIMEDOUT) return HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+            if (returned == 0 || !object.get()) return S_OK;  // WBEM_S_FALSE: the last was read
+            NamedValues row;
+            for (const std::wstring& name : properties) {
+                row.push_back({name, {}});
+                hr = ReadValue(object.get(), name, row.back().value);
+                if (FAILED(hr)) return hr;
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
     void Release() override { delete this; }
 
 private:
@@ -156,6 +199,7 @@ private:
     ComApartment m_apartment;  // first, so that it ends after the interface is released
     std::unique_ptr<WmiIdentity> m_pIdentity;  // the proxy's account, while the proxy lives
     fw::UniqueInterface<IWbemServices> m_pServices;
+    decltype(::CoSetProxyBlanket)* m_fnSetProxyBlanket;
 };
 
 }  // namespace
@@ -187,12 +231,9 @@ HRESULT ConnectWmiOver(const ComCalls& com, LPCWSTR machine, LPCWSTR nameSpace, 
                                 asAccount ? userPassword.get() : nullptr, nullptr, 0, nullptr, nullptr, services.put());
     SecureZeroMemory(userPassword.get(), std::wcslen(userPassword.get()) * sizeof(wchar_t));
     if (FAILED(hr)) return hr;
-    // Calls on the machine impersonate the user, or run as the account given, whose calls
-    // are encrypted. An in-process service (no proxy) has no blanket to set; the calls still run.
-    DWORD level = identity ? RPC_C_AUTHN_LEVEL_PKT_PRIVACY : RPC_C_AUTHN_LEVEL_CALL;
-    com.setProxyBlanket(services.get(), RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, level,
-                        RPC_C_IMP_LEVEL_IMPERSONATE, identity ? identity->get() : nullptr, EOAC_NONE);
-    *service = new (std::nothrow) WmiService(std::move(apartment), std::move(identity), services.get());
+    SecureProxy(com.setProxyBlanket, services.get(), identity.get());
+    *service =
+        new (std::nothrow) WmiService(std::move(apartment), std::move(identity), services.get(), com.setProxyBlanket);
     if (!*service) return E_OUTOFMEMORY;
     services.release();  // the connection's now
     return S_OK;

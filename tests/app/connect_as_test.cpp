@@ -172,7 +172,9 @@ TEST_F(ConnectAsTest, TheManagementServiceIsGivenTheAccount) {
         ClickButton(dialog, IDOK);
     });
     Command(ID_PROCESS_NEW);
-    EXPECT_THAT(Details("ConnectManagement"), ElementsAre("\\\\WKSRV root\\cimv2 WKSRV\\Administrator"));
+    // The page's list (WKSRV's performance data holds no processes) and the new process.
+    EXPECT_THAT(Details("ConnectManagement"), ElementsAre("\\\\WKSRV root\\cimv2 WKSRV\\Administrator",
+                                                          "\\\\WKSRV root\\cimv2 WKSRV\\Administrator"));
     ExpectPasswordNowhere();
 }
 

@@ -253,6 +253,8 @@ protected:
             c.services[1].config.actions = {{SC_ACTION_RESTART, 60000}};
             c.services[0].config.group = L"NetGroup";
             c.processes = {{u"Idle", 0}, {u"System", 8}, {u"_Total", 0}, {u"notepad", 300}};
+            // ALPHA's Remote Registry is stopped: its processes come through its management service.
+            c.remoteRegistry = std::string(name) != "ALPHA";
         }
         // The local computer's performance data has no processes: the page takes a snapshot.
         net.Local().processes = {{u"Idle", 0}, {u"System", 4}, {u"notepad", 300}};
@@ -609,12 +611,18 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"StartServiceA", ERROR_GEN_FAILURE}, {Stop("Unable to start Alerter on SERVER1:\n" + kDeviceText)}},
         {{"DeleteService", ERROR_GEN_FAILURE}, {Stop("Unable to remove Spooler on SERVER1:\n" + kDeviceText)}},
         {{"DeleteService", ERROR_DEPENDENT_SERVICES_RUNNING}, {kDependents}},
-        // The sheet does not open; the install's description refused says the service is in.
-        {{"OpenServiceW", ERROR_GEN_FAILURE}, {Beep(MB_OK), kSheetRead}},
+        // Every operation says the service was not opened, and why; the sheet does not open.
+        {{"OpenServiceW", ERROR_GEN_FAILURE},
+         {kSheetRead, Stop("Unable to start Alerter on SERVER1:\n" + kDeviceText),
+          Stop("Unable to pause Spooler on SERVER1:\n" + kDeviceText),
+          Stop("Unable to continue Spooler on SERVER1:\n" + kDeviceText),
+          Stop("Unable to stop Messenger on SERVER1:\n" + kDeviceText),
+          Stop("Unable to remove Spooler on SERVER1:\n" + kDeviceText)}},
         {{"QueryServiceConfigW", ERROR_GEN_FAILURE}, {kSheetRead}},
         {{"QueryServiceConfigW", ERROR_INSUFFICIENT_BUFFER},
          {Stop("Unable to read the settings of Messenger on SERVER1:\nThe data area passed to a system call is too small.")}},
         {{"ChangeServiceConfigW", ERROR_GEN_FAILURE}, {kSheetWrite}},
+        // The install's description refused says the service is in.
         {{"ChangeServiceConfig2W", ERROR_GEN_FAILURE},
          {kSheetWrite, Exclamation("The service NewSvc is installed on SERVER1, but its description could not be set:\n" +
                                    kDeviceText)}},
@@ -735,17 +743,19 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"OpenProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
         {{"TerminateProcess", ERROR_GEN_FAILURE}, {kEndLocal}},
         {{"CreateProcessW", ERROR_GEN_FAILURE}, {Stop("Unable to start notepad.exe on LOCALPC" + kAfterColon)}},
-        // No list of processes (the local snapshot, or the remote registry): no row to end.
+        // No list of the local computer's processes (its snapshot): no row to end.
         {{"CreateToolhelp32Snapshot", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"Process32FirstW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
         {{"Process32NextW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegConnectRegistryW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
-        {{"RegQueryValueExA", ERROR_MORE_DATA}, {Beep(MB_OK)}},
+        // No performance data of another computer: its management service lists the processes,
+        // and each command finds its row as before.
+        {{"RegConnectRegistryW", ERROR_GEN_FAILURE}, {}},
+        {{"RegOpenKeyExA", ERROR_GEN_FAILURE}, {}},
+        {{"RegQueryValueExA", ERROR_GEN_FAILURE}, {}},
+        {{"RegQueryValueExA", ERROR_MORE_DATA}, {}},
         // Without the local computer's name, \\LOCALPC is read as another computer, whose
-        // performance data has no processes.
-        {{"GetComputerNameW", ERROR_GEN_FAILURE}, {Beep(MB_OK)}},
+        // performance data has no processes: its management service lists them.
+        {{"GetComputerNameW", ERROR_GEN_FAILURE}, {}},
     };
     int faults = 0;
     for (const std::string& site : sites) {
@@ -787,6 +797,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
                              "MoveFileExA", "ReplaceFileA"}) {
         EXPECT_TRUE(sites.count(call)) << call;
     }
+    // The session reaches the process list through the management service.
+    EXPECT_TRUE(sites.count("ManagementExecQuery"));
     // The session reaches the account commands' calls.
     for (const char* call : {"NetUserDel", "NetUserSetInfo", "NetUserAdd", "NetGroupAddUser", "NetLocalGroupAddMembers",
                              "NetUserGetInfo", "NetUserGetGroups", "NetUserGetLocalGroups", "NetLocalGroupAdd",

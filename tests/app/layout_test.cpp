@@ -212,7 +212,7 @@ const DialogSpec kConnections = {
     "connections page 1065", 208, 183, WS_CHILD, "MS Sans Serif",
     {
         {Kind::kText, -1, "&Current Connections :", 7, 53, 79, 11, kNoWrap},
-        {Kind::kTree, IDC_CONNECTION_TREE, nullptr, 7, 67, 193, 84,
+        {Kind::kTree, IDC_CONNECTION_TREE, nullptr, 7, 67, 193, 74,
          WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, true},
         {Kind::kPush, IDC_REFRESH, "&Refresh", 60, 162, 65, 14, WS_GROUP | WS_TABSTOP},
         {Kind::kPush, IDC_DISCONNECT, "&Disconnect", 135, 162, 65, 14, WS_GROUP | WS_TABSTOP},
@@ -221,6 +221,7 @@ const DialogSpec kConnections = {
         {Kind::kText, -1, "Active :", 16, 33, 43, 11, kNoWrap},
         {Kind::kText, IDC_ALLOWED_TEXT, nullptr, 68, 20, 73, 11},
         {Kind::kText, IDC_ACTIVE_TEXT, nullptr, 68, 33, 73, 11},
+        {Kind::kText, IDC_CONNECTIONS_ADMIN_ONLY, nullptr, 7, 144, 193, 16},
     }};
 
 const DialogSpec kProperties = {
@@ -243,6 +244,7 @@ const DialogSpec kProperties = {
         {Kind::kText, IDC_LOCATION, nullptr, 66, 46, 135, 11, kNoWrap},
         {Kind::kGroup, -1, "User Limit:", 16, 94, 108, 45},
         {Kind::kText, -1, "Users", 100, 123, 20, 8},
+        {Kind::kText, IDC_SHARE_ADMIN_ONLY, nullptr, 13, 142, 187, 18},
     }};
 
 const DialogSpec kTabViewForm = {"tab view form 109", 5, 5, WS_CHILD | DS_SETFONT, "MS Sans Serif", {}};

@@ -2,6 +2,7 @@
 // "bob" and "ｂob", "Lukasz" and "Łukasz"): every command reaches exactly the object chosen
 // and leaves its twin as it was, every control shows the machine's name as it is, and long
 // DNS names are addressed whole.
+#include "pages/services/service_ops.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
 #include "support/user_fixture.h"
@@ -303,22 +304,22 @@ TEST_F(ExactNamesCommandsTest, SharesCommandsReachTheChosenShareOnly) {
 }
 
 TEST_F(ExactNamesCommandsTest, ServiceCommandsReachTheChosenServiceOnly) {
-    const std::string kAll = std::to_string(SERVICE_ALL_ACCESS);
+    const auto rights = [](DWORD access) { return " " + std::to_string(access); };
     const Case cases[] = {
-        {"start", ID_PAGE_SERVICES, "\uFF21lerter", ID_SERVICE_START, nullptr, {"OpenServiceW \uFF21lerter " + kAll},
+        {"start", ID_PAGE_SERVICES, "\uFF21lerter", ID_SERVICE_START, nullptr, {"OpenServiceW \uFF21lerter" + rights(kStartRights)},
          {"service \uFF21lerter | Alerter (look-alike) | 1 | LocalSystem | "},
          {"service \uFF21lerter | Alerter (look-alike) | 4 | LocalSystem | "}, "Operation completed successfully"},
-        {"stop", ID_PAGE_SERVICES, "\uFF33pooler", ID_SERVICE_STOP, nullptr, {"OpenServiceW \uFF33pooler " + kAll},
+        {"stop", ID_PAGE_SERVICES, "\uFF33pooler", ID_SERVICE_STOP, nullptr, {"OpenServiceW \uFF33pooler" + rights(kStopRights)},
          {"service \uFF33pooler | Print Spooler (look-alike) | 4 | LocalSystem | "},
          {"service \uFF33pooler | Print Spooler (look-alike) | 1 | LocalSystem | "}, "Operation completed successfully"},
-        {"pause", ID_PAGE_SERVICES, "\u670D\u52A1", ID_SERVICE_PAUSE, nullptr, {"OpenServiceW \u670D\u52A1 " + kAll},
+        {"pause", ID_PAGE_SERVICES, "\u670D\u52A1", ID_SERVICE_PAUSE, nullptr, {"OpenServiceW \u670D\u52A1" + rights(kPauseContinueRights)},
          {"service \u670D\u52A1 | \u670D\u52A1\u7BA1\u7406 | 4 | LocalSystem | "},
          {"service \u670D\u52A1 | \u670D\u52A1\u7BA1\u7406 | 7 | LocalSystem | "}, "Operation completed successfully"},
-        {"continue", ID_PAGE_SERVICES, "\uFF2Dessenger", ID_SERVICE_CONTINUE, nullptr, {"OpenServiceW \uFF2Dessenger " + kAll},
+        {"continue", ID_PAGE_SERVICES, "\uFF2Dessenger", ID_SERVICE_CONTINUE, nullptr, {"OpenServiceW \uFF2Dessenger" + rights(kPauseContinueRights)},
          {"service \uFF2Dessenger | Messenger (look-alike) | 7 | LocalSystem | "},
          {"service \uFF2Dessenger | Messenger (look-alike) | 4 | LocalSystem | "}, "Operation completed successfully"},
         {"remove", ID_PAGE_SERVICES, "Dienst-\u00DCberwachung", ID_SERVICE_REMOVE, nullptr,
-         {"OpenServiceW Dienst-\u00DCberwachung " + kAll}, {"service Dienst-\u00DCberwachung | \u00DCberwachung | 1 | LocalSystem | "},
+         {"OpenServiceW Dienst-\u00DCberwachung" + rights(kRemoveRights)}, {"service Dienst-\u00DCberwachung | \u00DCberwachung | 1 | LocalSystem | "},
          {}, "Are you sure you want to remove service Dienst-\u00DCberwachung on TWINS ?"},
         {"the service's sheet", ID_PAGE_SERVICES, "\uFF33pooler", ID_SERVICE_PROPERTIES,
          [](HWND sheet) {

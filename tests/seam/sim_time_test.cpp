@@ -172,7 +172,7 @@ TEST(SimTime, AMachineThatNeverAnswersHoldsAWorkerUntilTheTimeoutOrUntilTheNetwo
 
 TEST(SimTime, TheLastErrorIsEachThreadsOwn) {
     sim::Network net;
-    net.AddComputer("LOCKED").managerDeniedAccess = SC_MANAGER_ALL_ACCESS;
+    net.AddComputer("LOCKED").managerAccess = 0;
     EXPECT_EQ(net.OpenSCManagerW(L"\\\\NOSUCH", nullptr, SC_MANAGER_CONNECT), nullptr);
     auto other = OnWorker([&] {
         SC_HANDLE h = net.OpenSCManagerW(L"\\\\LOCKED", nullptr, SC_MANAGER_CONNECT);

@@ -357,6 +357,32 @@ TEST(WineMachine, TheManagementServiceAnswersForTheLocalComputer) {
     EndOutside(*id);
 }
 
+// The one query of the management service, against Wine's own WMI: the processes by name and
+// id, this program among them; a query the service cannot parse is refused.
+TEST(WineMachine, TheManagementServiceListsTheProcesses) {
+    wchar_t name[260] = {};
+    DWORD size = 260;
+    ASSERT_TRUE(::GetComputerNameW(name, &size));
+    const std::wstring machine = std::wstring(L"\\\\") + name;
+    platform::ManagementConnection service;
+    ASSERT_EQ(S_OK, sys().ConnectManagement(machine.c_str(), L"root\\cimv2", nullptr, nullptr, service.put()));
+    std::vector<platform::NamedValues> rows;
+    ASSERT_EQ(S_OK, service->ExecQuery(platform::kProcessListQuery, {L"Name", L"ProcessId"}, rows));
+    bool self = false;
+    for (const platform::NamedValues& row : rows) {
+        ASSERT_EQ(2u, row.size());
+        const uint32_t* id = std::get_if<uint32_t>(&row[1].value);
+        ASSERT_NE(nullptr, id);
+        if (*id == ::GetCurrentProcessId()) {
+            self = true;
+            EXPECT_EQ(platform::ManagementValue(std::wstring(L"zorbel_wine_tests.exe")), row[0].value);
+        }
+    }
+    EXPECT_TRUE(self) << rows.size() << " processes";
+    EXPECT_TRUE(FAILED(service->ExecQuery(L"SELECT Name FROM", {L"Name"}, rows)));
+    EXPECT_TRUE(rows.empty());
+}
+
 // Name resolution on its own thread, through the system's getaddrinfo: it answers for a name
 // and for one that does not exist, and one let go while under way ends by itself after the
 // socket library it was started under has been cleaned up.

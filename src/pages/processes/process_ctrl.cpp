@@ -2,8 +2,7 @@
 
 #include "framework/ui.h"
 #include "pages/context_menu.h"
-#include "pages/processes/process_reader.h"
-#include "pages/processes/process_snapshot.h"
+#include "pages/processes/process_management.h"
 #include "res/resource.h"
 
 #include <cwchar>
@@ -31,15 +30,13 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
 
 void CProcessCtrl::LoadForMachine(const std::wstring& machine) {
     DeleteAllRows(*this);
-    RegistryRoots roots(machine);
-    if (!roots.IsOpen()) return;
     CRowBatch rows(2);
     bool complete = true;
     try {
-        std::vector<ProcessEntry> entries = roots.ReadProcessList();
-        // Performance data without processes (Wine's has none): the local computer's snapshot.
-        if (entries.empty() && roots.IsLocal()) entries = ReadProcessSnapshot();
-        for (const ProcessEntry& entry : entries) {
+        ProcessList list = ReadMachineProcesses(machine);
+        // The frame's status bar says where the list came from, or why there is none.
+        ::SetDlgItemTextW(m_ctxPage.owner.Handle(), IDW_STATUS_BAR, list.source.c_str());
+        for (const ProcessEntry& entry : list.entries) {
             auto record = std::make_unique<CProcessItem>();
             record->m_strName = NameOf(entry);
             wchar_t id[16];

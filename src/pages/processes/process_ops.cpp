@@ -2,6 +2,7 @@
 
 #include "seam/handle.h"
 #include "framework/strings.h"
+#include "pages/processes/process_management.h"
 #include "pages/processes/process_snapshot.h"
 #include "pages/session_accounts.h"
 #include "netapi/machine_name.h"
@@ -17,17 +18,6 @@ constexpr UINT kExitCode = 1;
 
 ProcessOutcome Failed(DWORD error) { return {ProcessOutcome::kFailed, error, {}}; }
 ProcessOutcome Done() { return {}; }
-
-// The Win32 code behind a management service failure, where the service's own code has
-// no text of the system's.
-DWORD ManagementError(HRESULT hr) {
-    switch (hr) {
-    case platform::kManagementNotFound: return ERROR_NOT_FOUND;
-    case platform::kManagementAccessDenied: return ERROR_ACCESS_DENIED;
-    case platform::kManagementUnreachable: return RPC_S_SERVER_UNAVAILABLE;
-    default: return static_cast<DWORD>(hr);
-    }
-}
 
 // The code behind a Win32_Process method's result value (0: done).
 DWORD MethodError(const platform::ManagementValue& result) {

@@ -50,33 +50,35 @@ private:
     fw::UniqueRegKey m_hKey;  // the counter-name key
 };
 
-// A connection to one predefined root of another computer; none when it fails.
-fw::UniqueRegKey Connect(const std::wstring& machine, HKEY root) {
+// A connection to one predefined root of another computer; none, with the error, when it fails.
+fw::UniqueRegKey Connect(const std::wstring& machine, HKEY root, LONG& error) {
     HKEY key = nullptr;
-    if (sys().RegConnectRegistryW(machine.c_str(), root, &key) != ERROR_SUCCESS) return fw::UniqueRegKey();
+    error = sys().RegConnectRegistryW(machine.c_str(), root, &key);
+    if (error != ERROR_SUCCESS) return fw::UniqueRegKey();
     return fw::UniqueRegKey(key);
 }
 
 }  // namespace
 
-bool ConnectRegistry(const std::wstring& machine, HKEY& localMachine, HKEY& performance) {
+LONG ConnectRegistry(const std::wstring& machine, HKEY& localMachine, HKEY& performance) {
     const std::wstring name = netapi::LocalComputerName();
     if (netapi::NamesLocalComputer(machine, name)) {
         localMachine = HKEY_LOCAL_MACHINE;
         performance = HKEY_PERFORMANCE_DATA;
-        return true;
+        return ERROR_SUCCESS;
     }
     localMachine = nullptr;
     performance = nullptr;
-    fw::UniqueRegKey local = Connect(machine, HKEY_LOCAL_MACHINE);
-    fw::UniqueRegKey data = Connect(machine, HKEY_PERFORMANCE_DATA);
+    LONG localError = ERROR_SUCCESS, dataError = ERROR_SUCCESS;
+    fw::UniqueRegKey local = Connect(machine, HKEY_LOCAL_MACHINE, localError);
+    fw::UniqueRegKey data = Connect(machine, HKEY_PERFORMANCE_DATA, dataError);
     if (!local || !data) {
         local.reset();  // the local-machine connection is closed first
-        return false;
+        return localError != ERROR_SUCCESS ? localError : dataError;
     }
     localMachine = local.release();
     performance = data.release();
-    return true;
+    return ERROR_SUCCESS;
 }
 
 std::vector<ProcessEntry> ReadProcessList(HKEY localMachine, HKEY performance) {

@@ -38,20 +38,21 @@ struct Operation {
     const char* verb;
     DWORD required[2];  // accepted states; 0 ends the list
     DWORD control;      // 0 for a start
+    DWORD rights;       // what the service's handle is opened with
     Refusal refusals[3];
 };
 
-constexpr Operation kStart{"start", {SERVICE_STOPPED, 0}, 0,
+constexpr Operation kStart{"start", {SERVICE_STOPPED, 0}, 0, kStartRights,
                            {{ERROR_SERVICE_ALREADY_RUNNING, Refusal::kNothing, 0, 0, true},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kStop{"stop", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP,
+constexpr Operation kStop{"stop", {SERVICE_RUNNING, SERVICE_PAUSED}, SERVICE_CONTROL_STOP, kStopRights,
                           {{ERROR_DEPENDENT_SERVICES_RUNNING, Refusal::kNotice, IDS_DEPENDENTS_RUNNING, 0, true},
                            {ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                            {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kPause{"pause", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE,
+constexpr Operation kPause{"pause", {SERVICE_RUNNING, 0}, SERVICE_CONTROL_PAUSE, kPauseContinueRights,
                            {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                             {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
-constexpr Operation kContinue{"continue", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE,
+constexpr Operation kContinue{"continue", {SERVICE_PAUSED, 0}, SERVICE_CONTROL_CONTINUE, kPauseContinueRights,
                               {{ERROR_INVALID_SERVICE_CONTROL, Refusal::kReason, IDS_INVALID_CONTROL, MB_ICONSTOP, false},
                                {0, Refusal::kSystemReason, 0, MB_ICONSTOP, false}}};
 
@@ -69,20 +70,29 @@ const Refusal& RefusalFor(const Operation& op, DWORD reason) {
     return op.refusals[0];
 }
 
-// Opens the manager and the service with full access; returns the state or -1. A manager
-// that cannot be opened is reported as the failure to `verb` ("start") the service.
-int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, fw::ServiceHandles& handles,
-                          const char* verb) {
+// What OpenServiceForControl returns in place of a state: the service not opened or its status
+// unread, or the service refused, with its reason shown.
+constexpr int kServiceNotOpened = -1;
+constexpr int kServiceRefused = -2;
+
+// Opens the manager to connect and the service with `rights`; returns the service's state. A
+// manager that cannot be opened is reported as the failure to `verb` ("start") the service.
+int OpenServiceForControl(const std::wstring& machine, const std::wstring& service, DWORD rights,
+                          fw::ServiceHandles& handles, const char* verb) {
     handles.Close();
-    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_ALL_ACCESS));
+    handles.manager.reset(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_CONNECT));
     if (!handles.manager) {
         ShowFailure(verb, service, machine, kConnectFailed + fw::ErrorText(svcquery::LastError()), MB_ICONSTOP);
-        return -1;
+        return kServiceNotOpened;
     }
-    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), SERVICE_ALL_ACCESS));
-    if (!handles.service) return -1;
+    handles.service.reset(sys().OpenServiceW(handles.manager.get(), service.c_str(), rights));
+    if (!handles.service) {
+        // A service refused to this account, or gone: the reason, never a bare beep.
+        ShowFailure(verb, service, machine, fw::ErrorText(svcquery::LastError()), MB_ICONSTOP);
+        return kServiceRefused;
+    }
     SERVICE_STATUS status{};
-    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return -1;
+    if (!sys().QueryServiceStatus(handles.service.get(), &status)) return kServiceNotOpened;
     return static_cast<int>(status.dwCurrentState);
 }
 
@@ -100,9 +110,9 @@ const Operation& OperationOf(ServiceOperation operation) {
 bool RunServiceOperation(const std::wstring& machine, const std::wstring& service, ServiceOperation operation) {
     const Operation& op = OperationOf(operation);
     fw::ServiceHandles handles;
-    int state = OpenServiceForControl(machine, service, handles, op.verb);
+    int state = OpenServiceForControl(machine, service, op.rights, handles, op.verb);
     if (!Accepts(op, state)) {
-        sys().MessageBeep(MB_OK);
+        if (state != kServiceRefused) sys().MessageBeep(MB_OK);
         handles.Close();
         return false;
     }
@@ -133,9 +143,9 @@ bool RemoveService(const std::wstring& machine, const std::wstring& service) {
         L"Are you sure you want to remove service " + service + L" on " + netapi::ShownComputerName(machine) + L" ?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
     fw::ServiceHandles handles;
-    if (OpenServiceForControl(machine, service, handles, "remove") == -1) {
+    if (int state = OpenServiceForControl(machine, service, kRemoveRights, handles, "remove"); state < 0) {
         handles.Close();
-        sys().MessageBeep(MB_OK);
+        if (state == kServiceNotOpened) sys().MessageBeep(MB_OK);
         return false;
     }
     SERVICE_STATUS status{};

@@ -133,8 +133,10 @@ void CShareConnectionPage::OnRefresh() {
         sheet.EndDialog(1);
         return;
     }
-    m_strAllowed = AllowedText(sheet.m_pShareInfo.get()->shi502_max_uses);
-    m_strActive = ActiveText(sheet.m_pShareInfo.get()->shi502_current_uses);
+    const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
+    m_strAllowed = info ? AllowedText(info->shi502_max_uses) : std::string();
+    m_strActive = info ? ActiveText(info->shi502_current_uses) : std::string();
+    SetItemText(IDC_CONNECTIONS_ADMIN_ONLY, sheet.AdminOnlyText(L"The counts and the connections"));
     UpdateData(false);
     place.Restore();
 }

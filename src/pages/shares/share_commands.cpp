@@ -12,12 +12,11 @@
 
 namespace {
 
-// "Unable to stop sharing public on ALPHA:", then the permissions text for a refusal, else the
-// machine's text for the error.
+// "Unable to stop sharing public on ALPHA:", then the system's text for the error it met, a
+// refusal too.
 void ShowStopFailure(const std::wstring& share, const std::wstring& machine, NET_API_STATUS status) {
-    std::string reason = status == ERROR_ACCESS_DENIED ? fw::LoadString(IDS_ACCESS_DENIED) : fw::ErrorSentence(status);
     fw::AppMessageBox(L"Unable to stop sharing " + share + L" on " + netapi::ShownComputerName(machine) + L":\n" +
-                          fw::Widen(reason),
+                          fw::Widen(fw::ErrorSentence(status)),
                       MB_OK | MB_ICONHAND);
 }
 

@@ -78,10 +78,16 @@ private:
         fw::NetBuffer<SHARE_INFO_2> info;
         NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 2, info.put());
         if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+        // Administrators alone read the details: anyone else sees the summary, read-only.
+        if (status == ERROR_ACCESS_DENIED) {
+            ShowSummary(name);
+            return;
+        }
         if (!netapi::Succeeded(status)) {
             ShowFailure("read the share", name, status);
             return;
         }
+        ShowDetailsEnabled(true);
         SetItemText(IDC_SM_NAME, name);
         SetItemText(IDC_SM_PATH, netapi::Text(info.get()->shi2_path));
         SetItemText(IDC_SM_REMARK, netapi::Text(info.get()->shi2_remark));
@@ -89,6 +95,35 @@ private:
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, unlimited ? BST_CHECKED : BST_UNCHECKED);
         SetItemText(IDC_SM_LIMIT, unlimited ? std::string() : std::to_string(info.get()->shi2_max_uses));
         fw::EnableField(Item(IDC_SM_LIMIT), !unlimited);
+    }
+
+    // The share's name and remark, which every account may read; the fields they cannot fill
+    // and the changes disabled, with a line that says why.
+    void ShowSummary(const std::wstring& name) {
+        fw::NetBuffer<SHARE_INFO_1> summary;
+        NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 1, summary.put());
+        if (netapi::Succeeded(status) && !summary) status = ERROR_INVALID_DATA;
+        if (!netapi::Succeeded(status)) {
+            ShowFailure("read the share", name, status);
+            return;
+        }
+        SetItemText(IDC_SM_NAME, name);
+        SetItemText(IDC_SM_PATH, std::string());
+        SetItemText(IDC_SM_REMARK, netapi::Text(summary.get()->shi1_remark));
+        SetItemText(IDC_SM_LIMIT, std::string());
+        ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_UNCHECKED);  // the limit is not known
+        ShowDetailsEnabled(false);
+    }
+
+    // The fields of a share's details and its changes, enabled for an administrator; else
+    // disabled, with the line that says they need administrator rights.
+    void ShowDetailsEnabled(bool enabled) {
+        for (int id : {IDC_SM_PATH, IDC_SM_REMARK, IDC_SM_UNLIMITED, IDC_SM_APPLY}) fw::EnableField(Item(id), enabled);
+        if (enabled) OnUnlimited();
+        else fw::EnableField(Item(IDC_SM_LIMIT), false);
+        SetItemText(IDC_SM_ADMIN_ONLY, enabled ? std::wstring()
+                                               : L"The path, the remark and the user limit need administrator rights on " +
+                                                     netapi::ShownComputerName(m_strMachine) + L".");
     }
 
     DWORD Limit() const {

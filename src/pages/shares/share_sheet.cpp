@@ -20,13 +20,34 @@ CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const std::wstring& machine
     AddPage(m_pageConnections);
 }
 
-NET_API_STATUS CSharePropSheet::ReadShareInfo() {
-    fw::NetBuffer<SHARE_INFO_502> info;
-    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(m_strShare), 502, info.put());
+namespace {
+
+// The share's information at `level`; 0 or the machine's error, ERROR_INVALID_DATA for an
+// answer without a buffer.
+template <class Info>
+NET_API_STATUS ReadAtLevel(const std::wstring& machine, const std::wstring& share, DWORD level,
+                           fw::NetBuffer<Info>& out) {
+    fw::NetBuffer<Info> info;
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), level, info.put());
     if (!netapi::Succeeded(status)) info.reset();
     else if (!info) status = ERROR_INVALID_DATA;
-    m_pShareInfo = std::move(info);
+    out = std::move(info);
+    return netapi::Succeeded(status) ? 0 : status;
+}
+
+}  // namespace
+
+NET_API_STATUS CSharePropSheet::ReadShareInfo() {
+    m_pShareSummary.reset();
+    NET_API_STATUS status = ReadAtLevel(m_strMachine, m_strShare, 502, m_pShareInfo);
+    // Administrators alone read the details: anyone else gets the summary.
+    if (status == ERROR_ACCESS_DENIED) status = ReadAtLevel(m_strMachine, m_strShare, 1, m_pShareSummary);
     return status;
+}
+
+std::wstring CSharePropSheet::AdminOnlyText(const wchar_t* fields) const {
+    if (m_pShareInfo || !m_pShareSummary) return std::wstring();
+    return std::wstring(fields) + L" need administrator rights on " + netapi::ShownComputerName(m_strMachine) + L".";
 }
 
 void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }
@@ -36,7 +57,7 @@ void ShowShareSheet(CShareCtrl& shares, const std::wstring& machine, HWND parent
     if (!record) return;
     const std::wstring share = record->m_strName;
     CSharePropSheet sheet(shares, machine, share, share + L" on " + machine, parent, firstPage);
-    if (sheet.m_pShareInfo) sheet.DoModal();
+    if (sheet.m_pShareInfo || sheet.m_pShareSummary) sheet.DoModal();
     else sys().MessageBeep(MB_OK);
 }
 
@@ -66,7 +87,12 @@ bool CSharePropPage::OnInitDialog() {
             CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_ALLOW);
             SetItemText(IDC_USERS_EDIT, std::to_string(static_cast<long>(info->shi502_max_uses)));
         }
+    } else if (const SHARE_INFO_1* summary = sheet.m_pShareSummary.get()) {
+        // Read-only from the summary: what it cannot fill stays empty and disabled.
+        m_strRemarks = netapi::Text(summary->shi1_remark);
+        for (int id : {IDC_LOCATION, IDC_USERS_SPIN}) ::EnableWindow(Item(id), FALSE);
     }
+    SetItemText(IDC_SHARE_ADMIN_ONLY, sheet.AdminOnlyText(L"The location and the user limit"));
     UpdateData(false);
     sheet.SetShareTitle();
     return true;

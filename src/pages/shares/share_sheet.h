@@ -80,13 +80,20 @@ public:
     std::wstring m_strShare;    // as the machine gave it
     std::wstring m_strMachine;
     fw::NetBuffer<SHARE_INFO_502> m_pShareInfo;
+    // Where the details are refused (only administrators read them): what every account may
+    // read, its name, type and remark; the sheet then shows only these.
+    fw::NetBuffer<SHARE_INFO_1> m_pShareSummary;
     fw::UniqueImageList m_imlConnections;
     CShareConnectionPage m_pageConnections;
     CSharePropPage m_pageProperties;
 
-    // Reads the share's information again; the new buffer replaces the old one. Answers 0, or
-    // the machine's error (ERROR_INVALID_DATA for an answer without a buffer).
+    // Reads the share's information again; the new buffer replaces the old one. Details refused
+    // to this account are read as the summary instead. Answers 0, or the machine's error
+    // (ERROR_INVALID_DATA for an answer without a buffer).
     NET_API_STATUS ReadShareInfo();
+    // The line that says which fields need administrator rights (`fields`: "The location and
+    // the user limit"); empty while the details are read.
+    std::wstring AdminOnlyText(const wchar_t* fields) const;
     void SetShareTitle() const;
 };
 

@@ -21,17 +21,24 @@ size_t Align8(size_t n) { return (n + 7) & ~size_t{7}; }
 
 }  // namespace
 
+std::vector<uint8_t> BuildEmptyBlock() {
+    constexpr size_t kBlockHeader = 88;
+    std::vector<uint8_t> out(kBlockHeader, 0);
+    PutUtf16(out, 0, u"PERF");
+    Put32(out, 8, 1);              // LittleEndian
+    Put32(out, 12, 1);             // Version
+    Put32(out, 16, 1);             // Revision
+    Put32(out, 20, kBlockHeader);  // TotalByteLength
+    Put32(out, 24, kBlockHeader);  // HeaderLength; NumObjectTypes 0
+    return out;
+}
+
 std::vector<uint8_t> BuildProcessBlock(const std::vector<ProcessSample>& processes, uint32_t idCounter,
                                        uint32_t objectIndex) {
     constexpr size_t kBlockHeader = 88, kObjectHeader = 64, kCounter = 40, kInstance = 24;
     constexpr uint32_t kCounterBlockSize = 24;  // ByteLength, processor time (8 bytes), id, padding
-    std::vector<uint8_t> out(kBlockHeader, 0);
-    PutUtf16(out, 0, u"PERF");
-    Put32(out, 8, 1);                   // LittleEndian
-    Put32(out, 12, 1);                  // Version
-    Put32(out, 16, 1);                  // Revision
-    Put32(out, 24, kBlockHeader);       // HeaderLength
-    Put32(out, 28, 1);                  // NumObjectTypes
+    std::vector<uint8_t> out = BuildEmptyBlock();
+    Put32(out, 28, 1);  // NumObjectTypes
     const size_t object = kBlockHeader;
     const size_t definitions = object + kObjectHeader;
     const size_t firstInstance = definitions + 2 * kCounter;

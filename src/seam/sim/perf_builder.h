@@ -17,6 +17,9 @@ struct ProcessSample {
 std::vector<uint8_t> BuildProcessBlock(const std::vector<ProcessSample>& processes, uint32_t idCounter = 784,
                                        uint32_t objectIndex = 230);
 
+// A block of no objects: what a machine whose performance counters are off answers.
+std::vector<uint8_t> BuildEmptyBlock();
+
 // A block of `size` bytes whose 255 instances all name one string that fills the rest of it:
 // a machine trying to make the reader copy the whole block for every instance. With a smaller
 // `size`, the block ends where the string would start.

@@ -216,7 +216,7 @@ std::vector<std::string> Network::OpenResources() const {
         open.push_back(entry.second->service.empty() ? "service manager" : "service " + Utf8(entry.second->service));
     }
     for (size_t i = 0; i < m_mapKeys.size(); ++i) open.push_back("registry key");
-    for (size_t i = 0; i < m_setTokens.size(); ++i) open.push_back("token");
+    for (size_t i = 0; i < m_mapTokens.size(); ++i) open.push_back("token");
     OpenLsaResources(open);
     OpenProcessResources(open);
     if (m_nLibraries > 0) open.push_back("library");

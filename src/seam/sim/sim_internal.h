@@ -102,6 +102,7 @@ struct Network::ScHandle {
 struct Network::RegKey {
     Computer* computer;
     enum Kind { kLocalMachine, kPerformance, kCounters } kind;
+    REGSAM access = KEY_ALL_ACCESS;  // an opened key: the rights it was opened with
 };
 
 // What the simulated network keeps of the sockets, address lists and global memory it hands

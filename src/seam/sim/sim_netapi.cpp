@@ -222,8 +222,19 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
     if (DWORD e = Enter("NetShareGetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (level != 1 && !c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     for (const Share& s : c->shares) {
         if (!SameNoCase(s.name, share)) continue;
+        if (level == 1) {
+            auto b = NewBuffer<SHARE_INFO_1>(textFault);
+            SHARE_INFO_1 i{};
+            i.shi1_netname = b->Str(s.name);
+            i.shi1_type = s.type;
+            i.shi1_remark = b->Str(s.remark);
+            b->entries.push_back(i);
+            Register(std::move(b), 1, buf, nullptr);
+            return NERR_Success;
+        }
         DWORD uses = static_cast<DWORD>(std::count_if(c->connections.begin(), c->connections.end(),
                                                       [&](const Connection& x) { return SameNoCase(x.share, share); }));
         if (level == 2) {
@@ -259,6 +270,7 @@ NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved)
     if (DWORD e = Enter("NetShareDel", Utf8(server) + " " + Utf8(share) + " " + std::to_string(reserved))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     auto it = std::find_if(c->shares.begin(), c->shares.end(), [&](const Share& s) { return SameNoCase(s.name, share); });
     if (it == c->shares.end()) return NERR_NetNameNotFound;
     c->shares.erase(it);
@@ -273,6 +285,7 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     for (const Share& s : c->shares) {
         if (SameNoCase(s.name, info->shi2_netname)) return NERR_DuplicateShare;
     }
@@ -291,6 +304,7 @@ NET_API_STATUS Network::NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level
     if (DWORD e = Enter("NetShareSetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     for (Share& s : c->shares) {
         if (!SameNoCase(s.name, share)) continue;
         if (level == 1004) {
@@ -317,6 +331,7 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     auto b = NewBuffer<CONNECTION_INFO_1>(textFault);
     DWORD id = 1;
     for (const Connection& x : c->connections) {
@@ -347,6 +362,7 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
         return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     std::wstring base = basepath ? basepath : L"";
     auto b = NewBuffer<FILE_INFO_3>(textFault);
     for (const OpenFile& f : c->files) {
@@ -372,6 +388,7 @@ NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
     if (DWORD e = Enter("NetFileClose", Utf8(server) + " " + std::to_string(fileId))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     auto it = std::find_if(c->files.begin(), c->files.end(), [&](const OpenFile& f) { return f.id == fileId; });
     if (it == c->files.end()) return NERR_FileIdNotFound;
     c->files.erase(it);
@@ -383,6 +400,7 @@ NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user)
     if (DWORD e = Enter("NetSessionDel", Utf8(server) + " " + Utf8(client) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->callerIsAdministrator) return ERROR_ACCESS_DENIED;
     std::wstring computer = client ? client : L"";
     if (computer.size() > 2 && computer[0] == L'\\') computer = computer.substr(2);
     auto gone = [&](const std::wstring& u, const std::wstring& from) {

@@ -81,6 +81,11 @@ struct ServiceConfig {
     std::vector<SC_ACTION> actions;
 };
 
+// The service rights every authenticated account holds by default: to read a service, not
+// to control it. An operator is granted one control right more (SERVICE_STOP, say).
+constexpr DWORD kServiceReadRights = SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS |
+                                     SERVICE_INTERROGATE | SERVICE_USER_DEFINED_CONTROL | READ_CONTROL;
+
 struct Service {
     std::wstring name;
     std::wstring display;
@@ -90,7 +95,8 @@ struct Service {
     int stopPendingQueries = 0;  // after a stop, status queries that still report stop pending
     bool neverStops = false;     // a stop leaves it stop pending for good
     ServiceConfig config;
-    DWORD deniedAccess = 0;          // the rights OpenServiceW refuses for this service
+    // The rights the calling account holds on the service: OpenServiceW refuses any other.
+    DWORD grantedAccess = SERVICE_ALL_ACCESS;
     bool markedForDeletion = false;  // deleted when its last handle closes
 };
 
@@ -176,7 +182,9 @@ struct Computer {
     DWORD reportedTableSize = 0;    // when set, the size reported for the counter-name table
     bool shutdownPending = false;
     bool drivesMoreData = false;  // NetServerDiskEnum answers ERROR_MORE_DATA with the drives
-    DWORD managerDeniedAccess = 0;  // the rights OpenSCManagerW refuses
+    // The rights the calling account holds on the service control manager: OpenSCManagerW
+    // refuses any other.
+    DWORD managerAccess = SC_MANAGER_ALL_ACCESS;
     bool hasConfig2 = true;         // QueryServiceConfig2W/ChangeServiceConfig2W exist (not on NT 4)
     bool hasDelayedStart = true;    // the delayed automatic start is known (Vista and later)
     // Ending and starting processes (sim_processes.cpp). `processes` are the running ones:
@@ -186,6 +194,14 @@ struct Computer {
     DWORD startRefusal = 0;            // the error that every start meets
     int32_t nextProcessId = 5000;
     bool managementReachable = true;   // the management service answers
+    // Remote Registry runs: other computers may connect to its registry (stopped, as on
+    // client Windows by default, a connection fails with ERROR_BAD_NETPATH).
+    bool remoteRegistry = true;
+    // The calling account administers the computer. Otherwise the network management calls
+    // that only administrators may make (a share's details at levels 2 and 502, adding,
+    // changing and removing shares, its connections, open files and sessions) refuse it with
+    // ERROR_ACCESS_DENIED; the share list at level 1 does not.
+    bool callerIsAdministrator = true;
     // Ended processes that can still be opened and "ended" again, as on Wine.
     std::set<int32_t> openableEnded;
     // The ports that answer a connection: file sharing on 445 and 139; any other refuses.
@@ -751,7 +767,7 @@ private:
     std::map<HANDLE, std::unique_ptr<Enumeration>> m_mapEnumerations;
     std::map<SC_HANDLE, std::unique_ptr<ScHandle>> m_mapScHandles;
     std::map<HKEY, std::unique_ptr<RegKey>> m_mapKeys;
-    std::set<HANDLE> m_setTokens;
+    std::map<HANDLE, DWORD> m_mapTokens;  // the token handles, with the rights they were opened with
     std::map<LSA_HANDLE, std::unique_ptr<LsaPolicy>> m_mapLsaPolicies;
     std::map<PVOID, std::shared_ptr<void>> m_mapLsaBuffers;
     std::vector<std::wstring> m_vecSidNames;  // the account of each simulated SID, by its last number

@@ -18,6 +18,7 @@ constexpr HRESULT kNotFound = static_cast<HRESULT>(0x80041002);
 constexpr HRESULT kInvalidNamespace = static_cast<HRESULT>(0x8004100E);
 constexpr HRESULT kInvalidMethod = static_cast<HRESULT>(0x8004102E);
 constexpr HRESULT kTransportFailure = static_cast<HRESULT>(0x80041015);
+constexpr HRESULT kInvalidQuery = static_cast<HRESULT>(0x80041017);
 constexpr uint32_t kMethodAccessDenied = 2;
 constexpr uint32_t kMethodPathNotFound = 9;
 constexpr uint32_t kMethodUnknownFailure = 8;
@@ -151,6 +152,28 @@ public:
         perf::ProcessSample* process = id < 0 ? nullptr : FindProcess(m_rComputer, id);
         if (!process || property != L"Name") return kNotFound;
         value = ImageName(*process, true);
+        return S_OK;
+    }
+
+    // The service answers the program's one query, with the running processes in their order.
+    HRESULT ExecQuery(const std::wstring& query, const std::vector<std::wstring>& properties,
+                      std::vector<platform::NamedValues>& rows) override {
+        rows.clear();
+        std::string detail = Utf8(m_rComputer.name) + " " + Utf8(query);
+        for (const std::wstring& name : properties) detail += " " + Utf8(name);
+        if (DWORD e = m_rNet.Enter("ManagementExecQuery", detail)) return HRESULT_FROM_WIN32(e);
+        if (query != platform::kProcessListQuery) return kInvalidQuery;
+        for (const perf::ProcessSample& process : m_rComputer.processes) {
+            if (process.name == u"_Total") continue;  // the performance data's sum, no process
+            platform::NamedValues row;
+            for (const std::wstring& name : properties) {
+                platform::ManagementValue value;
+                if (name == L"Name") value = ImageName(process, true);
+                else if (name == L"ProcessId") value = static_cast<uint32_t>(process.id);
+                row.push_back({name, value});
+            }
+            rows.push_back(std::move(row));
+        }
         return S_OK;
     }
 
@@ -325,6 +348,8 @@ HRESULT Network::ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR u
     // An unknown computer is not found (a name with ":" is no name at all); a known one whose
     // service is down does not answer.
     if (!c) return m_bInvalidName ? HRESULT_FROM_WIN32(ERROR_INVALID_NAME) : kTransportFailure;
+    // Only administrators may reach another computer's management service: DCOM refuses the rest.
+    if (!c->callerIsAdministrator && c != Find(localName)) return E_ACCESSDENIED;
     return OpenManagement(*c, nameSpace, service);
 }
 

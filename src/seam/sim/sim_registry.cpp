@@ -23,6 +23,7 @@ LONG Network::RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) {
         return static_cast<LONG>(e);
     Computer* c = Target(machine);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
+    if (!c->remoteRegistry && c != Find(localName)) return ERROR_BAD_NETPATH;
     HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
     m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, performance ? RegKey::kPerformance : RegKey::kLocalMachine});
     *result = h;
@@ -45,7 +46,7 @@ LONG Network::RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM acces
     if (!c) return ERROR_INVALID_HANDLE;
     if (!subKey || lstrcmpiA(subKey, kPerflibKey) != 0) return ERROR_FILE_NOT_FOUND;
     HKEY h = reinterpret_cast<HKEY>(m_nNextHandle++);
-    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters});
+    m_mapKeys[h] = std::make_unique<RegKey>(RegKey{c, RegKey::kCounters, access});
     *result = h;
     return ERROR_SUCCESS;
 }
@@ -57,6 +58,7 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         return static_cast<LONG>(e);
     Computer* c = nullptr;
     RegKey::Kind kind = RegKey::kLocalMachine;
+    REGSAM access = KEY_ALL_ACCESS;
     if (key == HKEY_PERFORMANCE_DATA) {
         c = Find(localName);
         kind = RegKey::kPerformance;
@@ -65,9 +67,11 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         if (it != m_mapKeys.end()) {
             c = it->second->computer;
             kind = it->second->kind;
+            access = it->second->access;
         }
     }
     if (!c || kind == RegKey::kLocalMachine) return ERROR_INVALID_HANDLE;
+    if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     m_bInvalidName = false;
     if (!Reach(*c)) return static_cast<LONG>(Unreached(RPC_S_SERVER_UNAVAILABLE));
     if (kind == RegKey::kCounters && (!name || std::strcmp(name, "Counters") != 0)) return ERROR_FILE_NOT_FOUND;

@@ -52,7 +52,7 @@ SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
         m_nLastError = Unreached(RPC_S_SERVER_UNAVAILABLE);
         return nullptr;
     }
-    if (access & c->managerDeniedAccess) {
+    if ((access & ~c->managerAccess) != 0) {
         m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
@@ -66,14 +66,18 @@ SC_HANDLE Network::OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) {
     if (DWORD e = Enter("OpenServiceW", Utf8(name) + " " + std::to_string(access))) return (void)e, nullptr;
     ScHandle* opened = ReachedScHandle(manager);
     if (!opened) return nullptr;
-    if (!name) {
+    if (!opened->service.empty() || !name) {
         m_nLastError = ERROR_INVALID_HANDLE;
+        return nullptr;
+    }
+    if (!(opened->access & SC_MANAGER_CONNECT)) {
+        m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
     // The manager finds a service by its name ignoring case: "ｐublic" is another service than "public".
     for (const Service& s : opened->computer->services) {
         if (SameNoCase(s.name, name)) {
-            if (access & s.deniedAccess) {
+            if ((access & ~s.grantedAccess) != 0) {
                 m_nLastError = ERROR_ACCESS_DENIED;
                 return nullptr;
             }
@@ -96,6 +100,14 @@ BOOL Network::EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LP
         return (void)e, FALSE;
     ScHandle* opened = ReachedScHandle(manager);
     if (!opened) return FALSE;
+    if (!opened->service.empty()) {
+        m_nLastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    if (!(opened->access & SC_MANAGER_ENUMERATE_SERVICE)) {
+        m_nLastError = ERROR_ACCESS_DENIED;
+        return FALSE;
+    }
     const std::vector<Service>& services = opened->computer->services;
     size_t first = resume ? *resume : 0;
     char* begin = reinterpret_cast<char*>(buf);

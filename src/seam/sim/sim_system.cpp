@@ -84,7 +84,7 @@ BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
     *token = nullptr;
     if (DWORD e = Enter("OpenProcessToken", std::to_string(access))) return (void)e, FALSE;
     HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
-    m_setTokens.insert(h);
+    m_mapTokens[h] = access;
     *token = h;
     return TRUE;
 }
@@ -112,8 +112,15 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVIL
                                         (previous ? "previous" : "no-previous")
                                   : "";
     if (DWORD e = Enter("AdjustTokenPrivileges", detail)) return (void)e, FALSE;
-    if (!m_setTokens.count(token)) {
+    auto opened = m_mapTokens.find(token);
+    if (opened == m_mapTokens.end()) {
         m_nLastError = ERROR_INVALID_HANDLE;
+        return FALSE;
+    }
+    // Adjusting needs TOKEN_ADJUST_PRIVILEGES; reading the previous state TOKEN_QUERY as well.
+    const DWORD rights = TOKEN_ADJUST_PRIVILEGES | (previous ? TOKEN_QUERY : 0);
+    if ((opened->second & rights) != rights) {
+        m_nLastError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
     if (!disableAll && !newState) {
@@ -159,7 +166,7 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVIL
 BOOL Network::CloseHandle(HANDLE handle) {
     const Held hold(*this);
     Enter("CloseHandle");
-    return m_setTokens.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
+    return m_mapTokens.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
 }
 
 // The local computer and time.

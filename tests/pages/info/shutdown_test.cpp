@@ -62,10 +62,10 @@ TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
     EXPECT_EQ("\\\\LocalPC|Remote administrator has initiated system shutdown.\nSave your unsaved work|10|1|0",
               Details("InitiateSystemShutdownW")[0]);
     EXPECT_TRUE(net.OpenResources().empty());
-    // The local name is read first, then the privilege enabled in a token opened with every right.
+    // The local name is read first, then the privilege enabled in a token opened only to adjust it.
     std::vector<std::string> order;
     for (const sim::Call& call : net.calls) order.push_back(call.name + " " + call.detail);
-    EXPECT_THAT(order, ElementsAre("GetComputerNameW 260", "OpenProcessToken " + std::to_string(TOKEN_ALL_ACCESS),
+    EXPECT_THAT(order, ElementsAre("GetComputerNameW 260", "OpenProcessToken " + std::to_string(TOKEN_ADJUST_PRIVILEGES),
                                    "LookupPrivilegeValueA (local) SeShutdownPrivilege", "AdjustTokenPrivileges 1 2 no-previous",
                                    "CloseHandle ",
                                    "InitiateSystemShutdownW \\\\LocalPC|Remote administrator has initiated system "

@@ -1,8 +1,11 @@
 // The Processes page and its reader over the simulated registry.
+#include "framework/error_text.h"
 #include "pages/processes/process_ctrl.h"
 #include "pages/processes/process_reader.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 
@@ -20,7 +23,7 @@ protected:
     std::vector<std::string> Read(const std::string& machine) {
         std::vector<std::string> names;
         HKEY local = nullptr, performance = nullptr;
-        if (!ConnectRegistry(W(machine), local, performance)) return names;
+        if (ConnectRegistry(W(machine), local, performance) != ERROR_SUCCESS) return names;
         for (const ProcessEntry& e : ReadProcessList(local, performance)) names.push_back(U8(NameOf(e)) + "=" + std::to_string(e.id));
         CloseRegistry(local, performance);
         return names;
@@ -56,6 +59,7 @@ TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOth
         int refused;  // 0 the local-machine root, 1 the performance root
         const char* closed;
     };
+    net.Find("ALPHA")->managementReachable = false;  // no other source of the processes either
     for (const Case& c : {Case{0, "performance"}, Case{1, "local"}}) {
         net.ClearRecords();
         net.Fail("RegConnectRegistryW", ERROR_ACCESS_DENIED, 1, c.refused);
@@ -69,6 +73,101 @@ TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOth
         EXPECT_TRUE(net.OpenResources().empty()) << c.closed;
         EXPECT_TRUE(net.messageBoxes.empty() && net.beeps.empty()) << c.closed;
     }
+}
+
+// Another computer whose performance data cannot be read (Remote Registry stopped, as on client
+// Windows, or its counters off) is listed through its management service with the one fixed
+// query; the status bar says which source the list came from, and when both fail, both reasons.
+TEST_F(ProcessesTest, WithoutItsPerformanceDataAnotherComputerIsListedThroughItsManagementService) {
+    const std::string kQuery = "ManagementExecQuery ALPHA SELECT Name, ProcessId FROM Win32_Process Name ProcessId";
+    const std::string kBadPath = fw::SystemErrorText(ERROR_BAD_NETPATH);
+    // In the order of their bytes.
+    const std::vector<std::string> kFromManagement = {"A.exe |     8", "System Idle Process |     0",
+                                                      "System.exe |  1204", "b.exe |   164"};
+    const std::vector<std::string> kFromPerformance = {"A.exe |     8", "Idle.exe |     0", "System.exe |  1204",
+                                                       "b.exe |   164"};
+    struct Case {
+        const char* what;
+        std::function<void(sim::Computer&)> arrange;
+        std::vector<std::string> rows;
+        std::vector<std::string> managementCalls;  // "ConnectManagement ..." and the query
+        std::string status;
+    };
+    const std::string kConnect = "ConnectManagement \\\\ALPHA root\\cimv2";
+    const Case cases[] = {
+        {"performance data", [](sim::Computer&) {}, kFromPerformance, {}, "Processes of ALPHA: from its performance data."},
+        {"Remote Registry stopped", [](sim::Computer& c) { c.remoteRegistry = false; }, kFromManagement,
+         {kConnect, kQuery},
+         "Processes of ALPHA: from its management service (WMI); its performance data could not be read (" + kBadPath +
+             ")."},
+        {"counters off", [](sim::Computer& c) { c.perfData = perf::BuildEmptyBlock(); },
+         kFromManagement, {kConnect, kQuery},
+         "Processes of ALPHA: from its management service (WMI); its performance data holds no processes."},
+        {"both refused", [](sim::Computer& c) {
+             c.remoteRegistry = false;
+             c.managementReachable = false;
+         },
+         {}, {kConnect},
+         "Processes of ALPHA: none read: its performance data could not be read (" + kBadPath +
+             "), nor its management service (WMI) (" + fw::SystemErrorText(RPC_S_SERVER_UNAVAILABLE) + ")."},
+        {"another account", [](sim::Computer& c) {
+             c.remoteRegistry = false;
+             c.callerIsAdministrator = false;
+         },
+         {}, {kConnect},
+         "Processes of ALPHA: none read: its performance data could not be read (" + kBadPath +
+             "), nor its management service (WMI) (" + fw::SystemErrorText(ERROR_ACCESS_DENIED) + ")."},
+        {"the query refused", [&](sim::Computer& c) {
+             c.remoteRegistry = false;
+             net.Fail("ManagementExecQuery", ERROR_GEN_FAILURE);
+         },
+         {}, {kConnect, kQuery},
+         "Processes of ALPHA: none read: its performance data could not be read (" + kBadPath +
+             "), nor its management service (WMI) (" + fw::SystemErrorText(HRESULT_FROM_WIN32(ERROR_GEN_FAILURE)) + ")."},
+    };
+    for (const Case& c : cases) {
+        sim::Computer& alpha = *net.Find("ALPHA");
+        alpha.remoteRegistry = alpha.managementReachable = alpha.callerIsAdministrator = true;
+        alpha.perfData.clear();
+        c.arrange(alpha);
+        net.ClearRecords();
+        Page().LoadForMachine(L"\\\\ALPHA");
+        std::vector<std::string> rows = Rows();
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(c.rows, rows) << c.what;
+        std::vector<std::string> management;
+        for (const sim::Call& call : net.calls) {
+            if (call.name.rfind("Management", 0) == 0 || call.name == "ConnectManagement") {
+                management.push_back(call.name + " " + call.detail);
+            }
+        }
+        EXPECT_EQ(c.managementCalls, management) << c.what;
+        EXPECT_EQ(c.status, StatusText()) << c.what;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+        EXPECT_TRUE(net.messageBoxes.empty()) << c.what;
+        net.ClearFaults();
+    }
+}
+
+// The seam's query answers only the program's own one: another is refused as the service
+// refuses a query it cannot parse, and a failed query holds no rows.
+TEST_F(ProcessesTest, TheManagementServiceAnswersTheFixedQuery) {
+    {  // the connection is released at the end of the block
+        platform::ManagementConnection service;
+        ASSERT_EQ(S_OK, net.ConnectManagement(L"\\\\ALPHA", L"root\\cimv2", nullptr, nullptr, service.put()));
+        std::vector<platform::NamedValues> rows;
+        ASSERT_EQ(S_OK, service->ExecQuery(platform::kProcessListQuery, {L"ProcessId", L"Name"}, rows));
+        ASSERT_EQ(4u, rows.size());
+        EXPECT_EQ(L"ProcessId", rows[0][0].name);
+        EXPECT_EQ(platform::ManagementValue(uint32_t{164}), rows[0][0].value);
+        EXPECT_EQ(platform::ManagementValue(std::wstring(L"b.exe")), rows[0][1].value);
+        EXPECT_EQ(static_cast<HRESULT>(0x80041017), service->ExecQuery(L"SELECT * FROM Win32_Service", {L"Name"}, rows));
+        EXPECT_TRUE(rows.empty());
+        net.Fail("ManagementExecQuery", ERROR_ACCESS_DENIED);
+        EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), service->ExecQuery(platform::kProcessListQuery, {L"Name"}, rows));
+        EXPECT_TRUE(rows.empty());
+    }
+    EXPECT_TRUE(net.OpenResources().empty());
 }
 
 TEST_F(ProcessesTest, NamesTooLongForThePageAreUnknown) {

@@ -209,7 +209,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
          "The specified service has been marked for deletion.", IDC_SVC_NAME},
         {"invalid name", [&] { net.Fail("CreateServiceW", ERROR_INVALID_NAME); }, "Svc", "",
          "The filename, directory name, or volume label syntax is incorrect.", IDC_SVC_NAME},
-        {"access denied", [&] { net.Find("ALPHA")->managerDeniedAccess = SC_MANAGER_CREATE_SERVICE; }, "Svc", "",
+        {"access denied", [&] { net.Find("ALPHA")->managerAccess = SC_MANAGER_ALL_ACCESS & ~SC_MANAGER_CREATE_SERVICE; }, "Svc", "",
          "Access is denied.", 0},
         {"manager unreachable", [&] { net.Find("ALPHA")->reachable = false; }, "Svc", "", "The RPC server is unavailable.", 0},
     };
@@ -237,7 +237,7 @@ TEST_F(InstallServiceTest, RefusalsShowTheSystemTextAndKeepTheInput) {
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         net.ClearFaults();
         net.Find("ALPHA")->reachable = true;
-        net.Find("ALPHA")->managerDeniedAccess = 0;
+        net.Find("ALPHA")->managerAccess = SC_MANAGER_ALL_ACCESS;
         net.Find("ALPHA")->services[0].markedForDeletion = false;
     }
 }

@@ -234,7 +234,7 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
     };
     SC_HANDLE held = nullptr, heldManager = nullptr;
     const Case cases[] = {
-        {"may read but not change", [&] { Service("Spooler").deniedAccess = SERVICE_CHANGE_CONFIG; }, "Access is denied."},
+        {"may read but not change", [&] { Service("Spooler").grantedAccess = SERVICE_ALL_ACCESS & ~SERVICE_CHANGE_CONFIG; }, "Access is denied."},
         {"display name in use", [] {}, "The name is already in use as either a service name or a service display name."},
         {"marked for deletion while another program holds it",
          [&] {
@@ -270,7 +270,7 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         if (!held) {
             EXPECT_TRUE(net.OpenResources().empty()) << c.what;
         }
-        Service("Spooler").deniedAccess = 0;
+        Service("Spooler").grantedAccess = SERVICE_ALL_ACCESS;
         if (held) {
             // The other program lets go: the manager handle it opened for it goes too.
             EXPECT_THAT(net.OpenResources(), ElementsAre("service manager", "service Spooler")) << c.what;
@@ -311,10 +311,13 @@ TEST_F(ServiceSheetTest, AServiceRemovedWhileItsSheetIsOpen) {
         Type(page, IDC_SVC_DESCRIPTION, "kept");
         Press(sheet, PSBTN_APPLYNOW);
         EXPECT_EQ("kept", Field(page, IDC_SVC_DESCRIPTION));
-        // Its state can no longer be read: no state button is offered.
+        // Its state can no longer be read: no state button is offered; a click that reaches one
+        // all the same is told why nothing happens.
         Click(page, IDC_SVC_STOP);
     });
     EXPECT_THAT(BoxTexts(), ElementsAre("Unable to apply the changes to Spooler on ALPHA:\n"
+                                        "The specified service does not exist as an installed service.",
+                                        "Unable to stop Spooler on ALPHA:\n"
                                         "The specified service does not exist as an installed service."));
     EXPECT_EQ(0, net.CallCount("EnumServicesStatusW")) << "nothing was written: the page stays as it was";
     EXPECT_TRUE(net.OpenResources().empty());
@@ -329,13 +332,13 @@ TEST_F(ServiceSheetTest, OpeningNeedsASelectionAndAReadableService) {
     EXPECT_EQ(0, net.CallCount("OpenSCManagerW"));
 
     net.ClearRecords();
-    Service("Spooler").deniedAccess = SERVICE_QUERY_CONFIG;
+    Service("Spooler").grantedAccess = SERVICE_ALL_ACCESS & ~SERVICE_QUERY_CONFIG;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
     EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the settings of Spooler on ALPHA:\nAccess is denied."));
 
     // A manager whose answers never fit: the handshake gives up.
     net.ClearRecords();
-    Service("Spooler").deniedAccess = 0;
+    Service("Spooler").grantedAccess = SERVICE_ALL_ACCESS;
     net.configKeepsGrowing = true;
     EXPECT_FALSE(WithSheet("Spooler", [](HWND) {}));
     EXPECT_THAT(BoxTexts(),
@@ -432,7 +435,7 @@ TEST_F(ServiceSheetTest, DependenciesBothWaysOpenOneLevelFurther) {
         HWND page = ShowPage(sheet, 2);
         EXPECT_THAT(TreeLines(::GetDlgItem(page, IDC_SVC_DEPENDENTS)), ElementsAre("<No Dependencies>"));
     });
-    Service("Spooler").deniedAccess = SERVICE_ENUMERATE_DEPENDENTS;
+    Service("Spooler").grantedAccess = SERVICE_ALL_ACCESS & ~SERVICE_ENUMERATE_DEPENDENTS;
     WithSheet("Spooler", [&](HWND sheet) {
         HWND page = ShowPage(sheet, 2);
         EXPECT_THAT(TreeLines(::GetDlgItem(page, IDC_SVC_DEPENDENTS)), ElementsAre("Cannot be read: Access is denied."));

@@ -3,6 +3,8 @@
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 using ::testing::ElementsAre;
@@ -13,11 +15,14 @@ class ServicesTest : public AppTest {
 protected:
     void SetUp() override {
         BuildSmallNetwork(net);
-        sim::Computer& alpha = *net.Find("ALPHA");
-        alpha.services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                          {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                          {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        ResetServices();
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_SERVICES);
+    }
+    // ALPHA's three services, as every case starts from them.
+    void ResetServices() {
+        net.Find("ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
+                                       {L"Alerter", L"Alerter", SERVICE_STOPPED},
+                                       {L"Messenger", L"Messenger", SERVICE_PAUSED}};
     }
     CServiceCtrl& Page() { return Host().Services(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 3); }
@@ -163,7 +168,7 @@ TEST_F(ServicesTest, StartStopPauseContinueSucceedAndReload) {
         EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION), LastFlags());
         EXPECT_EQ(c.after, Service(c.service).state);
         EXPECT_EQ(2, net.CallCount("OpenSCManagerW")) << "one open for the operation, one for the reload";
-        EXPECT_EQ("\\\\ALPHA 983103", Details("OpenSCManagerW")[0]);  // SC_MANAGER_ALL_ACCESS
+        EXPECT_EQ("\\\\ALPHA 1", Details("OpenSCManagerW")[0]);  // SC_MANAGER_CONNECT
         EXPECT_TRUE(net.OpenResources().empty());
     }
 }
@@ -302,18 +307,23 @@ TEST_F(ServicesTest, RemoveRefusals) {
     net.answers.push_back(IDYES);
     SelectRow("Alerter");
     Command(ID_SERVICE_REMOVE);
-    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    // A service that cannot be opened is told with the system's reason, not a bare beep.
+    EXPECT_EQ("Unable to remove Alerter on ALPHA:\nThe specified service does not exist as an installed service.",
+              BoxTexts().back());
+    EXPECT_TRUE(net.beeps.empty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
-// What each operation asks of the machine, in order: the manager and the service opened
-// with full access, the request, both handles closed (the manager's first) before the reload,
+// What each operation asks of the machine, in order: the manager opened to connect and the
+// service with the rights of the request, the request, both handles closed (the manager's first) before the reload,
 // which opens the manager only to enumerate. No operation waits, but a removal whose stop
 // request was accepted.
 TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
-    const std::string kAll = std::to_string(SC_MANAGER_ALL_ACCESS);
-    const std::string kService = std::to_string(SERVICE_ALL_ACCESS);
-    const std::string kOpen = "OpenSCManagerW \\\\ALPHA " + kAll;
+    const std::string kOpen = "OpenSCManagerW \\\\ALPHA " + std::to_string(SC_MANAGER_CONNECT);
+    const std::string kStart = " " + std::to_string(SERVICE_START | SERVICE_QUERY_STATUS);
+    const std::string kStop = " " + std::to_string(SERVICE_STOP | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS);
+    const std::string kPause = " " + std::to_string(SERVICE_PAUSE_CONTINUE | SERVICE_QUERY_STATUS);
+    const std::string kRemove = " " + std::to_string(DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS);
     const std::vector<std::string> kReload = {"OpenSCManagerW \\\\ALPHA " + std::to_string(SC_MANAGER_ENUMERATE_SERVICE),
                                               "EnumServicesStatusW 48 3 360 0", "CloseServiceHandle manager"};
     struct Case {
@@ -331,53 +341,51 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
     auto nothing = [] {};
     const Case cases[] = {
         {"start", "Alerter", ID_SERVICE_START, nothing,
-         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "StartServiceA 0", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Alerter" + kStart, "QueryServiceStatus", "StartServiceA 0", "CloseServiceHandle manager",
           "CloseServiceHandle service Alerter"},
          true},
         {"stop", "Spooler", ID_SERVICE_STOP, [&] { Service("Spooler").stopPendingQueries = 2; },
-         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Spooler" + kStop, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          true},
         {"pause", "Spooler", ID_SERVICE_PAUSE, nothing,
-         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 2", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Spooler" + kPause, "QueryServiceStatus", "ControlService 2", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          true},
         {"continue", "Messenger", ID_SERVICE_CONTINUE, nothing,
-         {kOpen, "OpenServiceW Messenger " + kService, "QueryServiceStatus", "ControlService 3",
+         {kOpen, "OpenServiceW Messenger" + kPause, "QueryServiceStatus", "ControlService 3",
           "CloseServiceHandle manager", "CloseServiceHandle service Messenger"},
          true},
         {"stop refused", "Spooler", ID_SERVICE_STOP, refuse("Spooler", "stop", ERROR_SERVICE_REQUEST_TIMEOUT),
-         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Spooler" + kStop, "QueryServiceStatus", "ControlService 1", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          false},
         {"stale state", "Alerter", ID_SERVICE_PAUSE, nothing,
-         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Alerter" + kPause, "QueryServiceStatus", "CloseServiceHandle manager",
           "CloseServiceHandle service Alerter"},
          false},
         {"service not opened", "Alerter", ID_SERVICE_START, fail("OpenServiceW"),
-         {kOpen, "OpenServiceW Alerter " + kService, "CloseServiceHandle manager"}, false},
+         {kOpen, "OpenServiceW Alerter" + kStart, "CloseServiceHandle manager"}, false},
         {"status unreadable", "Alerter", ID_SERVICE_START, fail("QueryServiceStatus"),
-         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "CloseServiceHandle manager",
+         {kOpen, "OpenServiceW Alerter" + kStart, "QueryServiceStatus", "CloseServiceHandle manager",
           "CloseServiceHandle service Alerter"},
          false},
         {"manager not opened", "Alerter", ID_SERVICE_START, fail("OpenSCManagerW"), {kOpen}, false},
         {"remove, waiting for the stop", "Spooler", ID_SERVICE_REMOVE, [&] { Service("Spooler").stopPendingQueries = 1; },
-         {kOpen, "OpenServiceW Spooler " + kService, "QueryServiceStatus", "ControlService 1", "Sleep 100",
+         {kOpen, "OpenServiceW Spooler" + kRemove, "QueryServiceStatus", "ControlService 1", "Sleep 100",
           "QueryServiceStatus", "Sleep 100", "QueryServiceStatus", "DeleteService", "CloseServiceHandle manager",
           "CloseServiceHandle service Spooler"},
          true},
         {"remove, stop refused: no wait", "Alerter", ID_SERVICE_REMOVE, refuse("Alerter", "stop", ERROR_SERVICE_NOT_ACTIVE),
-         {kOpen, "OpenServiceW Alerter " + kService, "QueryServiceStatus", "ControlService 1", "DeleteService",
+         {kOpen, "OpenServiceW Alerter" + kRemove, "QueryServiceStatus", "ControlService 1", "DeleteService",
           "CloseServiceHandle manager", "CloseServiceHandle service Alerter"},
          true},
         {"remove, service not opened", "Alerter", ID_SERVICE_REMOVE, fail("OpenServiceW"),
-         {kOpen, "OpenServiceW Alerter " + kService, "CloseServiceHandle manager"}, false},
+         {kOpen, "OpenServiceW Alerter" + kRemove, "CloseServiceHandle manager"}, false},
     };
     for (const Case& c : cases) {
         // Every case starts from the same machine and list.
-        net.Find(L"ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                                       {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                                       {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+        ResetServices();
         Page().LoadForMachine(L"\\\\ALPHA");
         net.ClearRecords();
         net.ClearFaults();
@@ -419,9 +427,7 @@ TEST_F(ServicesTest, EachServiceCallNeedsItsRightOnTheHandle) {
     };
     for (const Case& c : cases) {
         for (DWORD access : {SERVICE_ALL_ACCESS & ~c.right, c.right}) {
-            net.Find("ALPHA")->services = {{L"Spooler", L"Print Spooler", SERVICE_RUNNING},
-                                           {L"Alerter", L"Alerter", SERVICE_STOPPED},
-                                           {L"Messenger", L"Messenger", SERVICE_PAUSED}};
+            ResetServices();
             const bool allowed = access == c.right;
             SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
             SC_HANDLE service = net.OpenServiceW(manager, fw::FromUtf8(c.service).c_str(), access);
@@ -447,6 +453,140 @@ TEST_F(ServicesTest, CommandsReachTheServicesPageFromAnyPage) {
     Command(ID_PAGE_INFO);
     Command(ID_SERVICE_START);
     EXPECT_EQ(static_cast<DWORD>(SERVICE_RUNNING), Service("Alerter").state);
+}
+
+// The access mask a call was opened with: the last number of its record.
+DWORD AskedRights(const std::string& detail) { return static_cast<DWORD>(std::stoul(detail.substr(detail.rfind(' ') + 1))); }
+
+// The bits one mask has and the other lacks, for a failure message: "+0x4 -0x10000".
+std::string BitsApart(DWORD asked, DWORD expected) {
+    std::string apart;
+    for (DWORD bit = 1; bit != 0; bit <<= 1) {
+        if ((asked ^ expected) & bit) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%c0x%lx ", (asked & bit) ? '+' : '-', static_cast<unsigned long>(bit));
+            apart += text;
+        }
+    }
+    return apart;
+}
+
+// Each operation opens the manager and the service with the rights its request needs and no
+// more, compared bit by bit: asking for all of them would refuse an operator who holds the one
+// needed. The list reads the manager only to enumerate.
+TEST_F(ServicesTest, EachOperationAsksOnlyTheRightsItNeeds) {
+    struct Case {
+        const char* what;
+        const char* service;
+        UINT command;
+        DWORD managerRights;  // of the first manager opened
+        DWORD serviceRights;  // 0: no service opened
+    };
+    const Case cases[] = {
+        {"start", "Alerter", ID_SERVICE_START, SC_MANAGER_CONNECT, SERVICE_START | SERVICE_QUERY_STATUS},
+        {"stop", "Spooler", ID_SERVICE_STOP, SC_MANAGER_CONNECT,
+         SERVICE_STOP | SERVICE_QUERY_STATUS | SERVICE_ENUMERATE_DEPENDENTS},
+        {"pause", "Spooler", ID_SERVICE_PAUSE, SC_MANAGER_CONNECT, SERVICE_PAUSE_CONTINUE | SERVICE_QUERY_STATUS},
+        {"continue", "Messenger", ID_SERVICE_CONTINUE, SC_MANAGER_CONNECT, SERVICE_PAUSE_CONTINUE | SERVICE_QUERY_STATUS},
+        {"remove, which stops first", "Spooler", ID_SERVICE_REMOVE, SC_MANAGER_CONNECT,
+         DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS},
+        {"the list", "Spooler", ID_VIEW_REFRESH, SC_MANAGER_ENUMERATE_SERVICE, 0},
+    };
+    for (const Case& c : cases) {
+        ResetServices();
+        Page().LoadForMachine(L"\\\\ALPHA");
+        net.ClearRecords();
+        net.answers.push_back(IDYES);
+        SelectRow(c.service);
+        Command(c.command);
+        std::vector<std::string> managers = Details("OpenSCManagerW"), services = Details("OpenServiceW");
+        ASSERT_FALSE(managers.empty()) << c.what;
+        EXPECT_EQ(c.managerRights, AskedRights(managers[0]))
+            << c.what << ": " << BitsApart(AskedRights(managers[0]), c.managerRights);
+        ASSERT_EQ(c.serviceRights ? 1u : 0u, services.size()) << c.what;
+        if (c.serviceRights) {
+            EXPECT_EQ(c.serviceRights, AskedRights(services[0]))
+                << c.what << ": " << BitsApart(AskedRights(services[0]), c.serviceRights);
+        }
+        EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+        net.answers.clear();
+    }
+}
+
+// An account granted on a service only what it needs for one request: an operator who may stop
+// the service (beside the rights to read it that every account holds) stops it; what it is not
+// granted is refused with the system's reason, never a bare beep, and nothing changes.
+TEST_F(ServicesTest, AnOperatorGrantedOneRightUsesItAndIsToldWhyForTheRest) {
+    sim::Computer& alpha = *net.Find("ALPHA");
+    alpha.managerAccess = SC_MANAGER_CONNECT | SC_MANAGER_ENUMERATE_SERVICE;
+    struct Case {
+        const char* service;
+        DWORD granted;
+        UINT command;
+        const char* shown;
+        DWORD stateAfter;
+    };
+    const Case cases[] = {
+        {"Spooler", sim::kServiceReadRights | SERVICE_STOP, ID_SERVICE_STOP, "Operation completed successfully",
+         SERVICE_STOPPED},
+        {"Spooler", sim::kServiceReadRights | SERVICE_STOP, ID_SERVICE_PAUSE,
+         "Unable to pause Spooler on ALPHA:\nAccess is denied.", SERVICE_RUNNING},
+        {"Alerter", sim::kServiceReadRights | SERVICE_STOP, ID_SERVICE_START,
+         "Unable to start Alerter on ALPHA:\nAccess is denied.", SERVICE_STOPPED},
+        {"Alerter", sim::kServiceReadRights | SERVICE_START, ID_SERVICE_START, "Operation completed successfully",
+         SERVICE_RUNNING},
+        {"Messenger", sim::kServiceReadRights | SERVICE_PAUSE_CONTINUE, ID_SERVICE_CONTINUE,
+         "Operation completed successfully", SERVICE_RUNNING},
+        {"Spooler", sim::kServiceReadRights | SERVICE_STOP, ID_SERVICE_REMOVE,
+         "Unable to remove Spooler on ALPHA:\nAccess is denied.", SERVICE_RUNNING},
+        {"Alerter", sim::kServiceReadRights | SERVICE_STOP | DELETE, ID_SERVICE_REMOVE, "Service is removed successfully",
+         SERVICE_STOPPED},
+    };
+    for (const Case& c : cases) {
+        ResetServices();
+        Service(c.service).grantedAccess = c.granted;
+        Page().LoadForMachine(L"\\\\ALPHA");
+        net.ClearRecords();
+        net.answers.push_back(IDYES);
+        SelectRow(c.service);
+        Command(c.command);
+        ASSERT_FALSE(net.messageBoxes.empty()) << c.service << " " << c.command;
+        EXPECT_EQ(c.shown, BoxTexts().back()) << c.service << " " << c.command;
+        EXPECT_TRUE(net.beeps.empty()) << c.service << " " << c.command;
+        bool removed = std::none_of(alpha.services.begin(), alpha.services.end(),
+                                    [&](const sim::Service& s) { return s.name == W(c.service); });
+        if (!removed) {
+            EXPECT_EQ(c.stateAfter, Service(c.service).state) << c.service << " " << c.command;
+        }
+        EXPECT_EQ(c.command == ID_SERVICE_REMOVE && c.stateAfter == SERVICE_STOPPED, removed) << c.service;
+        EXPECT_TRUE(net.OpenResources().empty());
+        net.answers.clear();
+    }
+}
+
+// The simulated manager checks its own handle too: no list without the right to enumerate,
+// no service opened without the right to connect.
+TEST_F(ServicesTest, TheManagerHandleNeedsItsRightForEachCall) {
+    DWORD needed = 0, returned = 0, resume = 0;
+    alignas(ENUM_SERVICE_STATUSW) BYTE buffer[4096];
+    auto list = reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer);
+    SC_HANDLE connect = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
+    EXPECT_FALSE(net.EnumServicesStatusW(connect, SERVICE_WIN32, SERVICE_STATE_ALL, list, sizeof buffer, &needed,
+                                         &returned, &resume));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), net.GetLastError());
+    SC_HANDLE enumerate = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_ENUMERATE_SERVICE);
+    EXPECT_TRUE(net.EnumServicesStatusW(enumerate, SERVICE_WIN32, SERVICE_STATE_ALL, list, sizeof buffer, &needed,
+                                        &returned, &resume));
+    EXPECT_EQ(3u, returned);
+    EXPECT_EQ(nullptr, net.OpenServiceW(enumerate, L"Spooler", SERVICE_QUERY_STATUS));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), net.GetLastError());
+    // A manager's rights beyond those the account holds are refused at the opening.
+    net.Find("ALPHA")->managerAccess = SC_MANAGER_CONNECT;
+    EXPECT_EQ(nullptr, net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT | SC_MANAGER_ENUMERATE_SERVICE));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), net.GetLastError());
+    net.CloseServiceHandle(connect);
+    net.CloseServiceHandle(enumerate);
+    EXPECT_TRUE(net.OpenResources().empty());
 }
 
 }  // namespace

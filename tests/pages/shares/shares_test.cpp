@@ -161,13 +161,14 @@ TEST_F(SharesTest, ARefusalIsInNetmsgsWords) {
 }
 
 TEST_F(SharesTest, StopSharingFailures) {
-    // What failed and where, then the reason: a refusal in the permissions text, any other
-    // error in the machine's words.
+    // What failed and where, then the reason in the machine's words: a refusal's own, a share
+    // that is gone, a machine that cannot be reached.
     const std::string kFailed = "Unable to stop sharing public on ALPHA:\n";
     SelectRow("public");
     net.Fail("NetShareGetInfo", ERROR_ACCESS_DENIED);
     Command(ID_STOP_SHARING);
-    EXPECT_THAT(BoxTexts(), ElementsAre(kFailed + "You dont have enough permissions to do so.\nAccess is denied"));
+    const std::string kDenied = fw::SystemErrorText(ERROR_ACCESS_DENIED) + ".";
+    EXPECT_THAT(BoxTexts(), ElementsAre(kFailed + kDenied));
     EXPECT_EQ(static_cast<UINT>(MB_OK | MB_ICONHAND), net.messageBoxes[0].flags);
 
     net.ClearRecords();
@@ -180,8 +181,14 @@ TEST_F(SharesTest, StopSharingFailures) {
     net.Fail("NetShareDel", ERROR_ACCESS_DENIED);
     net.answers.push_back(IDYES);
     Command(ID_STOP_SHARING);
-    EXPECT_EQ(kFailed + "You dont have enough permissions to do so.\nAccess is denied", BoxTexts().back());
+    EXPECT_EQ(kFailed + kDenied, BoxTexts().back());
     EXPECT_EQ(0, net.CallCount("NetShareEnum"));
+
+    net.ClearRecords();
+    net.Fail("NetShareDel", NERR_NetNameNotFound);
+    net.answers.push_back(IDYES);
+    Command(ID_STOP_SHARING);
+    EXPECT_EQ(kFailed + "This shared resource does not exist.", BoxTexts().back());
 
     net.ClearRecords();
     net.Fail("NetShareDel", ERROR_BAD_NETPATH);
@@ -341,6 +348,113 @@ TEST_F(ShareSheetTest, UserLimitsAndMissingShares) {
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
+// Only administrators read a share's details (level 502): anyone else gets the sheet read-only
+// from the summary every account may read (level 1), the fields it cannot fill empty and
+// disabled, and a line on each page that says they need administrator rights. Any other
+// refusal of the details opens no sheet.
+TEST_F(ShareSheetTest, WithoutAdministratorRightsTheSheetShowsTheSummary) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        bool opens;
+        std::vector<std::string> levels;  // the share information read, in order
+        std::string remark, location, users, propertiesLine, allowed, connectionsLine;
+        bool locationEnabled, spinEnabled;
+    };
+    const std::string kPropertiesLine = "The location and the user limit need administrator rights on ALPHA.";
+    const std::string kConnectionsLine = "The counts and the connections need administrator rights on ALPHA.";
+    const Case cases[] = {
+        {"an administrator", [] {}, true, {"\\\\ALPHA public 502", "\\\\ALPHA public 502"}, "Everyone", "C:\\PUBLIC", "5",
+         "", "5", "", true, true},
+        {"another account", [&] { Alpha().callerIsAdministrator = false; }, true,
+         {"\\\\ALPHA public 502", "\\\\ALPHA public 1", "\\\\ALPHA public 502", "\\\\ALPHA public 1"}, "Everyone", "", "",
+         kPropertiesLine, "", kConnectionsLine, false, false},
+        {"the details refused otherwise", [&] { net.Fail("NetShareGetInfo", ERROR_BAD_NETPATH); }, false,
+         {"\\\\ALPHA public 502"}, "", "", "", "", "", "", false, false},
+        {"the summary refused too", [&] {
+             Alpha().callerIsAdministrator = false;
+             net.Fail("NetShareGetInfo", ERROR_BAD_NETPATH, 1, 1);
+         },
+         false, {"\\\\ALPHA public 502", "\\\\ALPHA public 1"}, "", "", "", "", "", "", false, false},
+    };
+    for (const Case& c : cases) {
+        Alpha().callerIsAdministrator = true;
+        net.ClearFaults();
+        net.ClearRecords();
+        c.arrange();
+        std::string remark, location, users, propertiesLine, allowed, connectionsLine;
+        bool locationEnabled = false, spinEnabled = false, opened = false;
+        OpenSheet("public", ID_SHARE_PROPERTIES, [&](HWND sheet) {
+            opened = true;
+            HWND page = CurrentPage(sheet);
+            remark = WindowText(::GetDlgItem(page, IDC_REMARKS));
+            location = WindowText(::GetDlgItem(page, IDC_LOCATION));
+            users = WindowText(::GetDlgItem(page, IDC_USERS_EDIT));
+            propertiesLine = WindowText(::GetDlgItem(page, IDC_SHARE_ADMIN_ONLY));
+            locationEnabled = ::IsWindowEnabled(::GetDlgItem(page, IDC_LOCATION)) != FALSE;
+            spinEnabled = ::IsWindowEnabled(::GetDlgItem(page, IDC_USERS_SPIN)) != FALSE;
+            ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+            HWND connections = CurrentPage(sheet);
+            allowed = WindowText(::GetDlgItem(connections, IDC_ALLOWED_TEXT));
+            connectionsLine = WindowText(::GetDlgItem(connections, IDC_CONNECTIONS_ADMIN_ONLY));
+        });
+        EXPECT_EQ(c.opens, opened) << c.what;
+        EXPECT_EQ(c.levels, Details("NetShareGetInfo")) << c.what;
+        EXPECT_EQ(c.remark, remark) << c.what;
+        EXPECT_EQ(c.location, location) << c.what;
+        EXPECT_EQ(c.users, users) << c.what;
+        EXPECT_EQ(c.propertiesLine, propertiesLine) << c.what;
+        EXPECT_EQ(c.locationEnabled, locationEnabled) << c.what;
+        EXPECT_EQ(c.spinEnabled, spinEnabled) << c.what;
+        EXPECT_EQ(c.allowed, allowed) << c.what;
+        EXPECT_EQ(c.connectionsLine, connectionsLine) << c.what;
+        EXPECT_EQ(c.opens ? 0u : 1u, net.beeps.size()) << c.what;
+        EXPECT_TRUE(net.OpenResources().empty()) << c.what;
+    }
+}
+
+// Manage Shares likewise: without administrator rights a share's details (level 2) are refused
+// and the dialog shows its name and remark read-only, its changes disabled, with the line
+// that says why; an administrator's next share is shown and changed as before.
+TEST_F(SharesTest, ManageSharesWithoutAdministratorRightsShowsTheSummaryReadOnly) {
+    net.hasShareLibrary = true;
+    net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
+    struct Seen {
+        std::string name, path, remark, line;
+        bool pathOn, remarkOn, unlimitedOn, limitOn, applyOn, unlimited;
+    };
+    std::vector<Seen> seen;
+    OnNextDialog([&](HWND dialog) {
+        for (bool administrator : {false, true}) {
+            Alpha().callerIsAdministrator = administrator;
+            ::SendDlgItemMessageA(dialog, IDC_SM_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                  reinterpret_cast<LPARAM>("public"));
+            ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE), 0);
+            auto on = [&](int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; };
+            seen.push_back({WindowText(::GetDlgItem(dialog, IDC_SM_NAME)), WindowText(::GetDlgItem(dialog, IDC_SM_PATH)),
+                            WindowText(::GetDlgItem(dialog, IDC_SM_REMARK)),
+                            WindowText(::GetDlgItem(dialog, IDC_SM_ADMIN_ONLY)), on(IDC_SM_PATH), on(IDC_SM_REMARK),
+                            on(IDC_SM_UNLIMITED), on(IDC_SM_LIMIT), on(IDC_SM_APPLY),
+                            ::IsDlgButtonChecked(dialog, IDC_SM_UNLIMITED) == BST_CHECKED});
+        }
+        ClickButton(dialog, IDCANCEL);
+    });
+    Command(ID_MANAGE_SHARES);
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("public", seen[0].name);
+    EXPECT_EQ("", seen[0].path);
+    EXPECT_EQ("Everyone", seen[0].remark);
+    EXPECT_EQ("The path, the remark and the user limit need administrator rights on ALPHA.", seen[0].line);
+    EXPECT_FALSE(seen[0].pathOn || seen[0].remarkOn || seen[0].unlimitedOn || seen[0].limitOn || seen[0].applyOn);
+    EXPECT_FALSE(seen[0].unlimited) << "a limit not read is not shown as unlimited";
+    EXPECT_EQ("C:\\PUBLIC", seen[1].path);
+    EXPECT_EQ("", seen[1].line);
+    EXPECT_TRUE(seen[1].pathOn && seen[1].remarkOn && seen[1].unlimitedOn && seen[1].limitOn && seen[1].applyOn);
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_THAT(Details("NetShareGetInfo"),
+                ElementsAre("\\\\ALPHA public 2", "\\\\ALPHA public 1", "\\\\ALPHA public 2"));
+}
+
 TEST_F(ShareSheetTest, RemoveShareClosesTheSheetAfterARemoval) {
     net.answers.push_back(IDYES);
     EXPECT_TRUE(OpenSheet("public", ID_SHARE_PROPERTIES, [&](HWND sheet) { ClickButton(CurrentPage(sheet), IDC_REMOVE_SHARE); }));
@@ -352,13 +466,12 @@ TEST_F(ShareSheetTest, RemoveShareDeclinedOrRefusedKeepsTheSheetOpen) {
         const char* how;
         int answer;
         DWORD refusal;
-        const char* lastBox;
+        std::string lastBox;
     };
     for (Case c : {Case{"answered No", IDNO, 0, "There are one or more than one users connected to share public on ALPHA\n"
                                                 "Removing share may result in loss of data\nDo you want to continue ?"},
                    Case{"refused", IDYES, ERROR_ACCESS_DENIED,
-                        "Unable to stop sharing public on ALPHA:\nYou dont have enough permissions to do so.\nAccess is "
-                        "denied"}}) {
+                        "Unable to stop sharing public on ALPHA:\n" + fw::SystemErrorText(ERROR_ACCESS_DENIED) + "."}}) {
         net.ClearRecords();
         net.answers.push_back(c.answer);
         if (c.refusal) net.Fail("NetShareDel", c.refusal);
