@@ -2,6 +2,7 @@
 #pragma once
 #include "framework/background.h"
 #include "framework/command.h"
+#include "framework/unanswered.h"
 #include "seam/handle.h"
 
 namespace fw {
@@ -28,6 +29,8 @@ public:
     static Application* Instance();
     // The program's background work: its results arrive on this (the window's) thread.
     BackgroundWork& Work() { return m_workBackground; }
+    // The machines that did not answer lately, which the pages consult before calling.
+    Unanswered& NotAnswering() { return m_unanswered; }
 
 protected:
     // Before dispatching: keyboard and mouse hooks of the frame (active pane tracking).
@@ -37,6 +40,7 @@ private:
     FrameWindow* m_pMainWindow = nullptr;
     HACCEL m_hAccelerators = nullptr;
     BackgroundWork m_workBackground;
+    Unanswered m_unanswered;
 };
 
 }  // namespace fw

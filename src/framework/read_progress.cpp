@@ -1,7 +1,6 @@
 #include "framework/read_progress.h"
 
 #include "framework/bars.h"
-#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/standard_ids.h"
 #include "seam/platform.h"
@@ -38,10 +37,6 @@ std::wstring ReadingText(const std::wstring& what, ULONGLONG milliseconds, size_
 
 std::wstring StoppedText(const std::wstring& what, ULONGLONG milliseconds) {
     return what + kEllipsis + L" stopped after " + Seconds(milliseconds) + L".";
-}
-
-std::wstring PartialReadText(const std::wstring& what, size_t read, DWORD error) {
-    return what + L": " + std::to_wstring(read) + L" read, then: " + Widen(SystemErrorText(error)) + L".";
 }
 
 void ReadProgress::Attach(HWND frame, StatusBar& status) {

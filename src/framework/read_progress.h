@@ -62,8 +62,5 @@ private:
 std::wstring ReadingText(const std::wstring& what, ULONGLONG milliseconds, size_t read, bool counted);
 // "Reading the services of SERVER1… stopped after 4 s."
 std::wstring StoppedText(const std::wstring& what, ULONGLONG milliseconds);
-// A read that failed part-way, its rows kept: "Shares of SERVER1: 2 read, then: The network
-// path was not found." (`what` "Shares of SERVER1", the system's text for `error`).
-std::wstring PartialReadText(const std::wstring& what, size_t read, DWORD error);
 
 }  // namespace fw

@@ -1,7 +1,5 @@
 #include "framework/unanswered.h"
 
-#include "framework/error_text.h"
-#include "framework/strings.h"
 #include "seam/platform.h"
 
 #include <algorithm>
@@ -70,10 +68,6 @@ void Unanswered::Forget(const std::wstring& machine) {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = Find(machine);
     if (it != m_vecSilences.end()) m_vecSilences.erase(it);
-}
-
-std::wstring NoAnswerText(const std::wstring& machine, DWORD error) {
-    return machine + L" does not answer: " + Widen(SystemErrorText(error)) + L". Press F5 to try again.";
 }
 
 }  // namespace fw

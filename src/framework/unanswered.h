@@ -40,8 +40,4 @@ private:
     std::vector<Silence> m_vecSilences;  // few: the machines of one session that did not answer
 };
 
-// The text drawn over an empty page of a machine that does not answer:
-// "NAME does not answer: REASON. Press F5 to try again.", REASON the system's text for `error`.
-std::wstring NoAnswerText(const std::wstring& machine, DWORD error);
-
 }  // namespace fw

@@ -3,6 +3,7 @@
 // View > Stop stops waiting for every read, each told so, with the status bar saying it was
 // stopped; the texts of a read that stopped or failed part-way.
 #include "framework/error_text.h"
+#include "framework/read_texts.h"
 #include "framework/read_progress.h"
 #include "framework/standard_ids.h"
 #include "support/app_fixture.h"

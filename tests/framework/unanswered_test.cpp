@@ -5,6 +5,7 @@
 #include "framework/unanswered.h"
 
 #include "framework/error_text.h"
+#include "framework/read_texts.h"
 #include "framework/strings.h"
 #include "seam/sim/sim_network.h"
 

@@ -86,15 +86,19 @@ DWORD Network::FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD, LPST
         m_nLastError = ERROR_INVALID_PARAMETER;
         return 0;
     }
+    DWORD error = m_nLastError;  // this thread's, as CopyText leaves or sets it
     if (fromModule) {
         if (source != kNetMessageLibrary || m_nLibraries == 0) {
-            m_nLastError = ERROR_RESOURCE_TYPE_NOT_FOUND;
+            m_nLastError = error = ERROR_RESOURCE_TYPE_NOT_FOUND;
             if (!fromSystem) return 0;
-        } else if (DWORD n = CopyText(kNetMessageTexts, id, buf, size, m_nLastError); n || !fromSystem) {
+        } else if (DWORD n = CopyText(kNetMessageTexts, id, buf, size, error); n || !fromSystem) {
+            m_nLastError = error;
             return n;
         }
     }
-    return CopyText(kSystemTexts, id, buf, size, m_nLastError);
+    const DWORD n = CopyText(kSystemTexts, id, buf, size, error);
+    m_nLastError = error;
+    return n;
 }
 
 }  // namespace sim

@@ -299,7 +299,7 @@ public:
 
     // The thread on which every call that reaches a machine is a fault (the window's thread,
     // in the tests that check that none runs there); 0: none. Such calls are recorded in
-    // `windowThreadCalls` ("NetShareEnum \\\\SERVER1 2 ..."): the call's name and details.
+    // `windowThreadCalls`, each as its name and details ("NetShareEnum \\\\SERVER1 1 ...").
     DWORD windowThread = 0;
     std::vector<std::string> windowThreadCalls;
 
