@@ -43,6 +43,8 @@ const char* const kKnownTexts[] = {
     "A required privilege is not held by the client.", "The account ", "The service now logs on as ",
     // Connect As.
     "Unable to connect to ", "Unable to end the session with ",
+    // The share's connections.
+    "Unable to close ", "Unable to end the session of ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -720,6 +722,8 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
          {Stop("Unable to change the account policies of SERVER1:\n\nThe password policy: " + kGeneral)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
         {{"NetUserEnum", ERROR_GEN_FAILURE}, {Stop("Unable to read the users of SERVER1:\n" + kGeneral)}},
+        // A file not closed: the system's text (the machine's table).
+        {{"NetFileClose", ERROR_GEN_FAILURE}, {Stop("Unable to close C:\\PUBLIC\\A.DOC on SERVER1:\n" + kDeviceText)}},
         // Connect As stays open and is cancelled; a session that cannot be ended is kept.
         {{"WNetAddConnection2W", ERROR_GEN_FAILURE}, {Stop("Unable to connect to HIDDEN1 as HIDDEN1\\admin:\n" + kGeneral)}},
         {{"WNetCancelConnection2W", ERROR_GEN_FAILURE}, {Stop("Unable to end the session with HIDDEN1:\n" + kGeneral)}},
