@@ -264,27 +264,10 @@ void AddLookAlikes(sim::Network& net) {
     AddTwins(lager);
 }
 
-// Machines that are slow, that drop in the middle of a load, and one that is switched off: its
-// name resolves but nothing answers, so Connect to Computer's check fails and every call
-// waits for its timeout. Their waits pass by the real clock.
-void AddTroubledMachines(sim::Network& net) {
-    sim::Computer& slow = net.AddComputer("SLOWSRV");
-    Populate(slow, SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 60, 80);
-    slow.callMilliseconds = 2000;
-    sim::Computer& dropping = net.AddComputer("DROPSRV");
-    Populate(dropping, SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 60, 81);
-    dropping.answersLeft = 3;
-    sim::Computer& dead = net.AddComputer("DEADSRV");
-    Populate(dead, SV_TYPE_NT | SV_TYPE_SERVER_NT | SV_TYPE_SERVER, 60, 82);
-    dead.answersLeft = 0;
-    dead.ports = {{445, sim::PortAnswer::kSilent}, {139, sim::PortAnswer::kSilent}};
-}
-
 }  // namespace
 
 void BuildLabNetwork(sim::Network& net) {
     net.interactive = true;
-    net.realTime = true;
     net.hasShareLibrary = true;
     net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
 
@@ -334,13 +317,11 @@ void BuildLabNetwork(sim::Network& net) {
     workgroup.logons = {{L"WKSRV\\Administrator", L"Lab-Passw0rd"}};
 
     AddLookAlikes(net);
-    AddTroubledMachines(net);
 
     net.providers = {
         {L"Microsoft Windows Network",
          {{L"SALES", {net.localName, L"SERVER1", L"PDC01", L"BDC02", L"STATION7", L"STATION9", L"TWINS"}},
           {L"WORKGROUP", {L"OFFLINE3", L"WKSRV", L"NOREGSRV"}},
-          {L"FIELD", {L"SLOWSRV", L"DROPSRV", L"DEADSRV"}},
           {L"EMPTYDOMAIN", {}}}},
         {L"NetWare Network", {{L"WAREHOUSE", {L"STATION7"}}}},
         {L"Web Client Network", {}},

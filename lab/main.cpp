@@ -4,11 +4,9 @@
 #include "lab/lab_network.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    // The network, and the seam's hold on it, last as long as the process: a worker blocked
-    // in a call to a machine that never answers may still return into them as the program ends.
-    auto* network = new sim::Network;
-    BuildLabNetwork(*network);
-    new platform::ScopedPlatform(*network);
+    sim::Network network;
+    BuildLabNetwork(network);
+    platform::ScopedPlatform seam(network);
     CAdminApp app;
     if (!app.InitInstance()) return 1;
     return app.Run();

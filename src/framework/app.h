@@ -1,8 +1,6 @@
 // The application object: the message loop with the accelerator table and idle processing.
 #pragma once
-#include "framework/background.h"
 #include "framework/command.h"
-#include "framework/unanswered.h"
 #include "seam/handle.h"
 
 namespace fw {
@@ -27,10 +25,6 @@ public:
 
     // The one application object.
     static Application* Instance();
-    // The program's background work: its results arrive on this (the window's) thread.
-    BackgroundWork& Work() { return m_workBackground; }
-    // The machines that did not answer lately, which the pages consult before calling.
-    Unanswered& NotAnswering() { return m_unanswered; }
 
 protected:
     // Before dispatching: keyboard and mouse hooks of the frame (active pane tracking).
@@ -39,8 +33,6 @@ protected:
 private:
     FrameWindow* m_pMainWindow = nullptr;
     HACCEL m_hAccelerators = nullptr;
-    BackgroundWork m_workBackground;
-    Unanswered m_unanswered;
 };
 
 }  // namespace fw

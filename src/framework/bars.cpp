@@ -113,16 +113,6 @@ void StatusBar::SetText(const std::string& text) const {
     if (Text() != text) Send(SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void StatusBar::SetText(const std::wstring& text) const {
-    if (WideText() != text) Send(SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-std::wstring StatusBar::WideText() const {
-    std::wstring text(LOWORD(Send(SB_GETTEXTLENGTHW, 0)), L'\0');
-    if (!text.empty()) Send(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(&text[0]));
-    return text;
-}
-
 std::string StatusBar::Text() const {
     char buffer[512] = {};
     if (LOWORD(Send(SB_GETTEXTLENGTHA, 0)) < sizeof buffer) Send(SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(buffer));

@@ -36,10 +36,7 @@ class StatusBar : public Window {
 public:
     bool CreateBar(HWND parent, UINT id);
     void SetText(const std::string& text) const;
-    // Wide text: machines' names as they are.
-    void SetText(const std::wstring& text) const;
     std::string Text() const;
-    std::wstring WideText() const;
 };
 
 }  // namespace fw

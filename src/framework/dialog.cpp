@@ -63,13 +63,6 @@ bool Dialog::CreateChild(HWND parent) {
                                 reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
-bool Dialog::CreateModeless(HWND owner) {
-    HWND dialog = ::CreateDialogParamW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(m_nTemplateId), ModalOwner(owner),
-                                       &DialogProc, reinterpret_cast<LPARAM>(this));
-    if (dialog) ::ShowWindow(dialog, SW_SHOW);
-    return dialog != nullptr;
-}
-
 bool Dialog::UpdateData(bool save) {
     DataExchange dx(*this, save);
     DoDataExchange(dx);

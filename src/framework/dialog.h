@@ -41,9 +41,6 @@ public:
     INT_PTR DoModal(HWND parent);
     // Creates the dialog as a modeless child (a form view).
     bool CreateChild(HWND parent);
-    // Creates the dialog as a modeless popup (CreateDialogParamW), owned by the top-level
-    // window of `owner` and shown over it.
-    bool CreateModeless(HWND owner);
     void EndDialog(INT_PTR result) const { ::EndDialog(Handle(), result); }
     bool UpdateData(bool save);
 

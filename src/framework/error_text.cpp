@@ -2,6 +2,7 @@
 
 #include "seam/handle.h"
 #include "framework/strings.h"
+#include "framework/ui.h"
 
 #include <cstdio>
 
@@ -69,6 +70,10 @@ std::string ErrorSentence(DWORD code) {
     if (!IsNetCode(code)) return SystemErrorText(code) + ".";
     std::string text = FoundText(code);
     return text.empty() ? "The operation failed with error " + std::to_string(code) + "." : text;
+}
+
+void ShowError(const std::wstring& failed, DWORD code) {
+    AppMessageBox(failed + L":\n" + Widen(ErrorSentence(code)), MB_OK | MB_ICONSTOP);
 }
 
 }  // namespace fw

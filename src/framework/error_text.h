@@ -21,6 +21,10 @@ std::string SystemErrorText(DWORD code);
 // "Error N." ("The operation failed with error N." for a network management code).
 std::string ErrorSentence(DWORD code);
 
+// Shows what failed and where ("Unable to delete the user jsmith on ALPHA"), then the error's
+// sentence, in the application message box with the stop icon.
+void ShowError(const std::wstring& failed, DWORD code);
+
 // Our own sentence, with its full stop, for a sockets error (10004 to 11004) that a system may
 // have no text for (Wine's message table lacks most of them), or for a network management code
 // the commands meet, for a system without netmsg.dll (Wine has none); nullptr for other codes.

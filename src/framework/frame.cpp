@@ -2,7 +2,6 @@
 
 #include "framework/standard_ids.h"
 #include "framework/keyboard.h"
-#include "framework/modal_scope.h"
 #include "framework/strings.h"
 
 #include <algorithm>
@@ -31,7 +30,6 @@ CommandTable<FrameWindow> FrameWindow::Commands() {
     static const Command<FrameWindow> rows[] = {
         {ID_APP_EXIT, ID_APP_EXIT, &FrameWindow::OnExit, nullptr},
         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &FrameWindow::ToggleBar, &FrameWindow::UpdateBar},
-        {ID_VIEW_STOP, ID_VIEW_STOP, &FrameWindow::OnStop, &FrameWindow::UpdateStop},
     };
     return rows;
 }
@@ -232,12 +230,6 @@ void FrameWindow::OnDestroy() {
 
 bool FrameWindow::OnFrameCommand(UINT id, UINT, HWND from) {
     if (from && from != m_wndToolBar.Handle()) return false;
-    // While a command's work runs modally, no other command starts: the frame takes no input
-    // then, and a command that reaches it anyway is refused as a click on it would be.
-    if (ModalScope::Active()) {
-        sys().MessageBeep(MB_OK);
-        return true;
-    }
     Execute(id);
     return true;
 }
@@ -246,22 +238,7 @@ void FrameWindow::OnInitMenuPopup(HMENU popup, UINT, bool windowMenu) {
     if (!windowMenu) UpdateMenu(popup);
 }
 
-bool FrameWindow::PreTranslateKey(const MSG& msg) {
-    // Esc stops waiting while reads run; otherwise it is the focused window's.
-    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && m_progressReads.StopAll()) return true;
-    return TranslateContextMenuKey(msg);
-}
-
-bool FrameWindow::OnFrameTimer(UINT_PTR id) {
-    if (id != ReadProgress::kTimerId) return false;
-    m_progressReads.OnTimer();
-    return true;
-}
-
-LRESULT FrameWindow::OnFrameSetCursor(HWND under, UINT hitTest, UINT mouseMessage) {
-    if (m_progressReads.OnSetCursor(hitTest)) return TRUE;
-    return Default({WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hitTest, mouseMessage)});
-}
+bool FrameWindow::PreTranslateKey(const MSG& msg) { return TranslateContextMenuKey(msg); }
 
 HandlerTable<FrameWindow> FrameWindow::Handlers() {
     static constexpr Handler<FrameWindow> rows[] = {
@@ -278,8 +255,6 @@ HandlerTable<FrameWindow> FrameWindow::Handlers() {
         fw::OnMessage<&FrameWindow::RestoreFocus>(WM_SETFOCUS),
         fw::OnInitMenuPopup<&FrameWindow::OnInitMenuPopup>(),
         fw::OnMenuSelect<&FrameWindow::OnMenuSelect>(),
-        fw::OnTimer<&FrameWindow::OnFrameTimer>(),
-        fw::OnSetCursor<&FrameWindow::OnFrameSetCursor>(),
         // A keyboard menu that no window under the focus had: nothing, rather than the system menu.
         fw::OnKeyboardContextMenu<&FrameWindow::OnUnclaimedKeyboardMenu>(),
     };

@@ -6,7 +6,6 @@
 #include "framework/dpi.h"
 #include "seam/handle.h"
 #include "framework/handler_table.h"
-#include "framework/read_progress.h"
 
 #include <string>
 #include <vector>
@@ -46,11 +45,6 @@ public:
     void UpdateMenu(HMENU popup);
 
     ToolBar& Bar() { return m_wndToolBar; }
-    // The reads under way, which the status bar, the pointer, Esc and View > Stop follow.
-    ReadProgress& Reads() {
-        m_progressReads.Attach(Handle(), m_wndStatusBar);
-        return m_progressReads;
-    }
     StatusBar& Status() { return m_wndStatusBar; }
     HMENU CurrentMenu() const { return ::GetMenu(Handle()); }
     void SetFrameMenu(HMENU menu) const;
@@ -92,10 +86,6 @@ private:
     LRESULT OnToolTipText(NMTTDISPINFOA& info);
     bool OnHotItemChange(const NMTBHOTITEM& hot);
     void OnExit(UINT id);
-    void OnStop(UINT) { m_progressReads.StopAll(); }
-    void UpdateStop(CommandUI& ui) { ui.Enable(m_progressReads.Running()); }
-    bool OnFrameTimer(UINT_PTR id);
-    LRESULT OnFrameSetCursor(HWND under, UINT hitTest, UINT mouseMessage);
     void ToggleBar(UINT id);
     void UpdateBar(CommandUI& ui);
     // The focus stays with the child that had it when the frame was deactivated.
@@ -111,7 +101,6 @@ private:
     HWND m_hWndSavedFocus = nullptr;  // the focused child when the frame was last deactivated
     int m_nDpi = 96;                  // the DPI the children are laid out for
     ScaledFonts m_fontsScaled;        // the text windows' fonts once the DPI changed
-    ReadProgress m_progressReads;
 };
 
 }  // namespace fw

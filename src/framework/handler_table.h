@@ -190,11 +190,6 @@ struct DpiArgs {
         return {HIWORD(m.wp), *reinterpret_cast<const RECT*>(m.lp)};
     }
 };
-struct SetCursorArgs {
-    std::tuple<HWND, UINT, UINT> operator()(const Message& m) const {
-        return {reinterpret_cast<HWND>(m.wp), LOWORD(m.lp), HIWORD(m.lp)};
-    }
-};
 struct MenuSelectArgs {
     std::tuple<UINT, UINT, HMENU> operator()(const Message& m) const {
         return {LOWORD(m.wp), HIWORD(m.wp), reinterpret_cast<HMENU>(m.lp)};
@@ -287,16 +282,6 @@ constexpr auto OnInitMenuPopup() {
 template <auto F>
 constexpr auto OnMenuSelect() {
     return detail::Cracked<F, detail::MenuSelectArgs>(WM_MENUSELECT);
-}
-// WM_TIMER: F(UINT_PTR id).
-template <auto F>
-constexpr auto OnTimer() {
-    return detail::Cracked<F, detail::FirstArg<UINT_PTR>>(WM_TIMER);
-}
-// WM_SETCURSOR: F(HWND under, UINT hitTest, UINT mouseMessage).
-template <auto F>
-constexpr auto OnSetCursor() {
-    return detail::Cracked<F, detail::SetCursorArgs>(WM_SETCURSOR);
 }
 // WM_DPICHANGED: F(int dpi, const RECT& suggested), the new DPI and the window's rectangle at it.
 template <auto F>

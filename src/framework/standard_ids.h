@@ -11,7 +11,6 @@
 #define ID_PREV_PANE 57681
 #define ID_VIEW_TOOLBAR 59392
 #define ID_VIEW_STATUS_BAR 59393
-#define ID_VIEW_STOP 59440  // stops waiting for the reads under way
 
 // Standard window ids.
 #define IDW_TOOLBAR 0xE800
@@ -21,7 +20,3 @@
 // Standard strings.
 #define IDS_APP_TITLE 57344
 #define IDS_READY 57345
-
-// The progress dialog of work that runs modally (modal_work.h).
-#define IDD_PROGRESS 30720
-#define IDC_PROGRESS_TEXT 30721

@@ -2,7 +2,6 @@
 
 #include "framework/app.h"
 #include "framework/dpi.h"
-#include "framework/error_text.h"
 #include "framework/frame.h"
 #include "framework/standard_ids.h"
 #include "framework/strings.h"
@@ -27,10 +26,6 @@ int AppMessageBox(const std::wstring& text, UINT type) {
 }
 
 int AppMessageBox(const std::string& text, UINT type) { return AppMessageBox(Widen(text), type); }
-
-void ShowError(const std::wstring& failed, DWORD code) {
-    AppMessageBox(failed + L":\n" + Widen(ErrorSentence(code)), MB_OK | MB_ICONSTOP);
-}
 
 WaitCursor::WaitCursor() : m_hPreviousCursor(sys().SetCursor(::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {}
 WaitCursor::~WaitCursor() { sys().SetCursor(m_hPreviousCursor); }

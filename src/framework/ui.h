@@ -15,9 +15,6 @@ int AppMessageBox(const std::wstring& text, UINT type = MB_OK);
 int AppMessageBox(const std::string& text, UINT type = MB_OK);
 // The flags the message box gets: the exclamation icon added where the rule says.
 UINT AddDefaultIcon(UINT type);
-// Shows what failed and where ("Unable to delete the user jsmith on ALPHA"), then the error's
-// sentence (error_text.h), in the application message box with the stop icon.
-void ShowError(const std::wstring& failed, DWORD code);
 
 // The wait cursor for the life of the object.
 class WaitCursor {

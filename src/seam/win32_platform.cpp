@@ -17,8 +17,8 @@ struct StandIn {
 };
 
 std::deque<StandIn>& StandIns() {
-    static auto* const standIns = new std::deque<StandIn>;  // never destroyed, as Win32() below
-    return *standIns;
+    static std::deque<StandIn> standIns;
+    return standIns;
 }
 
 // A stand-in's module handle is its record's address (a deque keeps it in place), which no
@@ -304,11 +304,9 @@ public:
     HCURSOR SetCursor(HCURSOR c) override { return ::SetCursor(c); }
 };
 
-// Never destroyed: a worker blocked in a call may return and call again while the program
-// ends, after the static objects are gone.
 Win32Platform& Win32() {
-    static Win32Platform* const instance = new Win32Platform;
-    return *instance;
+    static Win32Platform instance;
+    return instance;
 }
 
 Platform* g_current = nullptr;

@@ -43,8 +43,6 @@ const char* const kKnownTexts[] = {
     "A required privilege is not held by the client.", "The account ", "The service now logs on as ",
     // Connect As.
     "Unable to connect to ", "Unable to end the session with ",
-    // The share's connections.
-    "Unable to close ", "Unable to end the session of ",
 };
 
 // A message box or a beep as the sweep compares them.
@@ -129,9 +127,6 @@ void CALLBACK CloseDialogs(HWND, UINT, UINT_PTR, DWORD) {
     char cls[32] = {};
     ::GetClassNameA(dialog, cls, sizeof cls);
     if (std::string(cls) != "#32770") return;
-    // A dialog whose command waits for the machine is disabled, and the progress dialog of
-    // such a wait is none the session closes: this timer runs in that wait too.
-    if (!::IsWindowEnabled(dialog) || ::GetDlgItem(dialog, IDC_PROGRESS_TEXT)) return;
     char title[128] = {};
     ::GetWindowTextA(dialog, title, sizeof title);
     std::string t = title;
@@ -722,8 +717,6 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
          {Stop("Unable to change the account policies of SERVER1:\n\nThe password policy: " + kGeneral)}},
         {{"NetLocalGroupGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to read the group Administrators")}},
         {{"NetUserEnum", ERROR_GEN_FAILURE}, {Stop("Unable to read the users of SERVER1:\n" + kGeneral)}},
-        // A file not closed: the system's text (the machine's table).
-        {{"NetFileClose", ERROR_GEN_FAILURE}, {Stop("Unable to close C:\\PUBLIC\\A.DOC on SERVER1:\n" + kDeviceText)}},
         // Connect As stays open and is cancelled; a session that cannot be ended is kept.
         {{"WNetAddConnection2W", ERROR_GEN_FAILURE}, {Stop("Unable to connect to HIDDEN1 as HIDDEN1\\admin:\n" + kGeneral)}},
         {{"WNetCancelConnection2W", ERROR_GEN_FAILURE}, {Stop("Unable to end the session with HIDDEN1:\n" + kGeneral)}},

@@ -104,13 +104,13 @@ TEST_F(FrameTest, EveryMenuHasItsPopupsInOrder) {
 
 TEST_F(FrameTest, PageMenusStandAsListed) {
     EXPECT_THAT(OpenPopup(1), ElementsAre("(x)&Toolbar", "(x)&Status Bar", "-", "S&plit", "-", "&Refresh\tF5",
-                                          "(grey)&Stop\tEsc", "Refresh Information\tCtrl+F5", "-", "E&xport List..."));
+                                          "Refresh Information\tCtrl+F5", "-", "E&xport List..."));
     EXPECT_THAT(OpenPopup(2), ElementsAre("&Control...", "&Abort shutdown"));
     EXPECT_THAT(OpenPopup(3), ElementsAre("Zorbel &Home Page", "-", "&About Zorbel..."));
     Command(ID_PAGE_SHARES);
     EXPECT_THAT(OpenPopup(1), ElementsAre("(x)&Toolbar", "(x)&Status Bar", "-", "(x)&Large Icons", "&Small Icons",
                                           "Lis&t", "&Details", "-", "S&plit", "-", "Show &Hidden Shares", "S&top Sharing",
-                                          "-", "&Refresh\tF5", "(grey)&Stop\tEsc", "Refresh Shares\tCtrl+F5", "-",
+                                          "-", "&Refresh\tF5", "Refresh Shares\tCtrl+F5", "-",
                                           "E&xport List..."));
     EXPECT_THAT(OpenPopup(2), ElementsAre("&Manage shares...", "-", "&Map Network Drive...", "&Disconnect Network Drive..."));
     Command(ID_PAGE_USERS);

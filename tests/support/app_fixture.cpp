@@ -1,6 +1,5 @@
 #include "support/app_fixture.h"
 
-#include "framework/standard_ids.h"
 #include "framework/strings.h"
 #include "pages/services/service_dependencies_page.h"
 #include "pages/users/user_ctrl.h"
@@ -18,9 +17,7 @@ UINT_PTR g_dialogTimer = 0;
 BOOL CALLBACK CollectDialog(HWND hwnd, LPARAM param) {
     char cls[32] = {};
     ::GetClassNameA(hwnd, cls, sizeof cls);
-    // The progress dialog of a command that takes long is no dialog a test drives.
-    if (std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd) &&
-        !::GetDlgItem(hwnd, IDC_PROGRESS_TEXT)) {
+    if (std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
         *reinterpret_cast<HWND*>(param) = hwnd;
         return FALSE;
     }
@@ -72,14 +69,7 @@ void BuildSmallNetwork(sim::Network& net) {
     for (const char* name : {"SERVER1", "ALPHA", "BETA", "GAMMA"}) net.AddComputer(name);
 }
 
-void AppTest::ForbidMachineCallsOnWindowThread() { net.windowThread = ::GetCurrentThreadId(); }
-
 void AppTest::Start() {
-    // ZORBEL_CHECK_WINDOW_THREAD=1 checks every test for machine calls on the window's thread.
-    char check[4] = {};
-    if (::GetEnvironmentVariableA("ZORBEL_CHECK_WINDOW_THREAD", check, sizeof check) && check[0] == '1') {
-        ForbidMachineCallsOnWindowThread();
-    }
     seam = std::make_unique<platform::ScopedPlatform>(net);
     app = std::make_unique<CAdminApp>();
     ASSERT_TRUE(app->InitInstance());
@@ -128,13 +118,6 @@ void AppTest::ForgetDialogActions() {
 void AppTest::TearDown() {
     Close();
     ForgetDialogActions();
-    // Workers still waiting for a machine end now, before what they call goes.
-    net.Close();
-    if (app) {
-        EXPECT_TRUE(app->Work().WaitForWorkers(10000)) << "a worker did not return";
-    }
-    EXPECT_TRUE(net.windowThreadCalls.empty()) << "machine calls on the window's thread: "
-                                               << ::testing::PrintToString(net.windowThreadCalls);
     app.reset();
     seam.reset();
     // However the test ended the windows, no record outlives them.

@@ -31,9 +31,6 @@ protected:
     // Starts, makes the computer at `path` the current machine, shows `page`, and forgets
     // what reached the machine so far.
     void StartOn(const std::string& path, UINT page);
-    // From now on every call that reaches a machine from the window's (the test's) thread
-    // fails the test at its end. Every test does so when ZORBEL_CHECK_WINDOW_THREAD is 1.
-    void ForbidMachineCallsOnWindowThread();
     // Closes the program as the user would (answering Yes) and checks that nothing is left open.
     void Close();
     // The item records alive, by kind ("" when there are none): each belongs to an item on show.

@@ -12,4 +12,4 @@ fw::CommandTable<CInfoPage> CInfoPage::Commands() {
 
 void CInfoPage::OnShutdown(UINT) { ShowShutdownDialog(Owner(), PageMachine()); }
 
-void CInfoPage::OnAbortShutdown(UINT) { AbortShutdown(Owner(), PageMachine()); }
+void CInfoPage::OnAbortShutdown(UINT) { AbortShutdown(PageMachine()); }

@@ -1,6 +1,5 @@
 #include "pages/info/shutdown.h"
 
-#include "framework/modal_work.h"
 #include "framework/privilege.h"
 #include "framework/error_text.h"
 #include "seam/handle.h"
@@ -47,30 +46,15 @@ void CShutdownDlg::OnOK() {
     EndDialog(IDOK);
     if (fw::AppMessageBox(confirmation, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
     std::wstring message = fw::Widen(fw::LoadString(IDS_SHUTDOWN_MESSAGE));
-    const bool local = fw::EqualsNoCase(netapi::LocalComputerName(), computer);
-    const std::wstring shown = m_machine.Shown();
-    // The shutdown of this computer needs the privilege enabled in the program's token first.
-    struct Outcome {
-        enum Kind { kNoPrivilege, kStarted, kFailed } kind;
-        DWORD error;
-    };
-    std::optional<Outcome> outcome =
-        fw::RunModal(::GetWindow(Handle(), GW_OWNER), (reboot ? L"Restarting " : L"Shutting down ") + shown + L"\u2026",
-                     [machine = m_machine.Server(), message, local, reboot]() mutable {
-                         if (local && !fw::EnabledPrivilege("SeShutdownPrivilege", fw::EnabledPrivilege::kForGood)) {
-                             return Outcome{Outcome::kNoPrivilege, 0};
-                         }
-                         // The call takes writable strings.
-                         if (sys().InitiateSystemShutdownW(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
-                             return Outcome{Outcome::kStarted, 0};
-                         }
-                         return Outcome{Outcome::kFailed, sys().GetLastError()};
-                     });
-    if (!outcome || outcome->kind == Outcome::kNoPrivilege) return;
-    if (outcome->kind == Outcome::kStarted) {
+    if (fw::EqualsNoCase(netapi::LocalComputerName(), computer) &&
+        !fw::EnabledPrivilege("SeShutdownPrivilege", fw::EnabledPrivilege::kForGood)) {
+        return;
+    }
+    std::wstring machine = m_machine.Server();  // the call takes writable strings
+    if (sys().InitiateSystemShutdownW(&machine[0], &message[0], kTimeoutSeconds, TRUE, reboot)) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_STARTED), MB_OK);
     } else {
-        ShowFailure((reboot ? L"restart " : L"shut down ") + shown, outcome->error);
+        ShowFailure((reboot ? L"restart " : L"shut down ") + m_machine.Shown(), sys().GetLastError());
     }
 }
 
@@ -79,21 +63,14 @@ void ShowShutdownDialog(HWND owner, const netapi::Machine& machine) {
     dialog.DoModal(owner);
 }
 
-void AbortShutdown(HWND owner, const netapi::Machine& machine) {
-    const std::wstring computer = machine.Shown();
-    // Whether it was aborted, and the system's reason when not.
-    std::optional<std::pair<BOOL, DWORD>> aborted =
-        fw::RunModal(owner, L"Aborting the shutdown of " + computer + L"\u2026", [target = machine.Server()]() mutable {
-            // The call takes a writable string.
-            BOOL ok = sys().AbortSystemShutdownW(&target[0]);
-            return std::make_pair(ok, ok ? DWORD{0} : sys().GetLastError());
-        });
-    if (!aborted) return;
-    DWORD error = aborted->second;
-    if (aborted->first) {
+void AbortShutdown(const netapi::Machine& machine) {
+    std::wstring target = machine.Server();  // the call takes a writable string
+    if (sys().AbortSystemShutdownW(&target[0])) {
         fw::AppMessageBox(fw::LoadString(IDS_SHUTDOWN_ABORTED), MB_OK);
         return;
     }
+    const std::wstring computer = machine.Shown();
+    DWORD error = sys().GetLastError();
     if (error == ERROR_NO_SHUTDOWN_IN_PROGRESS) {
         fw::AppMessageBox(fw::FormatString2(IDS_NO_SHUTDOWN_PENDING, computer, std::wstring()), MB_OK | MB_ICONSTOP);
         return;

@@ -17,5 +17,5 @@ protected:
 
 // ID_SHUTDOWN: the shutdown dialog for the machine, owned by `owner`.
 void ShowShutdownDialog(HWND owner, const netapi::Machine& machine);
-// ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine, modal to `owner`.
-void AbortShutdown(HWND owner, const netapi::Machine& machine);
+// ID_ABORT_SHUTDOWN: aborts a pending shutdown of the machine.
+void AbortShutdown(const netapi::Machine& machine);

@@ -1,7 +1,6 @@
 #include "pages/processes/process_commands.h"
 
 #include "framework/error_text.h"
-#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/processes/process_ops.h"
@@ -40,15 +39,7 @@ void KillSelectedProcess(CProcessCtrl& page, const netapi::Machine& machine) {
                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
         return;
     }
-    std::optional<ProcessOutcome> ended =
-        fw::RunModal(page.Handle(), L"Ending process " + process + L" on " + computer + L"\u2026",
-                     [machine, id, name] { return EndProcess(machine, id, name); });
-    if (!ended) {
-        // The wait was given up: the process may end all the same.
-        ReloadKeepingPlace(page, machine);
-        return;
-    }
-    const ProcessOutcome& outcome = *ended;
+    ProcessOutcome outcome = EndProcess(machine, id, name);
     switch (outcome.kind) {
     case ProcessOutcome::kDone: ReloadKeepingPlace(page, machine); break;
     case ProcessOutcome::kFailed:
@@ -74,6 +65,5 @@ void SpawnNewProcess(CProcessCtrl& page, const netapi::Machine& machine, HWND ow
     CSpawnDlg dialog(machine);
     if (dialog.DoModal(owner) != IDOK) return;
     page.LoadForMachine(machine);
-    // None when the wait for the start was given up (no process the program starts has id 0).
-    if (dialog.ProcessId() != 0) SelectProcessRow(page, dialog.ProcessId());
+    SelectProcessRow(page, dialog.ProcessId());
 }

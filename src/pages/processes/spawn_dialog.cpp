@@ -1,7 +1,6 @@
 #include "pages/processes/spawn_dialog.h"
 
 #include "framework/error_text.h"
-#include "framework/modal_work.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -45,27 +44,13 @@ void CSpawnDlg::OnOK() {
         fw::FocusField(Item(IDC_SPAWN_COMMAND));
         return;
     }
-    struct Started {
-        ProcessOutcome outcome;
-        DWORD id;
-    };
-    const netapi::Machine machine = m_machine;
-    const std::wstring directory = Blank(folder) ? std::wstring() : folder;
-    std::optional<Started> started =
-        fw::RunModal(Handle(), L"Starting " + line + L" on " + m_strComputer + L"\u2026", [machine, line, directory] {
-            Started s{{}, 0};
-            s.outcome = StartProcess(machine, line, directory, s.id);
-            return s;
-        });
-    // Given up, the wait ends the dialog too: the process may start all the same, and the page
-    // is read again.
-    if (!started || started->outcome.kind == ProcessOutcome::kDone) {
-        m_nProcessId = started ? started->id : 0;
+    ProcessOutcome outcome = StartProcess(m_machine, line, Blank(folder) ? std::wstring() : folder, m_nProcessId);
+    if (outcome.kind == ProcessOutcome::kDone) {
         EndDialog(IDOK);
         return;
     }
     fw::AppMessageBox(L"Unable to start " + line + L" on " + m_strComputer + L":\n" +
-                          fw::Widen(fw::SystemErrorText(started->outcome.error)),
+                          fw::Widen(fw::SystemErrorText(outcome.error)),
                       MB_OK | MB_ICONSTOP);
     fw::FocusField(Item(IDC_SPAWN_COMMAND));
 }

@@ -1,6 +1,5 @@
 #include "pages/services/install_dialog.h"
 
-#include "framework/modal_work.h"
 #include "framework/controls.h"
 #include "framework/error_text.h"
 #include "framework/focus.h"
@@ -17,8 +16,6 @@
 #include "pages/text_limits.h"
 #include "netapi/machine_name.h"
 #include "res/resource.h"
-
-#include <memory>
 
 namespace {
 
@@ -90,9 +87,8 @@ void CInstallServiceDlg::OnOK() {
     }
     std::wstring command;
     if (!QuoteProgram(path, command)) return RefuseField(Handle(), IDC_SVC_PATH, kUnclearPath);
-    // On the heap: the worker may hold the password after this returns, and wipes it when done.
-    auto account = std::make_shared<account_fields::Choice>();
-    if (!account_fields::Read(Handle(), *account)) return;
+    account_fields::Choice account;
+    if (!account_fields::Read(Handle(), account)) return;
 
     int typeIndex = fw::ComboBox(Item(IDC_INS_TYPE)).CurSel();
     DWORD type = kTypes[typeIndex >= 0 && typeIndex < 3 ? typeIndex : 0].type;
@@ -104,51 +100,33 @@ void CInstallServiceDlg::OnOK() {
         size_t index = static_cast<size_t>(list.ItemData(i));
         if (index < m_vecServices.size()) dependencies.push_back(m_vecServices[index]);
     }
-    const std::wstring dependencyList = dependencies.empty() ? std::wstring() : svcconfig::MakeList(dependencies);
+    std::wstring dependencyList = svcconfig::MakeList(dependencies);
 
-    // What the machine answered: the error, and whether it came from setting the description
-    // of a service that was installed.
-    struct Installed {
-        DWORD error = 0;
-        bool described = true;
-    };
-    std::optional<Installed> installed = fw::RunModal(
-        Handle(), L"Installing " + name + L" on " + m_machine.Shown() + L"\u2026",
-        [machine = m_machine.Server(), name, display, command, description, type, start, dependencyList, account] {
-            Installed out;
-            fw::UniqueServiceHandle manager(sys().OpenSCManagerW(machine.c_str(), nullptr, SC_MANAGER_CREATE_SERVICE));
-            if (!manager) {
-                out.error = svcquery::LastError();
-                return out;
-            }
+    DWORD error = 0;
+    bool described = true;
+    {
+        fw::UniqueServiceHandle manager(sys().OpenSCManagerW(m_machine.Server().c_str(), nullptr, SC_MANAGER_CREATE_SERVICE));
+        if (!manager) {
+            error = svcquery::LastError();
+        } else {
             fw::UniqueServiceHandle service(sys().CreateServiceW(
-                manager.get(), name.c_str(), display.empty() ? name.c_str() : display.c_str(), SERVICE_CHANGE_CONFIG, type,
-                start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, command.c_str(),
-                nullptr, nullptr, dependencyList.empty() ? nullptr : dependencyList.c_str(),
-                account->m_bLocalSystem ? nullptr : account->m_strAccount.c_str(),
-                account->m_bLocalSystem ? nullptr : account->m_password.c_str()));
-            account->m_password.Wipe();
+                manager.get(), name.c_str(), display.empty() ? name.c_str() : display.c_str(), SERVICE_CHANGE_CONFIG,
+                type, start < 0 ? SERVICE_DEMAND_START : static_cast<DWORD>(start), SERVICE_ERROR_NORMAL, command.c_str(),
+                nullptr, nullptr, dependencies.empty() ? nullptr : dependencyList.c_str(),
+                account.m_bLocalSystem ? nullptr : account.m_strAccount.c_str(),
+                account.m_bLocalSystem ? nullptr : account.m_password.c_str()));
+            account.m_password.Wipe();
             if (!service) {
-                out.error = svcquery::LastError();
+                error = svcquery::LastError();
             } else if (!description.empty()) {
                 SERVICE_DESCRIPTIONW info{const_cast<LPWSTR>(description.c_str())};
                 if (!sys().ChangeServiceConfig2W(service.get(), SERVICE_CONFIG_DESCRIPTION, &info)) {
-                    out.error = svcquery::LastError();
-                    out.described = false;
+                    error = svcquery::LastError();
+                    described = false;
                 }
             }
-            return out;
-        });
-    account->m_password.Wipe();
-    if (!installed) {
-        // The wait was given up: the service may be installed all the same, and the page is read again.
-        m_strInstalled = name;
-        account_fields::WipePasswords(Handle());
-        EndDialog(IDOK);
-        return;
+        }
     }
-    const DWORD error = installed->error;
-    const bool described = installed->described;
     if (error && described) {
         // Not installed: everything typed stays for another try.
         fw::AppMessageBox(L"Unable to install " + name + L" on " + m_machine.Shown() + L":\n" +
@@ -162,9 +140,9 @@ void CInstallServiceDlg::OnOK() {
                               L", but its description could not be set:\n" + fw::Widen(fw::ErrorText(error)),
                           MB_OK);
     }
-    if (!account->m_bLocalSystem && NeedsServiceLogonRight(account->m_strAccount)) {
-        GrantServiceLogonRight(Handle(), m_machine.Server(), account->m_strAccount,
-                               L"The service is installed, but the account " + account->m_strAccount +
+    if (!account.m_bLocalSystem && NeedsServiceLogonRight(account.m_strAccount)) {
+        GrantServiceLogonRight(m_machine.Server(), account.m_strAccount,
+                               L"The service is installed, but the account " + account.m_strAccount +
                                    L" could not be granted the Log On As A Service right:");
     }
     m_strInstalled = name;

@@ -1,6 +1,5 @@
 #include "pages/services/logon_right.h"
 
-#include "framework/modal_work.h"
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -23,17 +22,11 @@ bool NeedsServiceLogonRight(const std::wstring& account) {
     return !StartsWithNoCase(name, L"NT AUTHORITY\\") && !StartsWithNoCase(name, L"NT SERVICE\\");
 }
 
-void GrantServiceLogonRight(HWND owner, const std::wstring& machine, const std::wstring& account,
-                            const std::wstring& refusedLead) {
+void GrantServiceLogonRight(const std::wstring& machine, const std::wstring& account, const std::wstring& refusedLead) {
     // ".\name" is the machine's own account: the machine's policy looks it up by its name alone.
     std::wstring name = StartsWithNoCase(account, L".\\") ? account.substr(2) : account;
-    std::optional<DWORD> error =
-        fw::RunModal(owner, L"Granting " + account + L" the right to log on as a service\u2026",
-                     [machine, name] { return GrantAccountRight(machine, name, L"SeServiceLogonRight"); });
-    // A wait given up says nothing more: the page's next reading shows how the machine stands.
-    if (!error) return;
-    if (*error) {
-        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(fw::ErrorText(*error)), MB_OK);
+    if (DWORD error = GrantAccountRight(machine, name, L"SeServiceLogonRight")) {
+        fw::AppMessageBox(refusedLead + L"\n" + fw::Widen(fw::ErrorText(error)), MB_OK);
         return;
     }
     fw::AppMessageBox(L"The account " + account + L" has been granted the Log On As A Service right.",

@@ -3,8 +3,6 @@
 // service it is granted the right on the service's machine, as the system's own service manager
 // grants it.
 #pragma once
-#include "seam/win32.h"
-
 #include <string>
 
 // Whether a service that runs as `account` needs the right: every account but the manager's own
@@ -12,7 +10,6 @@
 // virtual NT SERVICE accounts, which hold it by being what they are.
 bool NeedsServiceLogonRight(const std::wstring& account);
 
-// Grants `account` the right on `machine`, modal to `owner`, and says so; a refusal is shown
-// after `refusedLead` with the system's text for it.
-void GrantServiceLogonRight(HWND owner, const std::wstring& machine, const std::wstring& account,
-                            const std::wstring& refusedLead);
+// Grants `account` the right on `machine` and says so; a refusal is shown after `refusedLead`
+// with the system's text for it.
+void GrantServiceLogonRight(const std::wstring& machine, const std::wstring& account, const std::wstring& refusedLead);

@@ -154,13 +154,13 @@ bool CServiceCtrl::SelectService(const std::wstring& name) {
 void CServiceCtrl::RunOnSelection(ServiceOperation operation, const netapi::Machine& machine) {
     std::wstring service;
     if (!SelectedOrSaid(*this, service)) return;
-    if (RunServiceOperation(Handle(), machine, service, operation)) ReloadKeepingPlace(*this, machine);
+    if (RunServiceOperation(machine, service, operation)) ReloadKeepingPlace(*this, machine);
 }
 
 void CServiceCtrl::RemoveSelection(const netapi::Machine& machine) {
     std::wstring service;
     if (!SelectedOrSaid(*this, service)) return;
-    if (RemoveService(Handle(), machine, service)) ReloadKeepingPlace(*this, machine);
+    if (RemoveService(machine, service)) ReloadKeepingPlace(*this, machine);
 }
 
 LRESULT CServiceCtrl::OnRClick(const NMHDR&) {

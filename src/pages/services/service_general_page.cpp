@@ -93,7 +93,7 @@ bool CServiceGeneralPage::Save() {
     bool newDelayed = s.m_bHasDelayedStart && start == SERVICE_AUTO_START && delayed != s.m_bDelayedStart;
     bool newDescription = s.m_bHasDescription && description != s.m_strDescription;
     if (!newDisplay && !newStart && !newDelayed && !newDescription) return true;
-    return Owner().Write(SERVICE_CHANGE_CONFIG, [=](SC_HANDLE service, bool& wrote) -> DWORD {
+    return Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool& wrote) -> DWORD {
         if (newDisplay || newStart) {
             if (!sys().ChangeServiceConfigW(service, SERVICE_NO_CHANGE, newStart ? start : SERVICE_NO_CHANGE,
                                             SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,

@@ -9,8 +9,6 @@
 #include "pages/text_limits.h"
 #include "res/resource.h"
 
-#include <memory>
-
 namespace account_fields {
 
 namespace {
@@ -109,9 +107,7 @@ void CServiceLogOnPage::OnDestroyPage() { account_fields::WipePasswords(Handle()
 
 bool CServiceLogOnPage::Save() {
     const svcconfig::Config& config = Owner().m_settings.m_config;
-    // On the heap: the worker may hold the password after this returns, and wipes it when done.
-    auto held = std::make_shared<account_fields::Choice>();
-    account_fields::Choice& choice = *held;
+    account_fields::Choice choice;
     if (!account_fields::Read(Handle(), choice)) return false;
     bool wasLocal = account_fields::IsLocalSystem(config.account);
     bool interact = choice.m_bLocalSystem && ::IsDlgButtonChecked(Handle(), IDC_SVC_INTERACT) == BST_CHECKED;
@@ -120,10 +116,9 @@ bool CServiceLogOnPage::Save() {
     bool newAccount = choice.m_bLocalSystem ? !wasLocal : (wasLocal || !fw::EqualsNoCase(choice.m_strAccount, config.account));
     bool newPassword = newAccount || (!choice.m_bLocalSystem && !choice.m_password.Empty());
     if (!newType && !newAccount && !newPassword) return true;
-    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [held, type, newType, newAccount, newPassword](SC_HANDLE service, bool&) -> DWORD {
-        const account_fields::Choice& c = *held;
-        const wchar_t* account = newAccount ? (c.m_bLocalSystem ? L"LocalSystem" : c.m_strAccount.c_str()) : nullptr;
-        const wchar_t* password = newPassword ? (c.m_bLocalSystem ? L"" : c.m_password.c_str()) : nullptr;
+    const wchar_t* account = newAccount ? (choice.m_bLocalSystem ? L"LocalSystem" : choice.m_strAccount.c_str()) : nullptr;
+    const wchar_t* password = newPassword ? (choice.m_bLocalSystem ? L"" : choice.m_password.c_str()) : nullptr;
+    bool written = Owner().Write(SERVICE_CHANGE_CONFIG, [&](SC_HANDLE service, bool&) -> DWORD {
         BOOL ok = sys().ChangeServiceConfigW(service, newType ? type : SERVICE_NO_CHANGE, SERVICE_NO_CHANGE, SERVICE_NO_CHANGE,
                                              nullptr, nullptr, nullptr, nullptr, account, password, nullptr);
         return ok ? 0 : svcquery::LastError();
@@ -132,7 +127,7 @@ bool CServiceLogOnPage::Save() {
     if (!written) return false;
     account_fields::WipePasswords(Handle());
     if (!choice.m_bLocalSystem && NeedsServiceLogonRight(choice.m_strAccount)) {
-        GrantServiceLogonRight(Handle(), Owner().m_machine.Server(), choice.m_strAccount,
+        GrantServiceLogonRight(Owner().m_machine.Server(), choice.m_strAccount,
                                L"The service now logs on as " + choice.m_strAccount +
                                    L", but the account could not be granted the Log On As A Service right:");
     }

@@ -20,11 +20,9 @@ constexpr DWORD kRemoveRights = DELETE | SERVICE_STOP | SERVICE_QUERY_STATUS;
 constexpr int kStopWaitSteps = 300;
 
 // Starts, stops, pauses or continues `service` on `machine` when its state allows it (else
-// the default beep), its calls modal to `owner` (modal_work.h); the outcome is shown. True
-// when the service list should be read again: also when the wait was given up.
-bool RunServiceOperation(HWND owner, const netapi::Machine& machine, const std::wstring& service,
-                         ServiceOperation operation);
+// the default beep); the outcome is shown. True when the service list should be read again.
+bool RunServiceOperation(const netapi::Machine& machine, const std::wstring& service, ServiceOperation operation);
 
-// Asks, then stops `service` on `machine`, waits for the stop and removes it, modal to
-// `owner`; the outcome is shown. True when the service list should be read again.
-bool RemoveService(HWND owner, const netapi::Machine& machine, const std::wstring& service);
+// Asks, then stops `service` on `machine`, waits for the stop and removes it; the outcome is
+// shown. True when the service list should be read again.
+bool RemoveService(const netapi::Machine& machine, const std::wstring& service);

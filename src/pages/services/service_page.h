@@ -32,10 +32,8 @@ public:
 
     // Opens the service with `rights` and runs `write`, which answers 0 or the error of the call
     // that failed, and says whether an earlier call of it was written. A failure shows the
-    // system's text for it. True when everything was written. `write` runs on a worker, modal
-    // to the sheet, and may outlive the call when the wait is given up: it keeps copies of
-    // what it writes.
-    virtual bool Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool& wrote)> write) = 0;
+    // system's text for it. True when everything was written.
+    virtual bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write) = 0;
     // A state button: runs the Services page's operation `command` (start, stop, pause,
     // continue) on this service.
     virtual void RunOperation(UINT command) = 0;

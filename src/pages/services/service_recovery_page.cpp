@@ -99,18 +99,18 @@ bool CServiceRecoveryPage::Save() {
     if (!change.actions && !change.command) return true;
     std::vector<SC_ACTION> actions;
     for (const svcconfig::RawAction& a : change.list) actions.push_back({static_cast<SC_ACTION_TYPE>(a.type), a.delay});
+    SERVICE_FAILURE_ACTIONSW info{};
+    info.dwResetPeriod = change.resetPeriod;
+    info.lpCommand = change.command ? const_cast<LPWSTR>(change.commandLine.c_str()) : nullptr;
+    // Without actions the manager keeps its actions and reset period as they are.
+    info.cActions = change.actions ? static_cast<DWORD>(actions.size()) : 0;
+    info.lpsaActions = change.actions ? actions.data() : nullptr;
+    // The manager lets only a caller who may start the service set it to restart, and only one
+    // whose token has the shutdown privilege enabled set it to restart the computer.
     const bool restarts = change.actions && svcconfig::HasAction(change.list, svcconfig::kRestart);
     const bool reboots = change.actions && svcconfig::HasAction(change.list, svcconfig::kReboot);
     DWORD rights = SERVICE_CHANGE_CONFIG | (restarts ? SERVICE_START : 0);
-    // The write keeps its own copies of the actions and the command.
-    return Owner().Write(rights, [=, actions = std::move(actions), command = change.commandLine](SC_HANDLE service,
-                                                                                                 bool&) mutable -> DWORD {
-        SERVICE_FAILURE_ACTIONSW info{};
-        info.dwResetPeriod = change.resetPeriod;
-        info.lpCommand = change.command ? &command[0] : nullptr;
-        // Without actions the manager keeps its actions and reset period as they are.
-        info.cActions = change.actions ? static_cast<DWORD>(actions.size()) : 0;
-        info.lpsaActions = change.actions ? actions.data() : nullptr;
+    return Owner().Write(rights, [&](SC_HANDLE service, bool&) -> DWORD {
         std::optional<fw::EnabledPrivilege> shutdown;
         if (reboots) shutdown.emplace("SeShutdownPrivilege", fw::EnabledPrivilege::kUntilDone);
         DWORD error = sys().ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &info) ? 0 : svcquery::LastError();

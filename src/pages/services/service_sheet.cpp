@@ -1,6 +1,5 @@
 #include "pages/services/service_sheet.h"
 
-#include "framework/modal_work.h"
 #include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -38,22 +37,13 @@ DWORD CServicePropSheet::Load() {
     return 0;
 }
 
-bool CServicePropSheet::Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool& wrote)> write) {
-    struct Written {
-        DWORD error;
-        bool wrote;
-    };
-    std::optional<Written> written = fw::RunModal(
-        Handle(), L"Applying the changes to " + m_strService + L" on " + m_machine.Shown() + L"\u2026",
-        [machine = m_machine.Server(), name = m_strService, rights, write] {
-            Written out{0, false};
-            svcquery::COpenService service(machine, name, rights);
-            out.error = service ? write(service.Get(), out.wrote) : service.Error();
-            return out;
-        });
-    // A wait given up reads everything again, as a partial write does: some of it may be written.
-    const DWORD error = written ? written->error : 0;
-    const bool wrote = !written || written->wrote;
+bool CServicePropSheet::Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write) {
+    DWORD error = 0;
+    bool wrote = false;
+    {
+        svcquery::COpenService service(m_machine.Server(), m_strService, rights);
+        error = service ? write(service.Get(), wrote) : service.Error();
+    }
     if (error) {
         fw::AppMessageBox(L"Unable to apply the changes to " + m_strService + L" on " +
                               m_machine.Shown() + L":\n" + fw::Widen(fw::ErrorText(error)),
@@ -64,7 +54,7 @@ bool CServicePropSheet::Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool&
     m_pServices->LoadForMachine(m_machine);
     m_pServices->SelectService(m_strService);
     if (Load() == 0) RefillPages();
-    return written && error == 0;
+    return error == 0;
 }
 
 void CServicePropSheet::RefillPages() {
@@ -94,7 +84,7 @@ void CServicePropSheet::RunOperation(UINT command) {
                        {ID_SERVICE_PAUSE, ServiceOperation::kPause},
                        {ID_SERVICE_CONTINUE, ServiceOperation::kContinue}};
     for (const auto& row : kOperations) {
-        if (row.command == command && RunServiceOperation(Handle(), m_machine, m_strService, row.operation)) {
+        if (row.command == command && RunServiceOperation(m_machine, m_strService, row.operation)) {
             ReloadKeepingPlace(*m_pServices, m_machine);
         }
     }

@@ -20,9 +20,8 @@ public:
 
     // Reads the service again: 0, or the error that kept its configuration from being read.
     DWORD Load();
-    // Once anything was written, or the wait for it given up, the service is read again and the
-    // Services page reloads.
-    bool Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool& wrote)> write) override;
+    // Once anything was written, the service is read again and the Services page reloads.
+    bool Write(DWORD rights, const std::function<DWORD(SC_HANDLE, bool& wrote)>& write) override;
     // Reads the state again after a state button ran its operation.
     void RefreshState();
     // Runs the Services page's operation on this service of the sheet's machine with its

@@ -1,5 +1,4 @@
 // The sheet's connections page: who is connected to the share, from where, with which files.
-#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "framework/error_text.h"
@@ -149,7 +148,6 @@ void CShareConnectionPage::OnDisconnect() {
         return;
     }
     CSharePropSheet& sheet = Owner();
-    const std::wstring computer = sheet.m_machine.Shown(), shown = computer + L"\u2026";
     HTREEITEM parent = m_tree.Parent(selected);
     if (!parent) {
         const auto* connection = m_tree.Record<const CConnectionItem>(selected);
@@ -158,15 +156,8 @@ void CShareConnectionPage::OnDisconnect() {
             L"Are you sure you want to disconnect %s from all connected resources\nThis may result in loss of data",
             ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        const netapi::Machine machine = sheet.m_machine;
-        const std::wstring client = connection->m_strClient, user = connection->m_strUser;
-        std::optional<NET_API_STATUS> status = fw::RunModal(
-            Handle(), L"Ending the session of " + ConnectionUser(user.c_str()) + L" on " + shown, [machine, client, user] {
-                return sys().NetSessionDel(netapi::Arg(machine), netapi::Arg(client), netapi::Arg(user));
-            });
-        if (status && !netapi::Succeeded(*status)) {
-            fw::ShowError(L"Unable to end the session of " + ConnectionUser(user.c_str()) + L" on " + computer, *status);
-        }
+        sys().NetSessionDel(netapi::Arg(sheet.m_machine), netapi::Arg(connection->m_strClient),
+                            netapi::Arg(connection->m_strUser));
     } else {
         const auto* file = m_tree.Record<const COpenFileItem>(selected);
         const auto* connection = m_tree.Record<const CConnectionItem>(parent);
@@ -174,16 +165,8 @@ void CShareConnectionPage::OnDisconnect() {
         std::wstring question = Fill(L"Do you want to close %s being used by %s\nThis may result in loss of data",
                                      file->m_strPath, ConnectionUser(connection->m_strUser.c_str()));
         if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-        const netapi::Machine machine = sheet.m_machine;
-        const DWORD id = file->m_nFileId;
-        std::optional<NET_API_STATUS> status = fw::RunModal(
-            Handle(), L"Closing " + file->m_strPath + L" on " + shown,
-            [machine, id] { return sys().NetFileClose(netapi::Arg(machine), id); });
-        if (status && !netapi::Succeeded(*status)) {
-            fw::ShowError(L"Unable to close " + file->m_strPath + L" on " + computer, *status);
-        }
+        sys().NetFileClose(netapi::Arg(sheet.m_machine), file->m_nFileId);
     }
-    // Read again whether the wait ended or was given up: the session or file may be gone.
     OnRefresh();
 }
 

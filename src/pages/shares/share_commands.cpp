@@ -1,6 +1,5 @@
 #include "pages/shares/share_commands.h"
 
-#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "netapi/machine.h"
@@ -27,38 +26,23 @@ bool StopSharing(const CShareCtrl& shares, const netapi::Machine& machine) {
     const CShareItem* record = shares.SelectedShare();
     if (!record) return false;
     const std::wstring share = record->m_strName;
-    const std::wstring shown = share + L" on " + machine.Shown() + L"\u2026";
 
-    // Whether anyone uses the share decides the question; an empty answer: the wait was given
-    // up, and nothing has changed.
-    struct Uses {
-        NET_API_STATUS status;
-        DWORD current;
-    };
-    std::optional<Uses> uses = fw::RunModal(shares.Handle(), L"Reading the share " + shown, [machine, share] {
-        fw::NetBuffer<SHARE_INFO_502> info;
-        NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), 502, info.put());
-        if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
-        return Uses{status, netapi::Succeeded(status) ? info.get()->shi502_current_uses : 0};
-    });
-    if (!uses) return false;
-    if (!netapi::Succeeded(uses->status)) {
-        ShowStopFailure(share, machine, uses->status);
+    fw::NetBuffer<SHARE_INFO_502> info;
+    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), 502, info.put());
+    if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
+    if (!netapi::Succeeded(status)) {
+        ShowStopFailure(share, machine, status);
         return false;
     }
     std::wstring computer = machine.Name();
-    UINT question = uses->current != 0 ? IDS_SHARE_IN_USE : IDS_CONFIRM_REMOVE_SHARE;
+    UINT question = info.get()->shi502_current_uses != 0 ? IDS_SHARE_IN_USE : IDS_CONFIRM_REMOVE_SHARE;
     if (fw::AppMessageBox(fw::FormatString2(question, share, computer), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
         IDYES) {
         return false;
     }
-    std::optional<NET_API_STATUS> status = fw::RunModal(shares.Handle(), L"Stopping sharing " + shown, [machine, share] {
-        return sys().NetShareDel(netapi::Arg(machine), netapi::Arg(share), 0);
-    });
-    // A wait given up: the share may be gone all the same.
-    if (!status) return true;
-    if (!netapi::Succeeded(*status)) {
-        ShowStopFailure(share, machine, *status);
+    status = sys().NetShareDel(netapi::Arg(machine), netapi::Arg(share), 0);
+    if (!netapi::Succeeded(status)) {
+        ShowStopFailure(share, machine, status);
         return false;
     }
     fw::AppMessageBox("Share is removed successfully", MB_OK);

@@ -1,6 +1,5 @@
 #include "pages/users/user_commands.h"
 
-#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "pages/selection_keeper.h"
@@ -49,11 +48,8 @@ void DeleteSelectedAccount(const std::wstring& machine, CUserCtrl& page) {
     if (!TargetOrBeep(page, machine, target)) return;
     std::wstring question = L"Do you want to delete " + Named(target, machine) + L"?";
     if (fw::AppMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return;
-    std::optional<NET_API_STATUS> status = fw::RunModal(page.Handle(), L"Deleting " + Named(target, machine) + L"\u2026",
-                                                        [machine, target] { return DeleteAccount(machine, target); });
-    // A wait given up reloads too: the account may be gone all the same.
-    if (status && *status != NERR_Success) {
-        fw::ShowError(L"Unable to delete " + Named(target, machine), *status);
+    if (NET_API_STATUS status = DeleteAccount(machine, target)) {
+        fw::ShowError(L"Unable to delete " + Named(target, machine), status);
         return;
     }
     // The member or group that took the deleted one's place is selected.

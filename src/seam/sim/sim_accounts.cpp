@@ -97,7 +97,6 @@ bool MemberNamed(const GroupMember& m, const std::wstring& given, const Computer
 // Users.
 
 NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
-    const Held hold(*this);
     const auto* info = reinterpret_cast<const USER_INFO_1*>(buf);
     if (parmErr) *parmErr = 0;
     // Everything but the password goes into the log.
@@ -128,7 +127,6 @@ NET_API_STATUS Network::NetUserAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDW
 }
 
 NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetUserDel", Utf8(server) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -151,7 +149,6 @@ NET_API_STATUS Network::NetUserDel(LPCWSTR server, LPCWSTR user) {
 }
 
 NET_API_STATUS Network::NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     if (DWORD e = Enter("NetUserGetInfo", Utf8(server) + " " + Utf8(user) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
@@ -237,7 +234,6 @@ NET_API_STATUS Network::NetUserGetInfo(LPCWSTR server, LPCWSTR user, DWORD level
 }
 
 NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE buf, LPDWORD parmErr) {
-    const Held hold(*this);
     if (parmErr) *parmErr = 0;
     std::string detail = Utf8(server) + " " + Utf8(user) + " " + std::to_string(level);
     switch (level) {
@@ -305,7 +301,6 @@ NET_API_STATUS Network::NetUserSetInfo(LPCWSTR server, LPCWSTR user, DWORD level
 
 NET_API_STATUS Network::NetUserEnum(LPCWSTR server, DWORD level, DWORD filter, LPBYTE* buf, DWORD prefmax,
                                     LPDWORD read, LPDWORD total, LPDWORD resume) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -335,7 +330,6 @@ NET_API_STATUS Network::HandOutJoined(const std::vector<const Group*>& joined, D
 
 NET_API_STATUS Network::NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD level, LPBYTE* buf, DWORD prefmax,
                                          LPDWORD read, LPDWORD total) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -356,7 +350,6 @@ NET_API_STATUS Network::NetUserGetGroups(LPCWSTR server, LPCWSTR user, DWORD lev
 
 NET_API_STATUS Network::NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWORD level, DWORD flags, LPBYTE* buf,
                                               DWORD prefmax, LPDWORD read, LPDWORD total) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -378,7 +371,6 @@ NET_API_STATUS Network::NetUserGetLocalGroups(LPCWSTR server, LPCWSTR user, DWOR
 // Global groups: changed only on the primary domain controller.
 
 NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
-    const Held hold(*this);
     const auto* info = reinterpret_cast<const GROUP_INFO_1*>(buf);
     if (parmErr) *parmErr = 0;
     if (DWORD e = Enter("NetGroupAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->grpi1_name) +
@@ -399,7 +391,6 @@ NET_API_STATUS Network::NetGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPD
 }
 
 NET_API_STATUS Network::NetGroupDel(LPCWSTR server, LPCWSTR group) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetGroupDel", Utf8(server) + " " + Utf8(group))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -412,7 +403,6 @@ NET_API_STATUS Network::NetGroupDel(LPCWSTR server, LPCWSTR group) {
 }
 
 NET_API_STATUS Network::NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     if (DWORD e = Enter("NetGroupGetInfo", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
@@ -427,7 +417,6 @@ NET_API_STATUS Network::NetGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
 }
 
 NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf, LPDWORD parmErr) {
-    const Held hold(*this);
     if (parmErr) *parmErr = 0;
     std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
     if (level == 0) detail += " " + Utf8(reinterpret_cast<const GROUP_INFO_0*>(buf)->grpi0_name);
@@ -458,7 +447,6 @@ NET_API_STATUS Network::NetGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD lev
 }
 
 NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetGroupAddUser", Utf8(server) + " " + Utf8(group) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -474,7 +462,6 @@ NET_API_STATUS Network::NetGroupAddUser(LPCWSTR server, LPCWSTR group, LPCWSTR u
 }
 
 NET_API_STATUS Network::NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR user) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetGroupDelUser", Utf8(server) + " " + Utf8(group) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -490,7 +477,6 @@ NET_API_STATUS Network::NetGroupDelUser(LPCWSTR server, LPCWSTR group, LPCWSTR u
 // Local groups.
 
 NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
-    const Held hold(*this);
     const auto* info = reinterpret_cast<const LOCALGROUP_INFO_1*>(buf);
     if (parmErr) *parmErr = 0;
     if (DWORD e = Enter("NetLocalGroupAdd", Utf8(server) + " " + std::to_string(level) + " " +
@@ -510,7 +496,6 @@ NET_API_STATUS Network::NetLocalGroupAdd(LPCWSTR server, DWORD level, LPBYTE buf
 }
 
 NET_API_STATUS Network::NetLocalGroupDel(LPCWSTR server, LPCWSTR group) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetLocalGroupDel", Utf8(server) + " " + Utf8(group))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -522,7 +507,6 @@ NET_API_STATUS Network::NetLocalGroupDel(LPCWSTR server, LPCWSTR group) {
 }
 
 NET_API_STATUS Network::NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     if (DWORD e = Enter("NetLocalGroupGetInfo", Utf8(server) + " " + Utf8(group) + " " + std::to_string(level)))
         return e;
@@ -539,7 +523,6 @@ NET_API_STATUS Network::NetLocalGroupGetInfo(LPCWSTR server, LPCWSTR group, DWOR
 
 NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                              LPDWORD parmErr) {
-    const Held hold(*this);
     if (parmErr) *parmErr = 0;
     std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
     if (level == 0) detail += " " + Utf8(reinterpret_cast<const LOCALGROUP_INFO_0*>(buf)->lgrpi0_name);
@@ -570,7 +553,6 @@ NET_API_STATUS Network::NetLocalGroupSetInfo(LPCWSTR server, LPCWSTR group, DWOR
 
 NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                                 DWORD count) {
-    const Held hold(*this);
     const auto* members = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_3*>(buf);
     std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
     for (DWORD i = 0; i < count; ++i) detail += " " + Utf8(members[i].lgrmi3_domainandname);
@@ -608,7 +590,6 @@ NET_API_STATUS Network::NetLocalGroupAddMembers(LPCWSTR server, LPCWSTR group, D
 
 NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE buf,
                                                 DWORD count) {
-    const Held hold(*this);
     const auto* members = reinterpret_cast<const LOCALGROUP_MEMBERS_INFO_3*>(buf);
     std::string detail = Utf8(server) + " " + Utf8(group) + " " + std::to_string(level);
     for (DWORD i = 0; i < count; ++i) detail += " " + Utf8(members[i].lgrmi3_domainandname);
@@ -637,7 +618,6 @@ NET_API_STATUS Network::NetLocalGroupDelMembers(LPCWSTR server, LPCWSTR group, D
 // The password and lockout policies, refused outside the ranges the system allows.
 
 NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     if (DWORD e = Enter("NetUserModalsGet", Utf8(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
@@ -659,7 +639,6 @@ NET_API_STATUS Network::NetUserModalsGet(LPCWSTR server, DWORD level, LPBYTE* bu
 }
 
 NET_API_STATUS Network::NetUserModalsSet(LPCWSTR server, DWORD level, LPBYTE buf, LPDWORD parmErr) {
-    const Held hold(*this);
     if (parmErr) *parmErr = 0;
     std::string detail = Utf8(server) + " " + std::to_string(level);
     if (level == 0) {

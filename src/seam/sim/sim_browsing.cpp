@@ -6,7 +6,6 @@
 namespace sim {
 
 DWORD Network::WNetOpenEnumW(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEW res, LPHANDLE enumHandle) {
-    const Held hold(*this);
     *enumHandle = nullptr;
     std::wstring remote = res && res->lpRemoteName ? res->lpRemoteName : L"";
     if (DWORD e = Enter("WNetOpenEnumW", std::to_string(scope) + " " + std::to_string(type) + " " + std::to_string(usage) +
@@ -33,7 +32,6 @@ DWORD Network::WNetOpenEnumW(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCE
 }
 
 DWORD Network::WNetEnumResourceW(HANDLE enumHandle, LPDWORD count, LPVOID buf, LPDWORD size) {
-    const Held hold(*this);
     if (DWORD e = Enter("WNetEnumResourceW", std::to_string(*count) + " " + std::to_string(*size))) return e;
     auto it = m_mapEnumerations.find(enumHandle);
     if (it == m_mapEnumerations.end()) return ERROR_INVALID_HANDLE;
@@ -65,13 +63,11 @@ DWORD Network::WNetEnumResourceW(HANDLE enumHandle, LPDWORD count, LPVOID buf, L
 }
 
 DWORD Network::WNetCloseEnum(HANDLE enumHandle) {
-    const Held hold(*this);
     Enter("WNetCloseEnum");
     return m_mapEnumerations.erase(enumHandle) ? NO_ERROR : ERROR_INVALID_HANDLE;
 }
 
 DWORD Network::WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) {
-    const Held hold(*this);
     const NETRESOURCEW* r = dlg ? dlg->lpConnRes : nullptr;
     std::string detail = std::to_string(dlg ? dlg->cbStructure : 0) + " " + Utf8(r ? r->lpRemoteName : nullptr);
     if (r) {
@@ -84,14 +80,12 @@ DWORD Network::WNetConnectionDialog1W(LPCONNECTDLGSTRUCTW dlg) {
 }
 
 DWORD Network::WNetConnectionDialog(HWND owner, DWORD type) {
-    const Held hold(*this);
     driveDialogOwners.push_back(owner);
     DWORD e = Enter("WNetConnectionDialog", std::to_string(type));
     return e || !interactive ? e : ::WNetConnectionDialog(owner, type);
 }
 
 DWORD Network::WNetDisconnectDialog(HWND owner, DWORD type) {
-    const Held hold(*this);
     driveDialogOwners.push_back(owner);
     DWORD e = Enter("WNetDisconnectDialog", std::to_string(type));
     return e || !interactive ? e : ::WNetDisconnectDialog(owner, type);
@@ -110,7 +104,6 @@ const HMODULE kShareLibrary = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x5
 }  // namespace
 
 HMODULE Network::LoadLibraryA(LPCSTR name) {
-    const Held hold(*this);
     if (DWORD e = Enter("LoadLibraryA", name ? name : "")) return (void)e, nullptr;
     if (hasNetMessages && name && lstrcmpiA(name, "netmsg.dll") == 0) {
         ++m_nLibraries;
@@ -126,14 +119,12 @@ HMODULE Network::LoadLibraryA(LPCSTR name) {
 }
 
 FARPROC Network::GetProcAddress(HMODULE module, LPCSTR name) {
-    const Held hold(*this);
     if (Enter("GetProcAddress", name ? name : "")) return nullptr;
     if (module != kShareLibrary || !name || std::strcmp(name, "ShareManage") != 0) return nullptr;
     return reinterpret_cast<FARPROC>(&SimShareManage);
 }
 
 BOOL Network::FreeLibrary(HMODULE module) {
-    const Held hold(*this);
     Enter("FreeLibrary");
     if ((module != kShareLibrary && module != kNetMessageLibrary) || m_nLibraries == 0) return FALSE;
     --m_nLibraries;

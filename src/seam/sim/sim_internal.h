@@ -181,7 +181,7 @@ size_t FitCount(size_t first, size_t count, DWORD prefmax, Size bytesOf) {
 template <class B>
 void Network::Register(std::unique_ptr<B> buffer, DWORD count, LPBYTE* out, DWORD* read) {
     buffer->bytes = static_cast<DWORD>(buffer->entries.size() * sizeof(buffer->entries[0]));
-    buffer->call = static_cast<const char*>(m_szCall) ? static_cast<const char*>(m_szCall) : "";
+    buffer->call = calls.empty() ? std::string() : calls.back().name;
     void* data = buffer->entries.data();
     *out = static_cast<LPBYTE>(data);
     if (read) *read = count + static_cast<DWORD>(count > 0 ? overstateCounts : 0);

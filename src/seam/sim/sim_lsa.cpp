@@ -73,7 +73,6 @@ NTSTATUS Network::AsStatus(DWORD error) {
 
 NTSTATUS Network::LsaOpenPolicy(PLSA_UNICODE_STRING system, PLSA_OBJECT_ATTRIBUTES, ACCESS_MASK access,
                                 PLSA_HANDLE policy) {
-    const Held hold(*this);
     *policy = nullptr;
     const std::wstring machine = Machine(system);
     if (DWORD e = Enter("LsaOpenPolicy", Utf8(machine) + " " + std::to_string(access))) return AsStatus(e);
@@ -93,48 +92,29 @@ void Network::OpenLsaResources(std::vector<std::string>& open) const {
 }
 
 NTSTATUS Network::LsaClose(LSA_HANDLE handle) {
-    const Held hold(*this);
     Enter("LsaClose");
     return m_mapLsaPolicies.erase(handle) ? 0 : kInvalidHandle;
 }
 
 NTSTATUS Network::LsaFreeMemory(PVOID buffer) {
-    const Held hold(*this);
     Enter("LsaFreeMemory");
     return m_mapLsaBuffers.erase(buffer) ? 0 : kInvalidParameter;
 }
 
-Network::LsaPolicy* Network::ReachedPolicy(LSA_HANDLE policy, NTSTATUS& status) {
-    auto it = m_mapLsaPolicies.find(policy);
-    if (it != m_mapLsaPolicies.end() && !Reach(*it->second->computer)) {
-        const DWORD dropped = m_nDroppedWith;
-        status = dropped ? AsStatus(dropped) : kServerUnavailable;
-        return nullptr;
-    }
-    it = m_mapLsaPolicies.find(policy);  // closed meanwhile by another thread?
-    if (it == m_mapLsaPolicies.end()) {
-        status = kInvalidHandle;
-        return nullptr;
-    }
-    return it->second.get();
-}
-
 NTSTATUS Network::LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID* buffer) {
-    const Held hold(*this);
     *buffer = nullptr;
     if (DWORD e = Enter("LsaQueryInformationPolicy", std::to_string(kind))) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (kind == PolicyAccountDomainInformation) {
-        if (!(opened->access & POLICY_VIEW_LOCAL_INFORMATION)) return kAccessDenied;
+        if (!(it->second->access & POLICY_VIEW_LOCAL_INFORMATION)) return kAccessDenied;
         struct AccountDomain {
             POLICY_ACCOUNT_DOMAIN_INFO info{};
             std::wstring name;
             std::vector<BYTE> sid;
         };
         auto domain = std::make_shared<AccountDomain>();
-        domain->name = AccountDomainOf(*opened->computer);
+        domain->name = AccountDomainOf(*it->second->computer);
         domain->sid.assign(kSidPrefix, kSidPrefix + sizeof kSidPrefix);
         domain->sid[1] = 4;  // the domain's SID: the accounts' without their last number
         domain->info.DomainName = View(domain->name);
@@ -143,8 +123,8 @@ NTSTATUS Network::LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATIO
         return 0;
     }
     if (kind != PolicyAuditEventsInformation) return kNotSupported;
-    if (!(opened->access & POLICY_VIEW_AUDIT_INFORMATION)) return kAccessDenied;
-    const AuditPolicy& audit = opened->computer->audit;
+    if (!(it->second->access & POLICY_VIEW_AUDIT_INFORMATION)) return kAccessDenied;
+    const AuditPolicy& audit = it->second->computer->audit;
     struct Block {
         POLICY_AUDIT_EVENTS_INFO info{};
         std::vector<ULONG> options;
@@ -159,7 +139,6 @@ NTSTATUS Network::LsaQueryInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATIO
 }
 
 NTSTATUS Network::LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_CLASS kind, PVOID buffer) {
-    const Held hold(*this);
     std::string detail = std::to_string(kind);
     const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer);
     if (kind == PolicyAuditEventsInformation && info) {
@@ -167,12 +146,11 @@ NTSTATUS Network::LsaSetInformationPolicy(LSA_HANDLE policy, POLICY_INFORMATION_
         for (ULONG i = 0; i < info->MaximumAuditEventCount; ++i) detail += " " + std::to_string(info->EventAuditingOptions[i]);
     }
     if (DWORD e = Enter("LsaSetInformationPolicy", detail)) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     if (kind != PolicyAuditEventsInformation) return kNotSupported;
-    if (!(opened->access & POLICY_SET_AUDIT_REQUIREMENTS)) return kAccessDenied;
-    AuditPolicy& audit = opened->computer->audit;
+    if (!(it->second->access & POLICY_SET_AUDIT_REQUIREMENTS)) return kAccessDenied;
+    AuditPolicy& audit = it->second->computer->audit;
     if (info->MaximumAuditEventCount > audit.options.size()) return kInvalidParameter;
     audit.on = info->AuditingMode != FALSE;
     for (ULONG i = 0; i < info->MaximumAuditEventCount; ++i) {
@@ -206,22 +184,20 @@ std::wstring Network::AccountOf(PSID sid) const {
 
 NTSTATUS Network::LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNICODE_STRING right, PVOID* buffer,
                                                     PULONG count) {
-    const Held hold(*this);
     *buffer = nullptr;
     *count = 0;
     const std::wstring wanted = right ? Text(*right) : std::wstring();
     if (DWORD e = Enter("LsaEnumerateAccountsWithUserRight", Utf8(wanted.c_str()))) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     const ACCESS_MASK needed = POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION;
-    if ((opened->access & needed) != needed) return kAccessDenied;
+    if ((it->second->access & needed) != needed) return kAccessDenied;
     struct Block {
         std::vector<LSA_ENUMERATION_INFORMATION> entries;
         std::vector<std::vector<BYTE>> sids;
     };
     auto block = std::make_shared<Block>();
-    for (const auto& [account, held] : opened->computer->rights) {
+    for (const auto& [account, held] : it->second->computer->rights) {
         if (held.count(wanted)) block->sids.push_back(SidOf(account));
     }
     if (block->sids.empty()) return kNoMoreEntries;
@@ -233,15 +209,13 @@ NTSTATUS Network::LsaEnumerateAccountsWithUserRight(LSA_HANDLE policy, PLSA_UNIC
 
 NTSTATUS Network::LsaLookupSids(LSA_HANDLE policy, ULONG count, PSID* sids, PLSA_REFERENCED_DOMAIN_LIST* domains,
                                 PLSA_TRANSLATED_NAME* names) {
-    const Held hold(*this);
     *domains = nullptr;
     *names = nullptr;
     if (DWORD e = Enter("LsaLookupSids", std::to_string(count))) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
-    if (!(opened->access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
-    Computer& c = *opened->computer;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
+    if (!(it->second->access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
+    Computer& c = *it->second->computer;
     auto domainBlock = std::make_shared<DomainBlock>();
     struct NameBlock {
         std::vector<LSA_TRANSLATED_NAME> names;
@@ -277,17 +251,15 @@ NTSTATUS Network::LsaLookupSids(LSA_HANDLE policy, ULONG count, PSID* sids, PLSA
 
 NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, PLSA_UNICODE_STRING names,
                                   PLSA_REFERENCED_DOMAIN_LIST* domains, PLSA_TRANSLATED_SID2* sids) {
-    const Held hold(*this);
     *domains = nullptr;
     *sids = nullptr;
     std::string detail = std::to_string(flags);
     for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(names[i]).c_str());
     if (DWORD e = Enter("LsaLookupNames2", detail)) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
-    if (!(opened->access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
-    Computer& c = *opened->computer;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
+    if (!(it->second->access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
+    Computer& c = *it->second->computer;
     auto domainBlock = std::make_shared<DomainBlock>();
     struct SidBlock {
         std::vector<LSA_TRANSLATED_SID2> sids;
@@ -341,41 +313,37 @@ NTSTATUS Network::LsaLookupNames2(LSA_HANDLE policy, ULONG flags, ULONG count, P
 }
 
 NTSTATUS Network::LsaAddAccountRights(LSA_HANDLE policy, PSID account, PLSA_UNICODE_STRING rights, ULONG count) {
-    const Held hold(*this);
     const std::wstring who = AccountOf(account);
     std::string detail = Utf8(who.c_str());
     for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaAddAccountRights", detail)) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
     const ACCESS_MASK needed = POLICY_LOOKUP_NAMES | POLICY_CREATE_ACCOUNT;
-    if ((opened->access & needed) != needed) return kAccessDenied;
+    if ((it->second->access & needed) != needed) return kAccessDenied;
     if (who.empty()) return kInvalidParameter;
     for (ULONG i = 0; i < count; ++i) {
         if (Text(rights[i]).rfind(L"Se", 0) != 0) return kNoSuchPrivilege;
     }
-    for (ULONG i = 0; i < count; ++i) opened->computer->rights[who].insert(Text(rights[i]));
+    for (ULONG i = 0; i < count; ++i) it->second->computer->rights[who].insert(Text(rights[i]));
     return 0;
 }
 
 NTSTATUS Network::LsaRemoveAccountRights(LSA_HANDLE policy, PSID account, BOOLEAN all, PLSA_UNICODE_STRING rights,
                                          ULONG count) {
-    const Held hold(*this);
     const std::wstring who = AccountOf(account);
     std::string detail = Utf8(who.c_str()) + (all ? " all" : "");
     for (ULONG i = 0; i < count; ++i) detail += " " + Utf8(Text(rights[i]).c_str());
     if (DWORD e = Enter("LsaRemoveAccountRights", detail)) return AsStatus(e);
-    NTSTATUS reached = 0;
-    LsaPolicy* opened = ReachedPolicy(policy, reached);
-    if (!opened) return reached;
-    if (!(opened->access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
+    auto it = m_mapLsaPolicies.find(policy);
+    if (it == m_mapLsaPolicies.end()) return kInvalidHandle;
+    if (!(it->second->access & POLICY_LOOKUP_NAMES)) return kAccessDenied;
     if (who.empty()) return kInvalidParameter;
-    auto held = opened->computer->rights.find(who);
-    if (held == opened->computer->rights.end()) return 0;
+    auto held = it->second->computer->rights.find(who);
+    if (held == it->second->computer->rights.end()) return 0;
     if (all) held->second.clear();
     for (ULONG i = 0; i < count; ++i) held->second.erase(Text(rights[i]));
-    if (held->second.empty()) opened->computer->rights.erase(held);
+    if (held->second.empty()) it->second->computer->rights.erase(held);
     return 0;
 }
 
@@ -434,7 +402,6 @@ constexpr Privilege kPrivileges[] = {
 
 BOOL Network::LookupPrivilegeDisplayNameW(LPCWSTR system, LPCWSTR name, LPWSTR display, LPDWORD length,
                                           LPDWORD language) {
-    const Held hold(*this);
     const std::wstring wanted = name ? name : L"";
     if (DWORD e = Enter("LookupPrivilegeDisplayNameW", (system ? Utf8(system) : std::string("(local)")) + " " + Utf8(wanted))) {
         return (void)e, FALSE;

@@ -42,9 +42,6 @@ constexpr SystemText kSystemTexts[] = {
     {ERROR_SPECIAL_ACCOUNT, "Cannot perform this operation on built-in accounts."},
     {ERROR_ALIAS_EXISTS, "The specified local group already exists."},
     {RPC_S_SERVER_UNAVAILABLE, "The RPC server is unavailable."},
-    {ERROR_NETNAME_DELETED, "The specified network name is no longer available."},
-    {ERROR_SEM_TIMEOUT, "The semaphore timeout period has expired."},
-    {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
 };
 
 // netmsg.dll's texts: Windows' words for the network management codes the calls answer.
@@ -58,8 +55,8 @@ constexpr SystemText kNetMessageTexts[] = {
 
 // Copies the text of `id` from `table`, with its closing line break, as FormatMessageA does:
 // the length written, or 0 with the last error set.
-template <size_t N, class Error>
-DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, Error& lastError) {
+template <size_t N>
+DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, DWORD& lastError) {
     for (const SystemText& t : table) {
         if (t.code != id) continue;
         std::string text = std::string(t.text) + "\r\n";
@@ -79,26 +76,21 @@ DWORD CopyText(const SystemText (&table)[N], DWORD id, LPSTR buf, DWORD size, Er
 // A module's table is searched first, then the system's when both are asked for; only
 // netmsg.dll among this computer's modules has a table.
 DWORD Network::FormatMessageA(DWORD flags, LPCVOID source, DWORD id, DWORD, LPSTR buf, DWORD size, va_list*) {
-    const Held hold(*this);
     if (DWORD e = Enter("FormatMessageA", std::to_string(id))) return (void)e, 0;
     const bool fromModule = (flags & FORMAT_MESSAGE_FROM_HMODULE) != 0, fromSystem = (flags & FORMAT_MESSAGE_FROM_SYSTEM) != 0;
     if (!(fromModule || fromSystem) || (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) || !buf) {
         m_nLastError = ERROR_INVALID_PARAMETER;
         return 0;
     }
-    DWORD error = m_nLastError;  // this thread's, as CopyText leaves or sets it
     if (fromModule) {
         if (source != kNetMessageLibrary || m_nLibraries == 0) {
-            m_nLastError = error = ERROR_RESOURCE_TYPE_NOT_FOUND;
+            m_nLastError = ERROR_RESOURCE_TYPE_NOT_FOUND;
             if (!fromSystem) return 0;
-        } else if (DWORD n = CopyText(kNetMessageTexts, id, buf, size, error); n || !fromSystem) {
-            m_nLastError = error;
+        } else if (DWORD n = CopyText(kNetMessageTexts, id, buf, size, m_nLastError); n || !fromSystem) {
             return n;
         }
     }
-    const DWORD n = CopyText(kSystemTexts, id, buf, size, error);
-    m_nLastError = error;
-    return n;
+    return CopyText(kSystemTexts, id, buf, size, m_nLastError);
 }
 
 }  // namespace sim

@@ -7,7 +7,6 @@
 namespace sim {
 
 NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     if (DWORD e = Enter("NetServerGetInfo", Utf8(server) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
@@ -28,7 +27,6 @@ NET_API_STATUS Network::NetServerGetInfo(LPWSTR server, DWORD level, LPBYTE* buf
 
 NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
                                          LPDWORD total, LPDWORD resume) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -54,7 +52,6 @@ NET_API_STATUS Network::NetWkstaUserEnum(LPWSTR server, DWORD level, LPBYTE* buf
 
 NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
                                           LPDWORD total, LPDWORD) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -76,7 +73,6 @@ NET_API_STATUS Network::NetServerDiskEnum(LPWSTR server, DWORD level, LPBYTE* bu
 
 NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, DWORD index, DWORD entries,
                                                    DWORD prefmax, LPDWORD returned, PVOID* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     *returned = 0;
     if (DWORD e = Enter("NetQueryDisplayInformation", Utf8(server) + " " + std::to_string(level) + " " +
@@ -110,7 +106,6 @@ NET_API_STATUS Network::NetQueryDisplayInformation(LPCWSTR server, DWORD level, 
 
 NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
                                          LPDWORD read, LPDWORD total, PDWORD_PTR resume) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -143,7 +138,6 @@ NET_API_STATUS Network::NetGroupGetUsers(LPCWSTR server, LPCWSTR group, DWORD le
 
 NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
                                           LPDWORD total, PDWORD_PTR resume) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -163,7 +157,6 @@ NET_API_STATUS Network::NetLocalGroupEnum(LPCWSTR server, DWORD level, LPBYTE* b
 
 NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, DWORD level, LPBYTE* buf, DWORD prefmax,
                                                 LPDWORD read, LPDWORD total, PDWORD_PTR resume) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -193,7 +186,6 @@ NET_API_STATUS Network::NetLocalGroupGetMembers(LPCWSTR server, LPCWSTR group, D
 
 NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DWORD prefmax, LPDWORD read,
                                      LPDWORD total, LPDWORD resume) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -217,7 +209,6 @@ NET_API_STATUS Network::NetShareEnum(LPWSTR server, DWORD level, LPBYTE* buf, DW
 }
 
 NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE* buf) {
-    const Held hold(*this);
     *buf = nullptr;
     if (DWORD e = Enter("NetShareGetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
@@ -266,7 +257,6 @@ NET_API_STATUS Network::NetShareGetInfo(LPWSTR server, LPWSTR share, DWORD level
 }
 
 NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetShareDel", Utf8(server) + " " + Utf8(share) + " " + std::to_string(reserved))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -278,7 +268,6 @@ NET_API_STATUS Network::NetShareDel(LPWSTR server, LPWSTR share, DWORD reserved)
 }
 
 NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDWORD) {
-    const Held hold(*this);
     const auto* info = reinterpret_cast<const SHARE_INFO_2*>(buf);
     if (DWORD e = Enter("NetShareAdd", Utf8(server) + " " + std::to_string(level) + " " + Utf8(info->shi2_netname) +
                                          " " + Utf8(info->shi2_path)))
@@ -300,7 +289,6 @@ NET_API_STATUS Network::NetShareAdd(LPWSTR server, DWORD level, LPBYTE buf, LPDW
 }
 
 NET_API_STATUS Network::NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level, LPBYTE buf, LPDWORD) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetShareSetInfo", Utf8(server) + " " + Utf8(share) + " " + std::to_string(level))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -322,7 +310,6 @@ NET_API_STATUS Network::NetShareSetInfo(LPWSTR server, LPWSTR share, DWORD level
 
 NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD level, LPBYTE* buf, DWORD prefmax,
                                           LPDWORD read, LPDWORD total, LPDWORD) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -353,7 +340,6 @@ NET_API_STATUS Network::NetConnectionEnum(LPWSTR server, LPWSTR qualifier, DWORD
 
 NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user, DWORD level, LPBYTE* buf,
                                     DWORD prefmax, LPDWORD read, LPDWORD total, PDWORD_PTR) {
-    const Held hold(*this);
     *buf = nullptr;
     *read = 0;
     *total = 0;
@@ -384,7 +370,6 @@ NET_API_STATUS Network::NetFileEnum(LPWSTR server, LPWSTR basepath, LPWSTR user,
 }
 
 NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetFileClose", Utf8(server) + " " + std::to_string(fileId))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -396,7 +381,6 @@ NET_API_STATUS Network::NetFileClose(LPWSTR server, DWORD fileId) {
 }
 
 NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user) {
-    const Held hold(*this);
     if (DWORD e = Enter("NetSessionDel", Utf8(server) + " " + Utf8(client) + " " + Utf8(user))) return e;
     Computer* c = Target(server);
     if (!c) return Unreached(ERROR_BAD_NETPATH);
@@ -417,7 +401,6 @@ NET_API_STATUS Network::NetSessionDel(LPWSTR server, LPWSTR client, LPWSTR user)
 }
 
 NET_API_STATUS Network::NetApiBufferFree(LPVOID buf) {
-    const Held hold(*this);
     Enter("NetApiBufferFree");
     if (!buf) return NERR_Success;
     auto it = m_mapBuffers.find(buf);
@@ -427,7 +410,6 @@ NET_API_STATUS Network::NetApiBufferFree(LPVOID buf) {
 }
 
 NET_API_STATUS Network::NetApiBufferSize(LPVOID buf, LPDWORD bytes) {
-    const Held hold(*this);
     auto it = m_mapBuffers.find(buf);
     if (it == m_mapBuffers.end()) return ERROR_INVALID_PARAMETER;
     *bytes = it->second->bytes;

@@ -2,43 +2,21 @@
 // providers, domains and computers, and per computer what the pages read and change. Like
 // Windows it keeps every name wide: two names may differ in one full-width letter.
 // Every call can be made to fail, every call is logged, and every buffer and handle it
-// hands out is accounted for. Calls may come from several threads at once: each holds the
-// network while it runs, and lets go of it while it waits for a machine that takes its time.
+// hands out is accounted for.
 #pragma once
 #include "seam/platform.h"
 #include "seam/sim/perf_builder.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace sim {
-
-// A value each thread has its own of, as Windows keeps the last error per thread. Used while
-// the network is held.
-template <class T>
-class PerThread {
-public:
-    PerThread& operator=(T value) {
-        m_mapValues[std::this_thread::get_id()] = std::move(value);
-        return *this;
-    }
-    operator T() const {
-        auto it = m_mapValues.find(std::this_thread::get_id());
-        return it == m_mapValues.end() ? T() : it->second;
-    }
-
-private:
-    std::map<std::thread::id, T> m_mapValues;
-};
 
 struct Share {
     std::wstring name;
@@ -211,13 +189,6 @@ struct Computer {
     // It knows none of the caller's accounts: every call that no session carries is refused
     // with access denied (a workgroup server).
     bool refusesCaller = false;
-    // Time and answers: each call that reaches it takes `callMilliseconds` on the network's
-    // clock. It answers `answersLeft` calls more (negative: all of them); after that a call
-    // fails at once with `failsWith`, or, when that is 0, waits for its timeout
-    // (Network::callTimeoutMilliseconds) and fails as for a computer that cannot be reached.
-    DWORD callMilliseconds = 0;
-    int answersLeft = -1;
-    DWORD failsWith = 0;
 };
 
 struct Domain {
@@ -253,55 +224,12 @@ struct Call {
     std::string detail;
     bool underWaitCursor = false;  // the wait cursor was showing when the call was made
     std::string account;  // the session's account that carried a call to a computer; empty: the caller's
-    DWORD thread = 0;     // the thread that made it
 };
 
 class Network final : public platform::Platform {
 public:
     Network();
-    // Calls waiting for a machine end at once, as timed out, and the destructor returns once
-    // they have left the network. A worker must make no call after that: free the network
-    // only once its workers have returned, or never (the lab program keeps it to the end).
     ~Network() override;
-    // From now on every call to a machine fails at once as for one out of reach, and the calls
-    // waiting for one end so; for the tests' end, before the workers are waited for.
-    void Close();
-
-    // Holds the network for as long as it lives: the calls of other threads wait meanwhile.
-    // Every call holds it; tests hold it to read or change the records and the computers
-    // while workers run. A thread may hold it more than once.
-    class Held {
-    public:
-        explicit Held(const Network& net);
-        ~Held();
-        Held(const Held&) = delete;
-        Held& operator=(const Held&) = delete;
-
-    private:
-        const Network& m_rNet;
-    };
-
-    // Time. The network's clock (GetTickCount64) is simulated: waits for what does not come
-    // move it at once. A call to a machine that takes its time waits until the clock has
-    // moved that far: tests move it with PassTime. A call made on the thread that made the
-    // network (the tests' own) moves the clock itself, since nobody else would. With
-    // `realTime` (the lab program), those calls wait as long by the real clock, which the
-    // network's clock follows.
-    bool realTime = false;
-    void PassTime(DWORD milliseconds);
-    // How long a call to a machine that has stopped answering waits before it fails: the
-    // system's connection timeout with the default settings.
-    DWORD callTimeoutMilliseconds = 21000;
-    // How many calls are waiting for a machine now; WaitForWaitingCalls waits (by the real
-    // clock, at most `milliseconds`, not holding the network) until at least `count` are.
-    size_t WaitingCalls() const;
-    bool WaitForWaitingCalls(size_t count, DWORD milliseconds) const;
-
-    // The thread on which every call that reaches a machine is a fault (the window's thread,
-    // in the tests that check that none runs there); 0: none. Such calls are recorded in
-    // `windowThreadCalls`, each as its name and details ("NetShareEnum \\\\SERVER1 1 ...").
-    DWORD windowThread = 0;
-    std::vector<std::string> windowThreadCalls;
 
     // The network.
     std::wstring localName = L"LOCALPC";
@@ -360,9 +288,6 @@ public:
 
     // What reached the user and the machines.
     std::vector<Call> calls;
-    // Runs on the calling thread as each call comes in, once it is logged: a test holds a
-    // call there, on an event of its own, to see what the program does while it waits.
-    std::function<void(const std::string& call)> onCall;
     std::vector<MessageBoxCall> messageBoxes;
     std::deque<int> answers;  // scripted message box answers; default: IDOK, IDNO for Yes/No
     std::vector<UINT> beeps;
@@ -639,17 +564,6 @@ private:
 
     // The core (sim_core.cpp). Logs the call; returns the injected failure code, or 0.
     DWORD Enter(const char* name, const std::string& detail = std::string());
-    // The clock as the calls see it.
-    ULONGLONG Now() const;
-    // Lets `milliseconds` pass for the calling thread, as a call to a machine that takes its
-    // time: see realTime. Ends early when the network closes.
-    void Pass(DWORD milliseconds);
-    // A call reaches computer `c`: it takes the computer's time; false, with the error that
-    // Unreached then gives, once the computer no longer answers or the network closes.
-    bool Reach(Computer& c);
-    // The same through a handle that was opened on `c`: false with `unreached` (or the
-    // computer's own error) as the last error.
-    bool ReachThroughHandle(Computer& c, DWORD unreached);
     // An injected failure `error` of a call with a parm_err: the field the fault names goes there.
     NET_API_STATUS FailedWithField(DWORD error, LPDWORD parmErr) const;
     // The computer a machine argument names ("\\\\NAME", NAME, a DNS name or one of its
@@ -669,9 +583,6 @@ private:
     // The same for a handle opened with every one of `rights`; null with ERROR_ACCESS_DENIED
     // for a handle opened without one of them (sim_services_config.cpp).
     Service* OpenedService(SC_HANDLE handle, DWORD rights, Computer** computer = nullptr);
-    // The manager or service handle, once the call has reached its computer; null, with the
-    // error, for an unknown handle or a computer that does not answer.
-    ScHandle* ReachedScHandle(SC_HANDLE handle);
     // True, with the error, when the service is set to refuse the request.
     bool Refuses(const Service& service, const char* request);
     // Registry and performance data (sim_registry.cpp).
@@ -759,9 +670,6 @@ private:
         m_mapLsaBuffers[data] = std::static_pointer_cast<void>(owner);
         return data;
     }
-    // The policy behind a handle, once the call has reached its computer; null with the
-    // status for an unknown handle or a computer that does not answer.
-    LsaPolicy* ReachedPolicy(LSA_HANDLE policy, NTSTATUS& status);
     // The policy handles and LSA buffers still open.
     void OpenLsaResources(std::vector<std::string>& open) const;
 
@@ -779,23 +687,14 @@ private:
     int m_nSocketStarts = 0;
     int m_nPerfQueries = 0;
     std::vector<uint8_t> m_vecBuiltPerfData;  // the block built from a computer's processes
-    PerThread<DWORD> m_nLastError;
-    PerThread<DWORD> m_nFaultField;     // the parm_err of the failure Enter injected last
-    PerThread<const char*> m_szCall;    // the call under way (its name, a literal)
-    PerThread<DWORD> m_nDroppedWith;    // the error of the computer the last target stopped answering with
-    mutable std::recursive_mutex m_mutex;  // held by every call (Held)
-    mutable std::condition_variable_any m_cvClock;    // the clock moved, or the network closes
-    mutable std::condition_variable_any m_cvWaiting;  // a call began or ended waiting
-    size_t m_nWaiting = 0;
-    bool m_bClosing = false;
-    std::thread::id m_idClockThread = std::this_thread::get_id();
-    ULONGLONG m_nRealStart = ::GetTickCount64();
+    DWORD m_nLastError = 0;
+    DWORD m_nFaultField = 0;  // the parm_err of the failure Enter injected last
     std::map<HANDLE, std::unique_ptr<KernelObject>> m_mapKernelObjects;
     std::set<const Management*> m_setManagementConnections;
     std::set<const Resolution*> m_setResolutions;
     ULONGLONG m_nTicks = 7200000;  // the clock: two hours after the system started
-    PerThread<bool> m_bInvalidName;  // the last target's name was one no server can have
-    PerThread<bool> m_bRefused;      // the last target refuses the caller: no session carries the call
+    bool m_bInvalidName = false;   // the last target's name was one no server can have
+    bool m_bRefused = false;       // the last target refuses the caller: no session carries the call
     uintptr_t m_nNextHandle = 0x1000;
     std::map<PADDRINFOW, std::unique_ptr<AddressList>> m_mapAddressLists;
     std::map<SOCKET, std::unique_ptr<Socket>> m_mapSockets;

@@ -114,12 +114,10 @@ public:
 
     HRESULT ExecMethod(const std::wstring& path, const std::wstring& method, const platform::NamedValues& in,
                        platform::NamedValues& out) override {
-        const Held hold(m_rNet);
         for (platform::NamedValue& v : out) v.value = std::monostate{};
         if (DWORD e = m_rNet.Enter("ManagementExecMethod",
                                    Utf8(m_rComputer.name) + " " + Utf8(path) + " " + Utf8(method) + Describe(in)))
             return HRESULT_FROM_WIN32(e);
-        if (!m_rNet.Reach(m_rComputer)) return kTransportFailure;
         if (path == L"Win32_Process" && method == L"Create") {
             const platform::ManagementValue* command = FindValue(in, L"CommandLine");
             const std::wstring* text = command ? std::get_if<std::wstring>(command) : nullptr;
@@ -143,11 +141,9 @@ public:
     }
 
     HRESULT GetProperty(const std::wstring& path, const std::wstring& property, platform::ManagementValue& value) override {
-        const Held hold(m_rNet);
         value = std::monostate{};
         if (DWORD e = m_rNet.Enter("ManagementGetProperty", Utf8(m_rComputer.name) + " " + Utf8(path) + " " + Utf8(property)))
             return HRESULT_FROM_WIN32(e);
-        if (!m_rNet.Reach(m_rComputer)) return kTransportFailure;
         int32_t id = ProcessIdOf(path);
         perf::ProcessSample* process = id < 0 ? nullptr : FindProcess(m_rComputer, id);
         if (!process || property != L"Name") return kNotFound;
@@ -178,7 +174,6 @@ public:
     }
 
     void Release() override {
-        const Held hold(m_rNet);
         m_rNet.m_setManagementConnections.erase(this);
         delete this;
     }
@@ -223,7 +218,6 @@ int32_t Network::Start(Computer& c, const std::wstring& commandLine) {
 }
 
 HANDLE Network::OpenProcess(DWORD access, BOOL, DWORD processId) {
-    const Held hold(*this);
     if (DWORD e = Enter("OpenProcess", std::to_string(access) + " " + std::to_string(processId))) return (void)e, nullptr;
     Computer& c = Local();
     int32_t id = static_cast<int32_t>(processId);
@@ -237,7 +231,6 @@ HANDLE Network::OpenProcess(DWORD access, BOOL, DWORD processId) {
 }
 
 BOOL Network::TerminateProcess(HANDLE process, UINT exitCode) {
-    const Held hold(*this);
     if (DWORD e = Enter("TerminateProcess", std::to_string(exitCode))) return (void)e, FALSE;
     auto it = m_mapKernelObjects.find(process);
     if (it == m_mapKernelObjects.end() || it->second->kind != KernelObject::kProcess) {
@@ -258,7 +251,6 @@ BOOL Network::TerminateProcess(HANDLE process, UINT exitCode) {
 BOOL Network::CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
                              BOOL inherit, DWORD flags, LPVOID environment, LPCWSTR directory, LPSTARTUPINFOW startup,
                              LPPROCESS_INFORMATION info) {
-    const Held hold(*this);
     std::wstring command = commandLine ? commandLine : L"";
     if (DWORD e = Enter("CreateProcessW", (application ? Utf8(application) : "(none)") + "|" + Utf8(command) + "|" +
                                               (directory ? Utf8(directory) : "(none)") + "|" + std::to_string(inherit) + " " +
@@ -284,7 +276,6 @@ BOOL Network::CreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY
 }
 
 HANDLE Network::CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
-    const Held hold(*this);
     if (DWORD e = Enter("CreateToolhelp32Snapshot", std::to_string(flags) + " " + std::to_string(processId)))
         return (void)e, INVALID_HANDLE_VALUE;
     Computer& c = Local();
@@ -301,13 +292,11 @@ HANDLE Network::CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
 }
 
 BOOL Network::Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry) {
-    const Held hold(*this);
     if (DWORD e = Enter("Process32FirstW", std::to_string(entry->dwSize))) return (void)e, FALSE;
     return ReadSnapshot(snapshot, entry, true);
 }
 
 BOOL Network::Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry) {
-    const Held hold(*this);
     if (DWORD e = Enter("Process32NextW", std::to_string(entry->dwSize))) return (void)e, FALSE;
     return ReadSnapshot(snapshot, entry, false);
 }
@@ -330,7 +319,6 @@ BOOL Network::ReadSnapshot(HANDLE snapshot, LPPROCESSENTRY32W entry, bool first)
 
 HRESULT Network::ConnectManagement(LPCWSTR machine, LPCWSTR nameSpace, LPCWSTR user, LPCWSTR password,
                                    platform::ManagementService** service) {
-    const Held hold(*this);
     *service = nullptr;
     // Everything but the password goes into the log.
     std::string detail = Utf8(machine) + " " + Utf8(nameSpace) + (user ? " " + Utf8(user) : std::string());

@@ -16,7 +16,6 @@ const std::vector<uint8_t>& Network::PerfBytes(const Computer& c) {
 }
 
 LONG Network::RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) {
-    const Held hold(*this);
     *result = nullptr;
     bool performance = root == HKEY_PERFORMANCE_DATA;
     if (DWORD e = Enter("RegConnectRegistryW", Utf8(machine) + (performance ? " performance" : " local")))
@@ -31,7 +30,6 @@ LONG Network::RegConnectRegistryW(LPCWSTR machine, HKEY root, PHKEY result) {
 }
 
 LONG Network::RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result) {
-    const Held hold(*this);
     *result = nullptr;
     if (DWORD e = Enter("RegOpenKeyExA", std::string(subKey ? subKey : "") + " " + std::to_string(options) + " " +
                                            std::to_string(access)))
@@ -52,7 +50,6 @@ LONG Network::RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM acces
 }
 
 LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {
-    const Held hold(*this);
     if (DWORD e = Enter("RegQueryValueExA", std::string(name ? name : "") + " " + std::to_string(size ? *size : 0) +
                                               (data ? " data" : " size")))
         return static_cast<LONG>(e);
@@ -71,8 +68,6 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
         }
     }
     if (!c || kind == RegKey::kLocalMachine) return ERROR_INVALID_HANDLE;
-    m_bInvalidName = false;
-    if (!Reach(*c)) return static_cast<LONG>(Unreached(RPC_S_SERVER_UNAVAILABLE));
     if (!(access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (kind == RegKey::kCounters && (!name || std::strcmp(name, "Counters") != 0)) return ERROR_FILE_NOT_FOUND;
     if (type) *type = kind == RegKey::kCounters ? REG_MULTI_SZ : REG_BINARY;
@@ -96,7 +91,6 @@ LONG Network::RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPB
 }
 
 LONG Network::RegCloseKey(HKEY key) {
-    const Held hold(*this);
     bool predefined = key == HKEY_LOCAL_MACHINE || key == HKEY_PERFORMANCE_DATA;
     Enter("RegCloseKey", predefined ? "predefined" : "");
     if (predefined) return ERROR_SUCCESS;

@@ -59,25 +59,22 @@ public:
     // Nothing but the end of the resolution ends a wait early: the windows' paint messages
     // are the real ones, and the callers repaint after every wait.
     bool Wait(DWORD milliseconds) override {
-        const Held hold(m_rNet);
         m_rNet.Enter("ResolutionWait", std::to_string(milliseconds));
-        if (m_rNet.Now() < m_nEndsAt) {
-            m_rNet.Advance(static_cast<DWORD>(std::min<ULONGLONG>(milliseconds, m_nEndsAt - m_rNet.Now())));
+        if (m_rNet.m_nTicks < m_nEndsAt) {
+            m_rNet.Advance(static_cast<DWORD>(std::min<ULONGLONG>(milliseconds, m_nEndsAt - m_rNet.m_nTicks)));
         }
-        return m_rNet.Now() >= m_nEndsAt;
+        return m_rNet.m_nTicks >= m_nEndsAt;
     }
 
     int Result(PADDRINFOW* list) override {
-        const Held hold(m_rNet);
         *list = nullptr;
         if (DWORD e = m_rNet.Enter("ResolutionResult", m_strName)) return static_cast<int>(e);
-        if (m_rNet.Now() < m_nEndsAt) return WSAEINPROGRESS;
+        if (m_rNet.m_nTicks < m_nEndsAt) return WSAEINPROGRESS;
         *list = std::exchange(m_pList, nullptr);
         return m_nError;
     }
 
     void Release() override {
-        const Held hold(m_rNet);
         if (m_pList) m_rNet.m_mapAddressLists.erase(m_pList);
         m_rNet.m_setResolutions.erase(this);
         delete this;
@@ -170,7 +167,6 @@ PADDRINFOW Network::Resolve(const std::wstring& name, const ADDRINFOW* hints, Co
 }
 
 int Network::StartResolution(PCWSTR node, const ADDRINFOW* hints, platform::NameResolution** resolution) {
-    const Held hold(*this);
     *resolution = nullptr;
     std::wstring name = node ? node : L"";
     if (DWORD e = Enter("StartResolution", Utf8(name))) return static_cast<int>(e);
@@ -180,22 +176,20 @@ int Network::StartResolution(PCWSTR node, const ADDRINFOW* hints, platform::Name
     // name that nobody has as the network says.
     bool isName = AddressOfText(name).empty() && !IsLocalhost(name);
     DWORD takes = named ? named->resolveMilliseconds : isName ? unknownNameMilliseconds : 0;
-    auto* started = new Resolution(*this, Utf8(name), Now() + takes, handed ? 0 : WSAHOST_NOT_FOUND, handed);
+    auto* started = new Resolution(*this, Utf8(name), m_nTicks + takes, handed ? 0 : WSAHOST_NOT_FOUND, handed);
     m_setResolutions.insert(started);
     *resolution = started;
     return 0;
 }
 
 ULONGLONG Network::GetTickCount64() {
-    const Held hold(*this);
     Enter("GetTickCount64");
-    return Now();
+    return m_nTicks;
 }
 
 void Network::Advance(DWORD milliseconds) {
     m_nTicks += milliseconds;
     waitedMilliseconds += milliseconds;
-    m_cvClock.notify_all();
 }
 
 }  // namespace sim

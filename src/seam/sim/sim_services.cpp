@@ -45,7 +45,6 @@ bool MayRunServices(const Computer& c, const std::wstring& account) {
 }  // namespace
 
 SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
-    const Held hold(*this);
     if (DWORD e = Enter("OpenSCManagerW", Utf8(machine) + " " + std::to_string(access))) return (void)e, nullptr;
     Computer* c = Target(machine);
     if (!c) {
@@ -62,27 +61,25 @@ SC_HANDLE Network::OpenSCManagerW(LPCWSTR machine, LPCWSTR, DWORD access) {
 }
 
 SC_HANDLE Network::OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) {
-    const Held hold(*this);
     if (DWORD e = Enter("OpenServiceW", Utf8(name) + " " + std::to_string(access))) return (void)e, nullptr;
-    ScHandle* opened = ReachedScHandle(manager);
-    if (!opened) return nullptr;
-    if (!opened->service.empty() || !name) {
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end() || !it->second->service.empty() || !name) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
-    if (!(opened->access & SC_MANAGER_CONNECT)) {
+    if (!(it->second->access & SC_MANAGER_CONNECT)) {
         m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
     // The manager finds a service by its name ignoring case: "ｐublic" is another service than "public".
-    for (const Service& s : opened->computer->services) {
+    for (const Service& s : it->second->computer->services) {
         if (SameNoCase(s.name, name)) {
             if ((access & ~s.grantedAccess) != 0) {
                 m_nLastError = ERROR_ACCESS_DENIED;
                 return nullptr;
             }
             SC_HANDLE h = reinterpret_cast<SC_HANDLE>(m_nNextHandle++);
-            m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{opened->computer, s.name, access});
+            m_mapScHandles[h] = std::make_unique<ScHandle>(ScHandle{it->second->computer, s.name, access});
             return h;
         }
     }
@@ -92,23 +89,21 @@ SC_HANDLE Network::OpenServiceW(SC_HANDLE manager, LPCWSTR name, DWORD access) {
 
 BOOL Network::EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                                   LPDWORD needed, LPDWORD returned, LPDWORD resume) {
-    const Held hold(*this);
     *needed = 0;
     *returned = 0;
     if (DWORD e = Enter("EnumServicesStatusW", std::to_string(type) + " " + std::to_string(state) + " " + std::to_string(size) +
                                                  " " + std::to_string(resume ? *resume : 0)))
         return (void)e, FALSE;
-    ScHandle* opened = ReachedScHandle(manager);
-    if (!opened) return FALSE;
-    if (!opened->service.empty()) {
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end() || !it->second->service.empty()) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return FALSE;
     }
-    if (!(opened->access & SC_MANAGER_ENUMERATE_SERVICE)) {
+    if (!(it->second->access & SC_MANAGER_ENUMERATE_SERVICE)) {
         m_nLastError = ERROR_ACCESS_DENIED;
         return FALSE;
     }
-    const std::vector<Service>& services = opened->computer->services;
+    const std::vector<Service>& services = it->second->computer->services;
     size_t first = resume ? *resume : 0;
     char* begin = reinterpret_cast<char*>(buf);
     size_t i = first, count = services.size();
@@ -152,22 +147,14 @@ BOOL Network::EnumServicesStatusW(SC_HANDLE manager, DWORD type, DWORD state, LP
     return TRUE;
 }
 
-Network::ScHandle* Network::ReachedScHandle(SC_HANDLE handle) {
-    auto it = m_mapScHandles.find(handle);
-    if (it != m_mapScHandles.end() && !ReachThroughHandle(*it->second->computer, RPC_S_SERVER_UNAVAILABLE)) return nullptr;
-    it = m_mapScHandles.find(handle);  // closed meanwhile by another thread?
-    if (it != m_mapScHandles.end()) return it->second.get();
-    m_nLastError = ERROR_INVALID_HANDLE;
-    return nullptr;
-}
-
 Service* Network::ServiceAt(SC_HANDLE handle, Computer** computer) {
-    ScHandle* opened = ReachedScHandle(handle);
-    if (!opened) return nullptr;
-    for (Service& s : opened->computer->services) {
-        if (s.name != opened->service) continue;
-        if (computer) *computer = opened->computer;
-        return &s;
+    auto it = m_mapScHandles.find(handle);
+    if (it != m_mapScHandles.end()) {
+        for (Service& s : it->second->computer->services) {
+            if (s.name != it->second->service) continue;
+            if (computer) *computer = it->second->computer;
+            return &s;
+        }
     }
     m_nLastError = ERROR_INVALID_HANDLE;
     return nullptr;
@@ -181,7 +168,6 @@ bool Network::Refuses(const Service& service, const char* request) {
 }
 
 BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
-    const Held hold(*this);
     if (DWORD e = Enter("QueryServiceStatus")) return (void)e, FALSE;
     Service* s = OpenedService(service, SERVICE_QUERY_STATUS);
     if (!s) return FALSE;
@@ -196,7 +182,6 @@ BOOL Network::QueryServiceStatus(SC_HANDLE service, LPSERVICE_STATUS status) {
 }
 
 BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS status) {
-    const Held hold(*this);
     static const char* const kNames[] = {"", "stop", "pause", "continue"};
     const char* request = control <= 3 ? kNames[control] : "other";
     if (DWORD e = Enter("ControlService", std::to_string(control))) return (void)e, FALSE;
@@ -220,7 +205,6 @@ BOOL Network::ControlService(SC_HANDLE service, DWORD control, LPSERVICE_STATUS 
 }
 
 BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
-    const Held hold(*this);
     if (DWORD e = Enter("StartServiceA", std::to_string(argc))) return (void)e, FALSE;
     Computer* c = nullptr;
     Service* s = OpenedService(service, SERVICE_START, &c);
@@ -239,7 +223,6 @@ BOOL Network::StartServiceA(SC_HANDLE service, DWORD argc, LPCSTR*) {
 }
 
 BOOL Network::DeleteService(SC_HANDLE service) {
-    const Held hold(*this);
     if (DWORD e = Enter("DeleteService")) return (void)e, FALSE;
     Service* s = OpenedService(service, DELETE);
     if (!s) return FALSE;
@@ -254,7 +237,6 @@ BOOL Network::DeleteService(SC_HANDLE service) {
 }
 
 BOOL Network::CloseServiceHandle(SC_HANDLE handle) {
-    const Held hold(*this);
     // Says which handle is closed, so that the order of closing shows in the log.
     auto it = m_mapScHandles.find(handle);
     Enter("CloseServiceHandle", it == m_mapScHandles.end() ? "unknown"

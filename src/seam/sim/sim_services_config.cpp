@@ -92,7 +92,6 @@ Service* Network::OpenedService(SC_HANDLE handle, DWORD rights, Computer** compu
 }
 
 BOOL Network::QueryServiceConfigW(SC_HANDLE service, LPQUERY_SERVICE_CONFIGW config, DWORD size, LPDWORD needed) {
-    const Held hold(*this);
     if (DWORD e = Enter("QueryServiceConfigW", std::to_string(size))) return (void)e, FALSE;
     Service* s = OpenedService(service, SERVICE_QUERY_CONFIG);
     if (!s) return FALSE;
@@ -121,7 +120,6 @@ BOOL Network::QueryServiceConfigW(SC_HANDLE service, LPQUERY_SERVICE_CONFIGW con
 BOOL Network::ChangeServiceConfigW(SC_HANDLE service, DWORD type, DWORD start, DWORD errorControl, LPCWSTR path,
                                    LPCWSTR group, LPDWORD tag, LPCWSTR dependencies, LPCWSTR account, LPCWSTR password,
                                    LPCWSTR display) {
-    const Held hold(*this);
     // The password is never written down: only whether one was given.
     std::string detail = Number(type) + " " + Number(start) + " " + Number(errorControl) + " " + Text(path) + " " +
                          Text(group) + " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " +
@@ -170,7 +168,6 @@ BOOL Network::ChangeServiceConfigW(SC_HANDLE service, DWORD type, DWORD start, D
 }
 
 BOOL Network::QueryServiceConfig2W(SC_HANDLE service, DWORD level, LPBYTE buf, DWORD size, LPDWORD needed) {
-    const Held hold(*this);
     if (DWORD e = Enter("QueryServiceConfig2W", std::to_string(level) + " " + std::to_string(size))) return (void)e, FALSE;
     Computer* computer = nullptr;
     Service* s = OpenedService(service, SERVICE_QUERY_CONFIG, &computer);
@@ -222,7 +219,6 @@ BOOL Network::QueryServiceConfig2W(SC_HANDLE service, DWORD level, LPBYTE buf, D
 }
 
 BOOL Network::ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info) {
-    const Held hold(*this);
     std::string detail = std::to_string(level);
     if (info && level == SERVICE_CONFIG_DESCRIPTION) {
         detail += " " + Text(static_cast<SERVICE_DESCRIPTIONW*>(info)->lpDescription);
@@ -292,7 +288,6 @@ BOOL Network::ChangeServiceConfig2W(SC_HANDLE service, DWORD level, LPVOID info)
 
 BOOL Network::EnumDependentServicesW(SC_HANDLE service, DWORD state, LPENUM_SERVICE_STATUSW buf, DWORD size,
                                      LPDWORD needed, LPDWORD returned) {
-    const Held hold(*this);
     *returned = 0;
     if (DWORD e = Enter("EnumDependentServicesW", std::to_string(state) + " " + std::to_string(size))) return (void)e, FALSE;
     Computer* computer = nullptr;
@@ -335,19 +330,17 @@ BOOL Network::EnumDependentServicesW(SC_HANDLE service, DWORD state, LPENUM_SERV
 SC_HANDLE Network::CreateServiceW(SC_HANDLE manager, LPCWSTR name, LPCWSTR display, DWORD access, DWORD type,
                                   DWORD start, DWORD errorControl, LPCWSTR path, LPCWSTR group, LPDWORD tag,
                                   LPCWSTR dependencies, LPCWSTR account, LPCWSTR password) {
-    const Held hold(*this);
     std::string detail = Text(name) + " " + Text(display) + " " + std::to_string(access) + " " + std::to_string(type) + " " +
                          std::to_string(start) + " " + std::to_string(errorControl) + " " + Text(path) + " " + Text(group) +
                          " " + (dependencies ? Joined(ReadList(dependencies)) : "(none)") + " " + Text(account) + " " +
                          (password ? "(password)" : "(none)");
     if (DWORD e = Enter("CreateServiceW", detail)) return (void)e, nullptr;
-    ScHandle* opened = ReachedScHandle(manager);
-    if (!opened) return nullptr;
-    if (!opened->service.empty()) {
+    auto it = m_mapScHandles.find(manager);
+    if (it == m_mapScHandles.end() || !it->second->service.empty()) {
         m_nLastError = ERROR_INVALID_HANDLE;
         return nullptr;
     }
-    if (!(opened->access & SC_MANAGER_CREATE_SERVICE)) {
+    if (!(it->second->access & SC_MANAGER_CREATE_SERVICE)) {
         m_nLastError = ERROR_ACCESS_DENIED;
         return nullptr;
     }
@@ -357,7 +350,7 @@ SC_HANDLE Network::CreateServiceW(SC_HANDLE manager, LPCWSTR name, LPCWSTR displ
         return nullptr;
     }
     std::wstring shown = display && *display ? display : n;
-    Computer* computer = opened->computer;
+    Computer* computer = it->second->computer;
     for (const Service& other : computer->services) {
         if (SameName(other.name, n)) {
             m_nLastError = other.markedForDeletion ? ERROR_SERVICE_MARKED_FOR_DELETE : ERROR_SERVICE_EXISTS;

@@ -39,7 +39,6 @@ bool Network::TakesLogon(const Computer& c, LPCWSTR user, LPCWSTR password) cons
 }
 
 DWORD Network::WNetAddConnection2W(LPNETRESOURCEW resource, LPCWSTR password, LPCWSTR user, DWORD flags) {
-    const Held hold(*this);
     const wchar_t* remote = resource ? resource->lpRemoteName : nullptr;
     // Everything but the password goes into the log.
     if (DWORD e = Enter("WNetAddConnection2W", Utf8(remote) + " " + Utf8(user) + " " + std::to_string(flags))) return e;
@@ -60,7 +59,6 @@ DWORD Network::WNetAddConnection2W(LPNETRESOURCEW resource, LPCWSTR password, LP
 }
 
 DWORD Network::WNetCancelConnection2W(LPCWSTR name, DWORD flags, BOOL force) {
-    const Held hold(*this);
     if (DWORD e = Enter("WNetCancelConnection2W", Utf8(name) + " " + std::to_string(flags) + " " +
                                                       std::to_string(force)))
         return e;

@@ -50,7 +50,6 @@ constexpr KnownPrivilege kPrivileges[] = {{"SeBackupPrivilege", 17}, {"SeRestore
 // Shutdown and privileges.
 
 BOOL Network::InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD timeout, BOOL force, BOOL reboot) {
-    const Held hold(*this);
     if (DWORD e = Enter("InitiateSystemShutdownW", Utf8(machine) + "|" + Utf8(message) + "|" + std::to_string(timeout) +
                                                      "|" + std::to_string(force) + "|" + std::to_string(reboot)))
         return (void)e, FALSE;
@@ -64,7 +63,6 @@ BOOL Network::InitiateSystemShutdownW(LPWSTR machine, LPWSTR message, DWORD time
 }
 
 BOOL Network::AbortSystemShutdownW(LPWSTR machine) {
-    const Held hold(*this);
     if (DWORD e = Enter("AbortSystemShutdownW", Utf8(machine))) return (void)e, FALSE;
     Computer* c = Target(machine);
     if (!c) {
@@ -80,7 +78,6 @@ BOOL Network::AbortSystemShutdownW(LPWSTR machine) {
 }
 
 BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
-    const Held hold(*this);
     *token = nullptr;
     if (DWORD e = Enter("OpenProcessToken", std::to_string(access))) return (void)e, FALSE;
     HANDLE h = reinterpret_cast<HANDLE>(m_nNextHandle++);
@@ -90,7 +87,6 @@ BOOL Network::OpenProcessToken(HANDLE, DWORD access, PHANDLE token) {
 }
 
 BOOL Network::LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) {
-    const Held hold(*this);
     if (DWORD e = Enter("LookupPrivilegeValueA", std::string(system ? system : "(local)") + " " + (name ? name : "")))
         return (void)e, FALSE;
     for (const auto& known : kPrivileges) {
@@ -106,7 +102,6 @@ BOOL Network::LookupPrivilegeValueA(LPCSTR system, LPCSTR name, PLUID luid) {
 
 BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVILEGES newState, DWORD length,
                                     PTOKEN_PRIVILEGES previous, PDWORD returned) {
-    const Held hold(*this);
     std::string detail = newState ? std::to_string(newState->PrivilegeCount) + " " +
                                         std::to_string(newState->Privileges[0].Attributes) + " " +
                                         (previous ? "previous" : "no-previous")
@@ -164,7 +159,6 @@ BOOL Network::AdjustTokenPrivileges(HANDLE token, BOOL disableAll, PTOKEN_PRIVIL
 }
 
 BOOL Network::CloseHandle(HANDLE handle) {
-    const Held hold(*this);
     Enter("CloseHandle");
     return m_mapTokens.erase(handle) || CloseKernelObject(handle) || CloseFile(handle) ? TRUE : FALSE;
 }
@@ -172,7 +166,6 @@ BOOL Network::CloseHandle(HANDLE handle) {
 // The local computer and time.
 
 BOOL Network::GetComputerNameW(LPWSTR buf, LPDWORD size) {
-    const Held hold(*this);
     if (DWORD e = Enter("GetComputerNameW", std::to_string(*size))) return (void)e, FALSE;
     if (*size <= localName.size()) {
         *size = static_cast<DWORD>(localName.size() + 1);
@@ -185,17 +178,14 @@ BOOL Network::GetComputerNameW(LPWSTR buf, LPDWORD size) {
 }
 
 void Network::Sleep(DWORD milliseconds) {
-    const Held hold(*this);
     Enter("Sleep", std::to_string(milliseconds));
     sleptMilliseconds += milliseconds;
     m_nTicks += milliseconds;
-    m_cvClock.notify_all();
 }
 
 // Host name resolution.
 
 int Network::WSAStartup(WORD version, LPWSADATA data) {
-    const Held hold(*this);
     if (DWORD e = Enter("WSAStartup", std::to_string(version))) return static_cast<int>(e);
     if (data) *data = WSADATA{};
     ++m_nSocketStarts;
@@ -203,7 +193,6 @@ int Network::WSAStartup(WORD version, LPWSADATA data) {
 }
 
 int Network::WSACleanup() {
-    const Held hold(*this);
     Enter("WSACleanup");
     if (m_nSocketStarts == 0) return SOCKET_ERROR;
     --m_nSocketStarts;
@@ -217,7 +206,6 @@ int Network::WSACleanup() {
 // loopback (sim_resolution.cpp).
 
 INT Network::GetAddrInfoW(PCWSTR node, PCWSTR, const ADDRINFOW* hints, PADDRINFOW* result) {
-    const Held hold(*this);
     *result = nullptr;
     std::wstring name = node ? node : L"";
     if (DWORD e = Enter("GetAddrInfoW", Utf8(name))) return static_cast<int>(e);
@@ -228,7 +216,6 @@ INT Network::GetAddrInfoW(PCWSTR node, PCWSTR, const ADDRINFOW* hints, PADDRINFO
 }
 
 void Network::FreeAddrInfoW(PADDRINFOW info) {
-    const Held hold(*this);
     Enter("FreeAddrInfoW");
     m_mapAddressLists.erase(info);
 }
@@ -247,7 +234,6 @@ const PortAnswer* Network::AnswerAt(const sockaddr* address, int length) {
 }
 
 SOCKET Network::socket(int family, int type, int protocol) {
-    const Held hold(*this);
     if (DWORD e = Enter("socket", std::to_string(family) + " " + std::to_string(type) + " " + std::to_string(protocol)))
         return (void)e, INVALID_SOCKET;
     SOCKET s = static_cast<SOCKET>(m_nNextHandle++);
@@ -256,7 +242,6 @@ SOCKET Network::socket(int family, int type, int protocol) {
 }
 
 int Network::ioctlsocket(SOCKET s, long command, u_long* argument) {
-    const Held hold(*this);
     if (DWORD e = Enter("ioctlsocket", std::to_string(command) + " " + std::to_string(argument ? *argument : 0)))
         return (void)e, SOCKET_ERROR;
     auto it = m_mapSockets.find(s);
@@ -266,7 +251,6 @@ int Network::ioctlsocket(SOCKET s, long command, u_long* argument) {
 }
 
 int Network::connect(SOCKET s, const sockaddr* address, int length) {
-    const Held hold(*this);
     std::vector<unsigned char> bytes = AddressBytes(address, length);
     std::string detail = bytes.empty() ? "?" : AddressText(bytes) + " " + std::to_string(PortOf(address));
     if (DWORD e = Enter("connect", detail)) return (void)e, SOCKET_ERROR;
@@ -291,7 +275,6 @@ int Network::connect(SOCKET s, const sockaddr* address, int length) {
 // Connections under way: one that is accepted becomes writable, one that is refused fails;
 // when none of them is ready the wait runs out at once and its time is counted.
 int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, const timeval* timeout) {
-    const Held hold(*this);
     DWORD wait = timeout ? static_cast<DWORD>(timeout->tv_sec * 1000 + timeout->tv_usec / 1000) : INFINITE;
     if (DWORD e = Enter("select", std::to_string(wait))) return (void)e, SOCKET_ERROR;
     int ready = 0;
@@ -320,7 +303,6 @@ int Network::select(int, fd_set* readable, fd_set* writable, fd_set* failed, con
 }
 
 int Network::getsockopt(SOCKET s, int level, int option, char* value, int* length) {
-    const Held hold(*this);
     if (DWORD e = Enter("getsockopt", std::to_string(level) + " " + std::to_string(option))) return (void)e, SOCKET_ERROR;
     auto it = m_mapSockets.find(s);
     if (it == m_mapSockets.end()) return m_nLastError = WSAENOTSOCK, SOCKET_ERROR;
@@ -333,20 +315,15 @@ int Network::getsockopt(SOCKET s, int level, int option, char* value, int* lengt
 }
 
 int Network::closesocket(SOCKET s) {
-    const Held hold(*this);
     Enter("closesocket");
     return m_mapSockets.erase(s) ? 0 : (m_nLastError = WSAENOTSOCK, SOCKET_ERROR);
 }
 
-int Network::WSAGetLastError() {
-    const Held hold(*this);
-    return static_cast<int>(static_cast<DWORD>(m_nLastError));
-}
+int Network::WSAGetLastError() { return static_cast<int>(m_nLastError); }
 
 // The clipboard and its memory.
 
 BOOL Network::OpenClipboard(HWND owner) {
-    const Held hold(*this);
     if (DWORD e = Enter("OpenClipboard")) return (void)e, FALSE;
     if (interactive) return ::OpenClipboard(owner);
     if (m_bClipboardOpen) return m_nLastError = ERROR_ACCESS_DENIED, FALSE;
@@ -354,7 +331,6 @@ BOOL Network::OpenClipboard(HWND owner) {
 }
 
 BOOL Network::EmptyClipboard() {
-    const Held hold(*this);
     if (DWORD e = Enter("EmptyClipboard")) return (void)e, FALSE;
     if (interactive) return ::EmptyClipboard();
     if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
@@ -364,7 +340,6 @@ BOOL Network::EmptyClipboard() {
 }
 
 HANDLE Network::SetClipboardData(UINT format, HANDLE data) {
-    const Held hold(*this);
     if (DWORD e = Enter("SetClipboardData", std::to_string(format))) return (void)e, nullptr;
     if (interactive) return ::SetClipboardData(format, data);
     auto it = m_mapMemory.find(static_cast<HGLOBAL>(data));
@@ -384,7 +359,6 @@ HANDLE Network::SetClipboardData(UINT format, HANDLE data) {
 }
 
 BOOL Network::CloseClipboard() {
-    const Held hold(*this);
     if (DWORD e = Enter("CloseClipboard")) return (void)e, FALSE;
     if (interactive) return ::CloseClipboard();
     if (!m_bClipboardOpen) return m_nLastError = ERROR_CLIPBOARD_NOT_OPEN, FALSE;
@@ -393,7 +367,6 @@ BOOL Network::CloseClipboard() {
 }
 
 HGLOBAL Network::GlobalAlloc(UINT flags, SIZE_T bytes) {
-    const Held hold(*this);
     if (DWORD e = Enter("GlobalAlloc", std::to_string(flags) + " " + std::to_string(bytes))) return (void)e, nullptr;
     if (interactive) return ::GlobalAlloc(flags, bytes);
     HGLOBAL memory = reinterpret_cast<HGLOBAL>(m_nNextHandle++);
@@ -403,7 +376,6 @@ HGLOBAL Network::GlobalAlloc(UINT flags, SIZE_T bytes) {
 }
 
 LPVOID Network::GlobalLock(HGLOBAL memory) {
-    const Held hold(*this);
     if (DWORD e = Enter("GlobalLock")) return (void)e, nullptr;
     if (interactive) return ::GlobalLock(memory);
     auto it = m_mapMemory.find(memory);
@@ -413,7 +385,6 @@ LPVOID Network::GlobalLock(HGLOBAL memory) {
 }
 
 BOOL Network::GlobalUnlock(HGLOBAL memory) {
-    const Held hold(*this);
     if (DWORD e = Enter("GlobalUnlock")) return (void)e, FALSE;
     if (interactive) return ::GlobalUnlock(memory);
     auto it = m_mapMemory.find(memory);
@@ -423,7 +394,6 @@ BOOL Network::GlobalUnlock(HGLOBAL memory) {
 }
 
 HGLOBAL Network::GlobalFree(HGLOBAL memory) {
-    const Held hold(*this);
     Enter("GlobalFree");
     if (interactive) return ::GlobalFree(memory);
     return m_mapMemory.erase(memory) ? nullptr : (m_nLastError = ERROR_INVALID_HANDLE, memory);
@@ -457,7 +427,6 @@ void Carry(Map& map, const std::string& from, const std::string& to) {
 
 HANDLE Network::CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                             DWORD flags, HANDLE templateFile) {
-    const Held hold(*this);
     std::string path = name ? name : "";
     if (DWORD e = Enter("CreateFileA", path + " " + std::to_string(access) + " " + std::to_string(disposition)))
         return (void)e, INVALID_HANDLE_VALUE;
@@ -496,7 +465,6 @@ HANDLE Network::CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_A
 }
 
 BOOL Network::WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written, LPOVERLAPPED overlapped) {
-    const Held hold(*this);
     if (written) *written = 0;
     if (DWORD e = Enter("WriteFile", std::to_string(bytes))) return (void)e, FALSE;
     auto it = m_mapOpenFiles.find(file);
@@ -515,7 +483,6 @@ BOOL Network::WriteFile(HANDLE file, LPCVOID data, DWORD bytes, LPDWORD written,
 }
 
 BOOL Network::FlushFileBuffers(HANDLE file) {
-    const Held hold(*this);
     if (DWORD e = Enter("FlushFileBuffers")) return (void)e, FALSE;
     if (!m_mapOpenFiles.count(file)) return m_nLastError = ERROR_INVALID_HANDLE, FALSE;
     if (interactive) {
@@ -537,7 +504,6 @@ bool Network::CloseFile(HANDLE handle) {
 }
 
 DWORD Network::GetFileAttributesA(LPCSTR name) {
-    const Held hold(*this);
     std::string path = name ? name : "";
     if (DWORD e = Enter("GetFileAttributesA", path)) return (void)e, INVALID_FILE_ATTRIBUTES;
     if (interactive) {
@@ -551,7 +517,6 @@ DWORD Network::GetFileAttributesA(LPCSTR name) {
 }
 
 BOOL Network::SetFileAttributesA(LPCSTR name, DWORD attributes) {
-    const Held hold(*this);
     std::string path = name ? name : "";
     if (DWORD e = Enter("SetFileAttributesA", path + " " + std::to_string(attributes))) return (void)e, FALSE;
     if (interactive) {
@@ -568,7 +533,6 @@ BOOL Network::SetFileAttributesA(LPCSTR name, DWORD attributes) {
 // A name of the folder, the prefix's first three characters, four hexadecimal digits and
 // ".tmp", made as an empty file: the first number from `nextTemporary` on whose name no file has.
 UINT Network::GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR name) {
-    const Held hold(*this);
     std::string where = folder ? folder : "", start = prefix ? prefix : "";
     if (DWORD e = Enter("GetTempFileNameA", where + "|" + start + "|" + std::to_string(unique))) return (void)e, 0;
     if (interactive) {
@@ -598,7 +562,6 @@ UINT Network::GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR 
 }
 
 BOOL Network::MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
-    const Held hold(*this);
     std::string source = from ? from : "", target = to ? to : "";
     if (DWORD e = Enter("MoveFileExA", source + "|" + target + "|" + std::to_string(flags))) return (void)e, FALSE;
     if (interactive) {
@@ -629,7 +592,6 @@ BOOL Network::MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
 // system documents.
 BOOL Network::ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, DWORD flags, LPVOID exclude,
                            LPVOID reserved) {
-    const Held hold(*this);
     std::string target = replaced ? replaced : "", source = replacement ? replacement : "";
     if (DWORD e = Enter("ReplaceFileA", target + "|" + source + "|" + (backup ? backup : "(none)") + "|" +
                                            std::to_string(flags))) {
@@ -664,7 +626,6 @@ BOOL Network::ReplaceFileA(LPCSTR replaced, LPCSTR replacement, LPCSTR backup, D
 }
 
 BOOL Network::DeleteFileA(LPCSTR name) {
-    const Held hold(*this);
     std::string path = name ? name : "";
     if (DWORD e = Enter("DeleteFileA", path)) return (void)e, FALSE;
     if (interactive) {

@@ -8,7 +8,6 @@
 namespace sim {
 
 HINSTANCE Network::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR params, LPCSTR dir, INT show) {
-    const Held hold(*this);
     Enter("ShellExecuteA", std::string(verb ? verb : "") + "|" + (file ? file : "") + "|" + (params ? params : "(none)") +
                                "|" + (dir ? dir : "(none)") + "|" + std::to_string(show));
     if (interactive) return ::ShellExecuteA(owner, verb, file, params, dir, show);
@@ -16,13 +15,11 @@ HINSTANCE Network::ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR pa
 }
 
 BOOL Network::MessageBeep(UINT type) {
-    const Held hold(*this);
     beeps.push_back(type);
     return interactive ? ::MessageBeep(type) : TRUE;
 }
 
 int Network::MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    const Held hold(*this);
     messageBoxes.push_back({Utf8(text), Utf8(caption), type});
     if (interactive) return ::MessageBoxW(owner, text, caption, type);
     if (!answers.empty()) {
@@ -35,7 +32,6 @@ int Network::MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 }
 
 BOOL Network::TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-    const Held hold(*this);
     Enter("TrackPopupMenu", std::to_string(flags) + " " + std::to_string(x) + " " + std::to_string(y));
     std::vector<PopupItem> items = ReadMenu(menu);
     popups.push_back(items);
@@ -66,7 +62,6 @@ std::vector<PopupItem> ReadMenu(HMENU menu) {
 }
 
 HCURSOR Network::SetCursor(HCURSOR cursor) {
-    const Held hold(*this);
     waitCursorShown = cursor == ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
     if (waitCursorShown) ++waitCursors;
     return ::SetCursor(cursor);
@@ -75,7 +70,6 @@ HCURSOR Network::SetCursor(HCURSOR cursor) {
 // The Open and Save dialogs.
 
 BOOL Network::GetOpenFileNameA(LPOPENFILENAMEA dialog) {
-    const Held hold(*this);
     Enter("GetOpenFileNameA", std::to_string(dialog->Flags) + " " + std::to_string(dialog->nMaxFile));
     if (interactive) return ::GetOpenFileNameA(dialog);
     if (openFileChoices.empty() || !dialog->lpstrFile || dialog->nMaxFile == 0) return FALSE;
@@ -87,7 +81,6 @@ BOOL Network::GetOpenFileNameA(LPOPENFILENAMEA dialog) {
 }
 
 BOOL Network::GetSaveFileNameA(LPOPENFILENAMEA dialog) {
-    const Held hold(*this);
     std::string filter = dialog->lpstrFilter ? dialog->lpstrFilter : "";
     if (DWORD e = Enter("GetSaveFileNameA", filter + "|" + (dialog->lpstrDefExt ? dialog->lpstrDefExt : "") + "|" +
                                                 (dialog->lpstrFile ? dialog->lpstrFile : "") + "|" +

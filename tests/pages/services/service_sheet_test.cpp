@@ -741,11 +741,8 @@ TEST_F(ServiceSheetTest, LogOnWritesTheAccountAndLeavesThePasswordNowhere) {
                                         "The account .\\printer has been granted the Log On As A Service right."));
     EXPECT_THAT(Writes(), ElementsAre("ChangeServiceConfigW - - - (none) (none) (none) .\\printer (password) (none)"));
     EXPECT_EQ(L".\\printer", Service("Spooler").config.account);
-    // The test's own wide copy of the password is wiped, so that the search finds only the program's.
-    std::wstring typed(kPassword, kPassword + std::strlen(kPassword));
-    const uint64_t typedPrint = sim::Network::PasswordPrint(typed.c_str());
-    ::SecureZeroMemory(&typed[0], typed.size() * sizeof(wchar_t));
-    EXPECT_EQ(typedPrint, Service("Spooler").config.passwordPrint);
+    EXPECT_EQ(sim::Network::PasswordPrint(std::wstring(kPassword, kPassword + std::strlen(kPassword)).c_str()),
+              Service("Spooler").config.passwordPrint);
     for (const sim::Call& call : net.calls) EXPECT_EQ(std::string::npos, call.detail.find(kPassword)) << call.name;
     EXPECT_FALSE(MemoryHolds(kPasswordTail));
 }

@@ -1,7 +1,6 @@
 #include "pages/users/dialogs/new_group_dialog.h"
 
 #include "framework/dpi.h"
-#include "framework/modal_work.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -53,47 +52,41 @@ void CNewGroupDlg::OnOK() {
     // Only where it was offered: elsewhere the call is never made.
     const bool global = m_bGlobalAllowed && IsChecked(IDC_NG_GLOBAL);
     const std::wstring description = ItemText(IDC_NG_DESCRIPTION);
-    const CUserTarget::Kind kind = global ? CUserTarget::kGlobalGroup : CUserTarget::kLocalGroup;
-    std::vector<std::wstring> members;
-    for (int row = 0; row < m_wndMembers.Count(); ++row) {
-        size_t index = static_cast<size_t>(m_wndMembers.Data(row));
-        if (m_wndMembers.IsChecked(row) && index < m_users.size()) members.push_back(m_users[index]);
+    DWORD parmErr = 0;
+    NET_API_STATUS status;
+    if (global) {
+        GROUP_INFO_1 info{netapi::Arg(name), netapi::Arg(description)};
+        status = sys().NetGroupAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
+    } else {
+        LOCALGROUP_INFO_1 info{netapi::Arg(name), netapi::Arg(description)};
+        status = sys().NetLocalGroupAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     }
-    std::optional<Created> created = fw::RunModal(
-        Handle(), L"Creating the group " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
-        [machine = m_strMachine, kind, name, description, members] { return Create(machine, kind, name, description, members); });
-    // A wait given up ends the dialog as a creation would: the page is read again.
-    if (created && created->status != NERR_Success) {
-        fw::ShowError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine),
-                         created->status);
-        fw::FocusField(Item(RefusedField(created->status, created->parmErr)));
+    if (status != NERR_Success) {
+        fw::ShowError(L"Unable to create the group " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
+        fw::FocusField(Item(RefusedField(status, parmErr)));
         return;
     }
-    if (created && !created->failures.empty()) {
+    std::vector<std::wstring> failures = AddMembers(global ? CUserTarget::kGlobalGroup : CUserTarget::kLocalGroup, name);
+    if (!failures.empty()) {
         std::wstring report = L"The group " + name + L" was created on " + netapi::ShownComputerName(m_strMachine) +
                               L", but these steps failed:\n";
-        for (const std::wstring& failure : created->failures) report += L"\n" + failure;
+        for (const std::wstring& failure : failures) report += L"\n" + failure;
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }
     m_strCreated = name;
     EndDialog(IDOK);
 }
 
-CNewGroupDlg::Created CNewGroupDlg::Create(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& name,
-                                            const std::wstring& description, const std::vector<std::wstring>& members) {
-    Created out;
-    if (kind == CUserTarget::kGlobalGroup) {
-        GROUP_INFO_1 info{netapi::Arg(name), netapi::Arg(description)};
-        out.status = sys().NetGroupAdd(machine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &out.parmErr);
-    } else {
-        LOCALGROUP_INFO_1 info{netapi::Arg(name), netapi::Arg(description)};
-        out.status = sys().NetLocalGroupAdd(machine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &out.parmErr);
-    }
-    if (out.status != NERR_Success) return out;
-    for (const std::wstring& member : members) {
-        if (NET_API_STATUS status = AddGroupMember(machine, kind, name, member)) {
-            out.failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(fw::ErrorSentence(status)));
+std::vector<std::wstring> CNewGroupDlg::AddMembers(CUserTarget::Kind kind, const std::wstring& group) {
+    std::vector<std::wstring> failures;
+    for (int row = 0; row < m_wndMembers.Count(); ++row) {
+        if (!m_wndMembers.IsChecked(row)) continue;
+        size_t index = static_cast<size_t>(m_wndMembers.Data(row));
+        if (index >= m_users.size()) continue;
+        const std::wstring& member = m_users[index];
+        if (NET_API_STATUS status = AddGroupMember(m_strMachine, kind, group, member)) {
+            failures.push_back(L"Adding " + member + L" to the group: " + fw::Widen(fw::ErrorSentence(status)));
         }
     }
-    return out;
+    return failures;
 }

@@ -30,16 +30,7 @@ protected:
     void OnOK() override;
 
 private:
-    // What the machine answered: the creation's status and refused field, and the members it
-    // would not take.
-    struct Created {
-        NET_API_STATUS status = NERR_Success;
-        DWORD parmErr = 0;
-        std::vector<std::wstring> failures;
-    };
-    // The machine's part, on a worker: the group, then its members.
-    static Created Create(const std::wstring& machine, CUserTarget::Kind kind, const std::wstring& name,
-                          const std::wstring& description, const std::vector<std::wstring>& members);
+    std::vector<std::wstring> AddMembers(CUserTarget::Kind kind, const std::wstring& group);
 
     std::wstring m_strMachine;
     // The names the member list offers, as the machine gave them: each row's data is its place here.

@@ -1,7 +1,6 @@
 #include "pages/users/dialogs/new_user_dialog.h"
 
 #include "framework/dpi.h"
-#include "framework/modal_work.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -14,8 +13,6 @@
 #include "netapi/machine_name.h"
 #include "netapi/netapi.h"
 #include "res/resource.h"
-
-#include <memory>
 
 namespace {
 
@@ -82,44 +79,27 @@ void CNewUserDlg::OnOK() {
         !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit)) {
         return;
     }
-    // On the heap: the worker may hold the password after this returns, and wipes it when done.
-    auto password = std::make_shared<CSecretText>();
-    DWORD flags = 0;
-    if (!ReadAccount(*password, flags)) return;
-    NewAccount account{name, ItemText(IDC_NU_FULL_NAME), ItemText(IDC_NU_DESCRIPTION), flags, password, {}};
-    for (int row = 0; row < m_wndGroups.Count(); ++row) {
-        size_t index = static_cast<size_t>(m_wndGroups.Data(row));
-        if (m_wndGroups.IsChecked(row) && index < m_groups.size()) account.groups.push_back(m_groups[index]);
-    }
-    const std::wstring shown = netapi::ShownComputerName(m_strMachine);
-    std::optional<Made> made = fw::RunModal(Handle(), L"Creating the user " + name + L" on " + shown + L"\u2026",
-                                            [machine = m_strMachine, account] { return MakeAccount(machine, account); });
-    password->Wipe();
-    if (made && made->status != NERR_Success) {
-        fw::ShowError(L"Unable to create the user " + name + L" on " + shown, made->status);
-        fw::FocusField(Item(RefusedField(made->status, made->parmErr)));
-        return;
-    }
-    if (made && !made->failures.empty()) {
-        std::wstring report = L"The user " + name + L" was created on " + shown + L", but these steps failed:\n";
-        for (const std::wstring& failure : made->failures) report += L"\n" + failure;
+    if (!CreateAccount(name)) return;
+    std::vector<std::wstring> failures = CompleteAccount(name, ItemText(IDC_NU_FULL_NAME));
+    if (!failures.empty()) {
+        std::wstring report = L"The user " + name + L" was created on " + netapi::ShownComputerName(m_strMachine) +
+                             L", but these steps failed:\n";
+        for (const std::wstring& failure : failures) report += L"\n" + failure;
         fw::AppMessageBox(report, MB_OK | MB_ICONSTOP);
     }
-    // A wait given up ends the dialog as a creation would: the page is read again.
-    if (made) m_joined = made->joined;
     m_strCreated = name;
     WipePasswords();
     EndDialog(IDOK);
 }
 
-bool CNewUserDlg::ReadAccount(CSecretText& password, DWORD& flags) {
+bool CNewUserDlg::CreateAccount(const std::wstring& name) {
     for (int id : {IDC_NU_PASSWORD, IDC_NU_CONFIRM}) {
         if (secret_field::Fits(Item(id))) continue;
         fw::AppMessageBox(secret_field::TooLongText(PasswordLabel(id)), MB_OK);
         fw::FocusField(Item(id));
         return false;
     }
-    CSecretText confirmation;
+    CSecretText password, confirmation;
     password.Read(Item(IDC_NU_PASSWORD));
     confirmation.Read(Item(IDC_NU_CONFIRM));
     if (!password.Equals(confirmation)) {
@@ -127,23 +107,22 @@ bool CNewUserDlg::ReadAccount(CSecretText& password, DWORD& flags) {
         fw::FocusField(Item(IDC_NU_PASSWORD));
         return false;
     }
-    return ChosenFlags(flags);
-}
-
-CNewUserDlg::Made CNewUserDlg::MakeAccount(const std::wstring& machine, const NewAccount& account) {
-    Made made;
+    DWORD flags = 0;
+    if (!ChosenFlags(flags)) return false;
+    const std::wstring description = ItemText(IDC_NU_DESCRIPTION);
     USER_INFO_1 info{};
-    info.usri1_name = netapi::Arg(account.name);
-    info.usri1_password = account.password->get();
+    info.usri1_name = netapi::Arg(name);
+    info.usri1_password = password.get();
     info.usri1_priv = USER_PRIV_USER;
-    info.usri1_comment = netapi::Arg(account.description);
-    info.usri1_flags = account.flags;
-    made.status = sys().NetUserAdd(machine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &made.parmErr);
+    info.usri1_comment = netapi::Arg(description);
+    info.usri1_flags = flags;
+    DWORD parmErr = 0;
+    NET_API_STATUS status = sys().NetUserAdd(m_strMachine.c_str(), 1, reinterpret_cast<LPBYTE>(&info), &parmErr);
     ::SecureZeroMemory(&info, sizeof info);
-    account.password->Wipe();
-    if (made.status != NERR_Success) return made;
-    CompleteAccount(machine, account, made);
-    return made;
+    if (status == NERR_Success) return true;
+    fw::ShowError(L"Unable to create the user " + name + L" on " + netapi::ShownComputerName(m_strMachine), status);
+    fw::FocusField(Item(RefusedField(status, parmErr)));
+    return false;
 }
 
 void CNewUserDlg::OnCancel() {
@@ -166,12 +145,12 @@ fw::HandlerTable<CNewUserDlg> CNewUserDlg::Handlers() {
     return rows;
 }
 
-std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& machine, const NewAccount& account,
-                                                     std::vector<std::wstring>& failures) {
+std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& name, std::vector<std::wstring>& failures) {
     std::vector<std::wstring> joined;
-    for (const CGroupChoice& group : account.groups) {
-        if (group.m_nKind != CUserTarget::kGlobalGroup) continue;
-        if (NET_API_STATUS status = ReadUserGlobalGroups(machine, account.name, joined)) {
+    for (int row = 0; row < m_wndGroups.Count(); ++row) {
+        const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
+        if (!m_wndGroups.IsChecked(row) || group.m_nKind != CUserTarget::kGlobalGroup) continue;
+        if (NET_API_STATUS status = ReadUserGlobalGroups(m_strMachine, name, joined)) {
             failures.push_back(L"Reading the groups the user is in: " + fw::Widen(fw::ErrorSentence(status)));
         }
         break;
@@ -179,23 +158,27 @@ std::vector<std::wstring> CNewUserDlg::JoinedAlready(const std::wstring& machine
     return joined;
 }
 
-void CNewUserDlg::CompleteAccount(const std::wstring& machine, const NewAccount& account, Made& made) {
-    if (!account.fullName.empty()) {
-        USER_INFO_1011 info{netapi::Arg(account.fullName)};
+std::vector<std::wstring> CNewUserDlg::CompleteAccount(const std::wstring& name, const std::wstring& fullName) {
+    std::vector<std::wstring> failures;
+    if (!fullName.empty()) {
+        USER_INFO_1011 info{netapi::Arg(fullName)};
         DWORD parmErr = 0;
         NET_API_STATUS status =
-            sys().NetUserSetInfo(machine.c_str(), account.name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
-        if (status != NERR_Success) made.failures.push_back(L"Setting the full name: " + fw::Widen(fw::ErrorSentence(status)));
+            sys().NetUserSetInfo(m_strMachine.c_str(), name.c_str(), 1011, reinterpret_cast<LPBYTE>(&info), &parmErr);
+        if (status != NERR_Success) failures.push_back(L"Setting the full name: " + fw::Widen(fw::ErrorSentence(status)));
     }
-    const std::vector<std::wstring> joined = JoinedAlready(machine, account, made.failures);
-    for (const CGroupChoice& group : account.groups) {
+    const std::vector<std::wstring> joined = JoinedAlready(name, failures);
+    for (int row = 0; row < m_wndGroups.Count(); ++row) {
+        if (!m_wndGroups.IsChecked(row)) continue;
+        const CGroupChoice& group = m_groups[static_cast<size_t>(m_wndGroups.Data(row))];
         const bool already = group.m_nKind == CUserTarget::kGlobalGroup && HasAccountName(joined, group.m_strName);
-        NET_API_STATUS status = already ? NERR_Success : AddGroupMember(machine, group.m_nKind, group.m_strName, account.name);
+        NET_API_STATUS status = already ? NERR_Success : AddGroupMember(m_strMachine, group.m_nKind, group.m_strName, name);
         if (status != NERR_Success) {
-            made.failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
-                                    fw::Widen(fw::ErrorSentence(status)));
-        } else if (made.joined.m_nKind == CUserTarget::kNone) {
-            made.joined = group;
+            failures.push_back(L"Adding the user to the group " + group.m_strShown + L": " +
+                               fw::Widen(fw::ErrorSentence(status)));
+        } else if (m_joined.m_nKind == CUserTarget::kNone) {
+            m_joined = group;
         }
     }
+    return failures;
 }

@@ -1,7 +1,5 @@
 #include "pages/users/dialogs/rename_dialog.h"
 
-#include "framework/modal_work.h"
-#include "framework/ui.h"
 #include "framework/focus.h"
 #include "pages/text_limits.h"
 #include "pages/users/account_calls.h"
@@ -33,18 +31,14 @@ void CRenameDlg::OnOK() {
         EndDialog(IDCANCEL);
         return;
     }
-    const std::wstring what = std::wstring(m_target.m_nKind == CUserTarget::kUser ? L"the user " : L"the group ") +
-                              m_target.m_strName + L" on " + netapi::ShownComputerName(m_strMachine);
-    std::optional<NET_API_STATUS> status =
-        fw::RunModal(Handle(), L"Renaming " + what + L"\u2026",
-                     [machine = m_strMachine, target = m_target, name] { return RenameAccount(machine, target, name); });
-    if (status && *status != NERR_Success) {
-        fw::ShowError(L"Unable to rename " + what, *status);
+    if (NET_API_STATUS status = RenameAccount(m_strMachine, m_target, name)) {
+        fw::ShowError(std::wstring(m_target.m_nKind == CUserTarget::kUser ? L"Unable to rename the user "
+                                                                             : L"Unable to rename the group ") +
+                             m_target.m_strName + L" on " + netapi::ShownComputerName(m_strMachine),
+                         status);
         fw::FocusField(Item(IDC_RENAME_NAME));
         return;
     }
-    // A wait given up ends the dialog as a rename would: the page is read again, and shows
-    // whichever name the account has.
     m_strNewName = name;
     EndDialog(IDOK);
 }

@@ -3,7 +3,6 @@
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "seam/handle.h"
-#include "framework/modal_work.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -126,36 +125,18 @@ void CAccountPolicyDlg::OnOK() {
         lockout.usrmod3_lockout_duration = Stored(duration, kMinute);
         lockout.usrmod3_lockout_observation_window = observation * kMinute;
     }
-    // What changed is written, on a worker: the status of each level, or -1 where it was not written.
-    const bool newPasswords = !SameLevel0(passwords, m_passwords);
-    const bool newLockout = m_bLockoutRead && !SameLevel3(lockout, m_lockout);
-    struct Written {
-        NET_API_STATUS passwords = NERR_Success;
-        NET_API_STATUS lockout = NERR_Success;
-    };
-    std::optional<Written> written = fw::RunModal(
-        Handle(), L"Changing the account policies of " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
-        [machine = m_strMachine, passwords, lockout, newPasswords, newLockout]() mutable {
-            Written out;
-            DWORD parmErr = 0;
-            const wchar_t* server = machine.c_str();
-            if (newPasswords) out.passwords = sys().NetUserModalsSet(server, 0, reinterpret_cast<LPBYTE>(&passwords), &parmErr);
-            if (newLockout) out.lockout = sys().NetUserModalsSet(server, 3, reinterpret_cast<LPBYTE>(&lockout), &parmErr);
-            return out;
-        });
-    // A wait given up ends the dialog: the policies may be written all the same.
-    if (!written) {
-        EndDialog(IDOK);
-        return;
-    }
+    const wchar_t* server = m_strMachine.c_str();
     std::vector<std::wstring> failures;
-    if (newPasswords) {
-        if (written->passwords == NERR_Success) m_passwords = passwords;
-        else failures.push_back(L"The password policy: " + fw::Widen(fw::ErrorSentence(written->passwords)));
+    DWORD parmErr = 0;
+    if (!SameLevel0(passwords, m_passwords)) {
+        NET_API_STATUS status = sys().NetUserModalsSet(server, 0, reinterpret_cast<LPBYTE>(&passwords), &parmErr);
+        if (status == NERR_Success) m_passwords = passwords;
+        else failures.push_back(L"The password policy: " + fw::Widen(fw::ErrorSentence(status)));
     }
-    if (newLockout) {
-        if (written->lockout == NERR_Success) m_lockout = lockout;
-        else failures.push_back(L"The lockout policy: " + fw::Widen(fw::ErrorSentence(written->lockout)));
+    if (m_bLockoutRead && !SameLevel3(lockout, m_lockout)) {
+        NET_API_STATUS status = sys().NetUserModalsSet(server, 3, reinterpret_cast<LPBYTE>(&lockout), &parmErr);
+        if (status == NERR_Success) m_lockout = lockout;
+        else failures.push_back(L"The lockout policy: " + fw::Widen(fw::ErrorSentence(status)));
     }
     if (ReportFailures(L"Unable to change the account policies of " + netapi::ShownComputerName(m_strMachine), failures)) {
         EndDialog(IDOK);

@@ -1,8 +1,6 @@
 #include "pages/users/policies/audit_policy_dialog.h"
 
 #include "framework/fields.h"
-#include "framework/modal_work.h"
-#include "framework/ui.h"
 #include "framework/error_text.h"
 #include "pages/users/lsa_policy.h"
 #include "pages/users/failure_report.h"
@@ -65,24 +63,20 @@ void CAuditPolicyDlg::OnOK() {
         EndDialog(IDCANCEL);
         return;
     }
-    std::optional<DWORD> error = fw::RunModal(
-        Handle(), L"Changing the audit policy of " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
-        [machine = m_strMachine, auditing, options] {
-            fw::UniqueLsaHandle policy;
-            DWORD failed = OpenLsaPolicy(machine, POLICY_SET_AUDIT_REQUIREMENTS, policy);
-            if (failed != 0) return failed;
-            // Each category as chosen: what was set is cleared first.
-            std::vector<ULONG> written = options;
-            for (ULONG& o : written) o |= POLICY_AUDIT_EVENT_NONE;
-            POLICY_AUDIT_EVENTS_INFO info{};
-            info.AuditingMode = auditing;
-            info.EventAuditingOptions = written.data();
-            info.MaximumAuditEventCount = static_cast<ULONG>(written.size());
-            return LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
-        });
-    // A wait given up ends the dialog: the policy may be written all the same.
-    if (error && *error != 0) {
-        fw::ShowError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), *error);
+    fw::UniqueLsaHandle policy;
+    DWORD error = OpenLsaPolicy(m_strMachine, POLICY_SET_AUDIT_REQUIREMENTS, policy);
+    if (error == 0) {
+        // Each category as chosen: what was set is cleared first.
+        std::vector<ULONG> written = options;
+        for (ULONG& o : written) o |= POLICY_AUDIT_EVENT_NONE;
+        POLICY_AUDIT_EVENTS_INFO info{};
+        info.AuditingMode = auditing;
+        info.EventAuditingOptions = written.data();
+        info.MaximumAuditEventCount = static_cast<ULONG>(written.size());
+        error = LsaError(sys().LsaSetInformationPolicy(policy.get(), PolicyAuditEventsInformation, &info));
+    }
+    if (error != 0) {
+        fw::ShowError(L"Unable to change the audit policy of " + netapi::ShownComputerName(m_strMachine), error);
         return;
     }
     m_bAuditing = auditing;

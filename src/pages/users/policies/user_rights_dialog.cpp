@@ -1,6 +1,5 @@
 #include "pages/users/policies/user_rights_dialog.h"
 
-#include "framework/modal_work.h"
 #include "framework/controls.h"
 #include "framework/focus.h"
 #include "framework/strings.h"
@@ -196,66 +195,35 @@ bool CUserRightsDlg::HasChanges(bool grantsOnly) const {
 bool CUserRightsDlg::Write() {
     if (!HasChanges(false)) return true;
     const bool granting = HasChanges(true);
-    // Each grant and each withdrawal, in order: the right's index and name, and the holder.
-    struct Change {
-        size_t right;
-        std::wstring rightName;
-        CHolder holder;
-        bool grant;
-    };
-    std::vector<Change> changes;
-    for (const auto& [right, holders] : m_mapHolders) {
-        const std::wstring& rightName = m_vecRights[right].m_strName;
-        for (const CHolder& h : Missing(holders.m_now, holders.m_read)) changes.push_back({right, rightName, h, true});
-        for (const CHolder& h : Missing(holders.m_read, holders.m_now)) changes.push_back({right, rightName, h, false});
-    }
-    // What the machine answered: the policy's error, else each change's.
-    struct Written {
-        DWORD opened = 0;
-        std::vector<DWORD> errors;
-    };
-    const std::wstring shown = netapi::ShownComputerName(m_strMachine);
-    std::optional<Written> written = fw::RunModal(Handle(), L"Changing the user rights of " + shown + L"\u2026",
-                                                  [machine = m_strMachine, granting, changes]() mutable {
-        Written out;
-        // Granting a right may make an account object of the policy; taking one needs only the lookup right.
-        fw::UniqueLsaHandle policy;
-        out.opened = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy);
-        if (out.opened != 0) return out;
-        for (Change& c : changes) {
-            LSA_UNICODE_STRING rightName = LsaView(c.rightName);
-            out.errors.push_back(LsaError(
-                c.grant ? sys().LsaAddAccountRights(policy.get(), c.holder.m_sid.data(), &rightName, 1)
-                        : sys().LsaRemoveAccountRights(policy.get(), c.holder.m_sid.data(), FALSE, &rightName, 1)));
-        }
-        return out;
-    });
-    if (!written) {
-        // The wait was given up: the rights may be changed all the same; the dialog is read anew.
-        EndDialog(IDOK);
-        return false;
-    }
-    if (written->opened != 0) {
-        fw::ShowError(L"Unable to change the user rights of " + shown, written->opened);
+    // Granting a right may make an account object of the policy; taking one needs only the lookup right.
+    fw::UniqueLsaHandle policy;
+    if (DWORD error = OpenLsaPolicy(m_strMachine, POLICY_LOOKUP_NAMES | (granting ? POLICY_CREATE_ACCOUNT : 0), policy)) {
+        fw::ShowError(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), error);
         return false;
     }
     std::vector<std::wstring> failures;
-    for (size_t i = 0; i < changes.size() && i < written->errors.size(); ++i) {
-        const Change& c = changes[i];
-        const CRightName& name = m_vecRights[c.right];
-        std::vector<CHolder>& read = m_mapHolders[c.right].m_read;
-        if (DWORD error = written->errors[i]) {
-            failures.push_back((c.grant ? L"Granting " : L"Taking ") + name.m_strDisplay + (c.grant ? L" to " : L" from ") +
-                               c.holder.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
-        } else if (c.grant) {
-            read.push_back(c.holder);
-        } else {
-            read.erase(std::remove_if(read.begin(), read.end(), [&](const CHolder& r) { return r.m_sid == c.holder.m_sid; }),
-                       read.end());
+    for (auto& [right, holders] : m_mapHolders) {
+        const CRightName& name = m_vecRights[right];
+        LSA_UNICODE_STRING rightName = LsaView(name.m_strName);
+        for (CHolder& h : Missing(holders.m_now, holders.m_read)) {
+            if (DWORD error = LsaError(sys().LsaAddAccountRights(policy.get(), h.m_sid.data(), &rightName, 1))) {
+                failures.push_back(L"Granting " + name.m_strDisplay + L" to " + h.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
+            } else {
+                holders.m_read.push_back(h);
+            }
+        }
+        for (CHolder& h : Missing(holders.m_read, holders.m_now)) {
+            if (DWORD error = LsaError(sys().LsaRemoveAccountRights(policy.get(), h.m_sid.data(), FALSE, &rightName, 1))) {
+                failures.push_back(L"Taking " + name.m_strDisplay + L" from " + h.m_strText + L": " + fw::Widen(fw::ErrorSentence(error)));
+            } else {
+                holders.m_read.erase(std::remove_if(holders.m_read.begin(), holders.m_read.end(),
+                                                    [&](const CHolder& r) { return r.m_sid == h.m_sid; }),
+                                     holders.m_read.end());
+            }
         }
     }
     UpdateApply();
-    return ReportFailures(L"Unable to change the user rights of " + shown, failures);
+    return ReportFailures(L"Unable to change the user rights of " + netapi::ShownComputerName(m_strMachine), failures);
 }
 
 void CUserRightsDlg::OnOK() {

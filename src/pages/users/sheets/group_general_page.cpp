@@ -34,47 +34,25 @@ bool CGroupGeneralPage::OnInitDialog() {
 bool CGroupGeneralPage::OnApply() {
     CGroupSheetData& sheet = m_rSheet;
     if (!FieldFits(Handle(), IDC_GP_DESCRIPTION, "description", kCommentLimit)) return false;
-    const std::wstring machine = sheet.m_strMachine, comment = ItemText(IDC_GP_DESCRIPTION);
-    const CUserTarget g = sheet.m_group;
-    // The description, then each member added, then each removed: the member (none for the
-    // description), whether added, and the write.
-    struct Change {
-        std::wstring member;
-        bool add;
-    };
-    std::vector<Change> changes;
-    std::vector<SheetWrite> writes;
-    const bool newComment = comment != sheet.m_strComment;
-    if (newComment) {
-        changes.push_back({std::wstring(), false});
-        writes.push_back([machine, g, comment] { return SetGroupComment(machine, g, comment); });
-    }
-    for (bool add : {true, false}) {
-        for (const std::wstring& member : add ? m_wndMembers.Added() : m_wndMembers.Removed()) {
-            changes.push_back({member, add});
-            writes.push_back([machine, g, member, add] {
-                return add ? AddGroupMember(machine, g.m_nKind, g.m_strName, member)
-                           : RemoveGroupMember(machine, g.m_nKind, g.m_strName, member);
-            });
-        }
-    }
-    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, g.m_strName, machine, std::move(writes), sheet.m_bChanged);
-    // A wait given up keeps the sheet open with what was typed.
-    if (!statuses) return false;
     std::vector<std::wstring> failures;
-    for (size_t i = 0; i < changes.size() && i < statuses->size(); ++i) {
-        const Change& c = changes[i];
-        const NET_API_STATUS status = (*statuses)[i];
-        const bool isComment = newComment && i == 0;
-        if (status != NERR_Success) {
-            failures.push_back(Failure(isComment ? L"Setting the description" : (c.add ? L"Adding " : L"Removing ") + c.member, status));
-            continue;
-        }
-        sheet.m_bChanged = true;
-        if (isComment) sheet.m_strComment = comment;
-        else m_wndMembers.Written(c.member, c.add);
+    const std::wstring comment = ItemText(IDC_GP_DESCRIPTION);
+    if (comment != sheet.m_strComment) {
+        NET_API_STATUS status = SetGroupComment(sheet.m_strMachine, sheet.m_group, comment);
+        if (status != NERR_Success) failures.push_back(Failure(L"Setting the description", status));
+        else sheet.m_strComment = comment, sheet.m_bChanged = true;
     }
-    return ApplyOutcome(g.m_strName, machine, failures);
+    const CUserTarget& g = sheet.m_group;
+    for (const std::wstring& member : m_wndMembers.Added()) {
+        NET_API_STATUS status = AddGroupMember(sheet.m_strMachine, g.m_nKind, g.m_strName, member);
+        if (status != NERR_Success) failures.push_back(Failure(L"Adding " + member, status));
+        else m_wndMembers.Written(member, true), sheet.m_bChanged = true;
+    }
+    for (const std::wstring& member : m_wndMembers.Removed()) {
+        NET_API_STATUS status = RemoveGroupMember(sheet.m_strMachine, g.m_nKind, g.m_strName, member);
+        if (status != NERR_Success) failures.push_back(Failure(L"Removing " + member, status));
+        else m_wndMembers.Written(member, false), sheet.m_bChanged = true;
+    }
+    return ApplyOutcome(sheet.m_group.m_strName, sheet.m_strMachine, failures);
 }
 
 void CGroupGeneralPage::OnAdd() { Moved(*this, m_wndMembers.Add()); }

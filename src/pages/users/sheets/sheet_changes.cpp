@@ -1,6 +1,5 @@
 #include "pages/users/sheets/sheet_changes.h"
 
-#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/error_text.h"
 #include "pages/users/failure_report.h"
@@ -23,19 +22,4 @@ void Moved(const fw::PropertyPage& page, bool changed) {
 
 std::wstring Failure(const std::wstring& what, NET_API_STATUS status) {
     return what + L": " + fw::Widen(fw::ErrorSentence(status));
-}
-
-std::optional<std::vector<NET_API_STATUS>> RunWrites(const fw::PropertyPage& page, const std::wstring& account,
-                                                     const std::wstring& machine, std::vector<SheetWrite> writes,
-                                                     bool& changed) {
-    if (writes.empty()) return std::vector<NET_API_STATUS>();
-    std::optional<std::vector<NET_API_STATUS>> written = fw::RunModal(
-        page.Handle(), L"Applying the changes to " + account + L" on " + netapi::ShownComputerName(machine) + L"\u2026",
-        [writes = std::move(writes)] {
-            std::vector<NET_API_STATUS> statuses;
-            for (const SheetWrite& write : writes) statuses.push_back(write());
-            return statuses;
-        });
-    if (!written) changed = true;
-    return written;
 }

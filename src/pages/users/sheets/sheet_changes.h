@@ -3,8 +3,6 @@
 #pragma once
 #include "framework/dialog.h"
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,3 @@ void Moved(const fw::PropertyPage& page, bool changed);
 
 // "<what>: <the system's text>", as a failure is listed.
 std::wstring Failure(const std::wstring& what, NET_API_STATUS status);
-
-// One write of a page's Apply: a call to the machine, with copies of what it writes.
-using SheetWrite = std::function<NET_API_STATUS()>;
-// Runs a page's writes in order on a worker, modal to the sheet of `page`, naming the changes
-// to `account` on `machine`: each write's status, or nothing when the wait was given up. The
-// writes may take place all the same then: `changed` is set, so that the page is read again
-// when the sheet closes.
-std::optional<std::vector<NET_API_STATUS>> RunWrites(const fw::PropertyPage& page, const std::wstring& account,
-                                                     const std::wstring& machine, std::vector<SheetWrite> writes,
-                                                     bool& changed);

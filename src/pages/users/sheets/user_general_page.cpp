@@ -66,45 +66,26 @@ bool CUserGeneralPage::OnApply() {
         !FieldFits(Handle(), IDC_NU_DESCRIPTION, "description", kCommentLimit)) {
         return false;
     }
-    const std::wstring machine = sheet.m_strMachine, user = sheet.m_strUser;
-    const std::wstring fullName = ItemText(IDC_NU_FULL_NAME), comment = ItemText(IDC_NU_DESCRIPTION);
-    // The full name, the description and the flags, each where it changed.
-    enum Field { kFullName, kComment, kFlags };
-    std::vector<Field> fields;
-    std::vector<SheetWrite> writes;
-    if (info.m_bFullName && fullName != info.m_strFullName) {
-        fields.push_back(kFullName);
-        writes.push_back([machine, user, fullName] { return SetUserText(machine, user, 1011, fullName); });
-    }
-    if (comment != info.m_strComment) {
-        fields.push_back(kComment);
-        writes.push_back([machine, user, comment] { return SetUserText(machine, user, 1007, comment); });
-    }
-    if (flags != info.m_nFlags) {
-        fields.push_back(kFlags);
-        writes.push_back([machine, user, flags] { return SetUserFlags(machine, user, flags); });
-    }
-    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, user, machine, std::move(writes), sheet.m_bChanged);
-    // A wait given up keeps the sheet open with what was typed.
-    if (!statuses) return false;
-    static const wchar_t* const kWhat[] = {L"Setting the full name", L"Setting the description", L"Setting the account options"};
     std::vector<std::wstring> failures;
-    for (size_t i = 0; i < fields.size() && i < statuses->size(); ++i) {
-        if ((*statuses)[i] != NERR_Success) {
-            failures.push_back(Failure(kWhat[fields[i]], (*statuses)[i]));
-            continue;
-        }
-        sheet.m_bChanged = true;
-        switch (fields[i]) {
-        case kFullName: info.m_strFullName = fullName; break;
-        case kComment: info.m_strComment = comment; break;
-        case kFlags:
-            info.m_nFlags = flags;
-            ::EnableWindow(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
-            break;
-        }
+    auto write = [&](NET_API_STATUS status, const wchar_t* what) {
+        if (status == NERR_Success) sheet.m_bChanged = true;
+        else failures.push_back(Failure(what, status));
+        return status == NERR_Success;
+    };
+    const std::wstring fullName = ItemText(IDC_NU_FULL_NAME), comment = ItemText(IDC_NU_DESCRIPTION);
+    if (info.m_bFullName && fullName != info.m_strFullName &&
+        write(SetUserText(sheet.m_strMachine, sheet.m_strUser, 1011, fullName), L"Setting the full name")) {
+        info.m_strFullName = fullName;
     }
-    return ApplyOutcome(user, machine, failures);
+    if (comment != info.m_strComment &&
+        write(SetUserText(sheet.m_strMachine, sheet.m_strUser, 1007, comment), L"Setting the description")) {
+        info.m_strComment = comment;
+    }
+    if (flags != info.m_nFlags && write(SetUserFlags(sheet.m_strMachine, sheet.m_strUser, flags), L"Setting the account options")) {
+        info.m_nFlags = flags;
+        ::EnableWindow(Item(IDC_UP_LOCKED), (flags & UF_LOCKOUT) != 0);
+    }
+    return ApplyOutcome(sheet.m_strUser, sheet.m_strMachine, failures);
 }
 
 bool CUserGeneralPage::OnEdit(UINT, UINT code, HWND from) { return MarkChanged(*this, code, from); }

@@ -14,38 +14,22 @@ bool CUserMemberOfPage::OnInitDialog() {
 
 bool CUserMemberOfPage::OnApply() {
     CUserSheetData& sheet = m_rSheet;
-    // Each group joined, then each left: its shown name, whether joined, and the write.
-    struct Change {
-        std::wstring shown;
-        bool join;
-    };
-    std::vector<Change> changes;
-    std::vector<SheetWrite> writes;
-    const std::wstring machine = sheet.m_strMachine, user = sheet.m_strUser;
-    for (bool join : {true, false}) {
-        for (const std::wstring& shown : join ? m_wndGroups.Added() : m_wndGroups.Removed()) {
-            const CGroupChoice* g = sheet.GroupShownAs(shown);
-            if (!g) continue;
-            changes.push_back({shown, join});
-            writes.push_back([machine, user, join, kind = g->m_nKind, group = g->m_strName] {
-                return join ? AddGroupMember(machine, kind, group, user) : RemoveGroupMember(machine, kind, group, user);
-            });
-        }
-    }
-    std::optional<std::vector<NET_API_STATUS>> statuses = RunWrites(*this, user, machine, std::move(writes), sheet.m_bChanged);
-    // A wait given up keeps the sheet open with what was typed.
-    if (!statuses) return false;
     std::vector<std::wstring> failures;
-    for (size_t i = 0; i < changes.size() && i < statuses->size(); ++i) {
-        const Change& c = changes[i];
-        if ((*statuses)[i] != NERR_Success) {
-            failures.push_back(Failure((c.join ? L"Adding to the group " : L"Removing from the group ") + c.shown, (*statuses)[i]));
-        } else {
-            m_wndGroups.Written(c.shown, c.join);
-            sheet.m_bChanged = true;
-        }
+    for (const std::wstring& shown : m_wndGroups.Added()) {
+        const CGroupChoice* g = sheet.GroupShownAs(shown);
+        if (!g) continue;
+        NET_API_STATUS status = AddGroupMember(sheet.m_strMachine, g->m_nKind, g->m_strName, sheet.m_strUser);
+        if (status != NERR_Success) failures.push_back(Failure(L"Adding to the group " + shown, status));
+        else m_wndGroups.Written(shown, true), sheet.m_bChanged = true;
     }
-    return ApplyOutcome(user, machine, failures);
+    for (const std::wstring& shown : m_wndGroups.Removed()) {
+        const CGroupChoice* g = sheet.GroupShownAs(shown);
+        if (!g) continue;
+        NET_API_STATUS status = RemoveGroupMember(sheet.m_strMachine, g->m_nKind, g->m_strName, sheet.m_strUser);
+        if (status != NERR_Success) failures.push_back(Failure(L"Removing from the group " + shown, status));
+        else m_wndGroups.Written(shown, false), sheet.m_bChanged = true;
+    }
+    return ApplyOutcome(sheet.m_strUser, sheet.m_strMachine, failures);
 }
 
 void CUserMemberOfPage::OnAdd() { Moved(*this, m_wndGroups.Add()); }
