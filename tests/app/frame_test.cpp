@@ -309,7 +309,7 @@ TEST_F(FrameTest, ToolbarAndComboBoxGeometry) {
     RECT button = Bar().ItemRect(0);
     EXPECT_EQ(23, button.right - button.left);
     EXPECT_EQ(22, button.bottom - button.top);
-    EXPECT_EQ(15, Bar().ButtonCount());
+    EXPECT_EQ(16, Bar().ButtonCount());
     RECT combo{};
     ::GetWindowRect(Host().m_wndPageCombo.Handle(), &combo);
     ::MapWindowPoints(nullptr, Bar().Handle(), reinterpret_cast<POINT*>(&combo), 2);
@@ -317,6 +317,7 @@ TEST_F(FrameTest, ToolbarAndComboBoxGeometry) {
     EXPECT_EQ(138, combo.right - combo.left);
     EXPECT_EQ(IDC_PAGE_COMBO, ::GetDlgCtrlID(Host().m_wndPageCombo.Handle()));
     EXPECT_EQ(ID_VIEW_LARGEICON, Bar().CommandAt(7));
+    EXPECT_EQ(ID_VIEW_STOP, Bar().CommandAt(13));
 }
 
 TEST_F(FrameTest, ClosingAsksFirstAndNoKeepsTheProgramRunning) {

@@ -421,7 +421,7 @@ TEST(HighDpiArt, EveryBitmapHasEveryDrawing) {
         UINT id;
         int width, height, images;
     } bitmaps[] = {
-        {IDB_TOOLBAR, 16, 15, 12}, {IDB_PAGES_SMALL, 16, 16, 6}, {IDB_NET, 16, 16, 11},
+        {IDB_TOOLBAR, 16, 15, 13}, {IDB_PAGES_SMALL, 16, 16, 6}, {IDB_NET, 16, 16, 11},
         {IDB_PAGES_LARGE, 32, 32, 6}, {IDB_INFO, 16, 16, 12}, {IDB_CONNECTIONS, 16, 16, 3},
     };
     for (const auto& b : bitmaps) {

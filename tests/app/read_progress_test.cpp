@@ -52,16 +52,26 @@ protected:
         ::SendMessageA(page, WM_SETCURSOR, reinterpret_cast<WPARAM>(page), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return ::GetCursor() == ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_APPSTARTING));
     }
+    // Whether the toolbar's Stop button (beside Refresh) can be pressed, once the frame has
+    // brought its buttons up to date.
+    bool StopButtonEnabled() {
+        Frame().OnIdle();
+        HWND bar = Frame().Bar().Handle();
+        EXPECT_EQ(ID_VIEW_STOP, Frame().Bar().CommandAt(13));
+        return ::SendMessageA(bar, TB_ISBUTTONENABLED, ID_VIEW_STOP, 0) != 0;
+    }
 };
 
 TEST_F(ReadProgressTest, TheStatusBarCountsTheSecondsAndTheRowsOfTheLatestRead) {
     EXPECT_FALSE(PointerWorking());
     EXPECT_THAT(OpenPopup(1), Contains("(grey)&Stop\tEsc"));
+    EXPECT_FALSE(StopButtonEnabled());
     const auto tree = Reads().Begin(L"Reading the computers of OFFICE", nullptr);
     const auto services = Reads().Begin(L"Reading the services of Ｐublic", nullptr);
     EXPECT_EQ(Status(), L"Reading the services of Ｐublic\u2026");
     EXPECT_TRUE(PointerWorking());
     EXPECT_THAT(OpenPopup(1), Contains("&Stop\tEsc"));
+    EXPECT_TRUE(StopButtonEnabled());
     net.PassTime(4000);
     Tick();
     EXPECT_EQ(Status(), L"Reading the services of Ｐublic\u2026 4 s");
@@ -74,6 +84,7 @@ TEST_F(ReadProgressTest, TheStatusBarCountsTheSecondsAndTheRowsOfTheLatestRead) 
     EXPECT_EQ(Status(), L"Ready");
     EXPECT_FALSE(PointerWorking());
     EXPECT_THAT(OpenPopup(1), Contains("(grey)&Stop\tEsc"));
+    EXPECT_FALSE(StopButtonEnabled());
     const auto shares = Reads().Begin(L"Reading the shares of SERVER1", nullptr);
     Reads().End(shares, fw::PartialReadText(L"Shares of SERVER1", 2, ERROR_BAD_NETPATH));
     EXPECT_EQ(Status().rfind(L"Shares of SERVER1: 2 read, then: ", 0), 0u) << fw::ToUtf8(Status());
