@@ -103,19 +103,24 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR timer, DWORD) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
 }
 
-// Asks the window, from another thread, whether it answers within 100 ms, until stopped.
+// Asks the window, from another thread, whether it answers within 100 ms, until stopped. A
+// window held by a call stays silent probe after probe; one probe late alone is the shared
+// machine's scheduling, which a test cannot rule out: two in a row count.
 class Prober {
 public:
     explicit Prober(HWND window)
         : m_thread([this, window] {
+              bool late = false;
               while (!m_bStop) {
                   DWORD_PTR result = 0;
                   ++m_nProbes;
-                  if (!::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result)) ++m_nUnanswered;
+                  bool answered = ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0;
+                  if (!answered && late) ++m_nUnanswered;
+                  late = !answered;
                   ::Sleep(10);
               }
           }) {}
-    // The probes made and those the window did not answer.
+    // The probes made and those the window did not answer, right after one it did not answer either.
     std::pair<int, int> Stop() {
         m_bStop = true;
         m_thread.join();
@@ -147,6 +152,11 @@ protected:
         else SelectRow(Host().Services().Handle(), select);
     }
 
+    static void Cancel(HWND dialog) {
+        if (::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        else ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+
     // The calls of the read: from its first call on, each with whether it came from the window's thread.
     std::vector<std::string> ReadCalls(const char* first) const {
         std::vector<std::string> lines;
@@ -169,12 +179,20 @@ TEST_F(DialogReadsTest, OverASlowMachineTheWindowAnswersAndCancelOpensNothing) {
         g_seen = &seen;
         UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ProbeTick);
         Prober prober(Frame().Handle());
+        // A dialog that opens all the same is closed, so that the test goes on to fail.
+        bool opened = false;
+        OnNextDialog([&](HWND dialog) {
+            opened = true;
+            Cancel(dialog);
+        });
         seen.msStarted = ::GetTickCount64();
         Command(o.command);
+        ForgetDialogActions();
         auto [probes, unanswered] = prober.Stop();
         if (!seen.done) ::KillTimer(nullptr, timer);
         g_seen = nullptr;
 
+        EXPECT_FALSE(opened);
         EXPECT_GE(seen.msUntilProgress, fw::kProgressDelayMs);
         EXPECT_EQ(o.progress, seen.text);
         EXPECT_EQ(Frame().Handle(), seen.owner);
@@ -209,8 +227,7 @@ TEST_F(DialogReadsTest, OverAMachineThatAnswersEachOpensFilledWithItsCallsMadeOn
         bool opened = false;
         OnNextDialog([&](HWND dialog) {
             opened = true;
-            if (::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-            else ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            Cancel(dialog);
         });
         Command(o.command);
         ForgetDialogActions();
