@@ -43,6 +43,8 @@ const Opening kOpenings[] = {
     {"New Group", ID_PAGE_USERS, "Users", ID_GROUP_NEW, "Reading the users of ALPHA\u2026", "NetUserEnum"},
     {"Account Policies", ID_PAGE_USERS, nullptr, ID_ACCOUNT_POLICIES, "Reading the account policies of ALPHA\u2026",
      "NetUserModalsGet"},
+    {"User Rights Policies", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES, "Reading the user rights of ALPHA\u2026",
+     "LsaOpenPolicy"},
     {"Audit Policies", ID_PAGE_USERS, nullptr, ID_AUDIT_POLICIES, "Reading the audit policy of ALPHA\u2026",
      "LsaOpenPolicy"},
 };
