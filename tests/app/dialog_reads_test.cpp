@@ -8,6 +8,7 @@
 #include "framework/standard_ids.h"
 #include "pages/services/service_ctrl.h"
 #include "pages/shares/share_ctrl.h"
+#include "pages/shares/share_manage.h"
 #include "res/resource.h"
 #include "support/user_fixture.h"
 
@@ -23,6 +24,7 @@ struct Opening {
     UINT command;
     const char* progress;  // what the progress dialog says
     const char* firstCall;  // the read's first call
+    bool reloads = false;   // the page reads itself again once the dialog has gone
 };
 
 const Opening kOpenings[] = {
@@ -30,6 +32,7 @@ const Opening kOpenings[] = {
      "NetShareGetInfo"},
     {"share sheet, connections", ID_PAGE_SHARES, "public", ID_SHARE_CONNECTIONS, "Reading the share public on ALPHA\u2026",
      "NetShareGetInfo"},
+    {"Manage Shares", ID_PAGE_SHARES, nullptr, ID_MANAGE_SHARES, "Reading the shares of ALPHA\u2026", "NetShareEnum", true},
     {"service sheet", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES,
      "Reading the properties of Spooler on ALPHA\u2026", "OpenSCManagerW"},
     {"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES, "Reading the user jsmith on ALPHA\u2026",
@@ -143,6 +146,8 @@ protected:
         AddAlphaAccounts(alpha);
         alpha.shares = {{L"public", STYPE_DISKTREE, L"Files for everyone", L"C:\\PUBLIC", 10}};
         alpha.services = {{L"Fax", L"Fax Service", SERVICE_STOPPED}, {L"Spooler", L"Print Spooler", SERVICE_RUNNING}};
+        net.hasShareLibrary = true;
+        net.onShareManage = [](HWND owner, LPCWSTR machine) { shares::OwnShareManage(owner, machine); };
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_USERS);
     }
 
@@ -206,8 +211,12 @@ TEST_F(DialogReadsTest, OverASlowMachineTheWindowAnswersAndCancelOpensNothing) {
         EXPECT_EQ(nullptr, ProgressDialog());
         EXPECT_EQ(0, OpenDialogs());
         EXPECT_TRUE(net.messageBoxes.empty()) << ::testing::PrintToString(BoxTexts());
-        EXPECT_EQ(1, net.CallCount(o.firstCall));
-        EXPECT_EQ(std::vector<std::string>{o.firstCall}, ReadCalls(o.firstCall));
+        const std::vector<std::string> calls = ReadCalls(o.firstCall);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(o.firstCall, calls.front());
+        if (!o.reloads) {
+            EXPECT_EQ(std::vector<std::string>{o.firstCall}, calls);
+        }
 
         // The machine answers at last: the read ends on its worker and leaves nothing open.
         net.Find("ALPHA")->callMilliseconds = 0;
@@ -227,8 +236,10 @@ TEST_F(DialogReadsTest, OverAMachineThatAnswersEachOpensFilledWithItsCallsMadeOn
         net.ClearRecords();
         net.windowThread = ::GetCurrentThreadId();
         bool opened = false;
+        std::vector<std::string> beforeOpening;  // the calls of the window's thread until the dialog opened
         OnNextDialog([&](HWND dialog) {
             opened = true;
+            beforeOpening = net.windowThreadCalls;
             Cancel(dialog);
         });
         Command(o.command);
@@ -236,7 +247,10 @@ TEST_F(DialogReadsTest, OverAMachineThatAnswersEachOpensFilledWithItsCallsMadeOn
         net.windowThread = 0;
         EXPECT_TRUE(opened);
         EXPECT_TRUE(net.messageBoxes.empty()) << ::testing::PrintToString(BoxTexts());
-        EXPECT_EQ(std::vector<std::string>{}, net.windowThreadCalls);
+        EXPECT_EQ(std::vector<std::string>{}, beforeOpening);
+        if (!o.reloads) {
+            EXPECT_EQ(std::vector<std::string>{}, net.windowThreadCalls);
+        }
         EXPECT_GE(ReadCalls(o.firstCall).size(), 1u);
         net.windowThreadCalls.clear();
     }
