@@ -257,3 +257,74 @@ TEST_F(DialogReadsTest, OverAMachineThatAnswersEachOpensFilledWithItsCallsMadeOn
 }
 
 }  // namespace
+
+namespace {
+
+// A read that an open dialog makes later: what the user does in it, and the call it makes.
+struct LaterRead {
+    const char* what;
+    UINT page;
+    const char* select;
+    UINT command;
+    std::function<void(HWND)> steps;
+    const char* call;
+};
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+void ChooseSecond(HWND dialog, int id) {
+    HWND control = ::GetDlgItem(dialog, id);
+    ::SendMessageA(control, CB_SETCURSEL, 1, 0);
+    ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+}
+
+TEST_F(DialogReadsTest, ReadsAnOpenDialogMakesLaterRunOnAWorker) {
+    const LaterRead kReads[] = {
+        {"the connections page's Refresh", ID_PAGE_SHARES, "public", ID_SHARE_CONNECTIONS,
+         [](HWND sheet) { ClickButton(CurrentPage(sheet), IDC_REFRESH); }, "NetConnectionEnum"},
+        {"the connections page shown later", ID_PAGE_SHARES, "public", ID_SHARE_PROPERTIES,
+         [](HWND sheet) { ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0); }, "NetConnectionEnum"},
+        {"the service's dependencies", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES,
+         [](HWND sheet) { ::SendMessageA(sheet, PSM_SETCURSEL, 2, 0); }, "EnumDependentServicesW"},
+        {"the holders of another right", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES,
+         [](HWND dialog) { ChooseSecond(dialog, IDC_UR_RIGHT); }, "LsaEnumerateAccountsWithUserRight"},
+        {"an account to grant a right to", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES,
+         [](HWND dialog) {
+             ::SetDlgItemTextA(dialog, IDC_UR_ACCOUNT, "jsmith");
+             ClickButton(dialog, IDC_UR_ADD);
+         },
+         "LsaLookupNames2"},
+        {"a share chosen in Manage Shares", ID_PAGE_SHARES, nullptr, ID_MANAGE_SHARES,
+         [](HWND dialog) {
+             ::SendDlgItemMessageA(dialog, IDC_SM_LIST, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("public"));
+             ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_SM_LIST, LBN_SELCHANGE), 0);
+         },
+         "NetShareGetInfo"},
+    };
+    for (const LaterRead& r : kReads) {
+        SCOPED_TRACE(r.what);
+        ShowWith(r.page, r.select);
+        bool opened = false;
+        int calls = -1;
+        std::vector<std::string> onWindow;
+        OnNextDialog([&](HWND dialog) {
+            opened = true;
+            net.ClearRecords();
+            net.windowThread = ::GetCurrentThreadId();
+            r.steps(dialog);
+            net.windowThread = 0;
+            onWindow = net.windowThreadCalls;
+            calls = net.CallCount(r.call);
+            Cancel(dialog);
+        });
+        Command(r.command);
+        ForgetDialogActions();
+        EXPECT_TRUE(opened);
+        EXPECT_GE(calls, 1);
+        EXPECT_EQ(std::vector<std::string>{}, onWindow);
+        EXPECT_TRUE(net.messageBoxes.empty()) << ::testing::PrintToString(BoxTexts());
+        net.windowThreadCalls.clear();
+    }
+}
+
+}  // namespace
