@@ -37,6 +37,9 @@ const Opening kOpenings[] = {
      "Reading the properties of Spooler on ALPHA\u2026", "OpenSCManagerW"},
     {"user sheet", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_PROPERTIES, "Reading the user jsmith on ALPHA\u2026",
      "NetUserGetInfo"},
+    // The machine's word on whether OFFICE is its account domain comes first.
+    {"user sheet of a local group's member", ID_PAGE_USERS, "Staff/OFFICE\\operator", ID_USER_PROPERTIES,
+     "Reading the account domain of ALPHA\u2026", "LsaOpenPolicy"},
     {"group sheet", ID_PAGE_USERS, "Staff", ID_USER_PROPERTIES, "Reading the group Staff on ALPHA\u2026",
      "NetLocalGroupGetInfo"},
     {"Copy of a user", ID_PAGE_USERS, "Engineers/jsmith", ID_USER_COPY, "Reading the user jsmith on ALPHA\u2026",

@@ -7,6 +7,7 @@
 #include "pages/users/account_calls.h"
 #include "framework/error_text.h"
 #include "pages/users/account_names.h"
+#include "pages/users/lsa_policy.h"
 #include "pages/users/policies/account_policy_dialog.h"
 #include "pages/users/policies/audit_policy_dialog.h"
 #include "pages/users/dialogs/new_group_dialog.h"
@@ -34,11 +35,35 @@ std::wstring Named(const CUserTarget& target, const std::wstring& machine) {
            ComputerOf(machine);
 }
 
+// Reads the machine's account domain on a worker, modal to `owner`, into `domain`; false when
+// the wait was given up.
+bool ReadDomain(HWND owner, const std::wstring& machine, CAccountDomain& domain) {
+    struct Read {
+        DWORD error = 0;
+        std::wstring name;
+    };
+    std::optional<Read> read = fw::RunModal(owner, L"Reading the account domain of " + ComputerOf(machine) + L"\u2026",
+                                            [machine] {
+                                                Read out;
+                                                out.error = ReadAccountDomain(machine, out.name);
+                                                return out;
+                                            });
+    if (!read) return false;
+    domain.Take(read->error, std::move(read->name));
+    return true;
+}
+
 // The selected user or group, or the default beep when there is none; when the machine could
-// not say whether a member is one of its own accounts, its error.
+// not say whether a member is one of its own accounts, its error. False as well when the wait
+// for the machine's word was given up, with nothing said.
 bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarget& target) {
     CAccountDomain domain(machine);
+    domain.Defer();
     target = SelectedTarget(page, domain);
+    if (domain.Wanted()) {
+        if (!ReadDomain(page.Handle(), machine, domain)) return false;
+        target = SelectedTarget(page, domain);
+    }
     if (target.m_nKind != CUserTarget::kNone) return true;
     if (domain.Error()) fw::ShowError(L"Unable to read the account domain of " + ComputerOf(machine), domain.Error());
     else sys().MessageBeep(MB_OK);
@@ -92,7 +117,16 @@ void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::wstring& machine, CU
         SelectNode(page, std::wstring());
     } else {
         // A local group shows its new member under the machine's account domain.
-        std::wstring domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::wstring();
+        std::wstring domain;
+        if (joined.m_nKind == CUserTarget::kLocalGroup) {
+            CAccountDomain account(machine);
+            // A wait given up selects the group: the member's node text is not known.
+            if (!ReadDomain(owner, machine, account)) {
+                SelectNode(page, joined.m_strShown);
+                return;
+            }
+            domain = account.Name();
+        }
         SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, domain, dialog.m_strCreated));
     }
 }
