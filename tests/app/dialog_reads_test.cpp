@@ -271,6 +271,8 @@ struct LaterRead {
     UINT command;
     std::function<void(HWND)> steps;
     const char* call;
+    const char* box = nullptr;  // what the steps' own command says, if anything
+    bool reloads = false;       // the steps' command reads the page again, which is the page's own read
 };
 
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -289,6 +291,9 @@ TEST_F(DialogReadsTest, ReadsAnOpenDialogMakesLaterRunOnAWorker) {
          [](HWND sheet) { ::SendMessageA(sheet, PSM_SETCURSEL, 1, 0); }, "NetConnectionEnum"},
         {"the service's dependencies", ID_PAGE_SERVICES, "Spooler", ID_SERVICE_PROPERTIES,
          [](HWND sheet) { ::SendMessageA(sheet, PSM_SETCURSEL, 2, 0); }, "EnumDependentServicesW"},
+        {"the state after a state button", ID_PAGE_SERVICES, "Fax", ID_SERVICE_PROPERTIES,
+         [](HWND sheet) { ClickButton(CurrentPage(sheet), IDC_SVC_START); }, "QueryServiceStatus",
+         "Operation completed successfully", true},
         {"the holders of another right", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES,
          [](HWND dialog) { ChooseSecond(dialog, IDC_UR_RIGHT); }, "LsaEnumerateAccountsWithUserRight"},
         {"an account to grant a right to", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES,
@@ -324,8 +329,12 @@ TEST_F(DialogReadsTest, ReadsAnOpenDialogMakesLaterRunOnAWorker) {
         ForgetDialogActions();
         EXPECT_TRUE(opened);
         EXPECT_GE(calls, 1);
-        EXPECT_EQ(std::vector<std::string>{}, onWindow);
-        EXPECT_TRUE(net.messageBoxes.empty()) << ::testing::PrintToString(BoxTexts());
+        if (r.reloads) {
+            for (const std::string& call : onWindow) EXPECT_NE(0u, call.rfind(r.call, 0)) << call;
+        } else {
+            EXPECT_EQ(std::vector<std::string>{}, onWindow);
+        }
+        EXPECT_EQ(r.box ? std::vector<std::string>{r.box} : std::vector<std::string>{}, BoxTexts());
         net.windowThreadCalls.clear();
     }
 }
