@@ -1,8 +1,9 @@
 #include "pages/services/service_dependencies_page.h"
 
 #include "framework/error_text.h"
+#include "framework/modal_work.h"
 #include "framework/strings.h"
-#include "pages/services/service_query.h"
+#include "pages/services/service_reads.h"
 #include "res/resource.h"
 
 namespace {
@@ -34,64 +35,55 @@ void CServiceDependenciesPage::DoDataExchange(fw::DataExchange& dx) {
 
 void CServiceDependenciesPage::Fill() {
     CServiceSheetHost& sheet = Owner();
+    struct Levels {
+        CDependencyLevel dependsOn, dependents;
+    };
+    std::optional<Levels> read = fw::RunModal(
+        Handle(), L"Reading the dependencies of " + sheet.m_strService + L" on " + sheet.m_machine.Shown() + L"\u2026",
+        [machine = sheet.m_machine.Server(), name = sheet.m_strService, names = sheet.m_settings.m_config.dependencies] {
+            Levels levels;
+            levels.dependsOn = ReadDependsOn(machine, names);
+            levels.dependents = ReadDependents(machine, name);
+            return levels;
+        });
+    m_bChanged = false;
+    // A wait given up leaves the trees as they were.
+    if (!read) return;
     m_wndDependsOn.DeleteAll();  // the items' records go with them
     m_wndDependents.DeleteAll();
-    AddDependencies(m_wndDependsOn, TVI_ROOT, sheet.m_settings.m_config.dependencies);
-    AddDependents(m_wndDependents, TVI_ROOT, sheet.m_strService);
-    m_bChanged = false;
+    AddLevel(m_wndDependsOn, TVI_ROOT, read->dependsOn);
+    AddLevel(m_wndDependents, TVI_ROOT, read->dependents);
 }
 
-void CServiceDependenciesPage::AddDependencies(const fw::RecordTree& tree, HTREEITEM parent,
-                                               const std::vector<std::wstring>& names) {
-    const std::wstring& machine = Owner().m_machine.Server();
-    for (const std::wstring& dependency : names) {
-        auto record = std::make_unique<CDependencyItem>();
-        record->m_bGroup = svcconfig::IsGroup(dependency);
-        record->m_strName = record->m_bGroup ? dependency.substr(1) : dependency;
-        if (record->m_bGroup) {
-            std::wstring caption = record->m_strName + L" (load-order group)";
-            AddItem(tree, parent, caption, std::move(record));
-            continue;
-        }
-        // Its display name, when the service can be read.
-        svcconfig::Config config;
-        svcquery::COpenService service(machine, record->m_strName, SERVICE_QUERY_CONFIG);
-        bool read = service && svcquery::QueryConfig(service.Get(), config) == 0;
-        std::wstring caption = Caption(record->m_strName, read ? config.display : std::wstring());
-        AddItem(tree, parent, caption, std::move(record));
-    }
-    if (names.empty()) AddNote(tree, parent, "<No Dependencies>");
-}
-
-void CServiceDependenciesPage::AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::wstring& name) {
-    std::vector<svcconfig::Entry> entries;
-    svcquery::COpenService service(Owner().m_machine.Server(), name, SERVICE_ENUMERATE_DEPENDENTS);
-    DWORD error = service ? svcquery::QueryDependents(service.Get(), entries) : service.Error();
-    if (error) {
-        AddNote(tree, parent, "Cannot be read: " + fw::ErrorText(error));
+void CServiceDependenciesPage::AddLevel(const fw::RecordTree& tree, HTREEITEM parent, const CDependencyLevel& level) {
+    if (level.m_nError) {
+        AddNote(tree, parent, "Cannot be read: " + fw::ErrorText(level.m_nError));
         return;
     }
-    for (const svcconfig::Entry& entry : entries) {
+    for (const CDependencyLevel::Node& node : level.m_vecNodes) {
         auto record = std::make_unique<CDependencyItem>();
-        record->m_strName = entry.name;
-        AddItem(tree, parent, Caption(entry.name, entry.display), std::move(record));
+        record->m_strName = node.m_strName;
+        record->m_bGroup = node.m_bGroup;
+        AddItem(tree, parent, node.m_bGroup ? node.m_strName + L" (load-order group)" : Caption(node.m_strName, node.m_strDisplay),
+                std::move(record));
     }
-    if (entries.empty()) AddNote(tree, parent, "<No Dependencies>");
+    if (level.m_vecNodes.empty()) AddNote(tree, parent, "<No Dependencies>");
 }
 
 void CServiceDependenciesPage::OnExpanding(const fw::RecordTree& tree, HTREEITEM item) {
     auto* record = tree.Record<CDependencyItem>(item);
     if (!record || record->m_bLoaded || record->m_bGroup) return;
+    const bool dependents = &tree == &m_wndDependents;
+    const std::wstring name = record->m_strName;
+    std::optional<CDependencyLevel> level = fw::RunModal(
+        Handle(), L"Reading the dependencies of " + name + L" on " + Owner().m_machine.Shown() + L"\u2026",
+        [machine = Owner().m_machine.Server(), name, dependents] {
+            return dependents ? ReadDependents(machine, name) : ReadServiceDependsOn(machine, name);
+        });
+    // A wait given up reads the level again the next time the item opens.
+    if (!level) return;
     record->m_bLoaded = true;
-    if (&tree == &m_wndDependents) {
-        AddDependents(tree, item, record->m_strName);
-        return;
-    }
-    svcconfig::Config config;
-    svcquery::COpenService service(Owner().m_machine.Server(), record->m_strName, SERVICE_QUERY_CONFIG);
-    DWORD error = service ? svcquery::QueryConfig(service.Get(), config) : service.Error();
-    if (error) AddNote(tree, item, "Cannot be read: " + fw::ErrorText(error));
-    else AddDependencies(tree, item, config.dependencies);
+    AddLevel(tree, item, *level);
 }
 
 template <class Notify>

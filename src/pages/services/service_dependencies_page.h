@@ -4,6 +4,7 @@
 #include "framework/item_records.h"
 #include "pages/services/service_config.h"
 #include "pages/services/service_page.h"
+#include "pages/services/service_reads.h"
 
 #include <string>
 #include <vector>
@@ -30,10 +31,8 @@ private:
     // page's character set: both come with the same fields.
     template <class Notify>
     void OnItemExpanding(const Notify& nm);
-    // Adds the services `names` depends on under `parent`.
-    void AddDependencies(const fw::RecordTree& tree, HTREEITEM parent, const std::vector<std::wstring>& names);
-    // Adds the services that depend on `name` under `parent`.
-    void AddDependents(const fw::RecordTree& tree, HTREEITEM parent, const std::wstring& name);
+    // Adds a level that was read under `parent`.
+    void AddLevel(const fw::RecordTree& tree, HTREEITEM parent, const CDependencyLevel& level);
     void OnExpanding(const fw::RecordTree& tree, HTREEITEM item);
 
     fw::RecordTree m_wndDependsOn;

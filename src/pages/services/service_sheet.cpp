@@ -8,6 +8,7 @@
 #include "pages/selection_keeper.h"
 #include "pages/services/service_ops.h"
 #include "pages/services/service_query.h"
+#include "pages/services/service_reads.h"
 #include "res/resource.h"
 
 CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const netapi::Machine& machine, const std::wstring& service,
@@ -22,20 +23,21 @@ CServicePropSheet::CServicePropSheet(CServiceCtrl& services, const netapi::Machi
     AddPage(m_pageRecovery);
 }
 
-DWORD CServicePropSheet::Load() {
-    svcquery::COpenService service(m_machine.Server(), m_strService, SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS);
-    if (!service) return service.Error();
-    CServiceSettings settings;
-    if (DWORD error = svcquery::QueryConfig(service.Get(), settings.m_config)) return error;
-    SERVICE_STATUS status{};
-    settings.m_bHasState = sys().QueryServiceStatus(service.Get(), &status) != FALSE;
-    settings.m_nState = status.dwCurrentState;
-    // The parts older machines do not have are left out.
-    settings.m_bHasDescription = svcquery::QueryDescription(service.Get(), settings.m_strDescription) == 0;
-    settings.m_bHasFailureActions = svcquery::QueryFailureActions(service.Get(), settings.m_failureActions) == 0;
-    settings.m_bHasDelayedStart = svcquery::QueryDelayedStart(service.Get(), settings.m_bDelayedStart) == 0;
-    m_settings = std::move(settings);
-    return 0;
+std::optional<DWORD> CServicePropSheet::Load(HWND owner) {
+    struct Read {
+        DWORD error = 0;
+        CServiceSettings settings;
+    };
+    std::optional<Read> read = fw::RunModal(
+        owner, L"Reading the properties of " + m_strService + L" on " + m_machine.Shown() + L"\u2026",
+        [machine = m_machine.Server(), name = m_strService] {
+            Read out;
+            out.error = ReadServiceSettings(machine, name, out.settings);
+            return out;
+        });
+    if (!read) return std::nullopt;
+    if (read->error == 0) m_settings = std::move(read->settings);
+    return read->error;
 }
 
 bool CServicePropSheet::Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool& wrote)> write) {
@@ -63,7 +65,7 @@ bool CServicePropSheet::Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool&
     // Show what the machine reports now, part of it written or all.
     m_pServices->LoadForMachine(m_machine);
     m_pServices->SelectService(m_strService);
-    if (Load() == 0) RefillPages();
+    if (Load(Handle()) == DWORD{0}) RefillPages();
     return written && error == 0;
 }
 
@@ -76,12 +78,22 @@ void CServicePropSheet::RefillPages() {
 }
 
 void CServicePropSheet::RefreshState() {
-    svcquery::COpenService service(m_machine.Server(), m_strService, SERVICE_QUERY_STATUS);
-    SERVICE_STATUS status{};
-    bool known = service && sys().QueryServiceStatus(service.Get(), &status);
-    m_settings.m_bHasState = known;
-    m_settings.m_nState = status.dwCurrentState;
-    if (m_pageGeneral.Handle()) m_pageGeneral.ShowState(known, status.dwCurrentState);
+    struct State {
+        bool known = false;
+        DWORD state = 0;
+    };
+    std::optional<State> read = fw::RunModal(
+        Handle(), L"Reading the state of " + m_strService + L" on " + m_machine.Shown() + L"\u2026",
+        [machine = m_machine.Server(), name = m_strService] {
+            State out;
+            out.known = ReadServiceState(machine, name, out.state);
+            return out;
+        });
+    // A wait given up shows the state as it was.
+    if (!read) return;
+    m_settings.m_bHasState = read->known;
+    m_settings.m_nState = read->state;
+    if (m_pageGeneral.Handle()) m_pageGeneral.ShowState(read->known, read->state);
 }
 
 void CServicePropSheet::RunOperation(UINT command) {
@@ -110,9 +122,11 @@ void ShowServiceProperties(CServiceCtrl& services, const netapi::Machine& machin
         return;
     }
     CServicePropSheet sheet(services, machine, name, owner);
-    if (DWORD error = sheet.Load()) {
+    std::optional<DWORD> error = sheet.Load(owner);
+    if (!error) return;
+    if (*error) {
         fw::AppMessageBox(L"Unable to read the settings of " + name + L" on " + machine.Shown() +
-                              L":\n" + fw::Widen(fw::ErrorText(error)),
+                              L":\n" + fw::Widen(fw::ErrorText(*error)),
                           MB_OK | MB_ICONSTOP);
         return;
     }

@@ -10,6 +10,7 @@
 #include "pages/services/service_recovery_page.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class CServiceCtrl;
@@ -18,8 +19,9 @@ class CServicePropSheet : public fw::PropertySheet, public CServiceSheetHost {
 public:
     CServicePropSheet(CServiceCtrl& services, const netapi::Machine& machine, const std::wstring& service, HWND owner);
 
-    // Reads the service again: 0, or the error that kept its configuration from being read.
-    DWORD Load();
+    // Reads the service again on a worker, modal to `owner`: 0, or the error that kept its
+    // configuration from being read; nothing when the wait was given up.
+    std::optional<DWORD> Load(HWND owner);
     // Once anything was written, or the wait for it given up, the service is read again and the
     // Services page reloads.
     bool Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool& wrote)> write) override;

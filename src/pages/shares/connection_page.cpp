@@ -74,7 +74,13 @@ void CShareConnectionPage::DoDataExchange(fw::DataExchange& dx) {
 bool CShareConnectionPage::OnInitDialog() {
     UpdateData(false);
     m_tree.SetImageList(Owner().m_imlConnections.get());
-    OnRefresh();
+    if (m_firstRead) {
+        CConnectionsRead read = std::move(*m_firstRead);
+        m_firstRead.reset();
+        ShowRead(read);
+    } else {
+        OnRefresh();
+    }
     if (Handle()) {
         ::SetFocus(m_tree.Handle());
         UpdateData(false);
@@ -84,59 +90,50 @@ bool CShareConnectionPage::OnInitDialog() {
 
 void CShareConnectionPage::OnRefresh() {
     CSharePropSheet& sheet = Owner();
+    std::optional<CConnectionsRead> read = fw::RunModal(
+        Handle(), L"Reading the connections to " + sheet.m_strShare + L" on " + sheet.m_machine.Shown() + L"\u2026",
+        [machine = sheet.m_machine, share = sheet.m_strShare, details = sheet.m_details] {
+            return ReadConnections(machine, share, details);
+        });
+    // A wait given up leaves the page as it was.
+    if (read) ShowRead(*read);
+}
+
+void CShareConnectionPage::ShowRead(const CConnectionsRead& read) {
+    CSharePropSheet& sheet = Owner();
     // After a file was closed or a session ended, the node that took its place is selected.
     CPagePlace place(m_tree);
     m_tree.DeleteAll();  // the nodes' records go with them
     sheet.SetShareTitle();
-
-    fw::NetBuffer<CONNECTION_INFO_1> connections;
-    DWORD read = 0, total = 0;
-    if (netapi::Succeeded(sys().NetConnectionEnum(netapi::Arg(sheet.m_machine), netapi::Arg(sheet.m_strShare), 1,
-                                                  connections.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
-        DWORD count = netapi::WithinCeiling(netapi::TrustedCount(connections, read));
-        for (DWORD i = 0; i < count; ++i) {
-            const CONNECTION_INFO_1& entry = connections.get()[i];
-            auto record = std::make_unique<CConnectionItem>();
-            record->m_strUser = netapi::Text(entry.coni1_username);
-            record->m_strClient = L"\\\\" + netapi::Text(entry.coni1_netname);
-            const std::wstring user = record->m_strUser;  // `record` is empty once the call takes it
-            HTREEITEM node = m_tree.InsertRecord(
-                Fill(L"%S from %S", ConnectionUser(entry.coni1_username), ConnectionComputer(entry.coni1_netname)),
-                kPersonImage, TVI_ROOT, TVI_SORT, std::move(record));
-            if (!node) continue;
-            const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
-            if (user.empty() || !info || !info->shi502_path || !*info->shi502_path) continue;
-            fw::NetBuffer<FILE_INFO_3> files;
-            DWORD fileCount = 0, fileTotal = 0;
-            if (!netapi::Succeeded(sys().NetFileEnum(netapi::Arg(sheet.m_machine), info->shi502_path, netapi::Arg(user), 3,
-                                                     files.put(), MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr))) {
-                continue;
-            }
-            DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(files, fileCount));
-            for (DWORD f = 0; f < fits; ++f) {
-                const FILE_INFO_3& file = files.get()[f];
-                auto open = std::make_unique<COpenFileItem>();
-                open->m_strPath = netapi::Text(file.fi3_pathname);
-                open->m_nFileId = file.fi3_id;
-                bool writes = (file.fi3_permissions & (PERM_FILE_WRITE | PERM_FILE_CREATE)) != 0;
-                const std::wstring path = open->m_strPath;  // `open` is empty once the call takes the record
-                m_tree.InsertRecord(path, writes ? kWriteImage : kReadImage, node, TVI_SORT, std::move(open));
-            }
-            if (fits > 0) m_tree.Expand(node);
+    for (const CConnectionRead& entry : read.m_vecConnections) {
+        auto record = std::make_unique<CConnectionItem>();
+        record->m_strUser = entry.m_strUser;
+        record->m_strClient = L"\\\\" + entry.m_strNetName;
+        HTREEITEM node = m_tree.InsertRecord(Fill(L"%S from %S", ConnectionUser(entry.m_strUser.c_str()),
+                                                  ConnectionComputer(entry.m_strNetName.c_str())),
+                                             kPersonImage, TVI_ROOT, TVI_SORT, std::move(record));
+        if (!node) continue;
+        for (const COpenFileRead& file : entry.m_vecFiles) {
+            auto open = std::make_unique<COpenFileItem>();
+            open->m_strPath = file.m_strPath;
+            open->m_nFileId = file.m_nId;
+            bool writes = (file.m_nPermissions & (PERM_FILE_WRITE | PERM_FILE_CREATE)) != 0;
+            m_tree.InsertRecord(file.m_strPath, writes ? kWriteImage : kReadImage, node, TVI_SORT, std::move(open));
         }
+        if (!entry.m_vecFiles.empty()) m_tree.Expand(node);
     }
-    connections.reset();
 
-    if (NET_API_STATUS status = sheet.ReadShareInfo()) {
+    if (NET_API_STATUS status = read.m_nShareStatus) {
         fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
                               sheet.m_machine.Shown() + L":\n" + fw::Widen(fw::ErrorSentence(status)),
                           MB_OK | MB_ICONEXCLAMATION);
         sheet.EndDialog(1);
         return;
     }
-    const SHARE_INFO_502* info = sheet.m_pShareInfo.get();
-    m_strAllowed = info ? AllowedText(info->shi502_max_uses) : std::string();
-    m_strActive = info ? ActiveText(info->shi502_current_uses) : std::string();
+    sheet.m_details = read.m_details;
+    const CShareDetails& info = sheet.m_details;
+    m_strAllowed = info.m_bDetails ? AllowedText(info.m_nMaxUses) : std::string();
+    m_strActive = info.m_bDetails ? ActiveText(info.m_nCurrentUses) : std::string();
     SetItemText(IDC_CONNECTIONS_ADMIN_ONLY, sheet.AdminOnlyText(L"The counts and the connections"));
     UpdateData(false);
     place.Restore();

@@ -5,6 +5,7 @@
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "framework/fields.h"
+#include "framework/modal_work.h"
 #include "framework/ui.h"
 #include "pages/text_limits.h"
 #include "framework/error_text.h"
@@ -13,15 +14,66 @@
 #include "res/resource.h"
 
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace shares {
 namespace {
 
+// The machine's share names (NetShareEnum, level 1, in batches), in its order.
+std::vector<std::wstring> ReadShareNames(const std::wstring& machine) {
+    std::vector<std::wstring> names;
+    netapi::EnumerateBatches<SHARE_INFO_1>(
+        [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
+            return sys().NetShareEnum(netapi::Arg(machine), 1, buffer.put(), 10000, &read, &total, &resume);
+        },
+        [&](const SHARE_INFO_1* entries, DWORD count) {
+            for (DWORD i = 0; i < count; ++i) names.push_back(netapi::Text(entries[i].shi1_netname));
+        });
+    return names;
+}
+
+// A share as the dialog shows it: its details (level 2) where this account may read them,
+// else the summary every account may read (level 1).
+struct ShareRead {
+    NET_API_STATUS status = NERR_Success;
+    bool details = false;
+    std::wstring path, remark;
+    DWORD maxUses = 0;
+};
+
+ShareRead ReadShare(const std::wstring& machine, const std::wstring& name) {
+    ShareRead out;
+    fw::NetBuffer<SHARE_INFO_2> info;
+    out.status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(name), 2, info.put());
+    if (netapi::Succeeded(out.status) && !info) out.status = ERROR_INVALID_DATA;
+    if (netapi::Succeeded(out.status)) {
+        out.status = NERR_Success;
+        out.details = true;
+        out.path = netapi::Text(info.get()->shi2_path);
+        out.remark = netapi::Text(info.get()->shi2_remark);
+        out.maxUses = info.get()->shi2_max_uses;
+        return out;
+    }
+    // Administrators alone read the details: anyone else sees the summary, read-only.
+    if (out.status != ERROR_ACCESS_DENIED) return out;
+    info.reset();
+    fw::NetBuffer<SHARE_INFO_1> summary;
+    out.status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(name), 1, summary.put());
+    if (netapi::Succeeded(out.status) && !summary) out.status = ERROR_INVALID_DATA;
+    if (netapi::Succeeded(out.status)) {
+        out.status = NERR_Success;
+        out.remark = netapi::Text(summary.get()->shi1_remark);
+    }
+    return out;
+}
+
 class ShareManageDialog : public fw::WithHandlers<ShareManageDialog, fw::Dialog> {
 public:
-    explicit ShareManageDialog(LPCWSTR machine) : WithHandlers(IDD_SHARE_MANAGE), m_strMachine(netapi::Text(machine)) {}
+    // `shares`: the machine's share names, read before the dialog opens.
+    ShareManageDialog(std::wstring machine, std::vector<std::wstring> shares)
+        : WithHandlers(IDD_SHARE_MANAGE), m_strMachine(std::move(machine)), m_vecShares(std::move(shares)) {}
 
 protected:
     bool OnInitDialog() override {
@@ -31,7 +83,7 @@ protected:
         LimitField(Handle(), IDC_SM_PATH, kSharePathLimit);
         LimitField(Handle(), IDC_SM_REMARK, kCommentLimit);
         OnUnlimited();
-        FillList();
+        ShowList(std::move(m_vecShares));
         return true;
     }
 
@@ -49,21 +101,20 @@ public:
 private:
     void OnUnlimited() { fw::EnableField(Item(IDC_SM_LIMIT), !IsChecked(IDC_SM_UNLIMITED)); }
 
-    // Each entry of the list stands for a share by its position in m_vecShares.
+    // Reads the machine's shares on a worker, modal to the dialog, and lists them; each entry of
+    // the list stands for a share by its position in m_vecShares. A wait given up leaves the list.
     void FillList() {
+        std::optional<std::vector<std::wstring>> names = fw::RunModal(
+            Handle(), L"Reading the shares of " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
+            [machine = m_strMachine] { return ReadShareNames(machine); });
+        if (names) ShowList(std::move(*names));
+    }
+
+    void ShowList(std::vector<std::wstring> names) {
         fw::ListBox list(Item(IDC_SM_LIST));
         list.ResetContent();
-        m_vecShares.clear();
-        netapi::EnumerateBatches<SHARE_INFO_1>(
-            [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
-                return sys().NetShareEnum(netapi::Arg(m_strMachine), 1, buffer.put(), 10000, &read, &total, &resume);
-            },
-            [&](const SHARE_INFO_1* entries, DWORD count) {
-                for (DWORD i = 0; i < count; ++i) {
-                    m_vecShares.push_back(netapi::Text(entries[i].shi1_netname));
-                    list.AddString(m_vecShares.back(), static_cast<LPARAM>(m_vecShares.size() - 1));
-                }
-            });
+        m_vecShares = std::move(names);
+        for (size_t i = 0; i < m_vecShares.size(); ++i) list.AddString(m_vecShares[i], static_cast<LPARAM>(i));
     }
 
     // The machine's name of the selected share; empty for none.
@@ -75,44 +126,32 @@ private:
 
     void ShowSelected() {
         std::wstring name = SelectedName();
-        fw::NetBuffer<SHARE_INFO_2> info;
-        NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 2, info.put());
-        if (netapi::Succeeded(status) && !info) status = ERROR_INVALID_DATA;
-        // Administrators alone read the details: anyone else sees the summary, read-only.
-        if (status == ERROR_ACCESS_DENIED) {
-            ShowSummary(name);
+        std::optional<ShareRead> read = fw::RunModal(
+            Handle(), L"Reading the share " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
+            [machine = m_strMachine, name] { return ReadShare(machine, name); });
+        // A wait given up leaves the fields as they were.
+        if (!read) return;
+        if (read->status != NERR_Success) {
+            ShowFailure("read the share", name, read->status);
             return;
         }
-        if (!netapi::Succeeded(status)) {
-            ShowFailure("read the share", name, status);
+        SetItemText(IDC_SM_NAME, name);
+        SetItemText(IDC_SM_REMARK, read->remark);
+        if (!read->details) {
+            // The share's name and remark, which every account may read; the fields they cannot
+            // fill and the changes disabled, with a line that says why.
+            SetItemText(IDC_SM_PATH, std::string());
+            SetItemText(IDC_SM_LIMIT, std::string());
+            ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_UNCHECKED);  // the limit is not known
+            ShowDetailsEnabled(false);
             return;
         }
         ShowDetailsEnabled(true);
-        SetItemText(IDC_SM_NAME, name);
-        SetItemText(IDC_SM_PATH, netapi::Text(info.get()->shi2_path));
-        SetItemText(IDC_SM_REMARK, netapi::Text(info.get()->shi2_remark));
-        bool unlimited = info.get()->shi2_max_uses == SHI_USES_UNLIMITED;
+        SetItemText(IDC_SM_PATH, read->path);
+        bool unlimited = read->maxUses == SHI_USES_UNLIMITED;
         ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, unlimited ? BST_CHECKED : BST_UNCHECKED);
-        SetItemText(IDC_SM_LIMIT, unlimited ? std::string() : std::to_string(info.get()->shi2_max_uses));
+        SetItemText(IDC_SM_LIMIT, unlimited ? std::string() : std::to_string(read->maxUses));
         fw::EnableField(Item(IDC_SM_LIMIT), !unlimited);
-    }
-
-    // The share's name and remark, which every account may read; the fields they cannot fill
-    // and the changes disabled, with a line that says why.
-    void ShowSummary(const std::wstring& name) {
-        fw::NetBuffer<SHARE_INFO_1> summary;
-        NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 1, summary.put());
-        if (netapi::Succeeded(status) && !summary) status = ERROR_INVALID_DATA;
-        if (!netapi::Succeeded(status)) {
-            ShowFailure("read the share", name, status);
-            return;
-        }
-        SetItemText(IDC_SM_NAME, name);
-        SetItemText(IDC_SM_PATH, std::string());
-        SetItemText(IDC_SM_REMARK, netapi::Text(summary.get()->shi1_remark));
-        SetItemText(IDC_SM_LIMIT, std::string());
-        ::CheckDlgButton(Handle(), IDC_SM_UNLIMITED, BST_UNCHECKED);  // the limit is not known
-        ShowDetailsEnabled(false);
     }
 
     // The fields of a share's details and its changes, enabled for an administrator; else
@@ -194,7 +233,11 @@ private:
 }  // namespace
 
 void WINAPI OwnShareManage(HWND owner, LPCWSTR machine) {
-    ShareManageDialog dialog(machine);
+    const std::wstring name = netapi::Text(machine);
+    std::optional<std::vector<std::wstring>> shares = fw::RunModal(
+        owner, L"Reading the shares of " + netapi::ShownComputerName(name) + L"\u2026", [name] { return ReadShareNames(name); });
+    if (!shares) return;
+    ShareManageDialog dialog(name, std::move(*shares));
     dialog.DoModal(owner);
 }
 

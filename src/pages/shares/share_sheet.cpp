@@ -1,6 +1,7 @@
 #include "pages/shares/share_sheet.h"
 
 #include "framework/dpi.h"
+#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "netapi/machine.h"
@@ -11,42 +12,17 @@
 #include "pages/shares/share_ctrl.h"
 
 CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const netapi::Machine& machine, const std::wstring& share,
-                                 const std::wstring& caption, HWND parent, UINT firstPage)
-    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_machine(machine) {
+                                 const CShareDetails& details, const std::wstring& caption, HWND parent, UINT firstPage)
+    : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_machine(machine),
+      m_details(details) {
     m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
-    ReadShareInfo();
     HideApplyButton();
     AddPage(m_pageProperties);
     AddPage(m_pageConnections);
 }
 
-namespace {
-
-// The share's information at `level`; 0 or the machine's error, ERROR_INVALID_DATA for an
-// answer without a buffer.
-template <class Info>
-NET_API_STATUS ReadAtLevel(const std::wstring& machine, const std::wstring& share, DWORD level,
-                           fw::NetBuffer<Info>& out) {
-    fw::NetBuffer<Info> info;
-    NET_API_STATUS status = sys().NetShareGetInfo(netapi::Arg(machine), netapi::Arg(share), level, info.put());
-    if (!netapi::Succeeded(status)) info.reset();
-    else if (!info) status = ERROR_INVALID_DATA;
-    out = std::move(info);
-    return netapi::Succeeded(status) ? 0 : status;
-}
-
-}  // namespace
-
-NET_API_STATUS CSharePropSheet::ReadShareInfo() {
-    m_pShareSummary.reset();
-    NET_API_STATUS status = ReadAtLevel(m_machine.Server(), m_strShare, 502, m_pShareInfo);
-    // Administrators alone read the details: anyone else gets the summary.
-    if (status == ERROR_ACCESS_DENIED) status = ReadAtLevel(m_machine.Server(), m_strShare, 1, m_pShareSummary);
-    return status;
-}
-
 std::wstring CSharePropSheet::AdminOnlyText(const wchar_t* fields) const {
-    if (m_pShareInfo || !m_pShareSummary) return std::wstring();
+    if (!m_details.m_bSummary) return std::wstring();
     return std::wstring(fields) + L" need administrator rights on " + m_machine.Shown() + L".";
 }
 
@@ -56,9 +32,27 @@ void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND par
     const CShareItem* record = shares.SelectedShare();
     if (!record) return;
     const std::wstring share = record->m_strName;
-    CSharePropSheet sheet(shares, machine, share, share + L" on " + machine.Server(), parent, firstPage);
-    if (sheet.m_pShareInfo || sheet.m_pShareSummary) sheet.DoModal();
-    else sys().MessageBeep(MB_OK);
+    struct Opening {
+        NET_API_STATUS status = 0;
+        CShareDetails details;
+        std::optional<CConnectionsRead> connections;  // opening on the connections page
+    };
+    const bool connections = firstPage == 1;
+    std::optional<Opening> read = fw::RunModal(
+        parent, L"Reading the share " + share + L" on " + machine.Shown() + L"\u2026", [machine, share, connections] {
+            Opening out;
+            out.status = ReadShareDetails(machine, share, out.details);
+            if (out.status == 0 && connections) out.connections = ReadConnections(machine, share, out.details);
+            return out;
+        });
+    if (!read) return;
+    if (read->status) {
+        sys().MessageBeep(MB_OK);
+        return;
+    }
+    CSharePropSheet sheet(shares, machine, share, read->details, share + L" on " + machine.Server(), parent, firstPage);
+    sheet.m_pageConnections.m_firstRead = std::move(read->connections);
+    sheet.DoModal();
 }
 
 CSharePropPage::CSharePropPage() : WithHandlers(IDD_SHARE_PROPERTIES) {}
@@ -77,19 +71,20 @@ bool CSharePropPage::OnInitDialog() {
     ::SendDlgItemMessageA(Handle(), IDC_USERS_SPIN, UDM_SETRANGE32, 0, 10);
     CSharePropSheet& sheet = Owner();
     m_strTitle = sheet.m_strShare + L" on " + sheet.m_machine.Name();
-    if (const SHARE_INFO_502* info = sheet.m_pShareInfo.get()) {
-        m_strRemarks = netapi::Text(info->shi502_remark);
-        m_strLocation = netapi::Text(info->shi502_path);
-        if (info->shi502_max_uses == SHI_USES_UNLIMITED) {
+    const CShareDetails& info = sheet.m_details;
+    if (info.m_bDetails) {
+        m_strRemarks = info.m_strRemark;
+        m_strLocation = info.m_strPath;
+        if (info.m_nMaxUses == SHI_USES_UNLIMITED) {
             CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_MAX_ALLOWED);
             SetItemText(IDC_USERS_EDIT, "");
         } else {
             CheckRadio(IDC_MAX_ALLOWED, IDC_ALLOW, IDC_ALLOW);
-            SetItemText(IDC_USERS_EDIT, std::to_string(static_cast<long>(info->shi502_max_uses)));
+            SetItemText(IDC_USERS_EDIT, std::to_string(static_cast<long>(info.m_nMaxUses)));
         }
-    } else if (const SHARE_INFO_1* summary = sheet.m_pShareSummary.get()) {
+    } else if (info.m_bSummary) {
         // Read-only from the summary: what it cannot fill stays empty and disabled.
-        m_strRemarks = netapi::Text(summary->shi1_remark);
+        m_strRemarks = info.m_strRemark;
         for (int id : {IDC_LOCATION, IDC_USERS_SPIN}) ::EnableWindow(Item(id), FALSE);
     }
     SetItemText(IDC_SHARE_ADMIN_ONLY, sheet.AdminOnlyText(L"The location and the user limit"));

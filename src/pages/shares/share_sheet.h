@@ -1,12 +1,15 @@
 // The share property sheet: its properties page and its connections page, about one share
-// of the current machine. It reads the share's information once and owns it.
+// of the current machine. It opens with the share's information read (share_reads.h) and
+// holds it; the connections page reads again on a worker, modal to the sheet.
 #pragma once
 #include "framework/controls.h"
 #include "framework/dialog.h"
 #include "seam/handle.h"
 #include "framework/item_records.h"
 #include "netapi/machine.h"
+#include "pages/shares/share_reads.h"
 
+#include <optional>
 #include <string>
 
 class CSharePropSheet;
@@ -37,8 +40,11 @@ public:
     std::string m_strActive;
     std::string m_strAllowed;
 
+    // Reads the connections and the share again, modal to the sheet, and shows them.
     void OnRefresh();
     void OnDisconnect();
+    // Shows what was read; a share that could not be read again closes the sheet.
+    void ShowRead(const CConnectionsRead& read);
 
     static fw::HandlerTable<CShareConnectionPage> Handlers();
 
@@ -48,6 +54,10 @@ protected:
 
 private:
     CSharePropSheet& Owner() const;
+
+public:
+    // What the sheet read for this page before it opened on it; shown on its first fill.
+    std::optional<CConnectionsRead> m_firstRead;
 };
 
 class CSharePropPage : public fw::WithHandlers<CSharePropPage, fw::PropertyPage> {
@@ -74,24 +84,19 @@ private:
 class CSharePropSheet : public fw::PropertySheet {
 public:
     CSharePropSheet(CShareCtrl& shares, const netapi::Machine& machine, const std::wstring& share,
-                    const std::wstring& caption, HWND parent, UINT firstPage);
+                    const CShareDetails& details, const std::wstring& caption, HWND parent, UINT firstPage);
 
     CShareCtrl& m_wndShares;  // the Shares page, rebuilt after a removal
 
     std::wstring m_strShare;    // as the machine gave it
     netapi::Machine m_machine;
-    fw::NetBuffer<SHARE_INFO_502> m_pShareInfo;
     // Where the details are refused (only administrators read them): what every account may
     // read, its name, type and remark; the sheet then shows only these.
-    fw::NetBuffer<SHARE_INFO_1> m_pShareSummary;
+    CShareDetails m_details;
     fw::UniqueImageList m_imlConnections;
     CShareConnectionPage m_pageConnections;
     CSharePropPage m_pageProperties;
 
-    // Reads the share's information again; the new buffer replaces the old one. Details refused
-    // to this account are read as the summary instead. Answers 0, or the machine's error
-    // (ERROR_INVALID_DATA for an answer without a buffer).
-    NET_API_STATUS ReadShareInfo();
     // The line that says which fields need administrator rights (`fields`: "The location and
     // the user limit"); empty while the details are read.
     std::wstring AdminOnlyText(const wchar_t* fields) const;
@@ -99,7 +104,8 @@ public:
 };
 
 // Opens the sheet for the Shares page's selected row of the machine on page 0 (properties) or
-// 1 (connections), owned by `parent`.
+// 1 (connections), owned by `parent`, once what it shows first is read on a worker, modal to
+// the frame; a wait given up opens nothing.
 void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND parent, UINT firstPage);
 
 // The connection list's texts: user in lower case (at most 256 characters), computer in

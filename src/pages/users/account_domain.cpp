@@ -9,9 +9,20 @@ CAccountDomain::CAccountDomain(const std::wstring& machine)
 
 void CAccountDomain::Read() const {
     if (m_bRead) return;
+    if (m_bDeferred) {
+        m_bWanted = true;
+        return;
+    }
     m_bRead = true;
     m_nError = ReadAccountDomain(m_strMachine, m_strDomain);
     if (m_nError) m_strDomain.clear();
+}
+
+void CAccountDomain::Take(DWORD error, std::wstring domain) {
+    m_bRead = true;
+    m_bWanted = false;
+    m_nError = error;
+    m_strDomain = error ? std::wstring() : std::move(domain);
 }
 
 bool CAccountDomain::Owns(const std::wstring& domain) const {

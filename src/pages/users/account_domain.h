@@ -25,12 +25,22 @@ public:
     // The error met reading the account domain; 0 when it was read or not needed.
     DWORD Error() const { return m_nError; }
 
+    // From now on a question that needs the machine's word does not read it: it is answered as
+    // if the domain were unknown, and Wanted() says so; the window's thread then has the domain
+    // read on a worker and given here (Take), and asks again.
+    void Defer() { m_bDeferred = true; }
+    bool Wanted() const { return m_bWanted; }
+    // Takes what ReadAccountDomain answered.
+    void Take(DWORD error, std::wstring domain);
+
 private:
     void Read() const;
 
     std::wstring m_strMachine;
     std::wstring m_strComputer;
     mutable bool m_bRead = false;
+    bool m_bDeferred = false;
+    mutable bool m_bWanted = false;
     mutable std::wstring m_strDomain;
     mutable DWORD m_nError = 0;
 };

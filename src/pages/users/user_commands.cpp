@@ -7,6 +7,7 @@
 #include "pages/users/account_calls.h"
 #include "framework/error_text.h"
 #include "pages/users/account_names.h"
+#include "pages/users/lsa_policy.h"
 #include "pages/users/policies/account_policy_dialog.h"
 #include "pages/users/policies/audit_policy_dialog.h"
 #include "pages/users/dialogs/new_group_dialog.h"
@@ -17,6 +18,9 @@
 #include "pages/users/sheets/user_sheet.h"
 #include "pages/users/user_target.h"
 #include "res/resource.h"
+
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -31,11 +35,35 @@ std::wstring Named(const CUserTarget& target, const std::wstring& machine) {
            ComputerOf(machine);
 }
 
+// Reads the machine's account domain on a worker, modal to `owner`, into `domain`; false when
+// the wait was given up.
+bool ReadDomain(HWND owner, const std::wstring& machine, CAccountDomain& domain) {
+    struct Read {
+        DWORD error = 0;
+        std::wstring name;
+    };
+    std::optional<Read> read = fw::RunModal(owner, L"Reading the account domain of " + ComputerOf(machine) + L"\u2026",
+                                            [machine] {
+                                                Read out;
+                                                out.error = ReadAccountDomain(machine, out.name);
+                                                return out;
+                                            });
+    if (!read) return false;
+    domain.Take(read->error, std::move(read->name));
+    return true;
+}
+
 // The selected user or group, or the default beep when there is none; when the machine could
-// not say whether a member is one of its own accounts, its error.
+// not say whether a member is one of its own accounts, its error. False as well when the wait
+// for the machine's word was given up, with nothing said.
 bool TargetOrBeep(const CUserCtrl& page, const std::wstring& machine, CUserTarget& target) {
     CAccountDomain domain(machine);
+    domain.Defer();
     target = SelectedTarget(page, domain);
+    if (domain.Wanted()) {
+        if (!ReadDomain(page.Handle(), machine, domain)) return false;
+        target = SelectedTarget(page, domain);
+    }
     if (target.m_nKind != CUserTarget::kNone) return true;
     if (domain.Error()) fw::ShowError(L"Unable to read the account domain of " + ComputerOf(machine), domain.Error());
     else sys().MessageBeep(MB_OK);
@@ -89,7 +117,16 @@ void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::wstring& machine, CU
         SelectNode(page, std::wstring());
     } else {
         // A local group shows its new member under the machine's account domain.
-        std::wstring domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::wstring();
+        std::wstring domain;
+        if (joined.m_nKind == CUserTarget::kLocalGroup) {
+            CAccountDomain account(machine);
+            // A wait given up selects the group: the member's node text is not known.
+            if (!ReadDomain(owner, machine, account)) {
+                SelectNode(page, joined.m_strShown);
+                return;
+            }
+            domain = account.Name();
+        }
         SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, domain, dialog.m_strCreated));
     }
 }
@@ -101,37 +138,79 @@ void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::wstring& machine, 
     SelectNode(page, dialog.m_strCreated);
 }
 
-// The dialog's list of the machine's users; when they cannot be read, the user is told why
-// the list is empty.
-std::vector<std::wstring> UsersToOffer(const std::wstring& machine) {
+// The machine's users a dialog offers, with whether the machine is its domain's primary
+// controller; `status` is that of reading the users.
+struct Offer {
+    NET_API_STATUS status = NERR_Success;
     std::vector<std::wstring> users;
-    if (NET_API_STATUS status = ReadMachineUsers(machine, users)) {
-        fw::ShowError(L"Unable to read the users of " + ComputerOf(machine), status);
-    }
-    return users;
+    bool primary = false;
+};
+Offer ReadOffer(const std::wstring& machine, bool primary) {
+    Offer out;
+    out.status = ReadMachineUsers(machine, out.users);
+    if (primary) out.primary = IsPrimaryController(machine);
+    return out;
 }
 
-// The description and members of a group; false after saying what could not be read.
-bool ReadGroup(const std::wstring& machine, const CUserTarget& group, std::wstring& description,
-               std::vector<std::wstring>& members) {
-    NET_API_STATUS status = ReadGroupComment(machine, group.m_nKind, group.m_strName, description);
-    if (status == NERR_Success) status = ReadGroupMembers(machine, group.m_nKind, group.m_strName, CAccountDomain(machine), members);
-    if (status == NERR_Success) return true;
-    fw::ShowError(L"Unable to read " + Named(group, machine), status);
-    return false;
+// The dialog's list of the machine's users; when they cannot be read, the user is told why
+// the list is empty.
+const std::vector<std::wstring>& UsersToOffer(const std::wstring& machine, const Offer& offer) {
+    if (offer.status) fw::ShowError(L"Unable to read the users of " + ComputerOf(machine), offer.status);
+    return offer.users;
+}
+
+// A group's description and members, and what its dialog offers.
+struct GroupRead {
+    NET_API_STATUS status = NERR_Success;
+    std::wstring description;
+    std::vector<std::wstring> members;
+    Offer offer;
+};
+
+// Reads a group on a worker, modal to `owner`, and then what its dialog offers (`primary`:
+// with whether global groups can be made); nothing after saying what could not be read, or
+// once the wait was given up.
+std::optional<GroupRead> ReadGroup(HWND owner, const std::wstring& machine, const CUserTarget& group, bool primary) {
+    std::optional<GroupRead> read =
+        fw::RunModal(owner, L"Reading " + Named(group, machine) + L"\u2026", [machine, group, primary] {
+            GroupRead out;
+            out.status = ReadGroupComment(machine, group.m_nKind, group.m_strName, out.description);
+            if (out.status == NERR_Success) {
+                out.status = ReadGroupMembers(machine, group.m_nKind, group.m_strName, CAccountDomain(machine), out.members);
+            }
+            if (out.status == NERR_Success) out.offer = ReadOffer(machine, primary);
+            return out;
+        });
+    if (!read || read->status == NERR_Success) return read;
+    fw::ShowError(L"Unable to read " + Named(group, machine), read->status);
+    return std::nullopt;
 }
 
 void CopyGroup(HWND owner, const std::wstring& machine, CUserCtrl& page, const CUserTarget& target) {
-    std::wstring description;
-    std::vector<std::wstring> members;
-    if (!ReadGroup(machine, target, description, members)) return;
-    CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
+    std::optional<GroupRead> read = ReadGroup(owner, machine, target, true);
+    if (!read) return;
+    CNewGroupDlg dialog(machine, UsersToOffer(machine, read->offer), read->offer.primary);
     dialog.m_strCaption = L"Copy of " + target.m_strName;
     dialog.m_nKind = target.m_nKind;
-    dialog.m_strDescription = description;
-    dialog.m_members = members;
+    dialog.m_strDescription = read->description;
+    dialog.m_members = read->members;
     RunNewGroup(dialog, owner, machine, page);
 }
+
+// Reads the template of a copy or the properties of a user on a worker, modal to `owner`:
+// nothing after saying what could not be read, or once the wait was given up.
+template <class Read>
+std::optional<std::invoke_result_t<Read&>> ReadUser(HWND owner, const std::wstring& machine, const CUserTarget& user, Read read) {
+    auto result = fw::RunModal(owner, L"Reading " + Named(user, machine) + L"\u2026", read);
+    if (!result || result->status == NERR_Success) return result;
+    fw::ShowError(L"Unable to read " + Named(user, machine), result->status);
+    return std::nullopt;
+}
+
+struct TemplateRead {
+    NET_API_STATUS status = NERR_Success;
+    CUserTemplate source;
+};
 
 }  // namespace
 
@@ -147,7 +226,10 @@ void NewUser(HWND owner, const std::wstring& machine, CUserCtrl& page) {
 }
 
 void NewGroup(HWND owner, const std::wstring& machine, CUserCtrl& page) {
-    CNewGroupDlg dialog(machine, UsersToOffer(machine), IsPrimaryController(machine));
+    std::optional<Offer> offer = fw::RunModal(owner, L"Reading the users of " + ComputerOf(machine) + L"\u2026",
+                                              [machine] { return ReadOffer(machine, true); });
+    if (!offer) return;
+    CNewGroupDlg dialog(machine, UsersToOffer(machine, *offer), offer->primary);
     RunNewGroup(dialog, owner, machine, page);
 }
 
@@ -158,11 +240,13 @@ void CopySelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& pag
         CopyGroup(owner, machine, page, target);
         return;
     }
-    CUserTemplate source;
-    if (NET_API_STATUS status = ReadUserTemplate(machine, target.m_strName, source)) {
-        fw::ShowError(L"Unable to read " + Named(target, machine), status);
-        return;
-    }
+    std::optional<TemplateRead> read = ReadUser(owner, machine, target, [machine, user = target.m_strName] {
+        TemplateRead out;
+        out.status = ReadUserTemplate(machine, user, out.source);
+        return out;
+    });
+    if (!read) return;
+    const CUserTemplate& source = read->source;
     const std::vector<CGroupChoice> groups = GroupsOnPage(page);
     CNewUserDlg dialog(machine, groups);
     dialog.m_strCaption = L"Copy of " + target.m_strName;
@@ -181,14 +265,21 @@ void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& 
     const std::wstring node = page.Text(page.Selection());
     bool changed = false;
     if (target.m_nKind == CUserTarget::kUser) {
+        struct PropertiesRead {
+            NET_API_STATUS status = NERR_Success;
+            CUserInfo info;
+            CUserTemplate memberships;
+        };
+        std::optional<PropertiesRead> read = ReadUser(owner, machine, target, [machine, user = target.m_strName] {
+            PropertiesRead out;
+            out.status = ReadUserInfo(machine, user, out.info);
+            if (out.status == NERR_Success) out.status = ReadUserTemplate(machine, user, out.memberships);
+            return out;
+        });
+        if (!read) return;
+        const CUserTemplate& memberships = read->memberships;
         CUserSheet sheet(machine, target.m_strName, owner);
-        CUserTemplate memberships;
-        NET_API_STATUS status = ReadUserInfo(machine, target.m_strName, sheet.m_info);
-        if (status == NERR_Success) status = ReadUserTemplate(machine, target.m_strName, memberships);
-        if (status != NERR_Success) {
-            fw::ShowError(L"Unable to read " + Named(target, machine), status);
-            return;
-        }
+        sheet.m_info = read->info;
         sheet.m_groups = GroupsOnPage(page);
         for (const CGroupChoice& g : sheet.m_groups) {
             const auto& names = g.m_nKind == CUserTarget::kGlobalGroup ? memberships.m_globalGroups : memberships.m_localGroups;
@@ -197,9 +288,12 @@ void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& 
         sheet.DoModal();
         changed = sheet.m_bChanged;
     } else {
+        std::optional<GroupRead> read = ReadGroup(owner, machine, target, false);
+        if (!read) return;
         CGroupSheet sheet(machine, target, owner);
-        if (!ReadGroup(machine, target, sheet.m_strComment, sheet.m_members)) return;
-        sheet.m_users = UsersToOffer(machine);
+        sheet.m_strComment = read->description;
+        sheet.m_members = read->members;
+        sheet.m_users = UsersToOffer(machine, read->offer);
         sheet.DoModal();
         changed = sheet.m_bChanged;
     }

@@ -162,31 +162,57 @@ void CAccountPolicyDlg::OnOK() {
     }
 }
 
-void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
+namespace {
+
+// Both levels, read on a worker: plain structures, without pointers.
+struct PoliciesRead {
+    NET_API_STATUS passwordsStatus = NERR_Success;
+    USER_MODALS_INFO_0 passwords{};
+    NET_API_STATUS lockoutStatus = NERR_Success;
+    USER_MODALS_INFO_3 lockout{};
+};
+
+PoliciesRead ReadPolicies(const std::wstring& machine) {
     const wchar_t* server = machine.c_str();
-    CAccountPolicyDlg dialog(machine);
+    PoliciesRead out;
     {
         fw::NetBuffer<USER_MODALS_INFO_0> passwords;
-        NET_API_STATUS status = sys().NetUserModalsGet(server, 0, passwords.put());
-        if (status == NERR_Success && netapi::TrustedCount(passwords, 1) == 0) status = ERROR_INVALID_DATA;
-        if (status != NERR_Success) {
-            fw::ShowError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), status);
-            return;
+        out.passwordsStatus = sys().NetUserModalsGet(server, 0, passwords.put());
+        if (out.passwordsStatus == NERR_Success && netapi::TrustedCount(passwords, 1) == 0) {
+            out.passwordsStatus = ERROR_INVALID_DATA;
         }
-        dialog.m_passwords = *passwords.get();
+        if (out.passwordsStatus != NERR_Success) return out;
+        out.passwords = *passwords.get();
     }
     fw::NetBuffer<USER_MODALS_INFO_3> lockout;
-    NET_API_STATUS status = sys().NetUserModalsGet(server, 3, lockout.put());
-    if (status == NERR_Success && netapi::TrustedCount(lockout, 1) == 1) {
-        dialog.m_lockout = *lockout.get();
+    out.lockoutStatus = sys().NetUserModalsGet(server, 3, lockout.put());
+    if (out.lockoutStatus == NERR_Success && netapi::TrustedCount(lockout, 1) == 1) out.lockout = *lockout.get();
+    else if (out.lockoutStatus == NERR_Success) out.lockoutStatus = ERROR_INVALID_DATA;
+    return out;
+}
+
+}  // namespace
+
+void ShowAccountPolicies(HWND owner, const std::wstring& machine) {
+    std::optional<PoliciesRead> read =
+        fw::RunModal(owner, L"Reading the account policies of " + netapi::ShownComputerName(machine) + L"\u2026",
+                     [machine] { return ReadPolicies(machine); });
+    if (!read) return;
+    if (read->passwordsStatus != NERR_Success) {
+        fw::ShowError(L"Unable to read the password policy of " + netapi::ShownComputerName(machine), read->passwordsStatus);
+        return;
+    }
+    CAccountPolicyDlg dialog(machine);
+    dialog.m_passwords = read->passwords;
+    if (read->lockoutStatus == NERR_Success) {
+        dialog.m_lockout = read->lockout;
         dialog.m_bLockoutRead = true;
     } else {
         // The password policy can still be edited; the lockout fields stay off.
         fw::AppMessageBox(L"Unable to read the lockout policy of " + netapi::ShownComputerName(machine) + L":\n" +
-                              fw::Widen(fw::ErrorSentence(status == NERR_Success ? ERROR_INVALID_DATA : status)) +
+                              fw::Widen(fw::ErrorSentence(read->lockoutStatus)) +
                               L"\n\nThe password policy can still be changed; the lockout fields stay off.",
                           MB_OK | MB_ICONSTOP);
     }
-    lockout.reset();
     dialog.DoModal(owner);
 }

@@ -90,26 +90,47 @@ void CAuditPolicyDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
-    CAuditPolicyDlg dialog(machine);
-    {
-        fw::UniqueLsaHandle policy;
-        DWORD error = OpenLsaPolicy(machine, POLICY_VIEW_AUDIT_INFORMATION, policy);
-        fw::UniqueLsaMemory buffer;
-        if (error == 0) {
-            PVOID data = nullptr;
-            error = LsaError(sys().LsaQueryInformationPolicy(policy.get(), PolicyAuditEventsInformation, &data));
-            buffer = fw::UniqueLsaMemory(data);
-        }
-        if (error == 0 && !buffer) error = ERROR_INVALID_DATA;
-        if (error != 0) {
-            fw::ShowError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), error);
-            return;
-        }
-        const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());
-        dialog.m_bAuditing = info->AuditingMode != FALSE;
-        ULONG count = std::min<ULONG>(info->MaximumAuditEventCount, CAuditPolicyDlg::kCategories);
-        if (info->EventAuditingOptions) dialog.m_options.assign(info->EventAuditingOptions, info->EventAuditingOptions + count);
+namespace {
+
+// The audit policy, read on a worker with the right to view it.
+struct AuditRead {
+    DWORD error = 0;
+    bool auditing = false;
+    std::vector<ULONG> options;
+};
+
+AuditRead ReadAuditPolicy(const std::wstring& machine) {
+    AuditRead out;
+    fw::UniqueLsaHandle policy;
+    out.error = OpenLsaPolicy(machine, POLICY_VIEW_AUDIT_INFORMATION, policy);
+    fw::UniqueLsaMemory buffer;
+    if (out.error == 0) {
+        PVOID data = nullptr;
+        out.error = LsaError(sys().LsaQueryInformationPolicy(policy.get(), PolicyAuditEventsInformation, &data));
+        buffer = fw::UniqueLsaMemory(data);
     }
+    if (out.error == 0 && !buffer) out.error = ERROR_INVALID_DATA;
+    if (out.error != 0) return out;
+    const auto* info = static_cast<const POLICY_AUDIT_EVENTS_INFO*>(buffer.get());
+    out.auditing = info->AuditingMode != FALSE;
+    ULONG count = std::min<ULONG>(info->MaximumAuditEventCount, CAuditPolicyDlg::kCategories);
+    if (info->EventAuditingOptions) out.options.assign(info->EventAuditingOptions, info->EventAuditingOptions + count);
+    return out;
+}
+
+}  // namespace
+
+void ShowAuditPolicies(HWND owner, const std::wstring& machine) {
+    std::optional<AuditRead> read =
+        fw::RunModal(owner, L"Reading the audit policy of " + netapi::ShownComputerName(machine) + L"\u2026",
+                     [machine] { return ReadAuditPolicy(machine); });
+    if (!read) return;
+    if (read->error != 0) {
+        fw::ShowError(L"Unable to read the audit policy of " + netapi::ShownComputerName(machine), read->error);
+        return;
+    }
+    CAuditPolicyDlg dialog(machine);
+    dialog.m_bAuditing = read->auditing;
+    dialog.m_options = std::move(read->options);
     dialog.DoModal(owner);
 }

@@ -1,5 +1,7 @@
 #include "pages/users/policies/user_rights_dialog.h"
 
+#include "framework/app.h"
+#include "framework/background.h"
 #include "framework/modal_work.h"
 #include "framework/controls.h"
 #include "framework/focus.h"
@@ -42,14 +44,95 @@ std::vector<Holder> Missing(const std::vector<Holder>& from, const std::vector<H
     return missing;
 }
 
+// The holders of `right`: LsaEnumerateAccountsWithUserRight, then LsaLookupSids for their names.
+CUserRightsDlg::CHoldersRead ReadHolders(LSA_HANDLE policy, const std::wstring& right) {
+    CUserRightsDlg::CHoldersRead out;
+    LSA_UNICODE_STRING name = LsaView(right);
+    PVOID data = nullptr;
+    ULONG count = 0;
+    NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(policy, &name, &data, &count);
+    fw::UniqueLsaMemory accounts(data);
+    if (status == kNoMoreEntries) return out;  // nobody holds it
+    if (status != 0 || !accounts) {
+        out.m_nStep = CUserRightsDlg::CHoldersRead::kEnumerating;
+        out.m_nError = status != 0 ? LsaError(status) : ERROR_INVALID_DATA;
+        return out;
+    }
+    std::vector<CUserRightsDlg::CHolder>& holders = out.m_holders;
+    const auto* entries = static_cast<const LSA_ENUMERATION_INFORMATION*>(accounts.get());
+    for (ULONG i = 0; i < count; ++i) {
+        if (!entries[i].Sid || !::IsValidSid(entries[i].Sid)) continue;
+        const BYTE* bytes = static_cast<const BYTE*>(entries[i].Sid);
+        holders.push_back({std::vector<BYTE>(bytes, bytes + ::GetLengthSid(entries[i].Sid)), L"Account Unknown"});
+    }
+    if (holders.empty()) return out;
+    std::vector<PSID> sids;
+    for (CUserRightsDlg::CHolder& h : holders) sids.push_back(h.m_sid.data());
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_NAME nameData = nullptr;
+    status = sys().LsaLookupSids(policy, static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
+    fw::UniqueLsaMemory domains(domainData), names(nameData);
+    if (!Translated(status) || !names) {
+        out.m_nStep = CUserRightsDlg::CHoldersRead::kNaming;
+        out.m_nError = status != 0 ? LsaError(status) : ERROR_INVALID_DATA;
+        return out;
+    }
+    for (size_t i = 0; i < holders.size(); ++i) holders[i].m_strText = TranslatedText(nameData[i], domainData);
+    return out;
+}
+
+// An account name resolved (LsaLookupNames2), and the text of its SID as the machine names it
+// (LsaLookupSids): "DOMAIN\name", or empty when it cannot be named.
+struct CResolved {
+    NTSTATUS status = 0;
+    CUserRightsDlg::CHolder holder;
+};
+
+CResolved Resolve(LSA_HANDLE policy, const std::wstring& account) {
+    CResolved out;
+    LSA_UNICODE_STRING name = LsaView(account);
+    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
+    PLSA_TRANSLATED_SID2 sidData = nullptr;
+    out.status = sys().LsaLookupNames2(policy, 0, 1, &name, &domainData, &sidData);
+    fw::UniqueLsaMemory domains(domainData), sids(sidData);
+    if (out.status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown || !::IsValidSid(sidData[0].Sid))) {
+        out.status = kNoneMapped;
+    }
+    if (out.status != 0) return out;
+    PSID sid = sidData[0].Sid;
+    const BYTE* bytes = static_cast<const BYTE*>(sid);
+    out.holder.m_sid.assign(bytes, bytes + ::GetLengthSid(sid));
+    PLSA_REFERENCED_DOMAIN_LIST nameDomains = nullptr;
+    PLSA_TRANSLATED_NAME nameData = nullptr;
+    NTSTATUS status = sys().LsaLookupSids(policy, 1, &sid, &nameDomains, &nameData);
+    fw::UniqueLsaMemory namedDomains(nameDomains), named(nameData);
+    if (Translated(status) && named) out.holder.m_strText = TranslatedText(nameData[0], nameDomains);
+    return out;
+}
+
 }  // namespace
 
-CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, fw::UniqueLsaHandle policy)
-    : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_hPolicy(std::move(policy)) {}
+CWorkerPolicy::~CWorkerPolicy() {
+    fw::Application* app = fw::Application::Instance();
+    if (!m_hPolicy || !app) return;
+    // Closing the handle is a call to the machine: a worker makes it, and nobody waits for it.
+    fw::Requests requests;
+    app->Work().Run(
+        requests.Next(),
+        [policy = std::make_shared<fw::UniqueLsaHandle>(std::move(m_hPolicy))] {
+            policy->reset();
+            return true;
+        },
+        [](bool) {});
+}
+
+CUserRightsDlg::CUserRightsDlg(const std::wstring& machine, std::shared_ptr<const CWorkerPolicy> policy,
+                               std::vector<CRightName> rights, CHoldersRead first)
+    : WithHandlers(IDD_USER_RIGHTS), m_strMachine(machine), m_pPolicy(std::move(policy)), m_vecRights(std::move(rights)),
+      m_firstRead(std::move(first)) {}
 
 bool CUserRightsDlg::OnInitDialog() {
     SetTitle(L"User Rights Policies on " + netapi::ShownComputerName(m_strMachine));
-    m_vecRights = MachineRights(m_strMachine);
     fw::ComboBox combo(Item(IDC_UR_RIGHT));
     for (size_t i = 0; i < m_vecRights.size(); ++i) {
         const CRightName& r = m_vecRights[i];
@@ -57,6 +140,8 @@ bool CUserRightsDlg::OnInitDialog() {
     }
     combo.SetCurSel(0);
     LimitField(Handle(), IDC_UR_ACCOUNT, kQualifiedNameLimit);
+    if (!m_vecRights.empty()) TakeHolders(0, m_firstRead);
+    m_firstRead = CHoldersRead();
     ShowHolders();
     return true;
 }
@@ -66,48 +151,16 @@ size_t CUserRightsDlg::CurrentRight() const {
     return index >= 0 && static_cast<size_t>(index) < m_vecRights.size() ? static_cast<size_t>(index) : 0;
 }
 
-std::wstring CUserRightsDlg::AccountText(PSID sid) {
-    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
-    PLSA_TRANSLATED_NAME nameData = nullptr;
-    NTSTATUS status = sys().LsaLookupSids(m_hPolicy.get(), 1, &sid, &domainData, &nameData);
-    fw::UniqueLsaMemory domains(domainData), names(nameData);
-    return Translated(status) && names ? TranslatedText(nameData[0], domainData) : std::wstring();
-}
-
-std::vector<CUserRightsDlg::CHolder> CUserRightsDlg::ReadHolders(const std::wstring& right) {
-    std::vector<CHolder> holders;
-    LSA_UNICODE_STRING name = LsaView(right);
-    PVOID data = nullptr;
-    ULONG count = 0;
-    NTSTATUS status = sys().LsaEnumerateAccountsWithUserRight(m_hPolicy.get(), &name, &data, &count);
-    fw::UniqueLsaMemory accounts(data);
-    if (status == kNoMoreEntries) return holders;  // nobody holds it
-    if (status != 0 || !accounts) {
-        fw::ShowError(L"Unable to read who holds " + ItemText(IDC_UR_RIGHT) + L" on " +
-                             netapi::ShownComputerName(m_strMachine),
-                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
-        return holders;
+CUserRightsDlg::CHolders& CUserRightsDlg::TakeHolders(size_t right, const CHoldersRead& read) {
+    if (read.m_nStep != CHoldersRead::kEnumerated) {
+        const std::wstring where = ItemText(IDC_UR_RIGHT) + L" on " + netapi::ShownComputerName(m_strMachine);
+        fw::ShowError((read.m_nStep == CHoldersRead::kEnumerating ? L"Unable to read who holds " : L"Unable to name the holders of ") +
+                          where,
+                      read.m_nError);
     }
-    const auto* entries = static_cast<const LSA_ENUMERATION_INFORMATION*>(accounts.get());
-    for (ULONG i = 0; i < count; ++i) {
-        if (!entries[i].Sid || !::IsValidSid(entries[i].Sid)) continue;
-        const BYTE* bytes = static_cast<const BYTE*>(entries[i].Sid);
-        holders.push_back({std::vector<BYTE>(bytes, bytes + ::GetLengthSid(entries[i].Sid)), L"Account Unknown"});
-    }
-    if (holders.empty()) return holders;
-    std::vector<PSID> sids;
-    for (CHolder& h : holders) sids.push_back(h.m_sid.data());
-    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
-    PLSA_TRANSLATED_NAME nameData = nullptr;
-    status = sys().LsaLookupSids(m_hPolicy.get(), static_cast<ULONG>(sids.size()), sids.data(), &domainData, &nameData);
-    fw::UniqueLsaMemory domains(domainData), names(nameData);
-    if (!Translated(status) || !names) {
-        fw::ShowError(L"Unable to name the holders of " + ItemText(IDC_UR_RIGHT) + L" on " +
-                             netapi::ShownComputerName(m_strMachine),
-                         status != 0 ? LsaError(status) : ERROR_INVALID_DATA);
-        return holders;
-    }
-    for (size_t i = 0; i < holders.size(); ++i) holders[i].m_strText = TranslatedText(nameData[i], domainData);
+    CHolders& holders = m_mapHolders[right];
+    holders.m_read = read.m_holders;
+    holders.m_now = holders.m_read;
     return holders;
 }
 
@@ -115,10 +168,13 @@ CUserRightsDlg::CHolders& CUserRightsDlg::Current() {
     size_t right = CurrentRight();
     auto it = m_mapHolders.find(right);
     if (it != m_mapHolders.end()) return it->second;
-    CHolders& holders = m_mapHolders[right];
-    holders.m_read = ReadHolders(m_vecRights[right].m_strName);
-    holders.m_now = holders.m_read;
-    return holders;
+    const CRightName& name = m_vecRights[right];
+    std::optional<CHoldersRead> read = fw::RunModal(
+        Handle(), L"Reading who holds " + name.m_strDisplay + L" on " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
+        [policy = m_pPolicy, right = name.m_strName] { return ReadHolders(policy->Get(), right); });
+    if (read) return TakeHolders(right, *read);
+    m_unread = CHolders();
+    return m_unread;
 }
 
 void CUserRightsDlg::ShowHolders() {
@@ -138,15 +194,11 @@ void CUserRightsDlg::OnAdd() {
     }
     if (m_vecRights.empty()) return;
     if (!FieldFits(Handle(), IDC_UR_ACCOUNT, "account name", kQualifiedNameLimit)) return;
-    LSA_UNICODE_STRING name = LsaView(account);
-    PLSA_REFERENCED_DOMAIN_LIST domainData = nullptr;
-    PLSA_TRANSLATED_SID2 sidData = nullptr;
-    NTSTATUS status = sys().LsaLookupNames2(m_hPolicy.get(), 0, 1, &name, &domainData, &sidData);
-    fw::UniqueLsaMemory domains(domainData), sids(sidData);
-    if (status == 0 && (!sidData || !sidData[0].Sid || sidData[0].Use == SidTypeUnknown || !::IsValidSid(sidData[0].Sid))) {
-        status = kNoneMapped;
-    }
-    if (status != 0) {
+    std::optional<CResolved> resolved = fw::RunModal(
+        Handle(), L"Looking up " + account + L" on " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
+        [policy = m_pPolicy, account] { return Resolve(policy->Get(), account); });
+    if (!resolved) return;
+    if (NTSTATUS status = resolved->status) {
         // A name the machine does not know is the Account field's.
         DWORD error = LsaError(status);
         fw::AppMessageBox(L"Unable to grant " + ItemText(IDC_UR_RIGHT) + L" to " + account + L" on " +
@@ -156,9 +208,7 @@ void CUserRightsDlg::OnAdd() {
         fw::FocusField(Item(IDC_UR_ACCOUNT));
         return;
     }
-    const BYTE* bytes = static_cast<const BYTE*>(sidData[0].Sid);
-    CHolder added{std::vector<BYTE>(bytes, bytes + ::GetLengthSid(sidData[0].Sid)), std::wstring()};
-    added.m_strText = AccountText(sidData[0].Sid);
+    CHolder added = resolved->holder;
     if (added.m_strText.empty()) added.m_strText = account;
     std::vector<CHolder>& now = Current().m_now;
     auto held = std::find_if(now.begin(), now.end(), [&](const CHolder& h) { return h.m_sid == added.m_sid; });
@@ -288,11 +338,28 @@ fw::HandlerTable<CUserRightsDlg> CUserRightsDlg::Handlers() {
 }
 
 void ShowUserRights(HWND owner, const std::wstring& machine) {
-    fw::UniqueLsaHandle policy;
-    if (DWORD error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy)) {
-        fw::ShowError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), error);
+    struct Opening {
+        DWORD error = 0;
+        std::shared_ptr<const CWorkerPolicy> policy;
+        std::vector<CRightName> rights;
+        CUserRightsDlg::CHoldersRead first;
+    };
+    std::optional<Opening> read = fw::RunModal(
+        owner, L"Reading the user rights of " + netapi::ShownComputerName(machine) + L"\u2026", [machine] {
+            Opening out;
+            fw::UniqueLsaHandle policy;
+            out.error = OpenLsaPolicy(machine, POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION, policy);
+            if (out.error) return out;
+            out.policy = std::make_shared<const CWorkerPolicy>(std::move(policy));
+            out.rights = MachineRights(machine);
+            if (!out.rights.empty()) out.first = ReadHolders(out.policy->Get(), out.rights.front().m_strName);
+            return out;
+        });
+    if (!read) return;
+    if (read->error) {
+        fw::ShowError(L"Unable to read the user rights of " + netapi::ShownComputerName(machine), read->error);
         return;
     }
-    CUserRightsDlg dialog(machine, std::move(policy));
+    CUserRightsDlg dialog(machine, std::move(read->policy), std::move(read->rights), std::move(read->first));
     dialog.DoModal(owner);
 }

@@ -10,13 +10,43 @@
 #include "pages/users/policies/right_names.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+// The dialog's policy handle, shared with the workers that read through it: it is closed, on a
+// worker, once the dialog and the last of them have let it go.
+class CWorkerPolicy {
+public:
+    explicit CWorkerPolicy(fw::UniqueLsaHandle policy) : m_hPolicy(std::move(policy)) {}
+    ~CWorkerPolicy();
+    CWorkerPolicy(const CWorkerPolicy&) = delete;
+    CWorkerPolicy& operator=(const CWorkerPolicy&) = delete;
+    LSA_HANDLE Get() const { return m_hPolicy.get(); }
+
+private:
+    fw::UniqueLsaHandle m_hPolicy;
+};
+
 class CUserRightsDlg : public fw::WithHandlers<CUserRightsDlg, fw::Dialog> {
 public:
-    // `policy`: opened with the rights to look up names and to view the local policy.
-    CUserRightsDlg(const std::wstring& machine, fw::UniqueLsaHandle policy);
+    // An account as the list shows it.
+    struct CHolder {
+        std::vector<BYTE> m_sid;
+        std::wstring m_strText;
+    };
+    // The holders of a right as read on a worker: `step` says which call failed (kEnumerated:
+    // none did), with its error.
+    struct CHoldersRead {
+        enum Step { kEnumerated, kEnumerating, kNaming } m_nStep = kEnumerated;
+        DWORD m_nError = 0;
+        std::vector<CHolder> m_holders;
+    };
+
+    // `policy`: opened with the rights to look up names and to view the local policy; `rights`
+    // the machine's; `first` the holders of the first of them.
+    CUserRightsDlg(const std::wstring& machine, std::shared_ptr<const CWorkerPolicy> policy,
+                   std::vector<CRightName> rights, CHoldersRead first);
 
     static fw::HandlerTable<CUserRightsDlg> Handlers();
 
@@ -25,22 +55,17 @@ protected:
     void OnOK() override;
 
 private:
-    // An account as the list shows it.
-    struct CHolder {
-        std::vector<BYTE> m_sid;
-        std::wstring m_strText;
-    };
     // The holders of a right: as the machine has them, and as they stand with the user's changes.
     struct CHolders {
         std::vector<CHolder> m_read;
         std::vector<CHolder> m_now;
     };
 
-    // The chosen right's holders, read from the machine the first time it is chosen.
+    // The chosen right's holders, read from the machine (on a worker) the first time it is
+    // chosen; while the wait for them was given up, none, read again the next time.
     CHolders& Current();
-    std::vector<CHolder> ReadHolders(const std::wstring& right);
-    // The text of an account's SID as the machine names it ("DOMAIN\name").
-    std::wstring AccountText(PSID sid);
+    // Keeps what was read of a right, after saying what could not be read.
+    CHolders& TakeHolders(size_t right, const CHoldersRead& read);
     void ShowHolders();
     void OnAdd();
     void OnRemove();
@@ -57,10 +82,13 @@ private:
     size_t CurrentRight() const;
 
     std::wstring m_strMachine;
-    fw::UniqueLsaHandle m_hPolicy;
+    std::shared_ptr<const CWorkerPolicy> m_pPolicy;
     std::vector<CRightName> m_vecRights;
+    CHoldersRead m_firstRead;  // until the dialog shows it
+    CHolders m_unread;  // what a right whose read was given up shows
     std::map<size_t, CHolders> m_mapHolders;  // by the right's index, once it was chosen
 };
 
-// Command 32828: opens the machine's policy and shows the dialog, or the machine's error.
+// Command 32828: opens the machine's policy and reads its rights and the first one's holders on
+// a worker, modal to `owner`, then shows the dialog; or the machine's error.
 void ShowUserRights(HWND owner, const std::wstring& machine);
