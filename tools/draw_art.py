@@ -336,6 +336,11 @@ def tb_refresh(p):
     p.rect(13, 4, 13, 4, GREEN)
 
 
+def tb_stop(p):
+    p.disc(7, 7, 6, RED, (128, 0, 0))
+    p.rect(4, 6, 11, 8, WHITE)
+
+
 def tb_about(p):
     p.box(2, 1, 13, 10, YELLOW, BLACK)
     p.rect(4, 10, 5, 13, BLACK)
@@ -433,7 +438,7 @@ def app_icon(p):
 def main():
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "res", "art")
     os.makedirs(out, exist_ok=True)
-    toolbar = [blank] * 6 + [tb_large, tb_small, tb_list, tb_details, tb_refresh, tb_about]
+    toolbar = [blank] * 6 + [tb_large, tb_small, tb_list, tb_details, tb_refresh, tb_stop, tb_about]
     write_drawings(out, "toolbar", toolbar, 16, 15, GREY)
     net = [globe, network_cable, computer_group, computer, printer, shared_folder, head_profile,
            person_at_computer, person_at_globe, two_people, unknown_head]

@@ -10,6 +10,7 @@
 #include "pages/shares/share_ctrl.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
+#include "support/held_call.h"
 #include "support/user_fixture.h"
 
 #include <atomic>
@@ -54,20 +55,6 @@ const Opening kOpenings[] = {
     {"Audit Policies", ID_PAGE_USERS, nullptr, ID_AUDIT_POLICIES, "Reading the audit policy of ALPHA\u2026",
      "LsaOpenPolicy"},
 };
-
-// A visible window of this thread made from the progress dialog's template; null when none.
-HWND ProgressDialog() {
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM out) -> BOOL {
-            if (!::IsWindowVisible(hwnd) || !::GetDlgItem(hwnd, IDC_PROGRESS_TEXT)) return TRUE;
-            *reinterpret_cast<HWND*>(out) = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // Visible dialogs of this thread other than the progress dialog.
 int OpenDialogs() {
