@@ -182,16 +182,22 @@ private:
             !FieldFits(Handle(), IDC_SM_PATH, "path", kSharePathLimit) || !RemarkFits()) {
             return;
         }
-        SHARE_INFO_2 info{};
-        info.shi2_netname = netapi::Arg(name);
-        info.shi2_type = STYPE_DISKTREE;
-        info.shi2_remark = netapi::Arg(remark);
-        info.shi2_max_uses = Limit();
-        info.shi2_path = netapi::Arg(path);
-        DWORD parameter = 0;
-        NET_API_STATUS status = sys().NetShareAdd(netapi::Arg(m_strMachine), 2, reinterpret_cast<LPBYTE>(&info), &parameter);
-        if (!netapi::Succeeded(status)) {
-            ShowFailure("create the share", name, status);
+        // The share is made on a worker, the dialog waiting; a wait given up reads the list
+        // again, since the share may still be made.
+        std::optional<NET_API_STATUS> status = fw::RunModal(
+            Handle(), L"Creating the share " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
+            [machine = m_strMachine, name, path, remark, limit = Limit()]() mutable {
+                SHARE_INFO_2 info{};
+                info.shi2_netname = netapi::Arg(name);
+                info.shi2_type = STYPE_DISKTREE;
+                info.shi2_remark = netapi::Arg(remark);
+                info.shi2_max_uses = limit;
+                info.shi2_path = netapi::Arg(path);
+                DWORD parameter = 0;
+                return sys().NetShareAdd(netapi::Arg(machine), 2, reinterpret_cast<LPBYTE>(&info), &parameter);
+            });
+        if (status && !netapi::Succeeded(*status)) {
+            ShowFailure("create the share", name, *status);
             return;
         }
         FillList();
@@ -204,19 +210,22 @@ private:
             return;
         }
         if (!RemarkFits()) return;
-        std::wstring remark = ItemText(IDC_SM_REMARK);
-        SHARE_INFO_1004 newRemark{netapi::Arg(remark)};
-        SHARE_INFO_1006 newLimit{Limit()};
-        DWORD parameter = 0;
-        NET_API_STATUS status = sys().NetShareSetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 1004,
-                                                      reinterpret_cast<LPBYTE>(&newRemark), &parameter);
-        if (netapi::Succeeded(status)) {
-            status = sys().NetShareSetInfo(netapi::Arg(m_strMachine), netapi::Arg(name), 1006,
-                                           reinterpret_cast<LPBYTE>(&newLimit), &parameter);
-        }
-        if (!netapi::Succeeded(status)) {
-            ShowFailure("change the share", name, status);
-        }
+        // The remark, then the limit, written on a worker while the dialog waits.
+        std::optional<NET_API_STATUS> status = fw::RunModal(
+            Handle(), L"Changing the share " + name + L" on " + netapi::ShownComputerName(m_strMachine) + L"\u2026",
+            [machine = m_strMachine, name, remark = ItemText(IDC_SM_REMARK), limit = Limit()]() mutable {
+                SHARE_INFO_1004 newRemark{netapi::Arg(remark)};
+                SHARE_INFO_1006 newLimit{limit};
+                DWORD parameter = 0;
+                NET_API_STATUS written = sys().NetShareSetInfo(netapi::Arg(machine), netapi::Arg(name), 1004,
+                                                               reinterpret_cast<LPBYTE>(&newRemark), &parameter);
+                if (netapi::Succeeded(written)) {
+                    written = sys().NetShareSetInfo(netapi::Arg(machine), netapi::Arg(name), 1006,
+                                                    reinterpret_cast<LPBYTE>(&newLimit), &parameter);
+                }
+                return written;
+            });
+        if (status && !netapi::Succeeded(*status)) ShowFailure("change the share", name, *status);
     }
 
     // "Unable to create the share docs on ALPHA:", then the machine's reason.
