@@ -162,9 +162,10 @@ bool CMainFrame::PreTranslateKey(const MSG& msg) {
 
 // F5 also tries the current machine again: a page that says it does not answer is read anew.
 void CMainFrame::OnRefreshTree(UINT) {
-    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
-    host.ForgetUnanswered();
-    if (!m_pCompView->RefreshTree()) host.ReadAgainIfUnanswered();
+    m_pTabView->m_wndTabCtrl.ForgetUnanswered();
+    m_pCompView->RefreshTree([this](bool restored) {
+        if (!restored) m_pTabView->m_wndTabCtrl.ReadAgainIfUnanswered();
+    });
 }
 
 void CMainFrame::OnShowHidden(UINT) {
