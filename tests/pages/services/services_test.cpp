@@ -84,11 +84,13 @@ TEST_F(ServicesTest, EveryStateHasItsText) {
                                     "S5 | D | Continue pennding", "S6 | D | Pause pending", "S7 | D | Paused", "S8 | D | "));
 }
 
-TEST_F(ServicesTest, AManagerThatRefusesGivesABeepAndAnEmptyList) {
+// The empty list takes the host's text of the refusal; no beep.
+TEST_F(ServicesTest, AManagerThatRefusesGivesAnEmptyListWithItsErrorAndNoBeep) {
     net.Fail("OpenSCManagerW", ERROR_ACCESS_DENIED);
     Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
     EXPECT_TRUE(Rows().empty());
-    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), Page().Outcome().m_dwError);
+    EXPECT_THAT(net.beeps, ::testing::IsEmpty());
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 

@@ -339,12 +339,13 @@ TEST_F(ShareSheetTest, UserLimitsAndMissingShares) {
     OpenSheet("public", ID_SHARE_PROPERTIES, [&](HWND sheet) { users = WindowText(::GetDlgItem(CurrentPage(sheet), IDC_USERS_EDIT)); });
     EXPECT_EQ("25", users);
 
-    // Removed by someone else meanwhile: a beep and no sheet.
+    // Removed by someone else meanwhile: no sheet, and the system's reason.
     net.ClearRecords();
     Alpha().shares.erase(Alpha().shares.begin() + 4);
     SelectRow("public");
     Command(ID_SHARE_PROPERTIES);
-    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the share public on ALPHA:\n" + fw::ErrorSentence(NERR_NetNameNotFound)));
+    EXPECT_THAT(net.beeps, ::testing::IsEmpty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -408,7 +409,8 @@ TEST_F(ShareSheetTest, WithoutAdministratorRightsTheSheetShowsTheSummary) {
         EXPECT_EQ(c.spinEnabled, spinEnabled) << c.what;
         EXPECT_EQ(c.allowed, allowed) << c.what;
         EXPECT_EQ(c.connectionsLine, connectionsLine) << c.what;
-        EXPECT_EQ(c.opens ? 0u : 1u, net.beeps.size()) << c.what;
+        EXPECT_THAT(net.beeps, ::testing::IsEmpty()) << c.what;
+        EXPECT_EQ(c.opens ? 0u : 1u, BoxTexts().size()) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
     }
 }
