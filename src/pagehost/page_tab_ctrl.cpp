@@ -162,6 +162,8 @@ void CPageTabCtrl::OnLoadEnded(int index) {
         page.EmptyText().Set(fw::NoAnswerText(machine.Name(), outcome.m_dwError));
     } else if (outcome.Failed()) {
         page.EmptyText().Set(page.RefusalText(outcome.m_dwError));
+    } else {
+        page.EmptyText().Clear();  // a page read again whole says no older reason
     }
     // A read cut short after some rows says so; one that read nothing says why over the page.
     std::wstring status = page.LoadedStatus();
