@@ -18,7 +18,7 @@ void CFirstCheck::Check(const netapi::Machine& machine, fw::ReadProgress& progre
     fw::Application* application = fw::Application::Instance();
     application->Work().Run(
         m_reqChecks.Next(),
-        [name] { return app::CheckComputer(name, netapi::LocalComputerName(), [] {}); },
+        [name] { return app::CheckComputer(name, netapi::LocalComputerName()); },
         [this, name, application, checked = std::move(checked)](app::Reachability answer) {
             EndProgress();
             m_setChecked.insert(name);
