@@ -2,7 +2,10 @@
 // computers, read lazily; a computer selected is told to the owner, which decides whether it
 // becomes the current machine.
 #pragma once
+#include "browser/net_read.h"
+#include "framework/background.h"
 #include "framework/item_records.h"
+#include "framework/tree_expansion.h"
 #include "framework/view.h"
 
 #include <functional>
@@ -13,6 +16,8 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
     std::wstring m_strRemoteName;  // exactly as the enumeration returned it
     bool m_bExpanded = false;     // an expansion was requested once
     DWORD m_dwDisplayType = 0;
+    // The read of the item's children: dropped when it arrives after the item went.
+    fw::Requests m_reqChildren;
 };
 
 class CCompView : public fw::WithHandlers<CCompView, fw::RecordTree>, public fw::View {
@@ -28,11 +33,16 @@ public:
     HWND ViewHandle() const override { return Handle(); }
 
     void OnInitialUpdate() override;
-    // Reads the tree anew, opens again the items that were open and selects again the item
-    // that was selected; true when that restored a computer, which the owner was told of as a
-    // choice.
-    bool RefreshTree();
-    void EnumerateChildren(HTREEITEM parent, NETRESOURCEW* resource);
+    // Told on the window's thread once the tree is read again: whether that restored a
+    // computer, which the owner was told of as a choice.
+    using Refreshed = std::function<void(bool restored)>;
+    // Reads the tree anew in the background, then opens again the items that were open and
+    // selects again the item that was selected.
+    void RefreshTree(Refreshed refreshed = [](bool) {});
+    // Reads the level under `resource` (the top level for none) and shows it under `parent`.
+    void EnumerateChildren(HTREEITEM parent, const NetParent* resource);
+    // Shows the entries of a level's read under `parent`.
+    void FillChildren(HTREEITEM parent, const NetRead& read);
     HTREEITEM FindPath(const std::wstring& path);
     void DeleteAllNetItems();
     // The selection path: each text from the top item down, followed by kPathSeparator.
@@ -46,6 +56,12 @@ public:
 private:
     CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
+    HTREEITEM FindPathReadingAtOnce(const std::wstring& path);
+    // The refresh's levels are on show: the items open again and the selection restored; true
+    // when that chose a computer.
+    bool RestoreTree(const NetLevels& levels, const fw::TreeExpansion& open, const std::wstring& path);
+    // Reads the children of a network or domain item in the background.
+    void StartChildren(HTREEITEM item, CNetItem& record);
     // The tree's notifications carry the same fields in both character sets.
     template <class Notify>
     LRESULT OnItemExpanding(const Notify& tv);
@@ -58,4 +74,7 @@ private:
     ComputerChosen m_fnComputerChosen;
     bool m_bRefreshing = false;  // the refresh's restore: a computer selected is chosen again
     bool m_bRestored = false;    // the refresh's restore chose a computer
+    const NetLevels* m_pRefreshLevels = nullptr;  // the refresh's restore: the levels read for it
+    fw::Requests m_reqRefresh;  // the refresh's reads: a newer refresh drops an older one's
+    bool m_bReadAtOnce = false;  // an item opened now has its children read before it opens
 };

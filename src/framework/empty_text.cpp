@@ -5,8 +5,6 @@
 namespace fw {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x5A45;  // one of ours per control
-
 // The margin around the text, in text heights.
 constexpr int kMarginLines = 1;
 
@@ -14,18 +12,21 @@ constexpr int kMarginLines = 1;
 
 EmptyText::~EmptyText() { Detach(); }
 
-bool EmptyText::Attach(HWND control) {
+bool EmptyText::Attach(Window& control) {
     Detach();
+    if (!control.Handle() || control.Hook()) return false;
     char className[32] = {};
-    ::GetClassNameA(control, className, sizeof className);
+    ::GetClassNameA(control.Handle(), className, sizeof className);
     m_bTree = lstrcmpiA(className, WC_TREEVIEWA) == 0;
-    if (!::SetWindowSubclass(control, &Procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) return false;
-    m_hWndControl = control;
+    control.SetHook(this);
+    m_hWndControl = control.Handle();
     return true;
 }
 
 void EmptyText::Detach() {
-    if (m_hWndControl) ::RemoveWindowSubclass(m_hWndControl, &Procedure, kSubclassId);
+    // The control's object may have gone before this: it is found by its window, if still bound.
+    Window* control = m_hWndControl ? Window::FromHandle(m_hWndControl) : nullptr;
+    if (control && control->Hook() == this) control->SetHook(nullptr);
     m_hWndControl = nullptr;
 }
 
@@ -75,26 +76,26 @@ void EmptyText::Paint() const {
     ::EndPaint(m_hWndControl, &ps);
 }
 
-LRESULT CALLBACK EmptyText::Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR data) {
-    auto* self = reinterpret_cast<EmptyText*>(data);
-    switch (msg) {
+bool EmptyText::Hook(HWND hwnd, const Message& m, LRESULT& result) {
+    switch (m.id) {
     case WM_PAINT:
-        if (self->Shown()) {
-            self->Paint();
-            return 0;
+        if (Shown()) {
+            Paint();
+            result = 0;
+            return true;
         }
         break;
     case WM_SIZE:
         // The text is centred: a new width moves all of it.
-        if (self->Shown()) ::InvalidateRect(hwnd, nullptr, TRUE);
+        if (Shown()) ::InvalidateRect(hwnd, nullptr, TRUE);
         break;
     case WM_NCDESTROY:
-        ::RemoveWindowSubclass(hwnd, &Procedure, kSubclassId);
-        self->m_hWndControl = nullptr;
+        // The window unbinds its object, hook and all, once it has this.
+        m_hWndControl = nullptr;
         break;
     default: break;
     }
-    return ::DefSubclassProc(hwnd, msg, wp, lp);
+    return false;
 }
 
 }  // namespace fw

@@ -2,22 +2,23 @@
 // why the page is empty ("SERVER1 does not answer: ... Press F5 to try again.", a refusal).
 // It is drawn only while the control holds nothing; the control's rows hide it.
 #pragma once
+#include "framework/window.h"
 #include "seam/win32.h"
 
 #include <string>
 
 namespace fw {
 
-class EmptyText {
+class EmptyText : private MessageHook {
 public:
     EmptyText() = default;
     ~EmptyText();
     EmptyText(const EmptyText&) = delete;
     EmptyText& operator=(const EmptyText&) = delete;
 
-    // Draws over `control` (a SysListView32 or SysTreeView32) from now on: a procedure put
-    // over the control's own (SetWindowSubclass), removed when the control goes or this does.
-    bool Attach(HWND control);
+    // Draws over `control` (a SysListView32 or SysTreeView32, bound to its object) from now
+    // on: the hook of its window, taken off when the control goes or this does.
+    bool Attach(Window& control);
     // The text shown while the control is empty; empty shows none. Repaints the control.
     void Set(const std::wstring& text);
     void Clear() { Set(std::wstring()); }
@@ -26,7 +27,7 @@ public:
     bool Shown() const;
 
 private:
-    static LRESULT CALLBACK Procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+    bool Hook(HWND hwnd, const Message& m, LRESULT& result) override;
     void Paint() const;
     void Detach();
 

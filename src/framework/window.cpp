@@ -12,6 +12,10 @@ Window::~Window() {
     if (m_hWnd) Unbind();
 }
 
+// A window is ours while its procedure is: the user data of another may be anything. Nothing
+// is laid over our procedures (drawing over a control is a MessageHook), and the test is made
+// in the process, where a window property would cost a trip to the system for every message
+// reflected (a list's fill notifies its parent of every row).
 Window* Window::FromHandle(HWND hwnd) {
     if (!hwnd) return nullptr;
     WNDPROC proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
@@ -70,6 +74,7 @@ void Window::Unbind() {
     ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
     m_hWnd = nullptr;
     m_fnPreviousProc = nullptr;
+    m_pHook = nullptr;
 }
 
 LRESULT Window::Send(UINT msg, WPARAM wp, LPARAM lp) const {
@@ -92,7 +97,7 @@ LRESULT Window::Process(const Message& m) {
     LRESULT result = 0;
     bool handled = false;
     try {
-        handled = Offer(m, result);
+        handled = (m_pHook && m_pHook->Hook(m_hWnd, m, result)) || Offer(m, result);
     } catch (...) {
         // Nothing may unwind into the system; the message gets its default processing.
         handled = false;

@@ -16,6 +16,18 @@ struct Message {
 constexpr UINT kReflectNotify = 0xBC00 + WM_NOTIFY;
 constexpr UINT kReflectCommand = 0xBC00 + WM_COMMAND;
 
+// Sees a window's messages before the window's object does: drawing laid over a control
+// (the text over an empty list) without a procedure put over the window's own, which would
+// take every message the control is sent through the system.
+class MessageHook {
+public:
+    // True when the hook handled the message, with the result in `result`.
+    virtual bool Hook(HWND hwnd, const Message& m, LRESULT& result) = 0;
+
+protected:
+    ~MessageHook() = default;
+};
+
 class Window {
 public:
     Window() = default;
@@ -33,6 +45,9 @@ public:
     // Binds an existing window (a control) to this object, keeping its procedure for defaults.
     void Subclass(HWND hwnd);
     virtual bool DestroyWindow();
+    // The hook that sees this window's messages first (one at most); null for none.
+    void SetHook(MessageHook* hook) { m_pHook = hook; }
+    MessageHook* Hook() const { return m_pHook; }
 
     void Show(int cmd) const { ::ShowWindow(m_hWnd, cmd); }
     void Move(int x, int y, int cx, int cy, bool repaint = true) const { ::MoveWindow(m_hWnd, x, y, cx, cy, repaint); }
@@ -68,6 +83,7 @@ private:
 
     HWND m_hWnd = nullptr;
     WNDPROC m_fnPreviousProc = nullptr;
+    MessageHook* m_pHook = nullptr;
 };
 
 // Offers a child's WM_NOTIFY or WM_COMMAND to the child's object; true when it took it.

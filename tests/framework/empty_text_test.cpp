@@ -27,7 +27,7 @@ protected:
             m_hWndControl = m_wndList.Handle();
         }
         ::SendMessageW(m_hWndControl, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-        ASSERT_TRUE(m_text.Attach(m_hWndControl));
+        ASSERT_TRUE(GetParam() ? m_text.Attach(m_wndTree) : m_text.Attach(m_wndList));
     }
     void TearDown() override { m_wndHost.DestroyWindow(); }
 

@@ -1,5 +1,6 @@
 // How the pages read their lists from a machine: batches through the resume handle, more
 // data to follow, failures part-way, machines whose batches never end, and the ceiling.
+#include "framework/error_text.h"
 #include "netapi/netapi.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
@@ -74,6 +75,7 @@ public:
     Read Load(int page, const char* call, const std::function<std::vector<std::string>()>& shown) {
         int before = net.CallCount(call);
         Host().Page(PageId(page)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        Pump();
         return {net.CallCount(call) - before, shown()};
     }
     std::vector<std::string> PageLines(int page) { return TreeLines(Host().Page(PageId(page)).Control().Handle()); }
@@ -202,14 +204,18 @@ TEST_F(EnumerationTest, ListsReadInOneCallTakeNoMoreThanTheCeiling) {
     alpha.connections.push_back({L"share00", L"jsmith", L"STATION9"});
 
     Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+
+    Pump();
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(0), "  Drives").size());
     Host().Page(PageId(2)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Crowd").size());
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Throng").size());
 
     std::vector<std::string> connections;
     std::vector<std::string> files;
     Host().Page(PageId(1)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     SelectRow(Host().Page(PageId(1)).Control().Handle(), "share00");
     OnNextDialog([&](HWND sheet) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -264,17 +270,23 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
         std::vector<std::pair<std::wstring, std::wstring>> entries;
         std::vector<std::string> page;
     };
+    // The sections refused say why, around the users' section.
     const Case cases[] = {
         {{}, {}},
-        {{{L"SALES", L""}}, {"Computer : ALPHA", "  Logged on Users"}},
-        {{{L"SALES", L""}, {L"SALES", L"bob"}}, {"Computer : ALPHA", "  Logged on Users", "    SALES\\bob"}},
+        {{{L"SALES", L""}}, {"  Logged on Users"}},
+        {{{L"SALES", L""}, {L"SALES", L"bob"}}, {"  Logged on Users", "    SALES\\bob"}},
     };
     for (const Case& c : cases) {
         Alpha().loggedOn = c.entries;
         net.beeps.clear();
         Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
-        EXPECT_EQ(c.page, PageLines(0)) << c.entries.size();
-        EXPECT_EQ(c.page.empty() ? 1u : 0u, net.beeps.size()) << c.entries.size();
+        Pump();
+        const std::string denied = "    Not available: " + fw::ErrorSentence(ERROR_ACCESS_DENIED);
+        std::vector<std::string> page = {"Computer : ALPHA", "  Operating System", denied};
+        page.insert(page.end(), c.page.begin(), c.page.end());
+        page.insert(page.end(), {"  Drives", denied});
+        EXPECT_EQ(page, PageLines(0)) << c.entries.size();
+        EXPECT_THAT(net.beeps, ::testing::IsEmpty()) << c.entries.size();
     }
 }
 
@@ -282,6 +294,7 @@ TEST_F(EnumerationTest, DrivesAreShownWhenMoreDataIsToFollow) {
     Alpha().drives = {L"A:", L"C:"};
     Alpha().drivesMoreData = true;
     Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     EXPECT_THAT(ChildrenOf(PageLines(0), "  Drives"), ElementsAre("A:", "C:"));
 }
 
@@ -290,6 +303,7 @@ TEST_F(EnumerationTest, ALocalGroupWhoseMembersAreMoreThanOneCallShowsNone) {
     alpha.localGroups = {{L"Crowd", {}}, {L"Few", {{L"SALES\\jsmith"}}}};
     for (int i = 0; i < 3000; ++i) alpha.localGroups[0].members.push_back({L"SALES\\member" + std::to_wstring(i)});
     Host().Page(PageId(2)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     EXPECT_THAT(PageLines(2), ::testing::Contains("  Crowd"));
     EXPECT_TRUE(ChildrenOf(PageLines(2), "  Crowd").empty());
     EXPECT_THAT(ChildrenOf(PageLines(2), "  Few"), ElementsAre("SALES\\jsmith"));

@@ -1,5 +1,7 @@
 #include "support/app_fixture.h"
 
+#include "support/pump.h"
+
 #include "framework/standard_ids.h"
 #include "framework/strings.h"
 #include "pages/services/service_dependencies_page.h"
@@ -146,7 +148,9 @@ void AppTest::Command(UINT id) {
     Pump();
 }
 
-void AppTest::Pump() { app->PumpPending(); }
+// The reads in the background are part of what an action does: their results are shown
+// before the test looks.
+void AppTest::Pump() { PumpWithReads(*app); }
 
 void AppTest::PressKey(UINT vk, bool ctrl, bool shift) {
     BYTE keys[256] = {};
@@ -215,6 +219,7 @@ HTREEITEM AppTest::FindTreeItem(const std::string& path) {
         }
         if (!found || slash == std::string::npos) return found;
         ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(found));
+        Pump();  // its children are read in the background
         item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(found)));
         start = slash + 1;
     }

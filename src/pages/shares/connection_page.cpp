@@ -3,6 +3,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "framework/error_text.h"
+#include "framework/read_texts.h"
 #include "netapi/machine.h"
 #include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
@@ -73,6 +74,7 @@ void CShareConnectionPage::DoDataExchange(fw::DataExchange& dx) {
 
 bool CShareConnectionPage::OnInitDialog() {
     UpdateData(false);
+    m_txtEmpty.Attach(m_tree);
     m_tree.SetImageList(Owner().m_imlConnections.get());
     if (m_firstRead) {
         CConnectionsRead read = std::move(*m_firstRead);
@@ -105,6 +107,11 @@ void CShareConnectionPage::ShowRead(const CConnectionsRead& read) {
     CPagePlace place(m_tree);
     m_tree.DeleteAll();  // the nodes' records go with them
     sheet.SetShareTitle();
+    m_txtEmpty.Clear();
+    if (read.m_nListStatus) {
+        m_txtEmpty.Set(fw::RefusedReadText(L"the connections", sheet.m_strShare + L" on " + sheet.m_machine.Shown(),
+                                           read.m_nListStatus));
+    }
     for (const CConnectionRead& entry : read.m_vecConnections) {
         auto record = std::make_unique<CConnectionItem>();
         record->m_strUser = entry.m_strUser;
@@ -113,6 +120,12 @@ void CShareConnectionPage::ShowRead(const CConnectionsRead& read) {
                                                   ConnectionComputer(entry.m_strNetName.c_str())),
                                              kPersonImage, TVI_ROOT, TVI_SORT, std::move(record));
         if (!node) continue;
+        if (entry.m_nFilesStatus) {
+            // The connection stays, its files' place says why they are not listed.
+            m_tree.Insert(fw::NotAvailableText(entry.m_nFilesStatus), kReadImage, node);
+            m_tree.Expand(node);
+            continue;
+        }
         for (const COpenFileRead& file : entry.m_vecFiles) {
             auto open = std::make_unique<COpenFileItem>();
             open->m_strPath = file.m_strPath;
@@ -148,6 +161,11 @@ void CShareConnectionPage::OnDisconnect() {
     CSharePropSheet& sheet = Owner();
     const std::wstring computer = sheet.m_machine.Shown(), shown = computer + L"\u2026";
     HTREEITEM parent = m_tree.Parent(selected);
+    // The line that says why a connection's files are not listed stands for its connection.
+    if (parent && !m_tree.Record<const COpenFileItem>(selected)) {
+        selected = parent;
+        parent = nullptr;
+    }
     if (!parent) {
         const auto* connection = m_tree.Record<const CConnectionItem>(selected);
         if (!connection) return;

@@ -15,21 +15,22 @@ NET_API_STATUS ReadAtLevel(const netapi::Machine& machine, const std::wstring& s
     return netapi::Succeeded(status) ? 0 : status;
 }
 
-// The open files of `user` under `path`; none when they cannot be read.
-std::vector<COpenFileRead> ReadOpenFiles(const netapi::Machine& machine, const std::wstring& path, const std::wstring& user) {
-    std::vector<COpenFileRead> out;
+// The open files of the connection's user under `path`; the machine's error when they cannot
+// be read.
+void ReadOpenFiles(const netapi::Machine& machine, const std::wstring& path, CConnectionRead& connection) {
     fw::NetBuffer<FILE_INFO_3> files;
     DWORD read = 0, total = 0;
-    if (!netapi::Succeeded(sys().NetFileEnum(netapi::Arg(machine), netapi::Arg(path), netapi::Arg(user), 3, files.put(),
-                                             MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
-        return out;
+    NET_API_STATUS status = sys().NetFileEnum(netapi::Arg(machine), netapi::Arg(path), netapi::Arg(connection.m_strUser),
+                                              3, files.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr);
+    if (!netapi::Succeeded(status)) {
+        connection.m_nFilesStatus = status;
+        return;
     }
     DWORD count = netapi::WithinCeiling(netapi::TrustedCount(files, read));
     for (DWORD i = 0; i < count; ++i) {
         const FILE_INFO_3& file = files.get()[i];
-        out.push_back({netapi::Text(file.fi3_pathname), file.fi3_id, file.fi3_permissions});
+        connection.m_vecFiles.push_back({netapi::Text(file.fi3_pathname), file.fi3_id, file.fi3_permissions});
     }
-    return out;
 }
 
 }  // namespace
@@ -61,15 +62,18 @@ CConnectionsRead ReadConnections(const netapi::Machine& machine, const std::wstr
     CConnectionsRead out;
     fw::NetBuffer<CONNECTION_INFO_1> connections;
     DWORD read = 0, total = 0;
-    if (netapi::Succeeded(sys().NetConnectionEnum(netapi::Arg(machine), netapi::Arg(share), 1, connections.put(),
-                                                  MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
+    NET_API_STATUS listed = sys().NetConnectionEnum(netapi::Arg(machine), netapi::Arg(share), 1, connections.put(),
+                                                    MAX_PREFERRED_LENGTH, &read, &total, nullptr);
+    if (!netapi::Succeeded(listed)) {
+        out.m_nListStatus = listed;
+    } else {
         DWORD count = netapi::WithinCeiling(netapi::TrustedCount(connections, read));
         for (DWORD i = 0; i < count; ++i) {
             const CONNECTION_INFO_1& entry = connections.get()[i];
-            CConnectionRead connection{netapi::Text(entry.coni1_username), netapi::Text(entry.coni1_netname), {}};
+            CConnectionRead connection{netapi::Text(entry.coni1_username), netapi::Text(entry.coni1_netname), {}, 0};
             // The files are listed by the share's path: the summary has none.
             if (!connection.m_strUser.empty() && details.m_bDetails && !details.m_strPath.empty()) {
-                connection.m_vecFiles = ReadOpenFiles(machine, details.m_strPath, connection.m_strUser);
+                ReadOpenFiles(machine, details.m_strPath, connection);
             }
             out.m_vecConnections.push_back(std::move(connection));
         }

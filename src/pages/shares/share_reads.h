@@ -34,12 +34,14 @@ struct CConnectionRead {
     std::wstring m_strUser;
     std::wstring m_strNetName;
     std::vector<COpenFileRead> m_vecFiles;
+    NET_API_STATUS m_nFilesStatus = 0;  // of reading the files
 };
 
 // The connections page's read: the connections, each user's open files under the share's
 // path (`details`, as the sheet holds them now), then the share's information again.
 struct CConnectionsRead {
     std::vector<CConnectionRead> m_vecConnections;
+    NET_API_STATUS m_nListStatus = 0;   // of listing the connections
     NET_API_STATUS m_nShareStatus = 0;  // of reading the share again
     CShareDetails m_details;
 };

@@ -1,6 +1,7 @@
 #include "pages/shares/share_sheet.h"
 
 #include "framework/dpi.h"
+#include "framework/error_text.h"
 #include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
@@ -28,6 +29,18 @@ std::wstring CSharePropSheet::AdminOnlyText(const wchar_t* fields) const {
 
 void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }
 
+namespace {
+
+// Why the share's information could not be read: "Unable to read the share PUBLIC on
+// SERVER1:", then the system's text for `status`.
+void ShowReadFailure(const netapi::Machine& machine, const std::wstring& share, NET_API_STATUS status) {
+    fw::AppMessageBox(L"Unable to read the share " + share + L" on " + machine.Shown() + L":\n" +
+                          fw::Widen(fw::ErrorSentence(status)),
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND parent, UINT firstPage) {
     const CShareItem* record = shares.SelectedShare();
     if (!record) return;
@@ -47,7 +60,7 @@ void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND par
         });
     if (!read) return;
     if (read->status) {
-        sys().MessageBeep(MB_OK);
+        ShowReadFailure(machine, share, read->status);
         return;
     }
     CSharePropSheet sheet(shares, machine, share, read->details, share + L" on " + machine.Server(), parent, firstPage);

@@ -4,6 +4,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/empty_text.h"
 #include "seam/handle.h"
 #include "framework/item_records.h"
 #include "netapi/machine.h"
@@ -37,6 +38,7 @@ public:
     ~CShareConnectionPage() override;
 
     fw::RecordTree m_tree;
+    fw::EmptyText m_txtEmpty;  // over the tree: why it holds no connections
     std::string m_strActive;
     std::string m_strAllowed;
 
