@@ -15,6 +15,6 @@ std::wstring SessionUser(const std::wstring& machine);
 // there); true when it was made.
 bool ConnectAs(HWND owner, const std::wstring& machine);
 // Ends Zorbel's session with `machine`; a failure is reported and the session kept.
-void DisconnectAs(const std::wstring& machine);
+void DisconnectAs(HWND owner, const std::wstring& machine);
 // Ends every session Zorbel made, as the program ends.
 void EndAllSessions();

@@ -232,7 +232,7 @@ void CMainFrame::OnConnectAs(UINT) {
 }
 
 void CMainFrame::OnDisconnectAs(UINT) {
-    DisconnectAs(CurrentMachine().Server());
+    DisconnectAs(Handle(), CurrentMachine().Server());
     ReadAgainUnderTheSession();
 }
 

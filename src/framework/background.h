@@ -10,6 +10,7 @@
 #include "seam/win32.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -57,6 +58,27 @@ public:
 
 private:
     std::shared_ptr<std::atomic<uint64_t>> m_pGeneration;
+};
+
+// A worker's word that its work is done, for the one wait that may not take messages (the
+// program's end), bounded so that a call that never returns does not hold it.
+class Completion {
+public:
+    void Signal() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bDone = true;
+        m_cvDone.notify_all();
+    }
+    // True once signalled; false after `milliseconds` without.
+    bool Wait(DWORD milliseconds) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cvDone.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_bDone; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cvDone;
+    bool m_bDone = false;
 };
 
 // Runs work on worker threads and delivers its results on the thread that made this object

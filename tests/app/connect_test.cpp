@@ -237,6 +237,7 @@ TEST_F(ConnectTest, EveryPageShowsTheComputerConnectedToByNameOrAddress) {
 // Windows refuses a server name that holds ":" in every call; the ipv6-literal.net form, an
 // IPv4 address and a DNS name reach the computer.
 TEST_F(ConnectTest, TheNetworkRefusesServerNamesWithAColonAndResolvesAddresses) {
+    CallTheNetworkFromTheTest();
     auto reached = [&](const std::string& machine) {
         std::wstring server(machine.begin(), machine.end());
         std::vector<DWORD> answers;

@@ -234,15 +234,11 @@ TEST_F(DialogReadsTest, OverAMachineThatAnswersEachOpensFilledWithItsCallsMadeOn
         });
         Command(o.command);
         ForgetDialogActions();
-        net.windowThread = 0;
         EXPECT_TRUE(opened);
         EXPECT_TRUE(net.messageBoxes.empty()) << ::testing::PrintToString(BoxTexts());
         EXPECT_EQ(std::vector<std::string>{}, beforeOpening);
-        if (!o.reloads) {
-            EXPECT_EQ(std::vector<std::string>{}, net.windowThreadCalls);
-        }
+        EXPECT_EQ(std::vector<std::string>{}, net.windowThreadCalls);
         EXPECT_GE(ReadCalls(o.firstCall).size(), 1u);
-        net.windowThreadCalls.clear();
     }
 }
 
@@ -259,7 +255,6 @@ struct LaterRead {
     std::function<void(HWND)> steps;
     const char* call;
     const char* box = nullptr;  // what the steps' own command says, if anything
-    bool reloads = false;       // the steps' command reads the page again, which is the page's own read
 };
 
 HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -280,7 +275,7 @@ TEST_F(DialogReadsTest, ReadsAnOpenDialogMakesLaterRunOnAWorker) {
          [](HWND sheet) { ::SendMessageA(sheet, PSM_SETCURSEL, 2, 0); }, "EnumDependentServicesW"},
         {"the state after a state button", ID_PAGE_SERVICES, "Fax", ID_SERVICE_PROPERTIES,
          [](HWND sheet) { ClickButton(CurrentPage(sheet), IDC_SVC_START); }, "QueryServiceStatus",
-         "Operation completed successfully", true},
+         "Operation completed successfully"},
         {"the holders of another right", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES,
          [](HWND dialog) { ChooseSecond(dialog, IDC_UR_RIGHT); }, "LsaEnumerateAccountsWithUserRight"},
         {"an account to grant a right to", ID_PAGE_USERS, nullptr, ID_RIGHTS_POLICIES,
@@ -307,7 +302,6 @@ TEST_F(DialogReadsTest, ReadsAnOpenDialogMakesLaterRunOnAWorker) {
             net.ClearRecords();
             net.windowThread = ::GetCurrentThreadId();
             r.steps(dialog);
-            net.windowThread = 0;
             onWindow = net.windowThreadCalls;
             calls = net.CallCount(r.call);
             Cancel(dialog);
@@ -316,13 +310,8 @@ TEST_F(DialogReadsTest, ReadsAnOpenDialogMakesLaterRunOnAWorker) {
         ForgetDialogActions();
         EXPECT_TRUE(opened);
         EXPECT_GE(calls, 1);
-        if (r.reloads) {
-            for (const std::string& call : onWindow) EXPECT_NE(0u, call.rfind(r.call, 0)) << call;
-        } else {
-            EXPECT_EQ(std::vector<std::string>{}, onWindow);
-        }
+        EXPECT_EQ(std::vector<std::string>{}, onWindow);
         EXPECT_EQ(r.box ? std::vector<std::string>{r.box} : std::vector<std::string>{}, BoxTexts());
-        net.windowThreadCalls.clear();
     }
 }
 

@@ -163,6 +163,7 @@ TEST_F(BrowserTest, FindPathTakesAnyLength) {
     net.providers[0].domains.push_back({longName, {L"DEEP"}});
     net.AddComputer("DEEP");
     Start();
+    CallTheNetworkFromTheTest();  // FindPath reads at once, for the tests and the benchmark
     const wchar_t mark = CCompView::kPathSeparator;
     std::wstring path = L"x" + std::wstring(1, mark) + longName + mark + L"DEEP" + mark;
     HTREEITEM found = Tree().FindPath(path);

@@ -77,11 +77,8 @@ void BuildSmallNetwork(sim::Network& net) {
 void AppTest::ForbidMachineCallsOnWindowThread() { net.windowThread = ::GetCurrentThreadId(); }
 
 void AppTest::Start() {
-    // ZORBEL_CHECK_WINDOW_THREAD=1 checks every test for machine calls on the window's thread.
-    char check[4] = {};
-    if (::GetEnvironmentVariableA("ZORBEL_CHECK_WINDOW_THREAD", check, sizeof check) && check[0] == '1') {
-        ForbidMachineCallsOnWindowThread();
-    }
+    // No call reaches a machine from the window's thread: every test checks it.
+    ForbidMachineCallsOnWindowThread();
     seam = std::make_unique<platform::ScopedPlatform>(net);
     app = std::make_unique<CAdminApp>();
     ASSERT_TRUE(app->InitInstance());

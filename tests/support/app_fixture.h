@@ -32,8 +32,11 @@ protected:
     // what reached the machine so far.
     void StartOn(const std::string& path, UINT page);
     // From now on every call that reaches a machine from the window's (the test's) thread
-    // fails the test at its end. Every test does so when ZORBEL_CHECK_WINDOW_THREAD is 1.
+    // fails the test at its end; Start does so for every test.
     void ForbidMachineCallsOnWindowThread();
+    // For a test that calls the simulated network itself, from its own (the window's) thread:
+    // those calls are the test's, not the program's.
+    void CallTheNetworkFromTheTest() { net.windowThread = 0; }
     // Closes the program as the user would (answering Yes) and checks that nothing is left open.
     void Close();
     // The item records alive, by kind ("" when there are none): each belongs to an item on show.

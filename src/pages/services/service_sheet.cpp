@@ -63,8 +63,9 @@ bool CServicePropSheet::Write(DWORD rights, std::function<DWORD(SC_HANDLE, bool&
     }
     if (error && !wrote) return false;
     // Show what the machine reports now, part of it written or all.
-    m_pServices->LoadForMachine(m_machine);
-    m_pServices->SelectService(m_strService);
+    ReloadKeepingPlace(*m_pServices, m_machine, [services = m_pServices, service = m_strService] {
+        services->SelectService(service);
+    });
     if (Load(Handle()) == DWORD{0}) RefillPages();
     return written && error == 0;
 }

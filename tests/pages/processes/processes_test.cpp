@@ -20,7 +20,9 @@ protected:
     }
     CProcessCtrl& Page() { return Host().Processes(); }
     std::vector<std::string> Rows() { return ListRows(Page().Handle(), 2); }
+    // The reader as a worker runs it, called here.
     std::vector<std::string> Read(const std::string& machine) {
+        CallTheNetworkFromTheTest();
         std::vector<std::string> names;
         HKEY local = nullptr, performance = nullptr;
         if (ConnectRegistry(W(machine), local, performance) != ERROR_SUCCESS) return names;
@@ -155,6 +157,7 @@ TEST_F(ProcessesTest, WithoutItsPerformanceDataAnotherComputerIsListedThroughIts
 // The seam's query answers only the program's own one: another is refused as the service
 // refuses a query it cannot parse, and a failed query holds no rows.
 TEST_F(ProcessesTest, TheManagementServiceAnswersTheFixedQuery) {
+    CallTheNetworkFromTheTest();
     {  // the connection is released at the end of the block
         platform::ManagementConnection service;
         ASSERT_EQ(S_OK, net.ConnectManagement(L"\\\\ALPHA", L"root\\cimv2", nullptr, nullptr, service.put()));

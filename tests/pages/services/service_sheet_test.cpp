@@ -238,9 +238,11 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         {"display name in use", [] {}, "The name is already in use as either a service name or a service display name."},
         {"marked for deletion while another program holds it",
          [&] {
+             CallTheNetworkFromTheTest();  // another program's handle
              heldManager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
              held = net.OpenServiceW(heldManager, L"Spooler", DELETE);
              net.DeleteService(held);
+             ForbidMachineCallsOnWindowThread();
          },
          "The specified service has been marked for deletion."},
         {"manager unreachable", [&] { net.Fail("OpenSCManagerW", RPC_S_SERVER_UNAVAILABLE, 1); }, "The RPC server is unavailable."},
@@ -274,8 +276,10 @@ TEST_F(ServiceSheetTest, RefusedWritesShowTheSystemTextAndKeepEverythingTyped) {
         if (held) {
             // The other program lets go: the manager handle it opened for it goes too.
             EXPECT_THAT(net.OpenResources(), ElementsAre("service manager", "service Spooler")) << c.what;
+            CallTheNetworkFromTheTest();
             net.CloseServiceHandle(held);
             net.CloseServiceHandle(heldManager);
+            ForbidMachineCallsOnWindowThread();
             held = heldManager = nullptr;
             EXPECT_THROW(Service("Spooler"), std::runtime_error) << "removed once the last handle closed";
             net.Find(L"ALPHA")->services.push_back({L"Spooler", L"Print Spooler", SERVICE_RUNNING});
@@ -636,6 +640,7 @@ TEST_F(ServiceSheetTest, RestartingTheComputerIsWrittenWithTheShutdownPrivilege)
 
 // The simulated manager refuses a computer restart to a caller whose token lacks the privilege.
 TEST_F(ServiceSheetTest, TheManagerWantsTheShutdownPrivilegeForAComputerRestart) {
+    CallTheNetworkFromTheTest();
     SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
     SC_HANDLE service = net.OpenServiceW(manager, L"Fax", SERVICE_CHANGE_CONFIG);
     SC_ACTION reboot{SC_ACTION_REBOOT, 0};
@@ -851,6 +856,7 @@ TEST_F(ServiceSheetTest, LogOnGrantsTheAccountTheRightToLogOnAsAService) {
     };
     // Without the right the manager cannot start it.
     Service("Fax").config.account = L".\\printer";
+    CallTheNetworkFromTheTest();  // the test's own handle, to start the service with
     SC_HANDLE manager = net.OpenSCManagerW(L"\\\\ALPHA", nullptr, SC_MANAGER_CONNECT);
     SC_HANDLE fax = net.OpenServiceW(manager, L"Fax", SERVICE_START);
     EXPECT_FALSE(net.StartServiceA(fax, 0, nullptr));

@@ -416,6 +416,7 @@ TEST_F(ServicesTest, EachOperationMakesItsCallsInOrder) {
 // handle opened with every right but the one a call needs is refused with access denied and
 // changes nothing; the one right alone is enough.
 TEST_F(ServicesTest, EachServiceCallNeedsItsRightOnTheHandle) {
+    CallTheNetworkFromTheTest();
     struct Case {
         const char* what;
         const char* service;
@@ -580,6 +581,7 @@ TEST_F(ServicesTest, AnOperatorGrantedOneRightUsesItAndIsToldWhyForTheRest) {
 // The simulated manager checks its own handle too: no list without the right to enumerate,
 // no service opened without the right to connect.
 TEST_F(ServicesTest, TheManagerHandleNeedsItsRightForEachCall) {
+    CallTheNetworkFromTheTest();
     DWORD needed = 0, returned = 0, resume = 0;
     alignas(ENUM_SERVICE_STATUSW) BYTE buffer[4096];
     auto list = reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer);

@@ -15,6 +15,7 @@ namespace {
 class UserCommandsTest : public UserPageTest {};
 
 TEST_F(UserCommandsTest, WhatACommandActsOnForEveryKindOfNode) {
+    CallTheNetworkFromTheTest();
     struct Case {
         const char* path;
         CUserTarget::Kind kind;
