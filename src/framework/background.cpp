@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <system_error>
-#include <thread>
 
 namespace fw {
 namespace {
@@ -54,14 +53,21 @@ void BackgroundWork::Start(const Ticket& ticket, std::function<void()> work, std
         work = nullptr;
         Finish(shared, std::move(arrived));
     };
-    auto task = std::make_shared<decltype(run)>(std::move(run));
-    try {
-        std::thread([task] { (*task)(); }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had (the process is out of them): the work runs here rather than
-        // not at all, and its result arrives as any other.
-        (*task)();
+    // The system's thread pool: a worker is taken from those that wait, or made when all are
+    // busy (a call that never returns keeps one), rather than a thread made for every request.
+    auto task = std::make_unique<std::function<void()>>(std::move(run));
+    if (::TrySubmitThreadpoolCallback(&RunPooled, task.get(), nullptr)) {
+        task.release();
+        return;
     }
+    // No worker to be had (the process is out of them): the work runs here rather than not at
+    // all, and its result arrives as any other.
+    (*task)();
+}
+
+void CALLBACK BackgroundWork::RunPooled(PTP_CALLBACK_INSTANCE, void* context) {
+    std::unique_ptr<std::function<void()>> task(static_cast<std::function<void()>*>(context));
+    (*task)();
 }
 
 void BackgroundWork::Finish(const std::shared_ptr<Shared>& shared, Shared::Arrived arrived) {

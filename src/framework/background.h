@@ -1,4 +1,4 @@
-// Work in the background: a function that calls machines runs on a worker thread of its own,
+// Work in the background: a function that calls machines runs on a worker of the system's pool,
 // and its result, plain data, comes back to the window's thread, where it is turned into rows
 // and nodes. Each requester (a page, the tree) numbers its requests: a result that arrives
 // after a newer request was made, or after the requester stopped waiting, is dropped unseen.
@@ -109,6 +109,7 @@ private:
     };
     void Start(const Ticket& ticket, std::function<void()> work, std::function<void()> deliver);
     static void Finish(const std::shared_ptr<Shared>& shared, Shared::Arrived arrived);
+    static void CALLBACK RunPooled(PTP_CALLBACK_INSTANCE instance, void* context);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     std::shared_ptr<Shared> m_pShared;
