@@ -160,7 +160,12 @@ bool CMainFrame::PreTranslateKey(const MSG& msg) {
     return fw::FrameWindow::PreTranslateKey(msg);
 }
 
-void CMainFrame::OnRefreshTree(UINT) { m_pCompView->RefreshTree(); }
+// F5 also tries the current machine again: a page that says it does not answer is read anew.
+void CMainFrame::OnRefreshTree(UINT) {
+    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
+    host.ForgetUnanswered();
+    if (!m_pCompView->RefreshTree()) host.ReadAgainIfUnanswered();
+}
 
 void CMainFrame::OnShowHidden(UINT) {
     m_bShowHidden = !m_bShowHidden;
@@ -227,7 +232,6 @@ void CMainFrame::OnDisconnectAs(UINT) {
 
 void CMainFrame::ReadAgainUnderTheSession() {
     ShowTitle(CurrentMachine());
-    fw::WaitCursor wait;
     CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
     host.OnMachineChanged(host.CurrentMachine());
 }
@@ -236,6 +240,5 @@ void CMainFrame::OnUpdateDisconnectAs(fw::CommandUI& ui) { ui.Enable(!SessionUse
 
 void CMainFrame::OnComputerChosen(const netapi::Machine& machine) {
     ShowTitle(machine);
-    fw::WaitCursor wait;
     m_pTabView->m_wndTabCtrl.OnMachineChanged(machine);
 }

@@ -1,5 +1,6 @@
 #include "browser/comp_view.h"
 
+#include "framework/app.h"
 #include "framework/tree_expansion.h"
 #include "framework/ui.h"
 #include "netapi/netapi.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr DWORD kEnumBufferSize = 1600;
-constexpr DWORD kEntriesThatFit = kEnumBufferSize / sizeof(NETRESOURCEW);
-constexpr DWORD kFirstRequest = 50;
-constexpr DWORD kNetworkUsage = 0x80000013;  // RESOURCEUSAGE_ALL with RESOURCEUSAGE_RESERVED
 constexpr wchar_t kSeparator = CCompView::kPathSeparator;
 
 std::wstring TextOf(const std::wstring& remoteName) {
@@ -34,43 +31,44 @@ void CCompView::OnInitialUpdate() {
     SetStyle(Style() | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS);
 }
 
-void CCompView::EnumerateChildren(HTREEITEM parent, NETRESOURCEW* resource) {
-    DWORD total = 0;
-    fw::UniqueNetEnum enumeration;
-    if (sys().WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, resource, enumeration.put()) ==
-        NO_ERROR) {
-        // Entries and the strings they point to share one buffer; keep it aligned for them.
-        auto buffer = std::make_unique<NETRESOURCEW[]>(kEntriesThatFit + 1);
-        DWORD count = kFirstRequest;
-        // The enumeration has no resume handle to watch: the ceiling ends one that never does.
-        netapi::EntryGuard guard;
-        Send(WM_SETREDRAW, FALSE);
-        while (!guard.Full()) {
-            DWORD size = kEnumBufferSize;
-            if (sys().WNetEnumResourceW(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
-            total += count;
-            // A count beyond what the buffer can hold is not believed.
-            DWORD taken = guard.Take(std::min(count, kEntriesThatFit));
-            for (DWORD i = 0; i < taken; ++i) {
-                const NETRESOURCEW& entry = buffer[i];
-                int image;
-                bool expandable = true;
-                switch (entry.dwDisplayType) {
-                case RESOURCEDISPLAYTYPE_NETWORK: image = 1; break;
-                case RESOURCEDISPLAYTYPE_DOMAIN: image = 2; break;
-                case RESOURCEDISPLAYTYPE_SERVER: image = 3; expandable = false; break;
-                default: continue;
-                }
-                auto record = std::make_unique<CNetItem>();
-                record->m_strRemoteName = entry.lpRemoteName ? entry.lpRemoteName : L"";
-                record->m_dwDisplayType = entry.dwDisplayType;
-                std::wstring text = TextOf(record->m_strRemoteName);
-                InsertRecord(text, image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
-            }
+void CCompView::EnumerateChildren(HTREEITEM parent, const NetParent* resource) { FillChildren(parent, ReadNetLevel(resource)); }
+
+void CCompView::FillChildren(HTREEITEM parent, const NetRead& read) {
+    Send(WM_SETREDRAW, FALSE);
+    for (const NetEntry& entry : read.m_vecEntries) {
+        int image;
+        bool expandable = true;
+        switch (entry.m_dwDisplayType) {
+        case RESOURCEDISPLAYTYPE_NETWORK: image = 1; break;
+        case RESOURCEDISPLAYTYPE_DOMAIN: image = 2; break;
+        case RESOURCEDISPLAYTYPE_SERVER: image = 3; expandable = false; break;
+        default: continue;
         }
-        Send(WM_SETREDRAW, TRUE);
+        auto record = std::make_unique<CNetItem>();
+        record->m_strRemoteName = entry.m_strRemoteName;
+        record->m_dwDisplayType = entry.m_dwDisplayType;
+        InsertRecord(TextOf(entry.m_strRemoteName), image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
     }
-    if (total == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
+    Send(WM_SETREDRAW, TRUE);
+    if (read.m_nTotal == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
+}
+
+void CCompView::StartChildren(HTREEITEM item, CNetItem& record) {
+    if (m_bReadAtOnce) {
+        // The refresh's restore opens the items one after another, each with its children read.
+        fw::WaitCursor wait;
+        const NetParent parent{record.m_strRemoteName, record.m_dwDisplayType};
+        EnumerateChildren(item, &parent);
+        return;
+    }
+    fw::Application::Instance()->Work().Run(
+        record.m_reqChildren.Next(),
+        [parent = NetParent{record.m_strRemoteName, record.m_dwDisplayType}] { return ReadNetLevel(&parent); },
+        [this, item](NetRead read) {
+            FillChildren(item, read);
+            // The item the user opened shows what it holds once that is read.
+            if (Child(item)) Expand(item);
+        });
 }
 
 template <class Notify>
@@ -78,18 +76,9 @@ LRESULT CCompView::OnItemExpanding(const Notify& tv) {
     CNetItem* record = fw::RecordOf<CNetItem>(tv.itemNew.lParam);
     if (!record) record = Record(tv.itemNew.hItem);
     if (record && !record->m_bExpanded && (tv.action & TVE_EXPAND)) {
-        bool network = record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK;
-        NETRESOURCEW resource{};
-        resource.dwScope = RESOURCE_GLOBALNET;
-        resource.dwType = RESOURCETYPE_ANY;
-        resource.dwDisplayType = RESOURCEDISPLAYTYPE_GENERIC;
-        resource.dwUsage = network ? kNetworkUsage : RESOURCEUSAGE_ALL;
-        std::wstring remote = record->m_strRemoteName;  // the call takes a writable string
-        resource.lpRemoteName = &remote[0];
         record->m_bExpanded = true;
-        if (network || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
-            fw::WaitCursor wait;
-            EnumerateChildren(tv.itemNew.hItem, &resource);
+        if (record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK || record->m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN) {
+            StartChildren(tv.itemNew.hItem, *record);
         }
     }
     return FALSE;
@@ -124,6 +113,8 @@ bool CCompView::RefreshTree() {
     std::wstring path = SelectionPath();
     fw::TreeExpansion open(*this);
     DeleteAllNetItems();
+    const bool readAtOnce = m_bReadAtOnce;
+    m_bReadAtOnce = true;
     m_bRefreshing = true;
     m_bRestored = false;
     EnumerateChildren(TVI_ROOT, nullptr);
@@ -134,11 +125,21 @@ bool CCompView::RefreshTree() {
         if (HTREEITEM item = FindPath(path)) Select(item);
     }
     m_bRefreshing = false;
+    m_bReadAtOnce = readAtOnce;
     // A refresh that restores no computer keeps the machine that the title and pages show.
     return m_bRestored;
 }
 
 HTREEITEM CCompView::FindPath(const std::wstring& path) {
+    // Each item on the path is opened with its children read, to look among them.
+    const bool readAtOnce = m_bReadAtOnce;
+    m_bReadAtOnce = true;
+    HTREEITEM found = FindPathReadingAtOnce(path);
+    m_bReadAtOnce = readAtOnce;
+    return found;
+}
+
+HTREEITEM CCompView::FindPathReadingAtOnce(const std::wstring& path) {
     HTREEITEM current = Root();
     size_t end = path.find(kSeparator);
     // The first component names the top item and is not compared.

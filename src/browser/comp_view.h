@@ -2,6 +2,8 @@
 // computers, read lazily; a computer selected is told to the owner, which decides whether it
 // becomes the current machine.
 #pragma once
+#include "browser/net_read.h"
+#include "framework/background.h"
 #include "framework/item_records.h"
 #include "framework/view.h"
 
@@ -13,6 +15,8 @@ struct CNetItem : fw::CountedRecord<CNetItem> {
     std::wstring m_strRemoteName;  // exactly as the enumeration returned it
     bool m_bExpanded = false;     // an expansion was requested once
     DWORD m_dwDisplayType = 0;
+    // The read of the item's children: dropped when it arrives after the item went.
+    fw::Requests m_reqChildren;
 };
 
 class CCompView : public fw::WithHandlers<CCompView, fw::RecordTree>, public fw::View {
@@ -32,7 +36,10 @@ public:
     // that was selected; true when that restored a computer, which the owner was told of as a
     // choice.
     bool RefreshTree();
-    void EnumerateChildren(HTREEITEM parent, NETRESOURCEW* resource);
+    // Reads the level under `resource` (the top level for none) and shows it under `parent`.
+    void EnumerateChildren(HTREEITEM parent, const NetParent* resource);
+    // Shows the entries of a level's read under `parent`.
+    void FillChildren(HTREEITEM parent, const NetRead& read);
     HTREEITEM FindPath(const std::wstring& path);
     void DeleteAllNetItems();
     // The selection path: each text from the top item down, followed by kPathSeparator.
@@ -46,6 +53,9 @@ public:
 private:
     CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
+    HTREEITEM FindPathReadingAtOnce(const std::wstring& path);
+    // Reads the children of a network or domain item in the background.
+    void StartChildren(HTREEITEM item, CNetItem& record);
     // The tree's notifications carry the same fields in both character sets.
     template <class Notify>
     LRESULT OnItemExpanding(const Notify& tv);
@@ -58,4 +68,5 @@ private:
     ComputerChosen m_fnComputerChosen;
     bool m_bRefreshing = false;  // the refresh's restore: a computer selected is chosen again
     bool m_bRestored = false;    // the refresh's restore chose a computer
+    bool m_bReadAtOnce = false;  // an item opened now has its children read before it opens
 };

@@ -5,6 +5,11 @@ namespace {
 
 Window* Bound(HWND hwnd) { return reinterpret_cast<Window*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
 
+// Marks a window bound to an object of ours. The window's user data may be anyone's, and its
+// procedure another's laid over ours (a subclass of the common controls' that draws over a
+// list), so neither tells.
+constexpr char kBoundProperty[] = "Zorbel.Window";
+
 }  // namespace
 
 Window::~Window() {
@@ -13,9 +18,7 @@ Window::~Window() {
 }
 
 Window* Window::FromHandle(HWND hwnd) {
-    if (!hwnd) return nullptr;
-    WNDPROC proc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
-    if (proc != &ClassProc && proc != &SubclassProc) return nullptr;
+    if (!hwnd || !::GetPropA(hwnd, kBoundProperty)) return nullptr;
     return Bound(hwnd);
 }
 
@@ -48,6 +51,7 @@ bool Window::Create(const char* className, const char* text, DWORD style, const 
 void Window::Subclass(HWND hwnd) {
     m_hWnd = hwnd;
     ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ::SetPropA(hwnd, kBoundProperty, reinterpret_cast<HANDLE>(this));
     m_fnPreviousProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc)));
 }
@@ -68,6 +72,7 @@ void Window::Unbind() {
         ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_fnPreviousProc));
     }
     ::SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, 0);
+    ::RemovePropA(m_hWnd, kBoundProperty);
     m_hWnd = nullptr;
     m_fnPreviousProc = nullptr;
 }
@@ -111,6 +116,7 @@ LRESULT CALLBACK Window::ClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (self) {
             self->m_hWnd = hwnd;
             ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+            ::SetPropA(hwnd, kBoundProperty, reinterpret_cast<HANDLE>(self));
         }
     }
     Window* self = Bound(hwnd);

@@ -1,7 +1,11 @@
 #include "pagehost/page_tab_ctrl.h"
 
+#include "framework/app.h"
 #include "framework/dpi.h"
+#include "framework/read_texts.h"
+#include "framework/strings.h"
 #include "framework/ui.h"
+#include "framework/unanswered.h"
 #include "pages/info/info_page.h"
 #include "pages/processes/processes_page.h"
 #include "pages/services/services_page.h"
@@ -14,6 +18,9 @@ namespace {
 
 constexpr UINT kPageIds[kPageCount] = {IDC_PAGE_INFO, IDC_PAGE_SHARES, IDC_PAGE_USERS, IDC_PAGE_SERVICES,
                                        IDC_PAGE_PROCESSES};
+
+// The machines that did not answer lately: the program's.
+fw::Unanswered& Unanswered() { return fw::Application::Instance()->NotAnswering(); }
 
 }  // namespace
 
@@ -50,6 +57,7 @@ bool CPageTabCtrl::CreatePages(const RECT& rect) {
     RECT pageRect{0, TabStrip(), rect.right, rect.bottom - TabStrip()};
     for (int i = 0; i < kPageCount; ++i) {
         if (!m_pPages[i]->CreatePage(pageRect, Handle(), kPageIds[i])) return false;
+        m_pPages[i]->PageLoad().SetWatch({[this, i] { OnLoadBegun(i); }, [this, i] { OnLoadEnded(i); }});
     }
     AttachImageLists();
     return true;
@@ -87,19 +95,87 @@ bool CPageTabCtrl::CreatePageCombo() {
 
 void CPageTabCtrl::OnMachineChanged(const netapi::Machine& machine) {
     m_machine = machine;
-    for (bool& loaded : m_bLoaded) loaded = false;
-    for (const std::unique_ptr<CPage>& page : m_pPages) page->SetMachine(m_machine);
-    int index = CurSel();
-    m_pPages[index]->LoadForMachine(m_machine);
+    for (int i = 0; i < kPageCount; ++i) {
+        StopLoading(i);
+        m_bLoaded[i] = false;
+        m_pPages[i]->SetMachine(m_machine);
+    }
+    LoadPage(CurSel());
+}
+
+void CPageTabCtrl::LoadPage(int index) {
+    CPage& page = *m_pPages[index];
+    // A machine that did not answer another page a moment ago is not called again meanwhile;
+    // the page is read when it is shown once the machine is asked again or the minute is over.
+    if (DWORD error = Unanswered().NoAnswer(m_machine.Name())) {
+        page.Empty();
+        page.EmptyText().Set(fw::NoAnswerText(m_machine.Name(), error));
+        m_bLoaded[index] = false;
+        return;
+    }
     m_bLoaded[index] = true;
+    page.LoadForMachine(m_machine);
+}
+
+void CPageTabCtrl::RefreshPage() {
+    // Asked again: a machine that did not answer is called again.
+    ForgetUnanswered();
+    const int index = CurSel();
+    if (m_pPages[index]->EmptyText().Shown()) {
+        LoadPage(index);
+    } else {
+        m_pPages[index]->Reload();
+    }
+}
+
+void CPageTabCtrl::ForgetUnanswered() { Unanswered().Forget(m_machine.Name()); }
+
+void CPageTabCtrl::ReadAgainIfUnanswered() {
+    if (m_pPages[CurSel()]->EmptyText().Shown()) LoadPage(CurSel());
+}
+
+bool CPageTabCtrl::IsLoading(PageId page) const { return Page(page).PageLoad().Busy(); }
+
+void CPageTabCtrl::StopLoading(int index) {
+    CPageLoad& load = m_pPages[index]->PageLoad();
+    if (!load.Busy()) return;
+    load.Stop();
+    EndProgress(index);
+    m_bLoaded[index] = false;  // read whole when it is shown again
+}
+
+void CPageTabCtrl::OnLoadBegun(int index) {
+    EndProgress(index);
+    const CPage& page = *m_pPages[index];
+    m_nProgress[index] = m_ctxHost.frame.Reads().Begin(
+        L"Reading " + std::wstring(page.Reading()) + L" of " + page.PageMachine().Shown(),
+        [this, index] { StopLoading(index); });
+}
+
+void CPageTabCtrl::OnLoadEnded(int index) {
+    CPage& page = *m_pPages[index];
+    const netapi::Machine& machine = page.PageMachine();
+    const ReadOutcome& outcome = page.Outcome();
+    Unanswered().Note(machine.Name(), outcome.m_dwError);
+    // Drawn only while the page holds nothing: a read cut short keeps its rows.
+    if (fw::IsNoAnswer(outcome.m_dwError)) page.EmptyText().Set(fw::NoAnswerText(machine.Name(), outcome.m_dwError));
+    std::wstring status = page.LoadedStatus();
+    if (status.empty() && outcome.Failed()) {
+        status = fw::PartialReadText(fw::Widen(page.Caption()) + L" of " + machine.Shown(), outcome.m_nRead,
+                                     outcome.m_dwError);
+    }
+    EndProgress(index, status);
+}
+
+void CPageTabCtrl::EndProgress(int index, const std::wstring& status) {
+    if (m_nProgress[index] == 0) return;
+    const fw::ReadProgress::Id id = m_nProgress[index];
+    m_nProgress[index] = 0;
+    m_ctxHost.frame.Reads().End(id, status);
 }
 
 void CPageTabCtrl::ShowPage(int index) {
-    if (!m_bLoaded[index]) {
-        fw::WaitCursor wait;
-        m_pPages[index]->LoadForMachine(m_machine);
-        m_bLoaded[index] = true;
-    }
+    if (!m_bLoaded[index]) LoadPage(index);
     DisplayPage(index);
 }
 
@@ -108,7 +184,11 @@ void CPageTabCtrl::DisplayPage(int index) {
     m_ctxHost.onPageShown(static_cast<PageId>(index), m_menus[index].get());
 }
 
-void CPageTabCtrl::HidePage(int index) const { m_pPages[index]->Control().Show(SW_HIDE); }
+// A page that goes from view stops its load: it is read anew when it is shown again.
+void CPageTabCtrl::HidePage(int index) {
+    StopLoading(index);
+    m_pPages[index]->Control().Show(SW_HIDE);
+}
 
 void CPageTabCtrl::SelectPage(PageId page) {
     int index = static_cast<int>(page);
@@ -224,6 +304,11 @@ LRESULT CPageTabCtrl::OnSelChange(const NMHDR&) {
 }
 
 void CPageTabCtrl::DestroyPages() {
+    // A read that arrives later has no rows to become; the frame's progress goes with the frame.
+    for (int i = 0; i < kPageCount; ++i) {
+        if (m_pPages[i]) m_pPages[i]->PageLoad().Stop();
+        m_nProgress[i] = 0;
+    }
     for (const std::unique_ptr<CPage>& page : m_pPages) {
         if (page && page->Control().Handle()) page->Control().DestroyWindow();
     }

@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/frame.h"
+#include "framework/read_progress.h"
 #include "seam/handle.h"
 #include "framework/splitter.h"
 #include "netapi/machine.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CInfoCtrl;
@@ -43,6 +45,15 @@ public:
     // `machine` becomes every page's machine: the page on show loads for it at once, the
     // others when they come on show.
     void OnMachineChanged(const netapi::Machine& machine);
+    // F5 on a page: its machine is called again even if it did not answer a moment ago; a page
+    // that says why it is empty is read whole, another read again keeping the user's place.
+    void RefreshPage();
+    // F5: the current machine is called again even if it did not answer a moment ago; the page
+    // on show, where it says that its machine does not answer, is read anew.
+    void ForgetUnanswered();
+    void ReadAgainIfUnanswered();
+    // A page's read runs in the background.
+    bool IsLoading(PageId page) const;
     // The machine the pages show: the one last handed to OnMachineChanged.
     const netapi::Machine& CurrentMachine() const { return m_machine; }
 
@@ -90,7 +101,17 @@ private:
     void AttachImageLists() const;
     void PlacePages(int cx, int cy) const;
     void ShowPage(int index);
-    void HidePage(int index) const;
+    void HidePage(int index);
+    // Starts the page's read for the current machine, the page empty meanwhile; a machine that
+    // did not answer lately is not called: the page says so.
+    void LoadPage(int index);
+    // Stops waiting for the page's read: what the page had stays, and it is read anew when shown.
+    void StopLoading(int index);
+    // A page's read began or is on show: the frame's progress, the machines that do not answer.
+    void OnLoadBegun(int index);
+    void OnLoadEnded(int index);
+    // The page's read leaves the frame's progress, the status bar saying `status` (empty: "Ready").
+    void EndProgress(int index, const std::wstring& status = std::wstring());
     // The page's window and menu on show, without loading it.
     void DisplayPage(int index);
     // The pages in the order a command is offered to them: the page on show, then the others.
@@ -105,5 +126,6 @@ private:
     std::unique_ptr<CPage> m_pPages[kPageCount];
     fw::UniqueMenu m_menus[kPageCount];
     bool m_bLoaded[kPageCount] = {};
+    fw::ReadProgress::Id m_nProgress[kPageCount] = {};  // each page's read in the frame's progress; 0: none
     netapi::Machine m_machine;
 };

@@ -50,7 +50,7 @@ void CTabView::OnSize(UINT, int cx, int cy) {
     if (m_wndTabCtrl.Handle()) m_wndTabCtrl.Move(0, 0, cx + 1, cy + 1, true);
 }
 
-void CTabView::OnPageRefresh(UINT) { m_wndTabCtrl.ActivePage().Reload(); }
+void CTabView::OnPageRefresh(UINT) { m_wndTabCtrl.RefreshPage(); }
 
 void CTabView::OnCopy(UINT) { CopyPageSelection(m_ctxHost.frame.Handle(), m_wndTabCtrl.ActivePage()); }
 

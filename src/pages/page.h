@@ -4,8 +4,11 @@
 #pragma once
 #include "framework/command.h"
 #include "framework/controls.h"
+#include "framework/empty_text.h"
 #include "netapi/machine.h"
 #include "pages/page_context.h"
+#include "pages/page_load.h"
+#include "pages/read_outcome.h"
 
 // The five pages, in the order of their tabs and of their pictures in the host's strips.
 enum class PageId { Info, Shares, Users, Services, Processes };
@@ -43,14 +46,31 @@ public:
 
     // `machine` becomes the page's machine, which its commands act on and which it loads for.
     void SetMachine(const netapi::Machine& machine) { m_machine = machine; }
-    // Reads the page whole for `machine`, which becomes its machine.
+    // Reads the page whole for `machine`, which becomes its machine: in the background, the
+    // page empty meanwhile.
     void LoadForMachine(const netapi::Machine& machine) {
         m_machine = machine;
+        m_txtEmpty.Clear();
+        Empty();
         Load();
     }
-    // Reads the page again for its machine, keeping the user's place: the selected row or node
-    // where it still exists, and a tree's open nodes.
+    // Reads the page again for its machine in the background, keeping the user's place: the
+    // rows stay until the read arrives, then the selected row or node is selected again where
+    // it still exists, and a tree's open nodes are opened again.
     virtual void Reload() = 0;
+    // Empties the page without reading it.
+    virtual void Empty() = 0;
+    // The page's reads in the background, and how the last one shown ended.
+    virtual CPageLoad& PageLoad() = 0;
+    virtual const ReadOutcome& Outcome() const = 0;
+    // What the status bar calls the page's read ("the shares": "Reading the shares of SERVER1").
+    virtual const wchar_t* Reading() const = 0;
+    // What the status bar says once a read is on show; empty for "Ready" (or the failure that
+    // cut it short).
+    virtual std::wstring LoadedStatus() const { return std::wstring(); }
+    // The text over the page while it is empty: why it is.
+    fw::EmptyText& EmptyText() { return m_txtEmpty; }
+    const fw::EmptyText& EmptyText() const { return m_txtEmpty; }
     // The machine the host last handed the page.
     const netapi::Machine& PageMachine() const { return m_machine; }
 
@@ -60,9 +80,10 @@ public:
     virtual void SetViewStyle(ViewStyle) {}
 
 protected:
-    // Reads the page whole for PageMachine().
+    // Starts reading the page whole for PageMachine().
     virtual void Load() = 0;
 
 private:
     netapi::Machine m_machine;
+    fw::EmptyText m_txtEmpty;
 };

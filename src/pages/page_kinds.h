@@ -17,11 +17,14 @@ public:
     bool CreatePage(const RECT& rect, HWND parent, UINT id) override {
         if (!m_wndList.Create(WC_LISTVIEWA, kListStyle, rect, parent, id)) return false;
         m_wndList.Show(SW_HIDE);
-        return true;
+        return EmptyText().Attach(m_wndList.Handle());
     }
     fw::Window& Control() override { return m_wndList; }
     PageShows Shows() const override { return {&m_wndList, nullptr}; }
     void Reload() override { ReloadKeepingPlace(m_wndList, PageMachine()); }
+    void Empty() override { DeleteAllRows(m_wndList); }
+    CPageLoad& PageLoad() override { return m_wndList.Load(); }
+    const ReadOutcome& Outcome() const override { return m_wndList.Outcome(); }
     void AttachImages(const PageImages& images) override { AttachListImages(m_wndList, images); }
     void SetDpi(int fromDpi, int toDpi) override { m_wndList.ScaleColumns(fromDpi, toDpi); }
     void SetViewStyle(ViewStyle style) override { ApplyViewStyle(m_wndList, style); }
@@ -29,7 +32,7 @@ public:
     List m_wndList;
 
 protected:
-    void Load() override { m_wndList.LoadForMachine(PageMachine()); }
+    void Load() override { m_wndList.StartLoad(PageMachine(), nullptr); }
     // The frame: it owns the commands' dialogs and messages.
     HWND Owner() const { return m_ctxPage.owner.Handle(); }
 
@@ -48,18 +51,21 @@ public:
     bool CreatePage(const RECT& rect, HWND parent, UINT id) override {
         if (!m_wndTree.Create(WC_TREEVIEWA, kTreeStyle, rect, parent, id)) return false;
         m_wndTree.Show(SW_HIDE);
-        return true;
+        return EmptyText().Attach(m_wndTree.Handle());
     }
     fw::Window& Control() override { return m_wndTree; }
     PageShows Shows() const override { return {nullptr, &m_wndTree}; }
     void Reload() override { ReloadKeepingPlace(m_wndTree, PageMachine()); }
+    void Empty() override { m_wndTree.DeleteAll(); }
+    CPageLoad& PageLoad() override { return m_wndTree.Load(); }
+    const ReadOutcome& Outcome() const override { return m_wndTree.Outcome(); }
     void AttachImages(const PageImages&) override {}
     void SetDpi(int, int) override {}
 
     Tree m_wndTree;
 
 protected:
-    void Load() override { m_wndTree.LoadForMachine(PageMachine()); }
+    void Load() override { m_wndTree.StartLoad(PageMachine(), nullptr); }
     // The frame: it owns the commands' dialogs and messages.
     HWND Owner() const { return m_ctxPage.owner.Handle(); }
 

@@ -7,6 +7,8 @@
 #include "netapi/machine.h"
 #include "pages/list_rows.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,10 +41,14 @@ private:
     fw::TreeExpansion m_treeOpen;  // a tree's open nodes
 };
 
-// Rebuilds the page whole for `machine`, keeping the user's place in it.
+// Reads the page whole again for `machine` in the background, keeping the user's place in it
+// once the read is on show, then runs `then` (a command selects what it made); the rows stay
+// until then.
 template <class Page>
-void ReloadKeepingPlace(Page& page, const netapi::Machine& machine) {
-    CPagePlace place(page);
-    page.LoadForMachine(machine);
-    place.Restore();
+void ReloadKeepingPlace(Page& page, const netapi::Machine& machine, std::function<void()> then = nullptr) {
+    auto place = std::make_shared<CPagePlace>(page);
+    page.StartLoad(machine, [place, then = std::move(then)] {
+        place->Restore();
+        if (then) then();
+    });
 }

@@ -74,6 +74,7 @@ public:
     Read Load(int page, const char* call, const std::function<std::vector<std::string>()>& shown) {
         int before = net.CallCount(call);
         Host().Page(PageId(page)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        Pump();
         return {net.CallCount(call) - before, shown()};
     }
     std::vector<std::string> PageLines(int page) { return TreeLines(Host().Page(PageId(page)).Control().Handle()); }
@@ -202,14 +203,18 @@ TEST_F(EnumerationTest, ListsReadInOneCallTakeNoMoreThanTheCeiling) {
     alpha.connections.push_back({L"share00", L"jsmith", L"STATION9"});
 
     Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+
+    Pump();
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(0), "  Drives").size());
     Host().Page(PageId(2)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Crowd").size());
     EXPECT_EQ(kCeiling, ChildrenOf(PageLines(2), "  Throng").size());
 
     std::vector<std::string> connections;
     std::vector<std::string> files;
     Host().Page(PageId(1)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     SelectRow(Host().Page(PageId(1)).Control().Handle(), "share00");
     OnNextDialog([&](HWND sheet) {
         HWND page = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
@@ -273,6 +278,7 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
         Alpha().loggedOn = c.entries;
         net.beeps.clear();
         Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        Pump();
         EXPECT_EQ(c.page, PageLines(0)) << c.entries.size();
         EXPECT_EQ(c.page.empty() ? 1u : 0u, net.beeps.size()) << c.entries.size();
     }
@@ -282,6 +288,7 @@ TEST_F(EnumerationTest, DrivesAreShownWhenMoreDataIsToFollow) {
     Alpha().drives = {L"A:", L"C:"};
     Alpha().drivesMoreData = true;
     Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     EXPECT_THAT(ChildrenOf(PageLines(0), "  Drives"), ElementsAre("A:", "C:"));
 }
 
@@ -290,6 +297,7 @@ TEST_F(EnumerationTest, ALocalGroupWhoseMembersAreMoreThanOneCallShowsNone) {
     alpha.localGroups = {{L"Crowd", {}}, {L"Few", {{L"SALES\\jsmith"}}}};
     for (int i = 0; i < 3000; ++i) alpha.localGroups[0].members.push_back({L"SALES\\member" + std::to_wstring(i)});
     Host().Page(PageId(2)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Pump();
     EXPECT_THAT(PageLines(2), ::testing::Contains("  Crowd"));
     EXPECT_TRUE(ChildrenOf(PageLines(2), "  Crowd").empty());
     EXPECT_THAT(ChildrenOf(PageLines(2), "  Few"), ElementsAre("SALES\\jsmith"));

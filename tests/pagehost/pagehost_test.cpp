@@ -99,7 +99,9 @@ TEST_F(PageHostTest, PageRefreshReloadsOnlyThePageOnShowWhicheverPaneIsActive) {
 
 // Each load is checked on its own: every call it makes must come while the wait cursor is
 // showing (or, where none is shown, while it is not), and the cursor is back afterwards.
-TEST_F(PageHostTest, TheWaitCursorShowsWhileALoadReadsTheMachine) {
+// The window's thread holds the wait cursor only while it reads a machine itself (the tree's
+// refresh); a read in the background leaves the window and its cursor to the user.
+TEST_F(PageHostTest, TheWaitCursorShowsOnlyWhileTheWindowsThreadReadsTheMachine) {
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -109,10 +111,10 @@ TEST_F(PageHostTest, TheWaitCursorShowsWhileALoadReadsTheMachine) {
     };
     const Case cases[] = {
         {"selecting a computer loads the page on show",
-         [&] { SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1"); }, "NetServerGetInfo", "SERVER1", true},
-        {"a page shown the first time", [&] { Command(ID_PAGE_SHARES); }, "NetShareEnum", "SERVER1", true},
+         [&] { SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1"); }, "NetServerGetInfo", "SERVER1", false},
+        {"a page shown the first time", [&] { Command(ID_PAGE_SHARES); }, "NetShareEnum", "SERVER1", false},
         {"a domain expanded the first time", [&] { ExpandTreePath("Microsoft Windows Network/LAB"); },
-         "WNetOpenEnumW", "LAB", true},
+         "WNetOpenEnumW", "LAB", false},
         {"the page refresh", [&] { Command(ID_PAGE_REFRESH); }, "NetShareEnum", "SERVER1", false},
         {"the top level of the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumW", "(top)", false},
         {"the first provider expanded by the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumW",

@@ -146,7 +146,21 @@ void AppTest::Command(UINT id) {
     Pump();
 }
 
-void AppTest::Pump() { app->PumpPending(); }
+void AppTest::Pump() {
+    app->PumpPending();
+    // The reads in the background are part of what an action does: their results are shown
+    // before the test looks. A read that does not return (a machine that never answers) is
+    // left to the test that waits for it.
+    fw::BackgroundWork& work = app->Work();
+    for (int round = 0; round < 1000; ++round) {
+        // A worker's result is in the queue before it counts as returned.
+        const bool returned = work.Running() == 0;
+        if (!returned && !work.WaitForWorkers(10000)) break;
+        work.DeliverArrived();
+        app->PumpPending();
+        if (returned) break;
+    }
+}
 
 void AppTest::PressKey(UINT vk, bool ctrl, bool shift) {
     BYTE keys[256] = {};
@@ -215,6 +229,7 @@ HTREEITEM AppTest::FindTreeItem(const std::string& path) {
         }
         if (!found || slash == std::string::npos) return found;
         ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(found));
+        Pump();  // its children are read in the background
         item = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(found)));
         start = slash + 1;
     }

@@ -45,7 +45,8 @@ protected:
 
     // Runs a command as the menu would send it.
     void Command(UINT id);
-    // Processes the queued messages and runs the idle pass.
+    // Processes the queued messages and runs the idle pass, and shows what the reads in the
+    // background bring.
     void Pump();
     // Sends a key press (with Ctrl/Shift as given) through the message loop's accelerators.
     void PressKey(UINT vk, bool ctrl = false, bool shift = false);

@@ -4,7 +4,9 @@
 #include "framework/controls.h"
 #include "seam/handle.h"
 #include "netapi/machine.h"
+#include "pages/info/info_read.h"
 #include "pages/page_context.h"
+#include "pages/page_load.h"
 
 #include <string>
 
@@ -15,12 +17,15 @@ public:
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
     // The images for another DPI.
     void SetDpi(int dpi);
+    // Starts a read in the background; what it read replaces what is on show when it arrives.
+    void StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded);
+    CPageLoad& Load() { return m_load; }
+    // Reads the sections and shows them.
     void LoadForMachine(const netapi::Machine& machine);
-
-    bool InsertOperatingSystem(const netapi::Machine& machine, HTREEITEM root, bool& tryNtSections);
-    bool InsertNetworkInfo(const netapi::Machine& machine, HTREEITEM root);
-    bool InsertLoggedOnUsers(const netapi::Machine& machine, HTREEITEM root);
-    bool InsertDrives(const netapi::Machine& machine, HTREEITEM root);
+    // Shows the sections of a read of `machine` in place of those on show.
+    void Fill(const netapi::Machine& machine, const InfoRead& read);
+    // How the last read shown ended.
+    const ReadOutcome& Outcome() const { return m_outcome; }
 
     static fw::HandlerTable<CInfoCtrl> Handlers();
 
@@ -30,10 +35,10 @@ private:
 
     fw::UniqueImageList m_imlInfo;  // bitmap IDB_INFO
     PageContext m_ctxPage;
+    ReadOutcome m_outcome;
+    CPageLoad m_load;  // last: whatever is under way is dropped before the page goes
 };
 
 // The operating system's text and the role text of a server type and version.
 std::string OperatingSystemText(DWORD type, DWORD major, DWORD minor);
 std::string RoleText(DWORD type);
-// The first address of a host: each of its bytes as "%d." with the last dot dropped.
-std::string AddressText(const unsigned char* bytes, int length);

@@ -10,6 +10,7 @@ public:
     explicit CInfoPage(const PageContext& context) : WithCommands(context) {}
 
     const char* Caption() const override { return "Information"; }
+    const wchar_t* Reading() const override { return L"the information"; }
     int Image() const override { return static_cast<int>(PageId::Info); }
     UINT MenuId() const override { return IDR_MENU_INFO; }
     void SetDpi(int, int toDpi) override { m_wndTree.SetDpi(toDpi); }

@@ -73,7 +73,9 @@ void KillSelectedProcess(CProcessCtrl& page, const netapi::Machine& machine) {
 void SpawnNewProcess(CProcessCtrl& page, const netapi::Machine& machine, HWND owner) {
     CSpawnDlg dialog(machine);
     if (dialog.DoModal(owner) != IDOK) return;
-    page.LoadForMachine(machine);
     // None when the wait for the start was given up (no process the program starts has id 0).
-    if (dialog.ProcessId() != 0) SelectProcessRow(page, dialog.ProcessId());
+    const DWORD started = dialog.ProcessId();
+    page.StartLoad(machine, [&page, started] {
+        if (started != 0) SelectProcessRow(page, started);
+    });
 }

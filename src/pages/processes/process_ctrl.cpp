@@ -2,7 +2,6 @@
 
 #include "framework/ui.h"
 #include "pages/context_menu.h"
-#include "pages/processes/process_management.h"
 #include "res/resource.h"
 
 #include <cwchar>
@@ -28,15 +27,19 @@ bool CProcessCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-void CProcessCtrl::LoadForMachine(const netapi::Machine& machine) {
+void CProcessCtrl::StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded) {
+    m_load.Start([server = machine.Server()] { return ReadProcesses(server); },
+                 [this](ProcessRead read) { Fill(std::move(read)); }, std::move(loaded));
+}
+
+void CProcessCtrl::LoadForMachine(const netapi::Machine& machine) { Fill(ReadProcesses(machine.Server())); }
+
+void CProcessCtrl::Fill(ProcessRead read) {
     DeleteAllRows(*this);
     CRowBatch rows(2);
-    bool complete = true;
+    bool complete = read.m_bComplete;
     try {
-        ProcessList list = ReadMachineProcesses(machine.Server());
-        // The frame's status bar says where the list came from, or why there is none.
-        ::SetDlgItemTextW(m_ctxPage.owner.Handle(), IDW_STATUS_BAR, list.source.c_str());
-        for (const ProcessEntry& entry : list.entries) {
+        for (const ProcessEntry& entry : read.m_vecEntries) {
             auto record = std::make_unique<CProcessItem>();
             record->m_strName = NameOf(entry);
             wchar_t id[16];
@@ -48,8 +51,11 @@ void CProcessCtrl::LoadForMachine(const netapi::Machine& machine) {
     } catch (const std::bad_alloc&) {
         complete = false;  // memory ran out: the rows made so far are shown, unsorted
     }
+    read.m_vecEntries.clear();
     rows.AddTo(*this);
     if (complete && m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareProcesses, m_nSortState);
+    m_outcome = read.m_outcome;
+    m_strSource = std::move(read.m_strSource);
 }
 
 LRESULT CProcessCtrl::OnRClick(const NMHDR&) {

@@ -2,6 +2,7 @@
 
 #include "framework/error_text.h"
 #include "framework/strings.h"
+#include "framework/unanswered.h"
 #include "netapi/machine_name.h"
 #include "pages/processes/process_snapshot.h"
 #include "pages/session_accounts.h"
@@ -47,6 +48,7 @@ ProcessList ReadMachineProcesses(const std::wstring& machine) {
     ProcessList list;
     const std::wstring lead = L"Processes of " + netapi::ShownComputerName(machine) + L": ";
     std::wstring unread;  // why the performance data gave none
+    DWORD unreadError = 0;
     {
         RegistryRoots roots(machine);
         if (roots.IsOpen()) {
@@ -63,13 +65,17 @@ ProcessList ReadMachineProcesses(const std::wstring& machine) {
             }
             unread = L"its performance data holds no processes";
         } else {
-            unread = L"its performance data could not be read (" + ErrorText(static_cast<DWORD>(roots.Error())) + L")";
+            unreadError = static_cast<DWORD>(roots.Error());
+            unread = L"its performance data could not be read (" + ErrorText(unreadError) + L")";
         }
     }
     HRESULT hr = ReadManagedProcesses(machine, list.entries);
     if (SUCCEEDED(hr)) {
         list.source = lead + L"from its management service (WMI); " + unread + L".";
     } else {
+        // A stopped Remote Registry fails as a machine that does not answer would: the service's
+        // answer tells which it is.
+        list.error = unreadError && !fw::IsNoAnswer(unreadError) ? unreadError : ManagementError(hr);
         list.source = lead + L"none read: " + unread + L", nor its management service (WMI) (" +
                       ErrorText(ManagementError(hr)) + L").";
     }

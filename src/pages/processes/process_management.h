@@ -21,6 +21,9 @@ struct ProcessList {
     // The status bar's line: the source the processes were read from ("Processes of SERVER1:
     // from its performance data."), or why neither source gave them.
     std::wstring source;
+    // Why no source gave them: the performance data's refusal where it had one, else the
+    // management service's failure; 0 when they were read.
+    DWORD error = 0;
 };
 
 // The processes of the machine from its performance data; the local computer's from its

@@ -10,6 +10,9 @@ public:
     explicit CProcessesPage(const PageContext& context) : WithCommands(context) {}
 
     const char* Caption() const override { return "Processes"; }
+    const wchar_t* Reading() const override { return L"the processes"; }
+    // Where the processes came from, or why no source gave them.
+    std::wstring LoadedStatus() const override { return m_wndList.Source(); }
     int Image() const override { return static_cast<int>(PageId::Processes); }
     UINT MenuId() const override { return IDR_MENU_PROCESSES; }
 

@@ -217,6 +217,5 @@ void InstallService(CServiceCtrl& services, const netapi::Machine& machine, HWND
     }
     CInstallServiceDlg dialog(machine, std::move(names));
     if (dialog.DoModal(owner) != IDOK) return;
-    services.LoadForMachine(machine);
-    services.SelectService(dialog.m_strInstalled);
+    services.StartLoad(machine, [&services, installed = dialog.m_strInstalled] { services.SelectService(installed); });
 }

@@ -8,23 +8,10 @@
 #include "netapi/netapi.h"
 #include "res/resource.h"
 
-#include <algorithm>
-#include <cwchar>
-#include <vector>
 
 namespace {
 
 constexpr int kServiceImage = 3;
-// A batch that needs more than this is not believed.
-constexpr DWORD kLargestBatch = 256 * 1024;
-
-// A NUL-terminated wide string that lies wholly inside [begin, begin + size).
-bool InsideBuffer(const wchar_t* text, const BYTE* begin, DWORD size) {
-    const BYTE* start = reinterpret_cast<const BYTE*>(text);
-    if (!text || start < begin || start >= begin + size) return false;
-    return wcsnlen(text, static_cast<size_t>(begin + size - start) / sizeof(wchar_t)) <
-           static_cast<size_t>(begin + size - start) / sizeof(wchar_t);
-}
 
 // The selected service's key name; with none selected, the beep and the message that one must be.
 bool SelectedOrSaid(CServiceCtrl& page, std::wstring& service) {
@@ -62,65 +49,28 @@ bool CServiceCtrl::Create(const char* className, DWORD style, const RECT& rect, 
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
-int CServiceCtrl::AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows) {
-    const auto* entries = reinterpret_cast<const ENUM_SERVICE_STATUSW*>(buffer);
-    DWORD fits = size / sizeof(ENUM_SERVICE_STATUSW);
-    int usable = 0;
-    for (DWORD i = 0; i < returned && i < fits; ++i) {
-        const ENUM_SERVICE_STATUSW& e = entries[i];
-        if (!InsideBuffer(e.lpServiceName, buffer, size) || !InsideBuffer(e.lpDisplayName, buffer, size)) continue;
-        ++usable;
-        auto record = std::make_unique<CServiceItem>();
-        record->m_strName = e.lpServiceName;
-        record->m_strDisplayName = e.lpDisplayName;
-        record->m_strStatus = ServiceStateText(e.ServiceStatus.dwCurrentState);
-        rows.Add(std::move(record), kServiceImage);
-    }
-    return usable;
+void CServiceCtrl::StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded) {
+    m_load.Start([server = machine.Server()] { return ReadServices(server, kBatchBytes); },
+                 [this](ServiceRead read) { Fill(std::move(read)); }, std::move(loaded));
 }
 
-void CServiceCtrl::LoadForMachine(const netapi::Machine& machine) {
+void CServiceCtrl::LoadForMachine(const netapi::Machine& machine) { Fill(ReadServices(machine.Server(), kBatchBytes)); }
+
+void CServiceCtrl::Fill(ServiceRead read) {
     DeleteAllRows(*this);
-    fw::UniqueServiceHandle manager(sys().OpenSCManagerW(machine.Server().c_str(), nullptr, SC_MANAGER_ENUMERATE_SERVICE));
-    if (!manager) {
-        sys().MessageBeep(MB_OK);
-        return;
-    }
-    alignas(ENUM_SERVICE_STATUSW) BYTE batch[kBatchBytes];
-    std::vector<BYTE> larger;  // only for a batch whose one entry does not fit the fixed buffer
-    DWORD resume = 0;
-    netapi::EntryGuard guard;
+    if (!read.m_bManagerOpened) sys().MessageBeep(MB_OK);
     CRowBatch rows(3);
-    for (;;) {
-        BYTE* buffer = larger.empty() ? batch : larger.data();
-        DWORD size = larger.empty() ? kBatchBytes : static_cast<DWORD>(larger.size());
-        DWORD needed = 0, returned = 0, before = resume;
-        BOOL ok = sys().EnumServicesStatusW(manager.get(), SERVICE_WIN32, SERVICE_STATE_ALL,
-                                            reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer), size, &needed, &returned,
-                                            &resume);
-        if (!ok && sys().GetLastError() != ERROR_MORE_DATA) break;
-        // A batch that did not move the resume handle on is read again, once, from the same place with
-        // room for what it held and what the call asks for: an entry too long for the fixed buffer, or
-        // a manager that never moves it (Wine's hands out its first batch again and again).
-        if (!ok && resume == before && larger.empty() && needed > 0 && size + needed <= kLargestBatch) {
-            larger.assign(size + needed + sizeof(ENUM_SERVICE_STATUSW), 0);
-            continue;
-        }
-        DWORD offered = std::min<DWORD>(returned, size / sizeof(ENUM_SERVICE_STATUSW));
-        int usable = AddBatch(buffer, size, guard.Take(offered), rows);
-        // A manager that does not move on would hand out the same batch again.
-        if (ok || guard.Full() || resume == before) break;
-        if (usable > 0) {
-            larger.clear();
-            continue;
-        }
-        // Not one entry fit: read the rest once with the size the call asks for, then give up.
-        if (!larger.empty() || needed <= size || needed > kLargestBatch) break;
-        larger.assign(needed + sizeof(ENUM_SERVICE_STATUSW), 0);
+    for (ServiceRow& service : read.m_vecRows) {
+        auto record = std::make_unique<CServiceItem>();
+        record->m_strName = std::move(service.m_strName);
+        record->m_strDisplayName = std::move(service.m_strDisplayName);
+        record->m_strStatus = ServiceStateText(service.m_dwState);
+        rows.Add(std::move(record), kServiceImage);
     }
-    manager.reset();
+    read.m_vecRows.clear();
     rows.AddTo(*this);
-    if (m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareServices, 0);
+    if (read.m_bManagerOpened && m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareServices, 0);
+    m_outcome = read.m_outcome;
 }
 
 bool CServiceCtrl::GetSelectedService(std::wstring& name) {

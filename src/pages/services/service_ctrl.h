@@ -6,7 +6,9 @@
 #include "pages/list_rows.h"
 #include "netapi/machine.h"
 #include "pages/page_context.h"
+#include "pages/page_load.h"
 #include "pages/services/service_ops.h"
+#include "pages/services/service_read.h"
 
 #include <string>
 
@@ -30,7 +32,15 @@ public:
     explicit CServiceCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    // Starts a read in the background; what it read replaces what is on show when it arrives.
+    void StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded);
+    CPageLoad& Load() { return m_load; }
+    // Reads the services and shows them.
     void LoadForMachine(const netapi::Machine& machine);
+    // Shows the rows of a read in place of those on show.
+    void Fill(ServiceRead read);
+    // How the last read shown ended.
+    const ReadOutcome& Outcome() const { return m_outcome; }
 
     // The key name of the selected row, as the manager gave it; beeps and answers false when
     // none is selected.
@@ -54,7 +64,7 @@ private:
     // A double-click on a row, or Enter: the service's properties (command 32831).
     LRESULT OnDblClick(const NMHDR& nm);
     LRESULT OnKeyDown(const NMLVKEYDOWN& key);
-    // Gathers the entries of one batch whose names lie inside the buffer; returns how many.
-    int AddBatch(const BYTE* buffer, DWORD size, DWORD returned, CRowBatch& rows);
     PageContext m_ctxPage;
+    ReadOutcome m_outcome;
+    CPageLoad m_load;  // last: whatever is under way is dropped before the page goes
 };

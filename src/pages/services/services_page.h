@@ -10,6 +10,7 @@ public:
     explicit CServicesPage(const PageContext& context) : WithCommands(context) {}
 
     const char* Caption() const override { return "Services"; }
+    const wchar_t* Reading() const override { return L"the services"; }
     int Image() const override { return static_cast<int>(PageId::Services); }
     UINT MenuId() const override { return IDR_MENU_SERVICES; }
 

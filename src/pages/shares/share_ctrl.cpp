@@ -36,33 +36,36 @@ const wchar_t* ShareTypeText(DWORD type) {
     }
 }
 
-bool IsHiddenShare(const std::wstring& name) { return !name.empty() && name.back() == L'$'; }
-
 bool CShareCtrl::Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id) {
     static constexpr ColumnSpec kColumns[] = {{"Share Name", 125, LVCFMT_LEFT}, {"Remarks", 150, LVCFMT_LEFT}, {"Share Type", 80, LVCFMT_LEFT}};
     return CreateList(className, style, rect, parent, id, kColumns);
 }
 
+void CShareCtrl::StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded) {
+    m_load.Start([server = machine.Server(), showHidden = m_ctxPage.state.m_bShowHidden] {
+                     return ReadShares(server, showHidden, kBatchBytes);
+                 },
+                 [this](ShareRead read) { Fill(std::move(read)); }, std::move(loaded));
+}
+
 void CShareCtrl::LoadForMachine(const netapi::Machine& machine) {
+    Fill(ReadShares(machine.Server(), m_ctxPage.state.m_bShowHidden, kBatchBytes));
+}
+
+void CShareCtrl::Fill(ShareRead read) {
     DeleteAllRows(*this);
-    const bool showHidden = m_ctxPage.state.m_bShowHidden;
     CRowBatch rows(3);
-    netapi::EnumerateBatches<SHARE_INFO_1>(
-        [&](fw::NetBuffer<SHARE_INFO_1>& buffer, DWORD& read, DWORD& total, DWORD& resume) {
-            return sys().NetShareEnum(netapi::Arg(machine), 1, buffer.put(), kBatchBytes, &read, &total, &resume);
-        },
-        [&](const SHARE_INFO_1* entries, DWORD count) {
-            for (DWORD i = 0; i < count; ++i) {
-                auto record = std::make_unique<CShareItem>();
-                record->m_strName = netapi::Text(entries[i].shi1_netname);
-                record->m_strRemark = netapi::Text(entries[i].shi1_remark);
-                if (!showHidden && IsHiddenShare(record->m_strName)) continue;
-                record->m_strType = ShareTypeText(entries[i].shi1_type);
-                rows.Add(std::move(record), entries[i].shi1_type == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
-            }
-        });
+    for (ShareRow& share : read.m_vecRows) {
+        auto record = std::make_unique<CShareItem>();
+        record->m_strName = std::move(share.m_strName);
+        record->m_strRemark = std::move(share.m_strRemark);
+        record->m_strType = ShareTypeText(share.m_dwType);
+        rows.Add(std::move(record), share.m_dwType == STYPE_PRINTQ ? kPrinterImage : kFolderImage);
+    }
+    read.m_vecRows.clear();
     rows.AddTo(*this);
     if (m_ctxPage.state.m_nViewStyle == ViewStyle::Details) SortItems(CompareShares, 0);
+    m_outcome = read.m_outcome;
 }
 
 const CShareItem* CShareCtrl::SelectedShare() const {

@@ -4,6 +4,8 @@
 #include "pages/list_rows.h"
 #include "netapi/machine.h"
 #include "pages/page_context.h"
+#include "pages/page_load.h"
+#include "pages/shares/share_read.h"
 
 #include <string>
 
@@ -18,8 +20,6 @@ public:
 
 // The type text of a share type, compared as a whole 32-bit value ("" when unnamed).
 const wchar_t* ShareTypeText(DWORD type);
-// A hidden share's name ends in "$".
-bool IsHiddenShare(const std::wstring& name);
 
 class CShareCtrl : public fw::WithHandlers<CShareCtrl, CListPage> {
 public:
@@ -28,7 +28,15 @@ public:
     explicit CShareCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    // Starts a read in the background; what it read replaces what is on show when it arrives.
+    void StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded);
+    CPageLoad& Load() { return m_load; }
+    // Reads the shares and shows them.
     void LoadForMachine(const netapi::Machine& machine);
+    // Shows the rows of a read in place of those on show.
+    void Fill(ShareRead read);
+    // How the last read shown ended.
+    const ReadOutcome& Outcome() const { return m_outcome; }
 
     // The selected row's record, or null.
     const CShareItem* SelectedShare() const;
@@ -42,4 +50,6 @@ private:
     LRESULT OnRClick(const NMHDR& nm);
     void OnAltEnter();
     PageContext m_ctxPage;
+    ReadOutcome m_outcome;
+    CPageLoad m_load;  // last: whatever is under way is dropped before the page goes
 };

@@ -10,6 +10,7 @@ public:
     explicit CSharesPage(const PageContext& context) : WithCommands(context) {}
 
     const char* Caption() const override { return "Shares"; }
+    const wchar_t* Reading() const override { return L"the shares"; }
     int Image() const override { return static_cast<int>(PageId::Shares); }
     UINT MenuId() const override { return IDR_MENU_SHARES; }
 

@@ -20,9 +20,10 @@
 
 namespace {
 
-// Rebuilds the page, its open groups open again and its selection kept.
-void Reload(CUserCtrl& page, const std::wstring& machine) {
-    ReloadKeepingPlace(page, netapi::Machine(machine));
+// Rebuilds the page in the background, its open groups open again and its selection kept,
+// then runs `then`.
+void Reload(CUserCtrl& page, const std::wstring& machine, std::function<void()> then = nullptr) {
+    ReloadKeepingPlace(page, netapi::Machine(machine), std::move(then));
 }
 
 // "the user jsmith on ALPHA", "the group Staff on ALPHA": what a message names.
@@ -68,13 +69,15 @@ void RenameSelectedAccount(HWND owner, const std::wstring& machine, CUserCtrl& p
     const size_t slash = node.rfind(L'\\');
     CRenameDlg dialog(machine, target);
     if (dialog.DoModal(owner) != IDOK) return;
-    Reload(page, machine);
     if (target.m_nKind == CUserTarget::kUser) {
         const std::wstring qualifier = slash == std::wstring::npos ? std::wstring() : node.substr(0, slash);
-        SelectNode(page, target.m_strGroup, MemberText(target.m_nGroupKind, qualifier, dialog.m_strNewName));
+        const std::wstring member = MemberText(target.m_nGroupKind, qualifier, dialog.m_strNewName);
+        Reload(page, machine, [&page, group = target.m_strGroup, member] { SelectNode(page, group, member); });
     } else {
         // The group "None" keeps its shown name.
-        SelectNode(page, fw::EqualsNoCase(dialog.m_strNewName, std::wstring(L"None")) ? L"Local Accounts" : dialog.m_strNewName);
+        const std::wstring group =
+            fw::EqualsNoCase(dialog.m_strNewName, std::wstring(L"None")) ? L"Local Accounts" : dialog.m_strNewName;
+        Reload(page, machine, [&page, group] { SelectNode(page, group); });
     }
 }
 
@@ -83,22 +86,21 @@ namespace {
 // Runs the New User dialog; after a success the page shows the new user in the first group it joined.
 void RunNewUser(CNewUserDlg& dialog, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     if (dialog.DoModal(owner) != IDOK) return;
-    Reload(page, machine);
     const CGroupChoice& joined = dialog.m_joined;
     if (joined.m_nKind == CUserTarget::kNone) {
-        SelectNode(page, std::wstring());
+        Reload(page, machine, [&page] { SelectNode(page, std::wstring()); });
     } else {
         // A local group shows its new member under the machine's account domain.
         std::wstring domain = joined.m_nKind == CUserTarget::kLocalGroup ? CAccountDomain(machine).Name() : std::wstring();
-        SelectNode(page, joined.m_strShown, MemberText(joined.m_nKind, domain, dialog.m_strCreated));
+        const std::wstring member = MemberText(joined.m_nKind, domain, dialog.m_strCreated);
+        Reload(page, machine, [&page, group = joined.m_strShown, member] { SelectNode(page, group, member); });
     }
 }
 
 // Runs the New Group dialog; after a success the page shows the new group selected.
 void RunNewGroup(CNewGroupDlg& dialog, HWND owner, const std::wstring& machine, CUserCtrl& page) {
     if (dialog.DoModal(owner) != IDOK) return;
-    Reload(page, machine);
-    SelectNode(page, dialog.m_strCreated);
+    Reload(page, machine, [&page, created = dialog.m_strCreated] { SelectNode(page, created); });
 }
 
 // The dialog's list of the machine's users; when they cannot be read, the user is told why
@@ -204,9 +206,10 @@ void ShowSelectedProperties(HWND owner, const std::wstring& machine, CUserCtrl& 
         changed = sheet.m_bChanged;
     }
     if (!changed) return;
-    Reload(page, machine);
-    if (target.m_nKind == CUserTarget::kUser) SelectNode(page, target.m_strGroup, node);
-    else SelectNode(page, node);
+    Reload(page, machine, [&page, target, node] {
+        if (target.m_nKind == CUserTarget::kUser) SelectNode(page, target.m_strGroup, node);
+        else SelectNode(page, node);
+    });
 }
 
 void RunUserCommand(UINT id, HWND owner, const std::wstring& machine, CUserCtrl& page) {

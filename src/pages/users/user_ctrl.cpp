@@ -2,8 +2,8 @@
 
 #include "framework/keyboard.h"
 #include "framework/strings.h"
+#include "seam/platform.h"
 #include "pages/context_menu.h"
-#include "netapi/netapi.h"
 #include "res/resource.h"
 
 #include <memory>
@@ -12,23 +12,6 @@
 namespace {
 
 enum Image { kMemberImage = 6, kLocalGroupImage = 7, kGlobalGroupImage = 8, kRootImage = 9, kUnknownImage = 10 };
-
-constexpr DWORD kMemberBytes = 65536;
-
-// The group names of one pass, collected before any node is built: at most kMaxGroups, each
-// whole, as the machine gave it.
-class NameTable {
-public:
-    bool Full() const { return m_vecNames.size() == static_cast<size_t>(CUserCtrl::kMaxGroups); }
-    void Add(const wchar_t* name) {
-        if (!Full()) m_vecNames.push_back(netapi::Text(name));
-    }
-    int Count() const { return static_cast<int>(m_vecNames.size()); }
-    const std::wstring& operator[](int i) const { return m_vecNames[static_cast<size_t>(i)]; }
-
-private:
-    std::vector<std::wstring> m_vecNames;
-};
 
 }  // namespace
 
@@ -45,12 +28,25 @@ HTREEITEM CUserCtrl::InsertNode(const std::wstring& text, int image, HTREEITEM p
     return InsertRecord(text, image, parent, TVI_SORT, std::move(record));
 }
 
-void CUserCtrl::LoadForMachine(const netapi::Machine& machine) {
+void CUserCtrl::StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded) {
+    m_load.Start([server = machine.Server()] { return ReadUsers(server, kMaxGroups); },
+                 [this](UserRead read) { Fill(std::move(read)); }, std::move(loaded));
+}
+
+void CUserCtrl::LoadForMachine(const netapi::Machine& machine) { Fill(ReadUsers(machine.Server(), kMaxGroups)); }
+
+void CUserCtrl::Fill(UserRead read) {
     DeleteAll();
     HTREEITEM root = InsertNode(L"Users", kRootImage, TVI_ROOT, CUserNode::kRoot, std::wstring());
-    int groups = InsertGlobalGroups(machine.Server().c_str(), root);
-    groups += InsertLocalGroups(machine.Server().c_str(), root);
-    if (groups == 0) {
+    for (const UserGroupRow& group : read.m_vecGroups) {
+        HTREEITEM item = group.m_bLocal ? InsertLocalGroup(group, root) : InsertGlobalGroup(group, root);
+        for (const UserMemberRow& member : group.m_vecMembers) {
+            if (group.m_bLocal) InsertLocalMember(member, item);
+            else InsertNode(member.m_strName, kMemberImage, item, CUserNode::kMember, member.m_strName);
+        }
+    }
+    m_outcome = read.m_outcome;
+    if (read.m_nGroups == 0) {
         DeleteAll();
         sys().MessageBeep(MB_OK);
     } else {
@@ -58,92 +54,30 @@ void CUserCtrl::LoadForMachine(const netapi::Machine& machine) {
     }
 }
 
-int CUserCtrl::InsertGlobalGroups(LPCWSTR machine, HTREEITEM root) {
-    NameTable table;
-    DWORD running = 0;
-    for (;;) {
-        fw::NetBuffer<NET_DISPLAY_GROUP> buffer;
-        DWORD returned = 0;
-        NET_API_STATUS status =
-            sys().NetQueryDisplayInformation(machine, 3, running, 10, 10000, &returned, buffer.put_void());
-        if (!netapi::Delivered(status) || !buffer || returned == 0) break;
-        DWORD fits = netapi::TrustedCount(buffer, returned);
-        for (DWORD i = 0; i < fits && !table.Full(); ++i) table.Add(buffer.get()[i].grpi3_name);
-        running += returned;
-        if (running > static_cast<DWORD>(kMaxGroups)) {
-            running = kMaxGroups;
-            break;
-        }
-    }
-    for (int i = 0; i < table.Count(); ++i) {
-        const std::wstring& name = table[i];
-        bool none = fw::EqualsNoCase(name, std::wstring(L"None"));
-        HTREEITEM item = InsertNode(none ? L"Local Accounts" : name, none ? kLocalGroupImage : kGlobalGroupImage, root,
-                                    CUserNode::kGlobalGroup, name);
-        InsertGlobalGroupMembers(machine, name.c_str(), item);
-    }
-    return static_cast<int>(running);
+HTREEITEM CUserCtrl::InsertGlobalGroup(const UserGroupRow& group, HTREEITEM root) {
+    const std::wstring& name = group.m_strName;
+    bool none = fw::EqualsNoCase(name, std::wstring(L"None"));
+    return InsertNode(none ? L"Local Accounts" : name, none ? kLocalGroupImage : kGlobalGroupImage, root,
+                      CUserNode::kGlobalGroup, name);
 }
 
-bool CUserCtrl::InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item) {
-    fw::NetBuffer<GROUP_USERS_INFO_1> buffer;
-    DWORD read = 0, total = 0;
-    if (!netapi::Succeeded(sys().NetGroupGetUsers(machine, group, 1, buffer.put(), kMemberBytes, &read, &total, nullptr))) {
-        return false;
-    }
-    DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(buffer, read));
-    for (DWORD i = 0; i < fits; ++i) {
-        const std::wstring name = netapi::Text(buffer.get()[i].grui1_name);
-        InsertNode(name, kMemberImage, item, CUserNode::kMember, name);
-    }
-    return true;
+HTREEITEM CUserCtrl::InsertLocalGroup(const UserGroupRow& group, HTREEITEM root) {
+    return InsertNode(group.m_strName, kLocalGroupImage, root, CUserNode::kLocalGroup, group.m_strName);
 }
 
-int CUserCtrl::InsertLocalGroups(LPCWSTR machine, HTREEITEM root) {
-    NameTable table;
-    DWORD running = netapi::EnumerateBatches<LOCALGROUP_INFO_0, DWORD_PTR>(
-        [&](fw::NetBuffer<LOCALGROUP_INFO_0>& buffer, DWORD& read, DWORD& total, DWORD_PTR& resume) {
-            return sys().NetLocalGroupEnum(machine, 0, buffer.put(), 512, &read, &total, &resume);
-        },
-        [&](const LOCALGROUP_INFO_0* entries, DWORD count) {
-            for (DWORD i = 0; i < count && !table.Full(); ++i) table.Add(entries[i].lgrpi0_name);
-        },
-        kMaxGroups);
-    if (running > static_cast<DWORD>(kMaxGroups)) running = kMaxGroups;
-    for (int i = 0; i < table.Count(); ++i) {
-        HTREEITEM item = InsertNode(table[i], kLocalGroupImage, root, CUserNode::kLocalGroup, table[i]);
-        InsertLocalGroupMembers(machine, table[i].c_str(), item);
+void CUserCtrl::InsertLocalMember(const UserMemberRow& member, HTREEITEM item) {
+    const std::wstring& text = member.m_strName;
+    // "DOMAIN\name": names hold no backslash, so the first one ends the domain.
+    size_t slash = text.find(L'\\');
+    std::wstring domain = slash == std::wstring::npos ? std::wstring() : text.substr(0, slash);
+    std::wstring name = slash == std::wstring::npos ? text : text.substr(slash + 1);
+    switch (member.m_dwSidUsage) {
+    case SidTypeUnknown: InsertNode(L"Account Unknown", kUnknownImage, item, CUserNode::kUnknownMember, name, domain); break;
+    case SidTypeDeletedAccount:
+        InsertNode(text + L"(Deleted account)", kMemberImage, item, CUserNode::kDeletedMember, name, domain);
+        break;
+    default: InsertNode(text, kMemberImage, item, CUserNode::kMember, name, domain); break;
     }
-    return static_cast<int>(running);
-}
-
-bool CUserCtrl::InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item) {
-    fw::NetBuffer<LOCALGROUP_MEMBERS_INFO_2> buffer;
-    DWORD read = 0, total = 0;
-    DWORD_PTR resume = 0;
-    if (!netapi::Succeeded(
-            sys().NetLocalGroupGetMembers(machine, group, 2, buffer.put(), kMemberBytes, &read, &total, &resume))) {
-        return false;
-    }
-    DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(buffer, read));
-    for (DWORD i = 0; i < fits; ++i) {
-        const LOCALGROUP_MEMBERS_INFO_2& member = buffer.get()[i];
-        const std::wstring text = netapi::Text(member.lgrmi2_domainandname);
-        // "DOMAIN\name": names hold no backslash, so the first one ends the domain.
-        size_t slash = text.find(L'\\');
-        std::wstring domain = slash == std::wstring::npos ? std::wstring() : text.substr(0, slash);
-        std::wstring name = slash == std::wstring::npos ? text : text.substr(slash + 1);
-        switch (member.lgrmi2_sidusage) {
-        case SidTypeUnknown:
-            InsertNode(L"Account Unknown", kUnknownImage, item, CUserNode::kUnknownMember, name, domain);
-            break;
-        case SidTypeDeletedAccount:
-            InsertNode(text + L"(Deleted account)", kMemberImage, item, CUserNode::kDeletedMember, name, domain);
-            break;
-        default: InsertNode(text, kMemberImage, item, CUserNode::kMember, name, domain); break;
-        }
-    }
-    return true;
 }
 
 LRESULT CUserCtrl::OnRClick(const NMHDR&) {

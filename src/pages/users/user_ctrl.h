@@ -3,6 +3,8 @@
 #include "framework/item_records.h"
 #include "netapi/machine.h"
 #include "pages/page_context.h"
+#include "pages/page_load.h"
+#include "pages/users/user_read.h"
 
 #include <string>
 
@@ -25,12 +27,15 @@ public:
     explicit CUserCtrl(const PageContext& context) : m_ctxPage(context) {}
 
     bool Create(const char* className, DWORD style, const RECT& rect, HWND parent, UINT id);
+    // Starts a read in the background; what it read replaces what is on show when it arrives.
+    void StartLoad(const netapi::Machine& machine, CPageLoad::Loaded loaded);
+    CPageLoad& Load() { return m_load; }
+    // Reads the groups and their members and shows them.
     void LoadForMachine(const netapi::Machine& machine);
-
-    int InsertGlobalGroups(LPCWSTR machine, HTREEITEM root);
-    int InsertLocalGroups(LPCWSTR machine, HTREEITEM root);
-    bool InsertGlobalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
-    bool InsertLocalGroupMembers(LPCWSTR machine, LPCWSTR group, HTREEITEM item);
+    // Shows the nodes of a read in place of those on show.
+    void Fill(UserRead read);
+    // How the last read shown ended.
+    const ReadOutcome& Outcome() const { return m_outcome; }
 
     // The record of a node; null for none.
     const CUserNode* Node(HTREEITEM item) const { return item ? Record<const CUserNode>(item) : nullptr; }
@@ -40,8 +45,13 @@ public:
 private:
     HTREEITEM InsertNode(const std::wstring& text, int image, HTREEITEM parent, CUserNode::Kind kind,
                          const std::wstring& name, const std::wstring& domain = std::wstring());
+    HTREEITEM InsertGlobalGroup(const UserGroupRow& group, HTREEITEM root);
+    HTREEITEM InsertLocalGroup(const UserGroupRow& group, HTREEITEM root);
+    void InsertLocalMember(const UserMemberRow& member, HTREEITEM item);
     LRESULT OnRClick(const NMHDR& nm);
     LRESULT OnKeyDown(const NMTVKEYDOWN& key);
     PageContext m_ctxPage;
+    ReadOutcome m_outcome;
+    CPageLoad m_load;  // last: whatever is under way is dropped before the page goes
     void OnContextKey();
 };

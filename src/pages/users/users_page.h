@@ -9,6 +9,7 @@ public:
     explicit CUsersPage(const PageContext& context) : WithCommands(context) {}
 
     const char* Caption() const override { return "Users"; }
+    const wchar_t* Reading() const override { return L"the users"; }
     int Image() const override { return static_cast<int>(PageId::Users); }
     UINT MenuId() const override { return IDR_MENU_USERS; }
     // The nodes show the application's network pictures.

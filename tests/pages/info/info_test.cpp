@@ -23,6 +23,7 @@ protected:
     void Load(const std::string& machine) {
         net.beeps.clear();
         Host().Page(PageId(0)).LoadForMachine(netapi::Machine(W(machine)));
+        Pump();
     }
 };
 

@@ -53,6 +53,7 @@ TEST_F(ShutdownTest, RestartARemoteMachine) {
 
 TEST_F(ShutdownTest, ShutDownTheLocalMachineEnablesThePrivilegeFirst) {
     Host().OnMachineChanged(netapi::Machine(L"\\\\LocalPC"));  // the Information page shows it
+    Pump();
     net.ClearRecords();
     net.answers.push_back(IDYES);
     RunDialog(IDC_SHUTDOWN_OPT);

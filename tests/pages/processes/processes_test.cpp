@@ -131,7 +131,8 @@ TEST_F(ProcessesTest, WithoutItsPerformanceDataAnotherComputerIsListedThroughIts
         alpha.perfData.clear();
         c.arrange(alpha);
         net.ClearRecords();
-        Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        Host().Page(PageId::Processes).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        Pump();
         std::vector<std::string> rows = Rows();
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(c.rows, rows) << c.what;

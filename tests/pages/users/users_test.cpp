@@ -21,6 +21,7 @@ protected:
     void Load(const std::string& machine) {
         net.beeps.clear();
         Host().Page(PageId(2)).LoadForMachine(netapi::Machine(W(machine)));
+        Pump();
     }
 };
 

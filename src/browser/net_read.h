@@ -1,0 +1,27 @@
+// The read behind a level of the network tree: the providers, domains and workgroups, or
+// computers under one resource, as plain data made on any thread.
+#pragma once
+#include "seam/win32.h"
+
+#include <string>
+#include <vector>
+
+// An entry as the enumeration returned it.
+struct NetEntry {
+    std::wstring m_strRemoteName;
+    DWORD m_dwDisplayType = 0;
+};
+
+struct NetRead {
+    std::vector<NetEntry> m_vecEntries;
+    DWORD m_nTotal = 0;  // entries the enumeration returned, those not shown included
+};
+
+// What a resource to enumerate is: the remote name exactly as the tree keeps it and how it is shown.
+struct NetParent {
+    std::wstring m_strRemoteName;
+    DWORD m_dwDisplayType = 0;
+};
+
+// The top level of the network (for no parent), or the level under `parent`.
+NetRead ReadNetLevel(const NetParent* parent);
