@@ -420,13 +420,6 @@ double LongestUnanswered(HWND window, const std::function<void()>& start, const 
     return longest.load();
 }
 
-// Whether a page's load has ended and shows what it read: no read under way, none waiting
-// for its delivery, and the control holding `expected` rows or nodes.
-bool Loaded(CMainFrame& frame, const fw::Window& control, UINT countMessage, LRESULT expected) {
-    return !frame.Reads().Running() && fw::Application::Instance()->Work().Running() == 0 &&
-           ::SendMessageW(control.Handle(), countMessage, 0, 0) == expected;
-}
-
 // The bytes in use in the process's heaps: the program's records and the list controls' own
 // items alike.
 size_t HeapBytesInUse() {
@@ -683,15 +676,15 @@ int main(int argc, char** argv) {
         host.SelectPage(PageId::Shares);
         Settle();
         const sim::Computer& big = *net.Find("BIG");
-        const auto rows = static_cast<LRESULT>(big.shares.size());
+        CPage& page = host.Page(PageId::Shares);
         double stretch = 1e9, insert = 1e9;
         size_t pageBytes = 0, bareBytes = 0;
         for (int r = 0; r < 3; ++r) {
-            host.Shares().LoadForMachine(netapi::Machine(L"\\NOWHERE"));
+            page.LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
             Settle();
             stretch = std::min(stretch, LongestUnanswered(
-                                            frame.Handle(), [&] { host.Shares().LoadForMachine(netapi::Machine(L"\\BIG")); },
-                                            [&] { return Loaded(frame, host.Shares(), LVM_GETITEMCOUNT, rows); }));
+                                            frame.Handle(), [&] { page.LoadForMachine(netapi::Machine(L"\\\\BIG")); },
+                                            [&] { return !page.PageLoad().Busy(); }));
             size_t loaded = HeapBytesInUse();
             DeleteAllRows(host.Shares());
             pageBytes = loaded - HeapBytesInUse();
@@ -720,7 +713,7 @@ int main(int argc, char** argv) {
                       big.shares.size(), pageBytes / 1048576.0, bareBytes / 1048576.0,
                       bareBytes ? double(pageBytes) / double(bareBytes) : 0.0);
         memoryNote = note;
-        host.Shares().LoadForMachine(netapi::Machine(L"\\NOWHERE"));
+        page.LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
         Settle();
     }
 
@@ -838,27 +831,23 @@ int main(int argc, char** argv) {
         Report("Users page load, 100+100 groups of 50", users, usersBase);
 
         // A machine that takes 200 ms for each call: the Users page reads it on a worker
-        // while the window answers, against the load's whole time. Its nodes are counted
-        // first from a load without the delay.
+        // while the window answers, against the load's whole time.
         sim::Computer& slow = net.AddComputer("SLOW");
         slow.globalGroups.assign(big.globalGroups.begin(), big.globalGroups.begin() + 3);
         slow.localGroups.assign(big.localGroups.begin(), big.localGroups.begin() + 3);
-        host.SelectPage(PageId::Users);
-        host.Users().LoadForMachine(netapi::Machine(L"\\SLOW"));
-        Settle();
-        const LRESULT nodes = host.Users().Send(TVM_GETCOUNT);
-        host.Users().LoadForMachine(netapi::Machine(L"\\NOWHERE"));
-        Settle();
         slow.callMilliseconds = 200;
+        host.SelectPage(PageId::Users);
+        Settle();
+        CPage& usersPage = host.Page(PageId::Users);
         net.realTime = true;
         double loadTime = 0;
         double slowStretch = LongestUnanswered(
             frame.Handle(),
             [&] {
                 loadTime = Now();
-                host.Users().LoadForMachine(netapi::Machine(L"\\SLOW"));
+                usersPage.LoadForMachine(netapi::Machine(L"\\\\SLOW"));
             },
-            [&] { return Loaded(frame, host.Users(), TVM_GETCOUNT, nodes); });
+            [&] { return !usersPage.PageLoad().Busy(); });
         loadTime = Now() - loadTime;
         Report("Longest unanswered stretch, slow Users load", slowStretch, loadTime);
         net.realTime = false;
