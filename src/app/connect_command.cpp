@@ -3,25 +3,21 @@
 #include "app/reachability.h"
 #include "app/server_name.h"
 #include "framework/error_text.h"
+#include "framework/modal_work.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "res/resource.h"
 
-namespace {
-
-// While a connection is awaited, the windows are repainted; nothing else is handled.
-void Repaint() {
-    MSG msg;
-    for (int i = 0; i < 100 && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i) ::DispatchMessageA(&msg);
-}
-
-}  // namespace
-
 bool AskForComputer(HWND owner, ComputerNames& names, netapi::Machine& machine, bool& otherUser) {
     std::wstring localName = netapi::LocalComputerName();
     CConnectDlg dialog(names.Names(), [&](const std::wstring& name) {
-        fw::WaitCursor wait;
-        app::Reachability answer = app::CheckComputer(name, localName, Repaint);
+        // The check runs on a worker, the dialog waiting as under a modal one; Cancel in the
+        // progress dialog keeps the dialog open, with what was typed.
+        std::optional<app::Reachability> checked = fw::RunModal(owner, L"Connecting to " + name + L"\u2026", [=] {
+            return app::CheckComputer(name, localName);
+        });
+        if (!checked) return false;
+        const app::Reachability& answer = *checked;
         if (answer.error != 0) {
             fw::AppMessageBox(fw::FormatString2(IDS_NO_ANSWER, name, fw::Widen(fw::SystemErrorText(answer.error))),
                               MB_OK | MB_ICONSTOP);

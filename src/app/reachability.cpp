@@ -65,43 +65,37 @@ bool IsAddressLiteral(const std::wstring& name) {
            ::inet_pton(AF_INET6, ascii.substr(0, ascii.find('%')).c_str(), &v6) == 1;
 }
 
-// Resolves a name into a list of stream addresses while `deadline` lasts, waiting in slices
-// between which `whileWaiting` runs; the error, WSAETIMEDOUT when the deadline passed first,
-// or 0. A resolution still under way when the wait ends finishes by itself.
-DWORD Resolve(const std::wstring& name, const Deadline& deadline, const std::function<void()>& whileWaiting,
-              UniqueAddressList& list) {
+// Resolves a name into a list of stream addresses while `deadline` lasts; the error,
+// WSAETIMEDOUT when the deadline passed first, or 0. A resolution still under way when the
+// wait ends finishes by itself.
+DWORD Resolve(const std::wstring& name, const Deadline& deadline, UniqueAddressList& list) {
     ADDRINFOW hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_protocol = IPPROTO_TCP;
     platform::ResolutionHandle resolution;
     if (int error = sys().StartResolution(name.c_str(), &hints, resolution.put())) return static_cast<DWORD>(error);
-    while (!resolution->Wait(std::min(deadline.Left(), kWaitSliceMilliseconds))) {
-        whileWaiting();
-        if (deadline.Left() == 0) return WSAETIMEDOUT;
-    }
+    if (!resolution->Wait(deadline.Left())) return WSAETIMEDOUT;
     int error = resolution->Result(list.put());
     if (error == 0 && !list) return WSAHOST_NOT_FOUND;
     return static_cast<DWORD>(error);
 }
 
 // Whether the address literal `name` resolved into `list` is one of the local computer's.
-bool IsOwnAddress(const UniqueAddressList& list, const std::wstring& localName, const Deadline& deadline,
-                  const std::function<void()>& whileWaiting) {
+bool IsOwnAddress(const UniqueAddressList& list, const std::wstring& localName, const Deadline& deadline) {
     std::vector<unsigned char> wanted = AddressBytes(*list.get());
     if (IsLoopback(wanted)) return true;
     UniqueAddressList own;
-    if (localName.empty() || Resolve(localName, deadline, whileWaiting, own) != 0) return false;
+    if (localName.empty() || Resolve(localName, deadline, own) != 0) return false;
     for (const ADDRINFOW* entry = own.get(); entry; entry = entry->ai_next) {
         if (AddressBytes(*entry) == wanted) return true;
     }
     return false;
 }
 
-// One connection attempt to `port` of an address, waiting in slices while `deadline` lasts.
-// The error, or 0 when the connection was accepted.
-DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, const Deadline& deadline,
-                 const std::function<void()>& whileWaiting) {
+// One connection attempt to `port` of an address, waiting while `deadline` lasts. The error,
+// or 0 when the connection was accepted.
+DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, const Deadline& deadline) {
     sockaddr_storage address{};
     if (entry.ai_addrlen > sizeof address || AddressBytes(entry).empty()) return WSAEAFNOSUPPORT;
     std::memcpy(&address, entry.ai_addr, entry.ai_addrlen);
@@ -117,20 +111,16 @@ DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, const Deadline& de
     }
     DWORD error = LastSocketError();
     if (error != WSAEWOULDBLOCK) return error;
-    while (DWORD left = deadline.Left()) {
-        DWORD slice = std::min(left, kWaitSliceMilliseconds);
+    if (DWORD left = deadline.Left()) {
         fd_set writable, failed;
         FD_ZERO(&writable);
         FD_ZERO(&failed);
         FD_SET(s.get(), &writable);
         FD_SET(s.get(), &failed);
-        timeval timeout{0, static_cast<long>(slice * 1000)};
+        timeval timeout{static_cast<long>(left / 1000), static_cast<long>(left % 1000 * 1000)};
         int ready = sys().select(0, nullptr, &writable, &failed, &timeout);
         if (ready == SOCKET_ERROR) return LastSocketError();
-        if (ready == 0) {
-            whileWaiting();
-            continue;
-        }
+        if (ready == 0) return WSAETIMEDOUT;
         if (Contains(writable, s.get())) return 0;
         int refusal = 0;
         int length = sizeof refusal;
@@ -142,12 +132,11 @@ DWORD TryConnect(const ADDRINFOW& entry, unsigned short port, const Deadline& de
     return WSAETIMEDOUT;
 }
 
-Reachability CheckStarted(const std::wstring& name, const std::wstring& localName,
-                          const std::function<void()>& whileWaiting) {
+Reachability CheckStarted(const std::wstring& name, const std::wstring& localName) {
     UniqueAddressList list;
     Deadline resolving(kStepMilliseconds);
-    if (DWORD error = Resolve(name, resolving, whileWaiting, list)) return {false, error};
-    if (IsAddressLiteral(name) && IsOwnAddress(list, localName, resolving, whileWaiting)) return {true, 0};
+    if (DWORD error = Resolve(name, resolving, list)) return {false, error};
+    if (IsAddressLiteral(name) && IsOwnAddress(list, localName, resolving)) return {true, 0};
     size_t count = 0;
     for (const ADDRINFOW* entry = list.get(); entry; entry = entry->ai_next) ++count;
     DWORD error = WSAETIMEDOUT;
@@ -157,7 +146,7 @@ Reachability CheckStarted(const std::wstring& name, const std::wstring& localNam
         for (const ADDRINFOW* entry = list.get(); entry; entry = entry->ai_next, --left) {
             // Each address has its share of the time that is left, so that one that never
             // answers (an IPv6 address without a route) leaves the others theirs.
-            error = TryConnect(*entry, port, Deadline(static_cast<DWORD>(trying.Left() / left)), whileWaiting);
+            error = TryConnect(*entry, port, Deadline(static_cast<DWORD>(trying.Left() / left)));
             if (error == 0) return {false, 0};
         }
     }
@@ -166,12 +155,11 @@ Reachability CheckStarted(const std::wstring& name, const std::wstring& localNam
 
 }  // namespace
 
-Reachability CheckComputer(const std::wstring& name, const std::wstring& localName,
-                           const std::function<void()>& whileWaiting) {
+Reachability CheckComputer(const std::wstring& name, const std::wstring& localName) {
     if (fw::EqualsNoCase(name, localName) || fw::EqualsNoCase(name, std::wstring(L"localhost"))) return {true, 0};
     fw::SocketLibrary sockets;
     if (int error = sockets.Error()) return {false, static_cast<DWORD>(error)};
-    return CheckStarted(name, localName, whileWaiting);
+    return CheckStarted(name, localName);
 }
 
 }  // namespace app

@@ -5,16 +5,13 @@
 #pragma once
 #include "seam/win32.h"
 
-#include <functional>
 #include <string>
 
 namespace app {
 
 // How long each step may take: resolving the name, and trying one port on all the addresses
-// the name has, each address taking its share; and how long each wait lasts at most before
-// the windows are repainted.
+// the name has, each address taking its share.
 constexpr DWORD kStepMilliseconds = 3000;
-constexpr DWORD kWaitSliceMilliseconds = 100;
 
 struct Reachability {
     bool local = false;  // the local computer: its own name, "localhost" or one of its addresses
@@ -22,8 +19,7 @@ struct Reachability {
 };
 
 // Checks the computer `name` (already validated); `localName` is the local computer's name.
-// `whileWaiting` runs between the slices of each wait, name resolution included.
-Reachability CheckComputer(const std::wstring& name, const std::wstring& localName,
-                           const std::function<void()>& whileWaiting);
+// The check waits for the network: it runs on a worker, never on the window's thread.
+Reachability CheckComputer(const std::wstring& name, const std::wstring& localName);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "pages/services/service_ctrl.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
+#include "support/held_call.h"
 
 using ::testing::ElementsAre;
 
@@ -157,7 +158,7 @@ TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
         {"NOADDR", WSAHOST_NOT_FOUND, {}, 0},
         {"nowhere.example", WSAHOST_NOT_FOUND, {}, 0},
         {"REFUSER", WSAECONNREFUSED, {"10.0.0.22 445", "10.0.0.22 139"}, 0},
-        // Nobody answers: each port's wait runs out after three seconds, in slices.
+        // Nobody answers: each port's wait runs out after three seconds.
         {"SILENT", WSAETIMEDOUT, {"10.0.0.23 445", "10.0.0.23 139"}, 6000},
         {"10.9.9.9", WSAETIMEDOUT, {"10.9.9.9 445", "10.9.9.9 139"}, 6000},
     };
@@ -175,9 +176,8 @@ TEST_F(ConnectTest, AComputerThatDoesNotAnswerLeavesEverythingAsItWas) {
         EXPECT_EQ(c.connects, Details("connect")) << c.name;
         EXPECT_EQ(c.waited, net.waitedMilliseconds) << c.name;
         if (c.waited) {
-            EXPECT_EQ(std::vector<std::string>(60, "100"), Details("select")) << c.name;
+            EXPECT_EQ(std::vector<std::string>(2, "3000"), Details("select")) << c.name;
         }
-        EXPECT_GT(net.waitCursors, 0) << c.name;
         EXPECT_EQ("Zorbel - SERVER1", Title());
         EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
         EXPECT_EQ(0, net.CallCount("OpenSCManagerW")) << c.name;  // the page did not reload
@@ -336,29 +336,68 @@ TEST_F(ConnectTest, EachStepOfTheCheckEndsInTimeAndEveryAddressHasItsShare) {
         EXPECT_EQ(c.error ? "\\\\SERVER1" : std::string("\\\\") + c.name, U8(Frame().CurrentMachine().Server())) << c.name;
         EXPECT_TRUE(net.OpenResources().empty()) << c.name << ::testing::PrintToString(net.OpenResources());
     }
-    // The waits for the resolution came in slices, as those for a connection do.
+    // The resolution is waited for in one piece, on the worker.
     net.ClearRecords();
     Connect("SLOWDNS");
-    EXPECT_EQ(std::vector<std::string>(30, "100"), Details("ResolutionWait"));
+    EXPECT_EQ(std::vector<std::string>{"3000"}, Details("ResolutionWait"));
 }
 
-// While the check waits, for the resolution or for a connection, the windows are repainted.
-TEST_F(ConnectTest, TheWindowsAreRepaintedWhileTheCheckWaits) {
-    net.AddComputer("SLOWDNS").addresses = {{10, 0, 0, 31}};
-    net.Find("SLOWDNS")->resolveMilliseconds = 20000;
-    for (const char* name : {"SLOWDNS", "SILENT"}) {
-        bool painted = false;
-        OnNextDialog([&](HWND dialog) {
-            ::SetWindowTextA(::GetDlgItem(dialog, IDC_CONNECT_NAME), name);
-            ::InvalidateRect(Tree().Handle(), nullptr, TRUE);
-            ClickButton(dialog, IDOK);
-            // The computer did not answer: nothing but the check's waits could have painted.
-            painted = ::IsWindowVisible(dialog) && !::GetUpdateRect(Tree().Handle(), nullptr, FALSE);
-            ClickButton(dialog, IDCANCEL);
-        });
-        PressKey('K', true);
-        EXPECT_TRUE(painted) << name;
+// The check runs on a worker while the dialog waits, disabled as under a modal dialog; after
+// half a second the progress dialog names it, and its Cancel gives the dialog back with what
+// was typed, nothing said and the current machine unchanged.
+struct CheckSeen {
+    HWND connect = nullptr;
+    std::string progress;
+    bool connectDisabled = false;
+};
+CheckSeen* g_checkSeen = nullptr;
+
+void CALLBACK CancelTheCheck(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND progress = ProgressDialog();
+    if (!progress) return;
+    ::KillTimer(nullptr, timer);
+    g_checkSeen->progress = U8(fw::ControlText(::GetDlgItem(progress, IDC_PROGRESS_TEXT)));
+    g_checkSeen->connectDisabled = !::IsWindowEnabled(g_checkSeen->connect);
+    ::SendMessageA(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+TEST_F(ConnectTest, TheCheckRunsOnAWorkerAndCancelKeepsTheDialog) {
+    SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
+    net.ClearRecords();
+    HeldCall held(net, "connect");
+    CheckSeen seen;
+    g_checkSeen = &seen;
+    Outcome outcome;
+    OnNextDialog([&](HWND dialog) {
+        seen.connect = dialog;
+        ::SetWindowTextA(::GetDlgItem(dialog, IDC_CONNECT_NAME), "HIDDEN1");
+        UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &CancelTheCheck);
+        ClickButton(dialog, IDOK);
+        ::KillTimer(nullptr, timer);
+        outcome.stayedOpen = ::IsWindowVisible(dialog) && ::IsWindowEnabled(dialog);
+        outcome.text = WindowText(::GetDlgItem(dialog, IDC_CONNECT_NAME));
+        ClickButton(dialog, IDCANCEL);
+    });
+    PressKey('K', true);
+    g_checkSeen = nullptr;
+    EXPECT_EQ("Connecting to HIDDEN1\u2026", seen.progress);
+    EXPECT_TRUE(seen.connectDisabled);
+    EXPECT_TRUE(outcome.stayedOpen);
+    EXPECT_EQ("HIDDEN1", outcome.text);
+    EXPECT_EQ(1, held.Waiting());
+    EXPECT_TRUE(held.LetGo());
+    EXPECT_TRUE(net.messageBoxes.empty());
+    EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
+    // The check's calls, the resolution and the connection, came from the worker.
+    ASSERT_FALSE(Details("connect").empty());
+    for (const sim::Call& call : net.calls) {
+        for (const char* name : {"StartResolution", "ResolutionWait", "socket", "connect"}) {
+            if (call.name == name) {
+                EXPECT_NE(::GetCurrentThreadId(), call.thread) << name;
+            }
+        }
     }
+    EXPECT_TRUE(net.OpenResources().empty()) << ::testing::PrintToString(net.OpenResources());
 }
 
 TEST_F(ConnectTest, TriesPort139WhenPort445Refuses) {

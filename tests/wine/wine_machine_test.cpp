@@ -277,6 +277,18 @@ std::string WindowText(HWND hwnd) {
     return text;
 }
 
+// The texts of a message box the program shows; the box is then answered with OK.
+std::string AnswerMessageBox(HWND box) {
+    std::string text;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        ::GetClassNameA(child, cls, sizeof cls);
+        if (std::string(cls) == "Static") text += WindowText(child);
+    }
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return text;
+}
+
 void CALLBACK DriveConnect(HWND, UINT, UINT_PTR, DWORD) {
     HWND active = ::GetActiveWindow();
     std::string caption = WindowText(active);
@@ -290,12 +302,7 @@ void CALLBACK DriveConnect(HWND, UINT, UINT_PTR, DWORD) {
             ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     } else if (caption == "Zorbel" && active != MainFrame().Handle()) {
-        for (HWND child = ::GetWindow(active, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            char cls[32] = {};
-            ::GetClassNameA(child, cls, sizeof cls);
-            if (std::string(cls) == "Static") g_connect->message += WindowText(child);
-        }
-        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        g_connect->message += AnswerMessageBox(active);
     }
 }
 
@@ -493,12 +500,7 @@ void CALLBACK DriveConnectAs(HWND, UINT, UINT_PTR, DWORD) {
             ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         }
     } else if (caption == "Zorbel" && active != MainFrame().Handle()) {
-        for (HWND child = ::GetWindow(active, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-            char cls[32] = {};
-            ::GetClassNameA(child, cls, sizeof cls);
-            if (std::string(cls) == "Static") g_connectAs->message += WindowText(child);
-        }
-        ::PostMessageA(active, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        g_connectAs->message += AnswerMessageBox(active);
     }
 }
 
