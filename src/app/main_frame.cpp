@@ -91,7 +91,11 @@ BOOL CMainFrame::OnCreateClient() {
     m_pCompView = std::make_unique<CCompView>(m_imlNet, [this](const std::wstring& machine, bool again) {
         // A choice of the machine on show changes nothing, unless a refresh chose it again (a
         // refresh restoring an entry without a name chose none).
-        if (again ? !machine.empty() : machine != CurrentMachine().Server()) OnComputerChosen(netapi::Machine(machine));
+        if (again ? !machine.empty() : machine != CurrentMachine().Server()) {
+            ChooseFromTree(netapi::Machine(machine));
+        } else {
+            m_chkFirst.Stop();  // the machine on show stays: a check under way takes no other
+        }
     });
     m_pTabView = std::make_unique<CTabView>(HostContext{*this, *this, m_wndSplitter, m_imlNet,
                                                         [this](PageId page, HMENU menu) { OnPageShown(page, menu); }});
@@ -162,9 +166,10 @@ bool CMainFrame::PreTranslateKey(const MSG& msg) {
 
 // F5 also tries the current machine again: a page that says it does not answer is read anew.
 void CMainFrame::OnRefreshTree(UINT) {
-    CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
-    host.ForgetUnanswered();
-    if (!m_pCompView->RefreshTree()) host.ReadAgainIfUnanswered();
+    m_pTabView->m_wndTabCtrl.ForgetUnanswered();
+    m_pCompView->RefreshTree([this](bool restored) {
+        if (!restored) m_pTabView->m_wndTabCtrl.ReadAgainIfUnanswered();
+    });
 }
 
 void CMainFrame::OnShowHidden(UINT) {
@@ -210,6 +215,7 @@ void CMainFrame::OnHomePage(UINT) {
 // tree's selection goes, so that selecting a computer there afterwards is a change again.
 // With "Connect as another user" the computer is taken only once the session is made.
 void CMainFrame::OnConnectComputer(UINT) {
+    m_chkFirst.Stop();  // a computer chosen in the tree meanwhile is not taken
     netapi::Machine machine;
     bool otherUser = false;
     if (!AskForComputer(Handle(), m_namesConnected, machine, otherUser)) return;
@@ -237,6 +243,10 @@ void CMainFrame::ReadAgainUnderTheSession() {
 }
 
 void CMainFrame::OnUpdateDisconnectAs(fw::CommandUI& ui) { ui.Enable(!SessionUser(CurrentMachine().Server()).empty()); }
+
+void CMainFrame::ChooseFromTree(const netapi::Machine& machine) {
+    m_chkFirst.Check(machine, Reads(), [this, machine] { OnComputerChosen(machine); });
+}
 
 void CMainFrame::OnComputerChosen(const netapi::Machine& machine) {
     ShowTitle(machine);

@@ -3,6 +3,7 @@
 // page on show.
 #pragma once
 #include "app/connect_dialog.h"
+#include "app/first_check.h"
 #include "framework/frame.h"
 #include "framework/splitter.h"
 #include "netapi/machine.h"
@@ -69,12 +70,15 @@ private:
     // A computer chosen in the tree or by name becomes the current machine; the title shows it
     // by its title (the name or address as the user gave it).
     void OnComputerChosen(const netapi::Machine& machine);
+    // A computer chosen in the tree: checked first that it answers, the first time.
+    void ChooseFromTree(const netapi::Machine& machine);
     // The host shows `page`: its menu bar goes on the frame.
     void OnPageShown(PageId page, HMENU menu);
 
     std::unique_ptr<CCompView> m_pCompView;
     std::unique_ptr<CTabView> m_pTabView;
     ComputerNames m_namesConnected;  // offered by Connect to Computer
+    CFirstCheck m_chkFirst;          // the tree's computers answer before their first load
     fw::CommandTarget& m_rApp;
     HIMAGELIST m_imlNet;              // the application's, shown by the tree and the Users page
 };

@@ -147,10 +147,10 @@ Reachability CheckStarted(const std::wstring& name, const std::wstring& localNam
             // Each address has its share of the time that is left, so that one that never
             // answers (an IPv6 address without a route) leaves the others theirs.
             error = TryConnect(*entry, port, Deadline(static_cast<DWORD>(trying.Left() / left)));
-            if (error == 0) return {false, 0};
+            if (error == 0) return {false, 0, true};
         }
     }
-    return {false, error};
+    return {false, error, true};
 }
 
 }  // namespace

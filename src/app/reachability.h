@@ -16,6 +16,7 @@ constexpr DWORD kStepMilliseconds = 3000;
 struct Reachability {
     bool local = false;  // the local computer: its own name, "localhost" or one of its addresses
     DWORD error = 0;     // why it does not answer; 0 when it answers
+    bool resolved = false;  // its name gave addresses: the error is the ports' own
 };
 
 // Checks the computer `name` (already validated); `localName` is the local computer's name.

@@ -12,9 +12,13 @@ namespace {
 
 constexpr wchar_t kSeparator = CCompView::kPathSeparator;
 
-std::wstring TextOf(const std::wstring& remoteName) {
-    size_t slash = remoteName.rfind(L'\\');
-    return slash == std::wstring::npos ? remoteName : remoteName.substr(slash + 1);
+// The texts of a selection path, each component without its separator.
+std::vector<std::wstring> PathTexts(const std::wstring& path) {
+    std::vector<std::wstring> texts;
+    for (size_t start = 0, end; (end = path.find(kSeparator, start)) != std::wstring::npos; start = end + 1) {
+        texts.push_back(path.substr(start, end - start));
+    }
+    return texts;
 }
 
 }  // namespace
@@ -47,15 +51,21 @@ void CCompView::FillChildren(HTREEITEM parent, const NetRead& read) {
         auto record = std::make_unique<CNetItem>();
         record->m_strRemoteName = entry.m_strRemoteName;
         record->m_dwDisplayType = entry.m_dwDisplayType;
-        InsertRecord(TextOf(entry.m_strRemoteName), image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
+        InsertRecord(NetText(entry.m_strRemoteName), image, parent, TVI_SORT, std::move(record), expandable ? 1 : 0);
     }
     Send(WM_SETREDRAW, TRUE);
     if (read.m_nTotal == 0 && parent != TVI_ROOT && parent != nullptr) SetChildrenFlag(parent, 0);
 }
 
 void CCompView::StartChildren(HTREEITEM item, CNetItem& record) {
-    if (m_bReadAtOnce) {
-        // The refresh's restore opens the items one after another, each with its children read.
+    if (m_pRefreshLevels) {
+        // The refresh's restore opens the items one after another, their children read before.
+        auto level = m_pRefreshLevels->find(record.m_strRemoteName);
+        if (level != m_pRefreshLevels->end()) {
+            FillChildren(item, level->second);
+            return;
+        }
+    } else if (m_bReadAtOnce) {
         fw::WaitCursor wait;
         const NetParent parent{record.m_strRemoteName, record.m_dwDisplayType};
         EnumerateChildren(item, &parent);
@@ -109,23 +119,44 @@ std::wstring CCompView::SelectionPath() const {
     return path;
 }
 
-bool CCompView::RefreshTree() {
-    std::wstring path = SelectionPath();
-    fw::TreeExpansion open(*this);
+void CCompView::RefreshTree(Refreshed refreshed) {
+    auto path = std::make_shared<std::wstring>(SelectionPath());
+    auto open = std::make_shared<fw::TreeExpansion>(*this);
     DeleteAllNetItems();
-    const bool readAtOnce = m_bReadAtOnce;
-    m_bReadAtOnce = true;
+    fw::BackgroundWork& work = fw::Application::Instance()->Work();
+    work.Run(m_reqRefresh.Next(), [] { return ReadNetLevel(nullptr); },
+             [this, path, open, refreshed = std::move(refreshed)](NetRead top) mutable {
+                 FillChildren(TVI_ROOT, top);
+                 // The levels to open again: the first top item's, the open items', and those
+                 // on the way to the selected item (whose first text names the top item).
+                 HTREEITEM first = Root();
+                 if (!first) return refreshed(false);
+                 std::vector<std::vector<std::wstring>> paths = open->OpenPaths();
+                 paths.push_back({Text(first)});
+                 std::vector<std::wstring> selected = PathTexts(*path);
+                 if (!selected.empty()) selected[0] = Text(first);
+                 for (size_t n = 2; n < selected.size(); ++n) paths.emplace_back(selected.begin(), selected.begin() + n);
+                 fw::Application::Instance()->Work().Run(
+                     m_reqRefresh.Next(),
+                     [entries = top.m_vecEntries, paths] { return ReadNetLevels(entries, paths); },
+                     [this, path, open, refreshed = std::move(refreshed)](NetLevels levels) {
+                         refreshed(RestoreTree(levels, *open, *path));
+                     });
+             });
+}
+
+bool CCompView::RestoreTree(const NetLevels& levels, const fw::TreeExpansion& open, const std::wstring& path) {
+    m_pRefreshLevels = &levels;
     m_bRefreshing = true;
     m_bRestored = false;
-    EnumerateChildren(TVI_ROOT, nullptr);
     if (HTREEITEM first = Root()) Expand(first);
-    // What the user had open is read and opened again, by the exact names of its path.
+    // What the user had open is opened again, by the exact names of its path.
     open.Restore(*this);
     if (!path.empty()) {
-        if (HTREEITEM item = FindPath(path)) Select(item);
+        if (HTREEITEM item = FindPathReadingAtOnce(path)) Select(item);
     }
     m_bRefreshing = false;
-    m_bReadAtOnce = readAtOnce;
+    m_pRefreshLevels = nullptr;
     // A refresh that restores no computer keeps the machine that the title and pages show.
     return m_bRestored;
 }

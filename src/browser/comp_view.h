@@ -5,6 +5,7 @@
 #include "browser/net_read.h"
 #include "framework/background.h"
 #include "framework/item_records.h"
+#include "framework/tree_expansion.h"
 #include "framework/view.h"
 
 #include <functional>
@@ -32,10 +33,12 @@ public:
     HWND ViewHandle() const override { return Handle(); }
 
     void OnInitialUpdate() override;
-    // Reads the tree anew, opens again the items that were open and selects again the item
-    // that was selected; true when that restored a computer, which the owner was told of as a
-    // choice.
-    bool RefreshTree();
+    // Told on the window's thread once the tree is read again: whether that restored a
+    // computer, which the owner was told of as a choice.
+    using Refreshed = std::function<void(bool restored)>;
+    // Reads the tree anew in the background, then opens again the items that were open and
+    // selects again the item that was selected.
+    void RefreshTree(Refreshed refreshed = [](bool) {});
     // Reads the level under `resource` (the top level for none) and shows it under `parent`.
     void EnumerateChildren(HTREEITEM parent, const NetParent* resource);
     // Shows the entries of a level's read under `parent`.
@@ -54,6 +57,9 @@ private:
     CNetItem* Record(HTREEITEM item) const { return RecordTree::Record<CNetItem>(item); }
     void DeleteRecursively(HTREEITEM item);
     HTREEITEM FindPathReadingAtOnce(const std::wstring& path);
+    // The refresh's levels are on show: the items open again and the selection restored; true
+    // when that chose a computer.
+    bool RestoreTree(const NetLevels& levels, const fw::TreeExpansion& open, const std::wstring& path);
     // Reads the children of a network or domain item in the background.
     void StartChildren(HTREEITEM item, CNetItem& record);
     // The tree's notifications carry the same fields in both character sets.
@@ -68,5 +74,7 @@ private:
     ComputerChosen m_fnComputerChosen;
     bool m_bRefreshing = false;  // the refresh's restore: a computer selected is chosen again
     bool m_bRestored = false;    // the refresh's restore chose a computer
+    const NetLevels* m_pRefreshLevels = nullptr;  // the refresh's restore: the levels read for it
+    fw::Requests m_reqRefresh;  // the refresh's reads: a newer refresh drops an older one's
     bool m_bReadAtOnce = false;  // an item opened now has its children read before it opens
 };

@@ -14,6 +14,43 @@ constexpr DWORD kNetworkUsage = 0x80000013;  // RESOURCEUSAGE_ALL with RESOURCEU
 
 }  // namespace
 
+std::wstring NetText(const std::wstring& remoteName) {
+    size_t slash = remoteName.rfind(L'\\');
+    return slash == std::wstring::npos ? remoteName : remoteName.substr(slash + 1);
+}
+
+namespace {
+
+bool Expandable(const NetEntry& entry) {
+    return entry.m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK || entry.m_dwDisplayType == RESOURCEDISPLAYTYPE_DOMAIN;
+}
+
+// Reads, among `entries`, the level of each item that a path names at `depth`, and under it
+// the levels further down the same paths.
+void ReadLevelsOnPaths(const std::vector<NetEntry>& entries, const std::vector<std::vector<std::wstring>>& paths,
+                       size_t depth, NetLevels& levels) {
+    for (const NetEntry& entry : entries) {
+        if (!Expandable(entry) || levels.count(entry.m_strRemoteName)) continue;
+        const std::wstring text = NetText(entry.m_strRemoteName);
+        std::vector<std::vector<std::wstring>> under;
+        for (const std::vector<std::wstring>& path : paths) {
+            if (path.size() > depth && path[depth] == text) under.push_back(path);
+        }
+        if (under.empty()) continue;
+        const NetParent parent{entry.m_strRemoteName, entry.m_dwDisplayType};
+        NetRead& read = levels[entry.m_strRemoteName] = ReadNetLevel(&parent);
+        ReadLevelsOnPaths(read.m_vecEntries, under, depth + 1, levels);
+    }
+}
+
+}  // namespace
+
+NetLevels ReadNetLevels(const std::vector<NetEntry>& top, const std::vector<std::vector<std::wstring>>& paths) {
+    NetLevels levels;
+    ReadLevelsOnPaths(top, paths, 0, levels);
+    return levels;
+}
+
 NetRead ReadNetLevel(const NetParent* parent) {
     NetRead read;
     NETRESOURCEW resource{};

@@ -3,6 +3,7 @@
 #pragma once
 #include "seam/win32.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,13 @@ struct NetParent {
 
 // The top level of the network (for no parent), or the level under `parent`.
 NetRead ReadNetLevel(const NetParent* parent);
+
+// What the tree shows of a remote name: its last part ("\\SERVER1" shows "SERVER1").
+std::wstring NetText(const std::wstring& remoteName);
+
+// The levels under the items to open again, by the remote name of the item they are under.
+using NetLevels = std::map<std::wstring, NetRead>;
+
+// Reads, under the top level's entries `top`, the level of each item on one of `paths` (the
+// items to open, each by the texts of its path from the top), parents before children.
+NetLevels ReadNetLevels(const std::vector<NetEntry>& top, const std::vector<std::vector<std::wstring>>& paths);

@@ -13,4 +13,12 @@ std::wstring NoAnswerText(const std::wstring& machine, DWORD error) {
     return machine + L" does not answer: " + Widen(SystemErrorText(error)) + L". Press F5 to try again.";
 }
 
+std::wstring RefusedReadText(const std::wstring& what, const std::wstring& owner, DWORD error) {
+    const std::wstring reason = Widen(ErrorSentence(error));
+    if (error != ERROR_ACCESS_DENIED) return reason;
+    return reason + L" Reading " + what + L" of " + owner + L" needs administrator rights there: use Connect As.";
+}
+
+std::wstring NotAvailableText(DWORD error) { return L"Not available: " + Widen(ErrorSentence(error)); }
+
 }  // namespace fw

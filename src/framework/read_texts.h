@@ -15,4 +15,14 @@ std::wstring PartialReadText(const std::wstring& what, size_t read, DWORD error)
 // "NAME does not answer: REASON. Press F5 to try again.", REASON the system's text for `error`.
 std::wstring NoAnswerText(const std::wstring& machine, DWORD error);
 
+// The text over an empty page whose read the machine refused or failed: for access denied
+// "Access is denied. Reading the services of SERVER1 needs administrator rights there: use
+// Connect As." (`what` "the services", `owner` "SERVER1", or "PUBLIC on SERVER1" for what a
+// share holds); for any other error the system's text for it.
+std::wstring RefusedReadText(const std::wstring& what, const std::wstring& owner, DWORD error);
+
+// The line in place of a section's items that could not be read: "Not available: Access is
+// denied.", the system's text for `error`.
+std::wstring NotAvailableText(DWORD error);
+
 }  // namespace fw

@@ -18,6 +18,24 @@ std::vector<TreeExpansion::Node> TreeExpansion::Read(const TreeCtrl& tree, HTREE
 
 void TreeExpansion::Restore(const TreeCtrl& tree) const { Apply(tree, tree.Root(), m_vecNodes); }
 
+std::vector<std::vector<std::wstring>> TreeExpansion::OpenPaths() const {
+    std::vector<std::vector<std::wstring>> paths;
+    std::vector<std::wstring> path;
+    AddOpenPaths(m_vecNodes, path, paths);
+    return paths;
+}
+
+void TreeExpansion::AddOpenPaths(const std::vector<Node>& nodes, std::vector<std::wstring>& path,
+                                 std::vector<std::vector<std::wstring>>& paths) {
+    for (const Node& node : nodes) {
+        if (!node.open) continue;
+        path.push_back(node.text);
+        paths.push_back(path);
+        AddOpenPaths(node.children, path, paths);
+        path.pop_back();
+    }
+}
+
 void TreeExpansion::Apply(const TreeCtrl& tree, HTREEITEM first, const std::vector<Node>& nodes) {
     if (nodes.empty()) return;  // the leaves of a large level are not read
     // Each node stands for one item: of items of the same text, as many are opened as were.

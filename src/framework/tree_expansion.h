@@ -18,6 +18,8 @@ public:
     // were, parents before their children: a tree that reads a node's children when it opens
     // reads them then. Nodes that are new keep the state they were built with.
     void Restore(const TreeCtrl& tree) const;
+    // The open nodes, each by the texts of its path from the top.
+    std::vector<std::vector<std::wstring>> OpenPaths() const;
 
 private:
     struct Node {
@@ -27,6 +29,8 @@ private:
     };
     static std::vector<Node> Read(const TreeCtrl& tree, HTREEITEM first);
     static void Apply(const TreeCtrl& tree, HTREEITEM first, const std::vector<Node>& nodes);
+    static void AddOpenPaths(const std::vector<Node>& nodes, std::vector<std::wstring>& path,
+                             std::vector<std::vector<std::wstring>>& paths);
 
     std::vector<Node> m_vecNodes;
 };

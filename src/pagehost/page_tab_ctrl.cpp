@@ -158,9 +158,16 @@ void CPageTabCtrl::OnLoadEnded(int index) {
     const ReadOutcome& outcome = page.Outcome();
     Unanswered().Note(machine.Name(), outcome.m_dwError);
     // Drawn only while the page holds nothing: a read cut short keeps its rows.
-    if (fw::IsNoAnswer(outcome.m_dwError)) page.EmptyText().Set(fw::NoAnswerText(machine.Name(), outcome.m_dwError));
+    if (fw::IsNoAnswer(outcome.m_dwError)) {
+        page.EmptyText().Set(fw::NoAnswerText(machine.Name(), outcome.m_dwError));
+    } else if (outcome.Failed()) {
+        page.EmptyText().Set(page.RefusalText(outcome.m_dwError));
+    } else {
+        page.EmptyText().Clear();  // a page read again whole says no older reason
+    }
+    // A read cut short after some rows says so; one that read nothing says why over the page.
     std::wstring status = page.LoadedStatus();
-    if (status.empty() && outcome.Failed()) {
+    if (status.empty() && outcome.Failed() && outcome.m_nRead > 0) {
         status = fw::PartialReadText(fw::Widen(page.Caption()) + L" of " + machine.Shown(), outcome.m_nRead,
                                      outcome.m_dwError);
     }

@@ -65,6 +65,10 @@ public:
     virtual const ReadOutcome& Outcome() const = 0;
     // What the status bar calls the page's read ("the shares": "Reading the shares of SERVER1").
     virtual const wchar_t* Reading() const = 0;
+    // The text over the empty page when its read was refused or failed with `error`: "Access
+    // is denied. Reading the shares of SERVER1 needs administrator rights there: use Connect
+    // As.", or the system's text for another error.
+    virtual std::wstring RefusalText(DWORD error) const;
     // What the status bar says once a read is on show; empty for "Ready" (or the failure that
     // cut it short).
     virtual std::wstring LoadedStatus() const { return std::wstring(); }

@@ -651,8 +651,9 @@ TEST_F(FaultSweep, EveryCallFailingEveryWay) {
         {{"AbortSystemShutdownW", ERROR_ACCESS_DENIED},
          {Stop("Unable to abort the system shutdown of SERVER1:\n" + kDeniedText)}},
         {{"AbortSystemShutdownW", ERROR_NO_SHUTDOWN_IN_PROGRESS}, {kNotPending}},
-        // Share information unreadable: no sheet (a beep), and stop sharing is refused.
-        {{"NetShareGetInfo", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser"), Beep(MB_OK)}},
+        // Share information unreadable: no sheet but the reason, and stop sharing is refused.
+        {{"NetShareGetInfo", ERROR_GEN_FAILURE},
+         {refused("Unable to stop sharing laser"), Exclamation("Unable to read the share public on SERVER1:\n" + kGeneral)}},
         {{"NetShareDel", ERROR_GEN_FAILURE}, {refused("Unable to stop sharing laser")}},
         // Account changes refused: what failed and where, then the system's text.
         {{"NetUserDel", ERROR_GEN_FAILURE},

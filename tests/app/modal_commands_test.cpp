@@ -115,8 +115,10 @@ protected:
         std::vector<std::string> lines;
         DWORD worker = 0;
         for (const sim::Call& call : net.calls) {
-            if (call.name == "OpenSCManagerW" && call.detail == "\\\\ALPHA " + std::to_string(SC_MANAGER_CONNECT)) {
-                worker = call.thread;
+            if (call.name == "OpenSCManagerW") {
+                // The page's read afterwards opens the manager to list: on a worker of its own,
+                // which may have the operation's ended thread's id.
+                worker = call.detail == "\\\\ALPHA " + std::to_string(SC_MANAGER_CONNECT) ? call.thread : 0;
             }
             if (worker == 0 || call.thread != worker) continue;
             lines.push_back(call.name + (call.thread == ::GetCurrentThreadId() ? " on the window's thread" : ""));

@@ -68,7 +68,7 @@ TEST_F(BrowserTest, SelectingAComputerMakesItTheCurrentMachine) {
     EXPECT_EQ("Zorbel - SERVER1", Title());
     EXPECT_EQ(L"\\\\SERVER1", Frame().CurrentMachine().Server());
     EXPECT_EQ("\\\\SERVER1 4", net.LastCall("OpenSCManagerW")->detail);  // SC_MANAGER_ENUMERATE_SERVICE
-    EXPECT_GT(net.waitCursors, 0);
+    EXPECT_EQ(0, net.waitCursors);  // read in the background
     EXPECT_EQ(shares, net.CallCount("NetShareEnum"));  // only the page on show loads
     EXPECT_FALSE(Host().IsLoaded(PageId(0)));
     // The drop highlight follows the selection.

@@ -1,5 +1,6 @@
 // How the pages read their lists from a machine: batches through the resume handle, more
 // data to follow, failures part-way, machines whose batches never end, and the ceiling.
+#include "framework/error_text.h"
 #include "netapi/netapi.h"
 #include "pages/shares/share_manage.h"
 #include "res/resource.h"
@@ -269,18 +270,23 @@ TEST_F(EnumerationTest, TheLoggedOnUsersNodeIsMadeAtTheFirstEntry) {
         std::vector<std::pair<std::wstring, std::wstring>> entries;
         std::vector<std::string> page;
     };
+    // The sections refused say why, around the users' section.
     const Case cases[] = {
         {{}, {}},
-        {{{L"SALES", L""}}, {"Computer : ALPHA", "  Logged on Users"}},
-        {{{L"SALES", L""}, {L"SALES", L"bob"}}, {"Computer : ALPHA", "  Logged on Users", "    SALES\\bob"}},
+        {{{L"SALES", L""}}, {"  Logged on Users"}},
+        {{{L"SALES", L""}, {L"SALES", L"bob"}}, {"  Logged on Users", "    SALES\\bob"}},
     };
     for (const Case& c : cases) {
         Alpha().loggedOn = c.entries;
         net.beeps.clear();
         Host().Page(PageId(0)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
         Pump();
-        EXPECT_EQ(c.page, PageLines(0)) << c.entries.size();
-        EXPECT_EQ(c.page.empty() ? 1u : 0u, net.beeps.size()) << c.entries.size();
+        const std::string denied = "    Not available: " + fw::ErrorSentence(ERROR_ACCESS_DENIED);
+        std::vector<std::string> page = {"Computer : ALPHA", "  Operating System", denied};
+        page.insert(page.end(), c.page.begin(), c.page.end());
+        page.insert(page.end(), {"  Drives", denied});
+        EXPECT_EQ(page, PageLines(0)) << c.entries.size();
+        EXPECT_THAT(net.beeps, ::testing::IsEmpty()) << c.entries.size();
     }
 }
 

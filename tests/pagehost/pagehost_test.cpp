@@ -99,9 +99,9 @@ TEST_F(PageHostTest, PageRefreshReloadsOnlyThePageOnShowWhicheverPaneIsActive) {
 
 // Each load is checked on its own: every call it makes must come while the wait cursor is
 // showing (or, where none is shown, while it is not), and the cursor is back afterwards.
-// The window's thread holds the wait cursor only while it reads a machine itself (the tree's
-// refresh); a read in the background leaves the window and its cursor to the user.
-TEST_F(PageHostTest, TheWaitCursorShowsOnlyWhileTheWindowsThreadReadsTheMachine) {
+// Every read runs in the background, the tree's refresh too: none holds the window under the
+// wait cursor.
+TEST_F(PageHostTest, NoReadHoldsTheWindowUnderTheWaitCursor) {
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -118,7 +118,7 @@ TEST_F(PageHostTest, TheWaitCursorShowsOnlyWhileTheWindowsThreadReadsTheMachine)
         {"the page refresh", [&] { Command(ID_PAGE_REFRESH); }, "NetShareEnum", "SERVER1", false},
         {"the top level of the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumW", "(top)", false},
         {"the first provider expanded by the tree refresh", [&] { Command(ID_VIEW_REFRESH); }, "WNetOpenEnumW",
-         "Microsoft Windows Network", true},
+         "Microsoft Windows Network", false},
     };
     for (const Case& c : cases) {
         net.ClearRecords();

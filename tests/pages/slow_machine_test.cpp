@@ -33,18 +33,33 @@ protected:
         slow.localGroups = {{L"Slow Admins", {{L"SLOWSRV\\ann"}}}};
         sim::Computer& dropping = net.AddComputer("DROPSRV");
         dropping.answersLeft = 3;
+        net.providers[0].domains[0].computers.push_back(L"DEADSRV");
+        sim::Computer& dead = net.AddComputer("DEADSRV");
+        dead.answersLeft = 0;
+        dead.ports = {{445, sim::PortAnswer::kSilent}, {139, sim::PortAnswer::kSilent}};
+        dead.addresses = {{10, 0, 0, 9}};
+        net.Find("ALPHA")->addresses = {{10, 0, 0, 5}};
         net.Find("ALPHA")->shares = {{L"alphashare", STYPE_DISKTREE, L"", L"C:\\A"}};
         Start();
-        for (const char* name : {"ALPHA", "SLOWSRV", "DROPSRV"}) {
+        for (const char* name : {"ALPHA", "SLOWSRV", "DROPSRV", "DEADSRV"}) {
             m_mapItems[name] = FindTreeItem(std::string("Microsoft Windows Network/OFFICE/") + name);
         }
         ForbidMachineCallsOnWindowThread();
     }
-    // Chooses a computer in the tree; its page's read starts and is not waited for.
+    // Chooses a computer in the tree; its page's read starts and is not waited for. The check
+    // that it answers, made the first time, is.
     void Choose(const char* name) {
         HTREEITEM item = m_mapItems[name];
         ASSERT_NE(nullptr, item);
         ::SendMessageA(Tree().Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        const std::wstring wanted = W(name);
+        const ULONGLONG until = ::GetTickCount64() + 10000;
+        while (Frame().CurrentMachine().Name() != wanted && ::GetTickCount64() < until) {
+            app->Work().WaitForWorkers(5);
+            app->Work().DeliverArrived();
+            app->PumpPending();
+        }
+        ASSERT_EQ(wanted, Frame().CurrentMachine().Name());
     }
     void Send(UINT id) { ::SendMessageA(Frame().Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
     static int PageIndex(UINT id) { return static_cast<int>(std::find(std::begin(kPages), std::end(kPages), id) - kPages); }
@@ -217,6 +232,49 @@ TEST_F(SlowMachineTest, AMachineThatDoesNotAnswerIsNotCalledByThePagesThatFollow
         Choose("ALPHA");
         Pump();
     }
+}
+
+// A computer chosen in the tree is first checked as Connect to Computer checks one, in the
+// background and only the first time: one that is switched off costs the check's few seconds
+// once, and its pages say that it does not answer without calling it; one that answers is
+// loaded as before, and not checked again.
+TEST_F(SlowMachineTest, AComputerChosenInTheTreeIsCheckedOnceBeforeItsFirstLoad) {
+    Command(ID_PAGE_SHARES);
+    net.ClearRecords();
+    const DWORD before = net.waitedMilliseconds;
+    Choose("DEADSRV");
+    Pump();
+    EXPECT_EQ("Zorbel - DEADSRV", Title());
+    EXPECT_THAT(Details("connect"), ::testing::ElementsAre(::testing::StartsWith("10.0.0.9 445"),
+                                                           ::testing::StartsWith("10.0.0.9 139")));
+    EXPECT_LE(net.waitedMilliseconds - before, 9000u);  // three steps of three seconds at most
+    // Its name is resolved for the check; no page calls it.
+    for (const sim::Call& call : net.calls) {
+        if (call.name == "StartResolution" || call.name == "ResolutionResult") continue;
+        EXPECT_EQ(std::string::npos, call.detail.find("DEADSRV")) << call.name;
+    }
+    const std::wstring says = Host().Page(PageId::Shares).EmptyText().Text();
+    EXPECT_EQ(0u, says.rfind(L"DEADSRV does not answer: ", 0)) << U8(says);
+    EXPECT_TRUE(Host().Page(PageId::Shares).EmptyText().Shown());
+    // A computer that answers is checked the first time it is chosen, then read.
+    net.ClearRecords();
+    Choose("ALPHA");
+    Pump();
+    EXPECT_THAT(Details("connect"), ::testing::ElementsAre(::testing::StartsWith("10.0.0.5 445")));
+    EXPECT_EQ(std::vector<std::string>{"alphashare"}, PageLines(1));
+    // Chosen again within the minute: neither checked nor called.
+    net.ClearRecords();
+    Choose("DEADSRV");
+    Pump();
+    EXPECT_TRUE(Details("connect").empty());
+    EXPECT_EQ(0, net.CallCount("NetShareEnum"));
+    EXPECT_EQ(says, Host().Page(PageId::Shares).EmptyText().Text());
+    // Nor is the one that answers checked again.
+    net.ClearRecords();
+    Choose("ALPHA");
+    Pump();
+    EXPECT_TRUE(Details("connect").empty());
+    EXPECT_EQ(std::vector<std::string>{"alphashare"}, PageLines(1));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/app_fixture.h"
 
+#include "support/pump.h"
+
 #include "framework/standard_ids.h"
 #include "framework/strings.h"
 #include "pages/services/service_dependencies_page.h"
@@ -146,21 +148,9 @@ void AppTest::Command(UINT id) {
     Pump();
 }
 
-void AppTest::Pump() {
-    app->PumpPending();
-    // The reads in the background are part of what an action does: their results are shown
-    // before the test looks. A read that does not return (a machine that never answers) is
-    // left to the test that waits for it.
-    fw::BackgroundWork& work = app->Work();
-    for (int round = 0; round < 1000; ++round) {
-        // A worker's result is in the queue before it counts as returned.
-        const bool returned = work.Running() == 0;
-        if (!returned && !work.WaitForWorkers(10000)) break;
-        work.DeliverArrived();
-        app->PumpPending();
-        if (returned) break;
-    }
-}
+// The reads in the background are part of what an action does: their results are shown
+// before the test looks.
+void AppTest::Pump() { PumpWithReads(*app); }
 
 void AppTest::PressKey(UINT vk, bool ctrl, bool shift) {
     BYTE keys[256] = {};

@@ -1,6 +1,7 @@
 // Export List on the local Wine machine, through the system's Save dialog and real files: a
 // name typed past what the dialog takes, a hidden file replaced, a read-only one refused with
 // a message that fits the screen, and a name of MAX_PATH - 1 characters.
+#include "support/pump.h"
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "pagehost/page_export.h"
@@ -104,7 +105,7 @@ protected:
     void SetUp() override {
         ::CreateDirectoryA(kFolder, nullptr);
         ASSERT_TRUE(app.InitInstance());
-        app.PumpPending();
+        PumpWithReads(app);
     }
     void TearDown() override {
         PageHost().DestroyPages();
@@ -127,6 +128,7 @@ TEST_F(WineExport, ANameTypedPastWhatTheSaveDialogTakesIsCutAndTheProgramLives) 
     g_driver = &driver;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DriveSave);
     ::SendMessageA(MainFrame().Handle(), WM_COMMAND, ID_EXPORT_LIST, 0);
+    PumpWithReads(app);
     ASSERT_EQ(1u, driver.boxLengths.size());
     size_t kept = driver.boxLengths[0];
     EXPECT_LT(kept, 300u);
@@ -141,6 +143,7 @@ TEST_F(WineExport, ANameTypedPastWhatTheSaveDialogTakesIsCutAndTheProgramLives) 
     WriteOld(written, FILE_ATTRIBUTE_READONLY);
     driver.names.push_back(typed.substr(0, kept));
     ::SendMessageA(MainFrame().Handle(), WM_COMMAND, ID_EXPORT_LIST, 0);
+    PumpWithReads(app);
     ::KillTimer(nullptr, timer);
     ASSERT_EQ(1u, driver.messages.size());
     EXPECT_THAT(driver.messages[0], ::testing::EndsWith(".txt is read-only and was not replaced."));

@@ -1,5 +1,6 @@
 // The real program on the local Wine machine, through the Win32 platform: what the machine
 // answers is shown, and a service can be stopped and started again.
+#include "support/pump.h"
 #include "app/admin_app.h"
 #include "app/main_frame.h"
 #include "pagehost/page_tab_ctrl.h"
@@ -49,12 +50,13 @@ void CALLBACK AnswerBoxes(HWND, UINT, UINT_PTR, DWORD) {
 TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     CAdminApp app;
     ASSERT_TRUE(app.InitInstance());
-    app.PumpPending();
+    PumpWithReads(app);
     CMainFrame& frame = MainFrame();
     char title[128] = {};
     ::GetWindowTextA(frame.Handle(), title, sizeof title);
     EXPECT_EQ(0u, std::string(title).rfind("Zorbel - ", 0)) << title;
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PAGE_SERVICES, 0);
+    PumpWithReads(app);
     CServiceCtrl& services = PageHost().Services();
     ASSERT_GT(services.Count(), 5);
     const std::string name = "Spooler";
@@ -63,9 +65,11 @@ TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     if (Row(services, name) == "Stopped") {
         ASSERT_TRUE(Select(services, name));
         ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_START, 0);
+        PumpWithReads(app);
     }
     ASSERT_TRUE(Select(services, name));
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_STOP, 0);
+    PumpWithReads(app);
     EXPECT_THAT(Row(services, name), ::testing::AnyOf("Stopped", "Stopping"));
     for (int i = 0; i < 50 && Row(services, name) != "Stopped"; ++i) {
         ::Sleep(100);
@@ -73,6 +77,7 @@ TEST(WineMachine, ListsServicesAndStopsAndStartsOne) {
     }
     ASSERT_TRUE(Select(services, name));
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_START, 0);
+    PumpWithReads(app);
     EXPECT_THAT(Row(services, name), ::testing::AnyOf("Running", "Starting"));
     ::KillTimer(nullptr, timer);
     PageHost().DestroyPages();
@@ -126,9 +131,10 @@ TEST(WineMachine, ServicesBesideTheirLookAlikesAreListedAndRemovedExactly) {
 
     CAdminApp app;
     ASSERT_TRUE(app.InitInstance());
-    app.PumpPending();
+    PumpWithReads(app);
     CMainFrame& frame = MainFrame();
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PAGE_SERVICES, 0);
+    PumpWithReads(app);
     CServiceCtrl& services = PageHost().Services();
     for (const std::wstring& name : {plain, lookAlike, greek}) {
         EXPECT_EQ("Stopped", Row(services, fw::ToUtf8(name))) << fw::ToUtf8(name);
@@ -136,6 +142,7 @@ TEST(WineMachine, ServicesBesideTheirLookAlikesAreListedAndRemovedExactly) {
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &AnswerYes);
     ASSERT_TRUE(Select(services, fw::ToUtf8(lookAlike)));
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_SERVICE_REMOVE, 0);
+    PumpWithReads(app);
     ::KillTimer(nullptr, timer);
 
     EXPECT_FALSE(ServiceExists(manager, lookAlike));
@@ -200,6 +207,7 @@ void CALLBACK AnswerProcessWindows(HWND, UINT, UINT_PTR, DWORD) {
 DWORD SpawnNotepad(CMainFrame& frame, CProcessCtrl& page) {
     g_spawnDialog = nullptr;
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_NEW, 0);
+    PumpWithReads(*fw::Application::Instance());
     int row = page.Selected();
     if (row < 0 || page.Text(row, 0) != L"notepad.exe") return 0;
     return static_cast<DWORD>(std::stoul(page.Text(row, 1)));
@@ -216,9 +224,10 @@ void EndOutside(DWORD id) {
 TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     CAdminApp app;
     ASSERT_TRUE(app.InitInstance());
-    app.PumpPending();
+    PumpWithReads(app);
     CMainFrame& frame = MainFrame();
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PAGE_PROCESSES, 0);
+    PumpWithReads(app);
     CProcessCtrl& page = PageHost().Processes();
     // Wine's performance data has no processes: the snapshot lists them, this program among them.
     ASSERT_GT(page.Count(), 2);
@@ -233,6 +242,8 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     EXPECT_TRUE(g_boxTexts.empty()) << ::testing::PrintToString(g_boxTexts);
 
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
+
+    PumpWithReads(app);
     std::string computer = fw::ToUtf8(frame.CurrentMachine().Server().substr(2));
     std::string process = "notepad.exe (" + std::to_string(notepad) + ")";
     EXPECT_THAT(g_boxTexts, ::testing::ElementsAre("Do you want to end process " + process + " on " + computer + "?"));
@@ -249,6 +260,7 @@ TEST(WineMachine, ListsProcessesSpawnsNotepadAndEndsIt) {
     EndOutside(second);
     g_boxTexts.clear();
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_PROCESS_KILL, 0);
+    PumpWithReads(app);
     ASSERT_EQ(2u, g_boxTexts.size()) << ::testing::PrintToString(g_boxTexts);
     EXPECT_EQ("Process notepad.exe (" + std::to_string(second) + ") on " + computer + " has already ended.", g_boxTexts[1]);
     EXPECT_LT(ProcessRow(page, second), 0);
@@ -309,7 +321,7 @@ void CALLBACK DriveConnect(HWND, UINT, UINT_PTR, DWORD) {
 TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatDoesNotExist) {
     CAdminApp app;
     ASSERT_TRUE(app.InitInstance());
-    app.PumpPending();
+    PumpWithReads(app);
     CMainFrame& frame = MainFrame();
     const std::string machine = fw::ToUtf8(frame.CurrentMachine().Server()), title = WindowText(frame.Handle());
     const std::wstring info = PageHost().Info().Text(PageHost().Info().Root());
@@ -319,6 +331,7 @@ TEST(WineMachine, ConnectsToItsOwnComputerByLocalhostAndByNameAndNotToANameThatD
         g_connect = &driver;
         UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DriveConnect);
         ::SendMessageA(frame.Handle(), WM_COMMAND, ID_CONNECT_COMPUTER, 0);
+        PumpWithReads(app);
         ::KillTimer(nullptr, timer);
         g_connect = nullptr;
         EXPECT_TRUE(driver.typed) << name;
@@ -507,7 +520,7 @@ void CALLBACK DriveConnectAs(HWND, UINT, UINT_PTR, DWORD) {
 TEST(WineMachine, ConnectAsToItsOwnNameGivesTheSystemsReasonAndChangesNothing) {
     CAdminApp app;
     ASSERT_TRUE(app.InitInstance());
-    app.PumpPending();
+    PumpWithReads(app);
     CMainFrame& frame = MainFrame();
     const std::string machine = fw::ToUtf8(frame.CurrentMachine().Server()), title = WindowText(frame.Handle());
     ASSERT_GT(machine.size(), 2u);
@@ -515,6 +528,7 @@ TEST(WineMachine, ConnectAsToItsOwnNameGivesTheSystemsReasonAndChangesNothing) {
     g_connectAs = &driver;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &DriveConnectAs);
     ::SendMessageA(frame.Handle(), WM_COMMAND, ID_CONNECT_AS, 0);
+    PumpWithReads(app);
     ::KillTimer(nullptr, timer);
     g_connectAs = nullptr;
     const std::string name = machine.substr(2);

@@ -3,6 +3,8 @@
 #include "framework/keyboard.h"
 #include "seam/handle.h"
 #include "framework/dpi.h"
+#include "framework/read_texts.h"
+#include "framework/unanswered.h"
 #include "framework/ui.h"
 #include "pages/context_menu.h"
 #include "res/resource.h"
@@ -59,10 +61,18 @@ void CInfoCtrl::Fill(const netapi::Machine& machine, const InfoRead& read) {
     DeleteAll();
     m_outcome = read.m_outcome;
     HTREEITEM root = Insert(L"Computer : " + machine.Name(), kRootImage, TVI_ROOT, TVI_SORT);
+    // A machine that answers none of the calls: the host says so over the empty page.
+    bool anyRead = read.m_bServerInfo || read.m_bAddress || read.m_bUsersRead || read.m_bDrivesRead;
+    if (!anyRead && fw::IsNoAnswer(read.m_outcome.m_dwError)) {
+        DeleteAll();
+        return;
+    }
     if (read.m_bServerInfo) {
         HTREEITEM section = Insert("Operating System", kSectionImage, root, TVI_SORT);
         Insert(OperatingSystemText(read.m_dwType, read.m_dwMajor, read.m_dwMinor), kFactImage, section);
         if (read.m_dwType & SV_TYPE_NT) Insert(RoleText(read.m_dwType), kFactImage, section);
+    } else if (read.m_dwServerInfoError) {
+        InsertUnavailable(L"Operating System", kSectionImage, root, read.m_dwServerInfoError);
     }
     if (read.m_bAddress) {
         HTREEITEM section = Insert("Information", kSectionImage, root);
@@ -72,6 +82,8 @@ void CInfoCtrl::Fill(const netapi::Machine& machine, const InfoRead& read) {
     if (read.m_bUsersRead) {
         HTREEITEM section = Insert("Logged on Users", kUsersImage, root);
         for (const std::wstring& user : read.m_vecUsers) Insert(user, kUserImage, section);
+    } else if (read.m_dwUsersError) {
+        InsertUnavailable(L"Logged on Users", kUsersImage, root, read.m_dwUsersError);
     }
     if (read.m_bDrivesRead) {
         HTREEITEM section = Insert("Drives", kDrivesImage, root);
@@ -79,13 +91,17 @@ void CInfoCtrl::Fill(const netapi::Machine& machine, const InfoRead& read) {
             bool floppy = fw::EqualsNoCase(name, std::wstring(L"a:")) || fw::EqualsNoCase(name, std::wstring(L"b:"));
             Insert(name, floppy ? kFloppyImage : kDiskImage, section);
         }
+    } else if (read.m_dwDrivesError) {
+        InsertUnavailable(L"Drives", kDrivesImage, root, read.m_dwDrivesError);
     }
-    if (read.m_bServerInfo || read.m_bAddress || read.m_bUsersRead || read.m_bDrivesRead) {
-        Expand(root);
-    } else {
-        DeleteAll();
-        sys().MessageBeep(MB_OK);
-    }
+    Expand(root);
+}
+
+// A section whose read failed keeps its place, open, with the reason as its one line.
+void CInfoCtrl::InsertUnavailable(const std::wstring& section, int image, HTREEITEM root, DWORD error) {
+    HTREEITEM node = Insert(section, image, root);
+    Insert(fw::NotAvailableText(error), kFactImage, node);
+    Expand(node);
 }
 
 LRESULT CInfoCtrl::OnRClick(const NMHDR&) {

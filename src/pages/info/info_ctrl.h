@@ -32,6 +32,7 @@ public:
 private:
     LRESULT OnRClick(const NMHDR& nm);
     void OnContextKey();
+    void InsertUnavailable(const std::wstring& section, int image, HTREEITEM root, DWORD error);
 
     fw::UniqueImageList m_imlInfo;  // bitmap IDB_INFO
     PageContext m_ctxPage;

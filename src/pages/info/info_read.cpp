@@ -21,6 +21,7 @@ bool ReadServerInfo(const std::wstring& machine, InfoRead& read) {
     NET_API_STATUS status = sys().NetServerGetInfo(netapi::Arg(machine), 101, info.put());
     if (!netapi::Succeeded(status)) {
         read.m_outcome.Fail(status, 0);
+        read.m_dwServerInfoError = status;
         return true;
     }
     if (!info) return false;
@@ -63,7 +64,10 @@ void ReadLoggedOnUsers(const std::wstring& machine, InfoRead& read) {
                 read.m_vecUsers.push_back(netapi::Text(entries[i].wkui1_logon_domain) + L"\\" + user);
             }
         });
-    if (!netapi::Delivered(last)) read.m_outcome.Fail(last, SectionsRead(read));
+    if (!netapi::Delivered(last)) {
+        read.m_outcome.Fail(last, SectionsRead(read));
+        read.m_dwUsersError = last;
+    }
 }
 
 void ReadDrives(const std::wstring& machine, InfoRead& read) {
@@ -73,6 +77,7 @@ void ReadDrives(const std::wstring& machine, InfoRead& read) {
     NET_API_STATUS status = sys().NetServerDiskEnum(netapi::Arg(machine), 0, drives.put(), 200, &count, &total, nullptr);
     if (!netapi::Delivered(status)) {
         read.m_outcome.Fail(status, SectionsRead(read));
+        read.m_dwDrivesError = status;
         return;
     }
     read.m_bDrivesRead = true;

@@ -14,10 +14,13 @@ struct InfoRead {
     bool m_bAddress = false;       // its DNS name and first IPv4 address were found
     std::wstring m_strHostName;
     std::string m_strAddress;
+    DWORD m_dwServerInfoError = 0;  // why the type and version could not be read; 0 when they were
     bool m_bUsersRead = false;     // the logged-on users were read, and some listed
     std::vector<std::wstring> m_vecUsers;  // "DOMAIN\user"
+    DWORD m_dwUsersError = 0;      // why they could not be read
     bool m_bDrivesRead = false;
     std::vector<std::wstring> m_vecDrives;  // "C:"
+    DWORD m_dwDrivesError = 0;     // why they could not be read
     ReadOutcome m_outcome;         // counts the sections read
 };
 

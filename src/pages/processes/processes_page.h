@@ -13,6 +13,12 @@ public:
     const wchar_t* Reading() const override { return L"the processes"; }
     // Where the processes came from, or why no source gave them.
     std::wstring LoadedStatus() const override { return m_wndList.Source(); }
+    // Another computer's processes come from two sources: where neither gave them for a reason
+    // other than a refusal, both reasons are told.
+    std::wstring RefusalText(DWORD error) const override {
+        if (error == ERROR_ACCESS_DENIED || m_wndList.Source().empty()) return CPage::RefusalText(error);
+        return m_wndList.Source();
+    }
     int Image() const override { return static_cast<int>(PageId::Processes); }
     UINT MenuId() const override { return IDR_MENU_PROCESSES; }
 

@@ -58,7 +58,6 @@ void CServiceCtrl::LoadForMachine(const netapi::Machine& machine) { Fill(ReadSer
 
 void CServiceCtrl::Fill(ServiceRead read) {
     DeleteAllRows(*this);
-    if (!read.m_bManagerOpened) sys().MessageBeep(MB_OK);
     CRowBatch rows(3);
     for (ServiceRow& service : read.m_vecRows) {
         auto record = std::make_unique<CServiceItem>();

@@ -3,6 +3,7 @@
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "framework/error_text.h"
+#include "framework/read_texts.h"
 #include "netapi/machine.h"
 #include "pages/selection_keeper.h"
 #include "netapi/netapi.h"
@@ -73,6 +74,7 @@ void CShareConnectionPage::DoDataExchange(fw::DataExchange& dx) {
 
 bool CShareConnectionPage::OnInitDialog() {
     UpdateData(false);
+    m_txtEmpty.Attach(m_tree.Handle());
     m_tree.SetImageList(Owner().m_imlConnections.get());
     OnRefresh();
     if (Handle()) {
@@ -91,8 +93,13 @@ void CShareConnectionPage::OnRefresh() {
 
     fw::NetBuffer<CONNECTION_INFO_1> connections;
     DWORD read = 0, total = 0;
-    if (netapi::Succeeded(sys().NetConnectionEnum(netapi::Arg(sheet.m_machine), netapi::Arg(sheet.m_strShare), 1,
-                                                  connections.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr))) {
+    m_txtEmpty.Clear();
+    NET_API_STATUS listed = sys().NetConnectionEnum(netapi::Arg(sheet.m_machine), netapi::Arg(sheet.m_strShare), 1,
+                                                    connections.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr);
+    if (!netapi::Succeeded(listed)) {
+        m_txtEmpty.Set(fw::RefusedReadText(L"the connections", sheet.m_strShare + L" on " +
+                                                                   sheet.m_machine.Shown(), listed));
+    } else {
         DWORD count = netapi::WithinCeiling(netapi::TrustedCount(connections, read));
         for (DWORD i = 0; i < count; ++i) {
             const CONNECTION_INFO_1& entry = connections.get()[i];
@@ -108,8 +115,12 @@ void CShareConnectionPage::OnRefresh() {
             if (user.empty() || !info || !info->shi502_path || !*info->shi502_path) continue;
             fw::NetBuffer<FILE_INFO_3> files;
             DWORD fileCount = 0, fileTotal = 0;
-            if (!netapi::Succeeded(sys().NetFileEnum(netapi::Arg(sheet.m_machine), info->shi502_path, netapi::Arg(user), 3,
-                                                     files.put(), MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr))) {
+            NET_API_STATUS opened = sys().NetFileEnum(netapi::Arg(sheet.m_machine), info->shi502_path, netapi::Arg(user),
+                                                      3, files.put(), MAX_PREFERRED_LENGTH, &fileCount, &fileTotal, nullptr);
+            if (!netapi::Succeeded(opened)) {
+                // The connection stays, its files' place says why they are not listed.
+                m_tree.Insert(fw::NotAvailableText(opened), kReadImage, node);
+                m_tree.Expand(node);
                 continue;
             }
             DWORD fits = netapi::WithinCeiling(netapi::TrustedCount(files, fileCount));
@@ -128,9 +139,7 @@ void CShareConnectionPage::OnRefresh() {
     connections.reset();
 
     if (NET_API_STATUS status = sheet.ReadShareInfo()) {
-        fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
-                              sheet.m_machine.Shown() + L":\n" + fw::Widen(fw::ErrorSentence(status)),
-                          MB_OK | MB_ICONEXCLAMATION);
+        sheet.ShowReadFailure(status);
         sheet.EndDialog(1);
         return;
     }
@@ -151,6 +160,11 @@ void CShareConnectionPage::OnDisconnect() {
     CSharePropSheet& sheet = Owner();
     const std::wstring computer = sheet.m_machine.Shown(), shown = computer + L"\u2026";
     HTREEITEM parent = m_tree.Parent(selected);
+    // The line that says why a connection's files are not listed stands for its connection.
+    if (parent && !m_tree.Record<const COpenFileItem>(selected)) {
+        selected = parent;
+        parent = nullptr;
+    }
     if (!parent) {
         const auto* connection = m_tree.Record<const CConnectionItem>(selected);
         if (!connection) return;

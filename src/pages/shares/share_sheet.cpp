@@ -1,6 +1,7 @@
 #include "pages/shares/share_sheet.h"
 
 #include "framework/dpi.h"
+#include "framework/error_text.h"
 #include "framework/strings.h"
 #include "framework/ui.h"
 #include "netapi/machine.h"
@@ -14,7 +15,7 @@ CSharePropSheet::CSharePropSheet(CShareCtrl& shares, const netapi::Machine& mach
                                  const std::wstring& caption, HWND parent, UINT firstPage)
     : fw::PropertySheet(caption, parent, firstPage), m_wndShares(shares), m_strShare(share), m_machine(machine) {
     m_imlConnections = fw::LoadImageStrip(IDB_CONNECTIONS, 16, fw::DpiOf(parent));
-    ReadShareInfo();
+    m_nReadStatus = ReadShareInfo();
     HideApplyButton();
     AddPage(m_pageProperties);
     AddPage(m_pageConnections);
@@ -45,6 +46,12 @@ NET_API_STATUS CSharePropSheet::ReadShareInfo() {
     return status;
 }
 
+void CSharePropSheet::ShowReadFailure(NET_API_STATUS status) const {
+    fw::AppMessageBox(L"Unable to read the share " + m_strShare + L" on " + m_machine.Shown() +
+                          L":\n" + fw::Widen(fw::ErrorSentence(status)),
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
 std::wstring CSharePropSheet::AdminOnlyText(const wchar_t* fields) const {
     if (m_pShareInfo || !m_pShareSummary) return std::wstring();
     return std::wstring(fields) + L" need administrator rights on " + m_machine.Shown() + L".";
@@ -58,7 +65,7 @@ void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND par
     const std::wstring share = record->m_strName;
     CSharePropSheet sheet(shares, machine, share, share + L" on " + machine.Server(), parent, firstPage);
     if (sheet.m_pShareInfo || sheet.m_pShareSummary) sheet.DoModal();
-    else sys().MessageBeep(MB_OK);
+    else sheet.ShowReadFailure(sheet.m_nReadStatus);
 }
 
 CSharePropPage::CSharePropPage() : WithHandlers(IDD_SHARE_PROPERTIES) {}

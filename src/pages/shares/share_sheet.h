@@ -3,6 +3,7 @@
 #pragma once
 #include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/empty_text.h"
 #include "seam/handle.h"
 #include "framework/item_records.h"
 #include "netapi/machine.h"
@@ -34,6 +35,7 @@ public:
     ~CShareConnectionPage() override;
 
     fw::RecordTree m_tree;
+    fw::EmptyText m_txtEmpty;  // over the tree: why it holds no connections
     std::string m_strActive;
     std::string m_strAllowed;
 
@@ -76,6 +78,8 @@ public:
     CSharePropSheet(CShareCtrl& shares, const netapi::Machine& machine, const std::wstring& share,
                     const std::wstring& caption, HWND parent, UINT firstPage);
 
+    NET_API_STATUS m_nReadStatus;  // how the first read of the share's information ended
+
     CShareCtrl& m_wndShares;  // the Shares page, rebuilt after a removal
 
     std::wstring m_strShare;    // as the machine gave it
@@ -92,6 +96,9 @@ public:
     // to this account are read as the summary instead. Answers 0, or the machine's error
     // (ERROR_INVALID_DATA for an answer without a buffer).
     NET_API_STATUS ReadShareInfo();
+    // Says why the share's information could not be read: "Unable to read the share PUBLIC on
+    // SERVER1:", then the system's text for `status`.
+    void ShowReadFailure(NET_API_STATUS status) const;
     // The line that says which fields need administrator rights (`fields`: "The location and
     // the user limit"); empty while the details are read.
     std::wstring AdminOnlyText(const wchar_t* fields) const;

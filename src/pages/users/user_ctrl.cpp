@@ -46,12 +46,9 @@ void CUserCtrl::Fill(UserRead read) {
         }
     }
     m_outcome = read.m_outcome;
-    if (read.m_nGroups == 0) {
-        DeleteAll();
-        sys().MessageBeep(MB_OK);
-    } else {
-        Expand(root);
-    }
+    // No groups: the page is empty, and the host says why where the read failed.
+    if (read.m_nGroups == 0) DeleteAll();
+    else Expand(root);
 }
 
 HTREEITEM CUserCtrl::InsertGlobalGroup(const UserGroupRow& group, HTREEITEM root) {

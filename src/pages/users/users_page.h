@@ -1,5 +1,6 @@
 // The Users page: the machine's groups with their members, and its account and policy commands.
 #pragma once
+#include "framework/read_texts.h"
 #include "pages/page_kinds.h"
 #include "pages/users/user_ctrl.h"
 #include "res/resource.h"
@@ -10,6 +11,9 @@ public:
 
     const char* Caption() const override { return "Users"; }
     const wchar_t* Reading() const override { return L"the users"; }
+    std::wstring RefusalText(DWORD error) const override {
+        return fw::RefusedReadText(L"the users and groups", PageMachine().Shown(), error);
+    }
     int Image() const override { return static_cast<int>(PageId::Users); }
     UINT MenuId() const override { return IDR_MENU_USERS; }
     // The nodes show the application's network pictures.

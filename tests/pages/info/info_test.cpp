@@ -1,4 +1,5 @@
 // The Information page as the user sees it, section by section.
+#include "framework/error_text.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
 
@@ -69,19 +70,22 @@ TEST_F(InfoTest, RolesFollowTheTypeBits) {
     }
 }
 
-TEST_F(InfoTest, AFailingSectionRemovesOnlyItself) {
+TEST_F(InfoTest, AFailingSectionSaysWhyInItsOwnPlaceOnly) {
     net.Fail("NetServerGetInfo", ERROR_ACCESS_DENIED);
     Load("\\\\ALPHA");
+    const std::string denied = "    Not available: " + fw::ErrorSentence(ERROR_ACCESS_DENIED);
     std::vector<std::string> lines = Page();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ("  Information", lines[1]);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ("  Operating System", lines[1]);
+    EXPECT_EQ(denied, lines[2]);
+    EXPECT_EQ("  Information", lines[3]);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Drives"), lines.end());
 
     net.Fail("NetServerDiskEnum", ERROR_ACCESS_DENIED);
     net.Fail("GetAddrInfoW", WSAHOST_NOT_FOUND);
     Load("\\\\ALPHA");
     EXPECT_THAT(Page(), ElementsAre("Computer : ALPHA", "  Operating System", "    Windows NT 4.0", "    Workstation",
-                                    "  Logged on Users", "    SALES\\jsmith", "    SALES\\jsmith"));
+                                    "  Logged on Users", "    SALES\\jsmith", "    SALES\\jsmith", "  Drives", denied));
 
     net.Fail("NetWkstaUserEnum", ERROR_MORE_DATA, 1, 0);
     net.Find("ALPHA")->addresses.clear();
@@ -90,10 +94,11 @@ TEST_F(InfoTest, AFailingSectionRemovesOnlyItself) {
                                     "  Drives", "    A:", "    b:", "    C:", "    D:"));
 }
 
-TEST_F(InfoTest, NothingAtAllGivesAnEmptyTreeAndABeep) {
+// A machine that answers nothing leaves the tree empty for the host's text over it; no beep.
+TEST_F(InfoTest, NothingAtAllGivesAnEmptyTreeWithoutABeep) {
     Load("\\\\NOWHERE");
     EXPECT_TRUE(Page().empty());
-    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_THAT(net.beeps, ::testing::IsEmpty());
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 

@@ -110,13 +110,15 @@ TEST_F(ProcessCommandsTest, OnlyTheLocalComputerWithoutProcessesInItsDataUsesASn
     for (const Case& c : cases) {
         if (c.localPerfListsProcesses) net.Local().counterTable = perf::StandardCounterTable();
         net.ClearRecords();
-        Page().LoadForMachine(netapi::Machine(W(c.machine)));
+        Page().StartLoad(netapi::Machine(W(c.machine)), nullptr);
+        Pump();
         EXPECT_EQ(c.snapshot ? 1 : 0, net.CallCount("CreateToolhelp32Snapshot")) << c.what;
         EXPECT_EQ(5u, Rows().size()) << c.what;
     }
     // A remote machine whose data lists nothing stays empty.
     net.Find("ALPHA")->processes.clear();
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_TRUE(Rows().empty());
 }
 
@@ -125,7 +127,8 @@ TEST_F(ProcessCommandsTest, ASnapshotThatFailsLeavesThePageEmptyQuietly) {
     for (const char* call : {"CreateToolhelp32Snapshot", "Process32FirstW"}) {
         net.ClearRecords();
         net.Fail(call, ERROR_ACCESS_DENIED);
-        Page().LoadForMachine(netapi::Machine(L"\\\\LOCALPC"));
+        Page().StartLoad(netapi::Machine(L"\\\\LOCALPC"), nullptr);
+        Pump();
         EXPECT_TRUE(Rows().empty()) << call;
         EXPECT_TRUE(net.messageBoxes.empty() && net.beeps.empty()) << call;
         EXPECT_TRUE(net.OpenResources().empty()) << call;

@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(ProcessesTest, ListsNamesWithExeAndPaddedIds) {
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_THAT(Rows(), ElementsAre("A.exe |     8", "b.exe |   164", "Idle.exe |     0", "System.exe |  1204"));
     EXPECT_EQ(4, RowImage(Page().Handle(), 0));
     LVCOLUMNA column{};
@@ -63,7 +64,8 @@ TEST_F(ProcessesTest, ARemoteRegistryRefusingOneRootYieldsNothingAndClosesTheOth
     for (const Case& c : {Case{0, "performance"}, Case{1, "local"}}) {
         net.ClearRecords();
         net.Fail("RegConnectRegistryW", ERROR_ACCESS_DENIED, 1, c.refused);
-        Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+        Pump();
         EXPECT_TRUE(Rows().empty()) << c.closed;
         // The second connection is tried even when the first was refused; the one made is
         // closed, and nothing more is asked of the machine.
@@ -174,7 +176,8 @@ TEST_F(ProcessesTest, TheManagementServiceAnswersTheFixedQuery) {
 TEST_F(ProcessesTest, NamesTooLongForThePageAreUnknown) {
     sim::Computer& alpha = *net.Find("ALPHA");
     alpha.processes = {{std::u16string(259, u'a'), 1}, {std::u16string(260, u'b'), 2}, {u"Idle", 0}};
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_THAT(Rows(), ElementsAre(std::string(259, 'a') + ".exe |     1", "Idle.exe |     0", "unknown |     2"));
 }
 
@@ -255,7 +258,8 @@ TEST_F(ProcessesTest, TableCasesFromTheCounterNames) {
 TEST_F(ProcessesTest, SortsByTheTextsAndKeepsTheStateAcrossLoads) {
     net.Find("ALPHA")->processes = {{u"a", 99999}, {u"b", 100000}, {u"c", 8}, {u"d", 164}, {u"e", 1204}};
     Command(ID_VIEW_DETAILS);
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_EQ("a.exe | 99999", Rows()[0]);
     ClickColumn(Page().Handle(), 1);  // first click: descending
     // The texts are compared: "100000" sorts before "99999", spaces before digits.
@@ -278,19 +282,22 @@ TEST_F(ProcessesTest, SortsByTheTextsAndKeepsTheStateAcrossLoads) {
 TEST_F(ProcessesTest, NamesFoldCaseWhenSorted) {
     net.Find("ALPHA")->processes = {{u"b", 1}, {u"A", 2}};
     Command(ID_VIEW_DETAILS);
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_THAT(Rows(), ElementsAre("A.exe |     2", "b.exe |     1"));
 }
 
 TEST_F(ProcessesTest, AnUnreachableMachineGivesAnEmptyListQuietly) {
-    Page().LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
+    Page().StartLoad(netapi::Machine(L"\\\\NOWHERE"), nullptr);
+    Pump();
     EXPECT_TRUE(Rows().empty());
     EXPECT_TRUE(net.beeps.empty());
     EXPECT_TRUE(net.messageBoxes.empty());
 }
 
 TEST_F(ProcessesTest, RightClickMenuOnlyOffTheRows) {
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     SelectRow(Page().Handle(), "A.exe");
     RightClick(Page().Handle(), true);
     EXPECT_TRUE(net.popups.empty());

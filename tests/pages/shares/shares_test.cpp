@@ -46,7 +46,8 @@ TEST_F(SharesTest, OutsideTheDetailsViewRowsKeepTheirTextOrderWhateverOrderTheyC
     Command(ID_VIEW_LIST);
     Alpha().shares = {{L"Public", STYPE_DISKTREE}, {L"apps", STYPE_DISKTREE}, {L"zeta", STYPE_PRINTQ},
                       {L"Beta", STYPE_DISKTREE}, {L"alpha", STYPE_DISKTREE}};
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_THAT(Rows(), ElementsAre("alpha |  | Disk drive", "apps |  | Disk drive", "Beta |  | Disk drive",
                                     "Public |  | Disk drive", "zeta |  | Print queue"));
     EXPECT_EQ(5, RowImage(Page().Handle(), 4));
@@ -58,7 +59,8 @@ TEST_F(SharesTest, TypesAreComparedWholeAndDollarCountsOnlyLast) {
     Alpha().shares = {{L"$", STYPE_DISKTREE}, {L"x$", STYPE_DISKTREE}, {L"a$b", STYPE_DISKTREE},
                       {L"$x", STYPE_DEVICE}, {L"temp", STYPE_DISKTREE | STYPE_TEMPORARY},
                       {L"spq", STYPE_SPECIAL | STYPE_PRINTQ}};
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_THAT(Rows(), ElementsAre("$x |  | Communication device", "a$b |  | Disk drive", "spq |  | Print queue",
                                     "temp |  | "));
     EXPECT_EQ(1, RowImage(Page().Handle(), 2));  // a special print queue shows the folder
@@ -87,7 +89,8 @@ TEST_F(SharesTest, RowMenusByTypeAndTheViewMenuOffTheRows) {
 TEST_F(SharesTest, ManySharesArriveInBatchesAndALaterFailureKeepsWhatCame) {
     Alpha().shares.clear();
     for (int i = 0; i < 400; ++i) Alpha().shares.push_back({L"share" + std::to_wstring(1000 + i), STYPE_DISKTREE, L"remark"});
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_EQ(400u, Rows().size());
     std::vector<std::string> calls = Details("NetShareEnum");
     ASSERT_GT(calls.size(), 1u);
@@ -96,7 +99,8 @@ TEST_F(SharesTest, ManySharesArriveInBatchesAndALaterFailureKeepsWhatCame) {
 
     net.ClearRecords();
     net.Fail("NetShareEnum", ERROR_NETNAME_DELETED, 1, 1);
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     EXPECT_GT(Rows().size(), 0u);
     EXPECT_LT(Rows().size(), 400u);
     EXPECT_TRUE(net.OpenResources().empty());
@@ -104,7 +108,8 @@ TEST_F(SharesTest, ManySharesArriveInBatchesAndALaterFailureKeepsWhatCame) {
 
 TEST_F(SharesTest, NamesFromTheMachineAreShownAsWrittenAndWhole) {
     Alpha().shares = {{L"%s%1%2", STYPE_DISKTREE, std::wstring(500, L'r')}};
-    Page().LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+    Page().StartLoad(netapi::Machine(L"\\\\ALPHA"), nullptr);
+    Pump();
     ASSERT_EQ(1u, Rows().size());
     EXPECT_EQ("%s%1%2 | " + std::string(500, 'r') + " | Disk drive", Rows()[0]);
     net.answers.push_back(IDNO);
@@ -339,12 +344,13 @@ TEST_F(ShareSheetTest, UserLimitsAndMissingShares) {
     OpenSheet("public", ID_SHARE_PROPERTIES, [&](HWND sheet) { users = WindowText(::GetDlgItem(CurrentPage(sheet), IDC_USERS_EDIT)); });
     EXPECT_EQ("25", users);
 
-    // Removed by someone else meanwhile: a beep and no sheet.
+    // Removed by someone else meanwhile: no sheet, and the system's reason.
     net.ClearRecords();
     Alpha().shares.erase(Alpha().shares.begin() + 4);
     SelectRow("public");
     Command(ID_SHARE_PROPERTIES);
-    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_THAT(BoxTexts(), ElementsAre("Unable to read the share public on ALPHA:\n" + fw::ErrorSentence(NERR_NetNameNotFound)));
+    EXPECT_THAT(net.beeps, ::testing::IsEmpty());
     EXPECT_TRUE(net.OpenResources().empty());
 }
 
@@ -408,7 +414,8 @@ TEST_F(ShareSheetTest, WithoutAdministratorRightsTheSheetShowsTheSummary) {
         EXPECT_EQ(c.spinEnabled, spinEnabled) << c.what;
         EXPECT_EQ(c.allowed, allowed) << c.what;
         EXPECT_EQ(c.connectionsLine, connectionsLine) << c.what;
-        EXPECT_EQ(c.opens ? 0u : 1u, net.beeps.size()) << c.what;
+        EXPECT_THAT(net.beeps, ::testing::IsEmpty()) << c.what;
+        EXPECT_EQ(c.opens ? 0u : 1u, BoxTexts().size()) << c.what;
         EXPECT_TRUE(net.OpenResources().empty()) << c.what;
     }
 }

@@ -84,10 +84,11 @@ TEST_F(UsersTest, OnePassFailingKeepsTheOther) {
     EXPECT_TRUE(net.beeps.empty());
 }
 
-TEST_F(UsersTest, NoGroupAtAllGivesAnEmptyTreeAndABeep) {
+// The host says why over the empty tree; no beep.
+TEST_F(UsersTest, NoGroupAtAllGivesAnEmptyTreeWithoutABeep) {
     Load("\\\\NOWHERE");
     EXPECT_TRUE(Page().empty());
-    EXPECT_THAT(net.beeps, ElementsAre(static_cast<UINT>(MB_OK)));
+    EXPECT_THAT(net.beeps, ::testing::IsEmpty());
 }
 
 TEST_F(UsersTest, RightClickShowsTheRefreshMenuOnlyOffTheItems) {
