@@ -433,11 +433,12 @@ TEST_F(ConnectTest, TheComputerBecomesTheCurrentMachineAsATreeSelectionMakesIt) 
     Connect("HIDDEN1");
     EXPECT_EQ("Zorbel - HIDDEN1", Title());
     EXPECT_EQ(L"\\\\HIDDEN1", Frame().CurrentMachine().Server());
-    // Only the page on show loaded, for the new machine, with the wait cursor.
+    // Only the page on show loaded, for the new machine, in the background: no wait cursor held
+    // the window meanwhile.
     EXPECT_THAT(ListRows(Host().Services().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"));
     EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
     for (int page = 0; page < kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(PageId(page))) << page;
-    EXPECT_GT(net.waitCursors, 0);
+    EXPECT_EQ(net.waitCursors, 0);
     // The tree's selection is gone, so that choosing SERVER1 there again is a change.
     EXPECT_EQ(nullptr, Tree().Selection());
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
