@@ -433,12 +433,11 @@ TEST_F(ConnectTest, TheComputerBecomesTheCurrentMachineAsATreeSelectionMakesIt) 
     Connect("HIDDEN1");
     EXPECT_EQ("Zorbel - HIDDEN1", Title());
     EXPECT_EQ(L"\\\\HIDDEN1", Frame().CurrentMachine().Server());
-    // Only the page on show loaded, for the new machine, in the background: no wait cursor held
-    // the window meanwhile.
+    // Only the page on show loaded, for the new machine, in the background: no wait cursor.
     EXPECT_THAT(ListRows(Host().Services().Handle(), 3), ElementsAre("Spooler | Print Spooler | Running"));
     EXPECT_THAT(Details("OpenSCManagerW"), ::testing::Each(::testing::StartsWith("\\\\HIDDEN1")));
     for (int page = 0; page < kPageCount; ++page) EXPECT_EQ(page == 3, Host().IsLoaded(PageId(page))) << page;
-    EXPECT_EQ(net.waitCursors, 0);
+    EXPECT_EQ(0, net.waitCursors);
     // The tree's selection is gone, so that choosing SERVER1 there again is a change.
     EXPECT_EQ(nullptr, Tree().Selection());
     SelectTreePath("Microsoft Windows Network/OFFICE/SERVER1");
