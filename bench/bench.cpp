@@ -1,9 +1,12 @@
 // Measures Zorbel against baselines measured in the same run, over the simulated network:
-// the page loads, the column sort, the page switch, the network tree, start-up and memory.
+// the page loads, the column sort, the page switch, the network tree, how long the window
+// leaves a message unanswered while pages load, start-up and memory.
 // Each baseline makes the same platform calls and fills a bare control with the same rows
 // and styles, with nothing of the program's own in between.
 #include "app/admin_app.h"
 #include "app/main_frame.h"
+#include "framework/app.h"
+#include "framework/background.h"
 #include "browser/comp_view.h"
 #include "pagehost/page_export.h"
 #include "pagehost/page_tab_ctrl.h"
@@ -21,11 +24,13 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -59,6 +64,19 @@ void Pump() {
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
+    }
+}
+
+// Waits for the reads under way in the background and shows what they bring, as the window's
+// thread would as their results arrive.
+void Settle() {
+    fw::BackgroundWork& work = fw::Application::Instance()->Work();
+    for (;;) {
+        const bool returned = work.Running() == 0;
+        if (!returned) work.WaitForWorkers(60000);
+        work.DeliverArrived();
+        Pump();
+        if (returned) return;
     }
 }
 
@@ -365,6 +383,60 @@ void BaselineExport(HWND list, int columns, const std::string& path) {
     if (file) sys().WriteFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
 }
 
+// Probes `window` from a thread of its own while this thread starts `start()` and then turns
+// its message loop until `done()`: each probe is a WM_NULL sent and waited for, as a user's
+// click would be. Answers the longest wait for an answer.
+double LongestUnanswered(HWND window, const std::function<void()>& start, const std::function<bool()>& done) {
+    std::atomic<bool> stop{false}, ended{false};
+    std::atomic<double> longest{0};
+    std::thread probe([&] {
+        while (!stop.load()) {
+            DWORD_PTR answer = 0;
+            double sent = Now();
+            ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
+            longest.store(std::max(longest.load(), Now() - sent));
+            ::Sleep(1);
+        }
+        ended.store(true);
+    });
+    ::Sleep(20);  // the probe is under way before the load starts
+    start();
+    MSG msg;
+    while (!done()) {
+        // Woken at least every 10 ms, so that a condition met without a message is seen.
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    // The probe may be waiting for an answer: this thread answers until it has ended.
+    stop.store(true);
+    while (!ended.load()) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Pump();
+    }
+    probe.join();
+    return longest.load();
+}
+
+// The bytes in use in the process's heaps: the program's records and the list controls' own
+// items alike.
+size_t HeapBytesInUse() {
+    std::vector<HANDLE> heaps(::GetProcessHeaps(0, nullptr) + 8);
+    DWORD count = ::GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data());
+    size_t used = 0;
+    for (DWORD i = 0; i < count && i < heaps.size(); ++i) {
+        if (!::HeapLock(heaps[i])) continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (::HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData + entry.cbOverhead;
+        }
+        ::HeapUnlock(heaps[i]);
+    }
+    return used;
+}
+
 double Exponent(double t10, double t50) { return std::log(t50 / t10) / std::log(5.0); }
 
 size_t PeakWorkingSet() {
@@ -404,7 +476,8 @@ double StartUp(const char* commandLine, const char* windowClass) {
 
 }  // namespace
 
-// usage: zorbel_bench [PATH-OF-ZORBEL.EXE [PART]]; PART "lists", "tree", "pages" or "start" runs that part alone.
+// usage: zorbel_bench [PATH-OF-ZORBEL.EXE [PART]]; PART "lists", "window", "tree", "pages" or "start" runs that
+// part alone.
 int main(int argc, char** argv) {
     std::string program = argc > 1 ? argv[1] : "zorbel.exe";
     std::string only = argc > 2 ? argv[2] : "";
@@ -566,6 +639,7 @@ int main(int argc, char** argv) {
 
         // Switching back to a loaded page reads nothing.
         host.SelectPage(PageId(1));
+        Settle();
         size_t reads = 0;
         // The same window calls from outside: the pages swap, the frame takes the page's menu,
         // the tab is selected.
@@ -579,6 +653,7 @@ int main(int argc, char** argv) {
         double pageSwitch = 1e9, switchBase = 1e9;
         for (int r = 0; r < 9; ++r) {
             host.SelectPage(PageId(3));
+            Settle();
             size_t callsBefore = net.calls.size();
             pageSwitch = std::min(pageSwitch, Best(1, [] {}, [&] { host.SelectPage(PageId(1)); }));
             reads += net.calls.size() - callsBefore;
@@ -589,6 +664,59 @@ int main(int argc, char** argv) {
         host.Services().LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
     }
 
+    // The window while the 50,000 shares load in the background: the worker reads, the
+    // window's thread only adds the rows, which is the list control's own insertion, against
+    // a bare list inserting the same rows with redraw suspended, as the page does. Then the
+    // heap the page holds with its rows, against the bare list holding the same texts.
+    std::string memoryNote;
+    if (runs("window")) {
+        if (!runs("lists")) Populate(net, 50000);
+        frame.m_nViewStyle = ViewStyle::LargeIcons;
+        host.SetViewStyle(ViewStyle::LargeIcons);
+        host.SelectPage(PageId::Shares);
+        Settle();
+        const sim::Computer& big = *net.Find("BIG");
+        CPage& page = host.Page(PageId::Shares);
+        double stretch = 1e9, insert = 1e9;
+        size_t pageBytes = 0, bareBytes = 0;
+        for (int r = 0; r < 3; ++r) {
+            page.LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
+            Settle();
+            stretch = std::min(stretch, LongestUnanswered(
+                                            frame.Handle(), [&] { page.LoadForMachine(netapi::Machine(L"\\\\BIG")); },
+                                            [&] { return !page.PageLoad().Busy(); }));
+            size_t loaded = HeapBytesInUse();
+            DeleteAllRows(host.Shares());
+            pageBytes = loaded - HeapBytesInUse();
+            HWND bare = BareList(3);
+            insert = std::min(insert, Best(1, [] {}, [&] {
+                LONG_PTR style = ::GetWindowLongPtrA(bare, GWL_STYLE);
+                ::SendMessageA(bare, WM_SETREDRAW, FALSE, 0);
+                ::SetWindowLongPtrA(bare, GWL_STYLE, (style & ~(LVS_SORTASCENDING | LVS_TYPEMASK)) | LVS_REPORT);
+                for (const sim::Share& share : big.shares) {
+                    std::wstring more[2] = {share.remark, L"Disk drive"};
+                    AddRow(bare, share.name, 1, 0, more, 2, true);
+                }
+                ::SetWindowLongPtrA(bare, GWL_STYLE, style);
+                ::SendMessageA(bare, WM_SETREDRAW, TRUE, 0);
+            }));
+            size_t filled = HeapBytesInUse();
+            ::SendMessageA(bare, LVM_DELETEALLITEMS, 0, 0);
+            bareBytes = filled - HeapBytesInUse();
+            ::DestroyWindow(bare);
+        }
+        Report("Longest unanswered stretch, 50000-share load", stretch, insert);
+        char note[256];
+        std::snprintf(note, sizeof note,
+                      "Heap held by the Shares page with %zu rows: %.1f MiB, by a bare list with the same texts: "
+                      "%.1f MiB, ratio %.2f (target at most 1.5)\n",
+                      big.shares.size(), pageBytes / 1048576.0, bareBytes / 1048576.0,
+                      bareBytes ? double(pageBytes) / double(bareBytes) : 0.0);
+        memoryNote = note;
+        page.LoadForMachine(netapi::Machine(L"\\\\NOWHERE"));
+        Settle();
+    }
+
     // The network tree: a domain of 10,000 computers, and restoring a selection in it.
     Pump();
     if (runs("tree")) {
@@ -596,6 +724,7 @@ int main(int argc, char** argv) {
         HTREEITEM domain = nullptr;
         auto rebuild = [&] {
             tree.RefreshTree();
+            Settle();
             for (HTREEITEM item = tree.Child(tree.Root()); item; item = tree.Sibling(item)) {
                 if (tree.Text(item) == L"BIGDOMAIN") domain = item;
             }
@@ -643,10 +772,14 @@ int main(int argc, char** argv) {
         rebuild();
         bareDomain = BaselineTop(bareTree);
         for (int i = 0; i < 9; ++i) {
-            expand = std::min(expand, Best(1, [] {}, [&] { tree.Expand(domain); }));
+            expand = std::min(expand, Best(1, [] {}, [&] {
+                tree.Expand(domain);
+                Settle();
+            }));
             find = std::min(find, Best(1, [] {}, [&] { tree.FindPath(path); }));
             refresh = std::min(refresh, Best(1, [] {}, rebuild));
             tree.Expand(domain, TVE_COLLAPSE);
+            Settle();
             rebuild();
             expandBase = std::min(expandBase, Best(1, [] {}, [&] { BaselineDomain(net, bareTree, bareDomain); }));
             findBase = std::min(findBase, Best(1, [] {}, findBare));
@@ -696,6 +829,28 @@ int main(int argc, char** argv) {
         double usersBase = Best(
             3, [] {}, [&] { BaselineUsers(net); });
         Report("Users page load, 100+100 groups of 50", users, usersBase);
+
+        // A machine that takes 200 ms for each call: the Users page reads it on a worker
+        // while the window answers, against the load's whole time.
+        sim::Computer& slow = net.AddComputer("SLOW");
+        slow.globalGroups.assign(big.globalGroups.begin(), big.globalGroups.begin() + 3);
+        slow.localGroups.assign(big.localGroups.begin(), big.localGroups.begin() + 3);
+        slow.callMilliseconds = 200;
+        host.SelectPage(PageId::Users);
+        Settle();
+        CPage& usersPage = host.Page(PageId::Users);
+        net.realTime = true;
+        double loadTime = 0;
+        double slowStretch = LongestUnanswered(
+            frame.Handle(),
+            [&] {
+                loadTime = Now();
+                usersPage.LoadForMachine(netapi::Machine(L"\\\\SLOW"));
+            },
+            [&] { return !usersPage.PageLoad().Busy(); });
+        loadTime = Now() - loadTime;
+        Report("Longest unanswered stretch, slow Users load", slowStretch, loadTime);
+        net.realTime = false;
     }
 
     if (runs("start")) {
@@ -708,6 +863,7 @@ int main(int argc, char** argv) {
         Report("Start-up to the first painted window", startup, notepad);
     }
     if (!hostileNote.empty()) std::printf("\n%s", hostileNote.c_str());
+    if (!memoryNote.empty()) std::printf("\n%s", memoryNote.c_str());
     if (!runs("lists")) {
         frame.DestroyWindow();
         return 0;

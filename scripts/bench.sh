@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and prints the benchmark table (several minutes).
-# An argument (lists, tree, pages, start) runs that part alone.
+# An argument (lists, window, tree, pages, start) runs that part alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -33,7 +33,11 @@ void EmptyText::Detach() {
 void EmptyText::Set(const std::wstring& text) {
     if (text == m_strText) return;
     m_strText = text;
-    if (m_hWndControl) ::InvalidateRect(m_hWndControl, nullptr, TRUE);
+    if (!m_hWndControl) return;
+    // The control's name says it too, for what reads windows rather than pixels (a screen
+    // reader, the end-to-end probe); neither control draws its window text.
+    ::SetWindowTextW(m_hWndControl, text.c_str());
+    ::InvalidateRect(m_hWndControl, nullptr, TRUE);
 }
 
 bool EmptyText::Shown() const {

@@ -3,8 +3,8 @@
 # start and the F6 round, tab clicks after the arrow keys, view-style changes drawn at once,
 # the selection kept by a refresh, the context-menu key, Esc in a service sheet's description,
 # dialogs over the main window, Alt+Enter on a share (a sheet that keeps the main window from
-# the mouse), the status bar after the window grew, and the first window's size. A screenshot
-# of each state goes to the artifacts.
+# the mouse), a slow machine and one that never answers in the lab, the status bar after the
+# window grew, and the first window's size. A screenshot of each state goes to the artifacts.
 # usage: keys.sh PROGRAM.exe PROBE.exe ARTIFACTS-DIR NAME
 set -uo pipefail
 program=$1 probe=$2 artifacts=$3 name=$4
@@ -142,6 +142,58 @@ if [ "$name" = zorbel-lab ]; then
   [ "$title" = 'Zorbel - WKSRV (as WKSRV\Administrator)' ] || fail "the title after Connect As: $title"
   echo "title after Connect As: $title"
   shot connect-as-title
+fi
+
+# A slow machine, in the lab: SLOWSRV, chosen in the network tree by keys, takes 2 s a call.
+# While it loads the window answers every probe, takes a page switch and moves, and the status
+# bar says what is read; Esc stops waiting.
+# DEADSRV never answers: its next page says so over the empty list.
+tree_focus() {
+  for _ in 1 2 3 4; do
+    [ "$(probe focus)" = "SysTreeView32 59648" ] && return 0
+    key F6
+  done
+  fail "F6 does not reach the network tree"
+}
+wait_title() {
+  for _ in $(seq 1 100); do [ "$(probe title)" = "$1" ] && return 0; sleep 0.1; done
+  fail "the title is '$(probe title)', not '$1'"
+}
+answers() {
+  local out; out=$(probe answers "$1") || fail "$2: $out"
+  echo "$2: $out"
+}
+if [ "$name" = zorbel-lab ]; then
+  tree_focus
+  xdotool type --delay 60 FIELD
+  key Right
+  xdotool type --delay 60 SLOWSRV
+  wait_title "Zorbel - SLOWSRV"
+  out=$(probe status "of SLOWSRV") || fail "no progress in the status bar: $out"
+  echo "status bar while SLOWSRV loads: $out"
+  answers 1 "while SLOWSRV's Shares page loads"
+  shot slow-progress
+  point=$(probe tab 3) || fail "tab 3"
+  xdotool mousemove $point click 1
+  probe page 2054 || fail "the Services page did not show while SLOWSRV loads"
+  answers 1 "after a page switch while SLOWSRV loads"
+  key alt+space m Left Left Left Left Up Up Return
+  answers 1 "after moving the window while SLOWSRV loads"
+  key Escape
+  out=$(probe status "stopped") || fail "Esc did not stop the load: $out"
+  echo "status bar after Esc: $out"
+  answers 1 "after Esc while SLOWSRV loads"
+  shot slow-stopped
+  tree_focus
+  xdotool type --delay 60 DEADSRV
+  wait_title "Zorbel - DEADSRV"
+  answers 1 "while DEADSRV's Information waits"
+  point=$(probe tab 1) || fail "tab 1"
+  xdotool mousemove $point click 1
+  probe page 2052 || fail "the Shares page did not show for DEADSRV"
+  out=$(probe says 2052 "DEADSRV does not answer: ") || fail "the Shares page does not say that DEADSRV does not answer: $out"
+  echo "the Shares page of DEADSRV: $out"
+  shot dead-machine
 fi
 
 # The status bar after the window grew: maximized from the system menu, then made larger by

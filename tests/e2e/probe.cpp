@@ -6,6 +6,7 @@
 #include <shellapi.h>
 #include <winsvc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,19 @@ bool Painted(HWND frame) {
 bool Answers(HWND frame) {
     DWORD_PTR answer = 0;
     return ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) != 0;
+}
+
+// The status bar's first pane, read through memory lent in the program's process.
+std::string StatusText(HWND frame) {
+    HWND bar = ::GetDlgItem(frame, 59393);
+    if (!bar) return std::string();
+    RemoteMemory memory(bar, 1024);
+    if (!memory.Ok()) return std::string();
+    if (LOWORD(::SendMessageW(bar, SB_GETTEXTLENGTHW, 0, 0)) >= 500) return std::string();
+    ::SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(memory.At(0)));
+    wchar_t text[512] = {};
+    memory.Read(0, text, sizeof text - sizeof(wchar_t));
+    return Utf8(text);
 }
 
 // A column's text of a row of the program's list, read through memory lent in its process.
@@ -394,6 +408,11 @@ int PrintServiceConfig(const char* name) {
 // probe popup                 waits for a popup menu; prints its screen rectangle
 // probe placement             prints the frame's rectangle and the work area; checks the
 //                             frame lies on it and covers most of it
+// probe says ID TEXT          waits until the control ID on show is named TEXT... (the text
+//                             over an empty page); prints its name
+// probe status TEXT           waits until the status bar's text contains TEXT; prints it
+// probe answers SECONDS       probes the window every 50 ms for SECONDS: each WM_NULL must be
+//                             answered within 100 ms; prints how many and the longest wait
 int main() {
     // The arguments in UTF-8, whatever the code page.
     int argc = 0;
@@ -409,6 +428,42 @@ int main() {
     HWND frame = nullptr;
     if (!WaitFor([&] { return (frame = FindFrame()) != nullptr && std::strstr(Text(frame).c_str(), " - "); }, 30)) {
         return Fail("no main window with a machine in its title");
+    }
+    if (verb == "status" && argc > 2) {
+        std::string text;
+        if (!WaitFor([&] { return (text = StatusText(frame)).find(argv[2]) != std::string::npos; }, 60)) {
+            return Fail(("the status bar says '" + text + "'").c_str());
+        }
+        std::printf("%s\n", text.c_str());
+        return 0;
+    }
+    if (verb == "says" && argc > 3) {
+        std::string text;
+        if (!WaitFor([&] {
+                HWND control = ChildById(frame, std::atoi(argv[2]));
+                return control && (text = Text(control)).rfind(argv[3], 0) == 0;
+            }, 60)) {
+            return Fail(("the page says '" + text + "'").c_str());
+        }
+        std::printf("%s\n", text.c_str());
+        return 0;
+    }
+    if (verb == "answers" && argc > 2) {
+        const DWORD until = ::GetTickCount() + static_cast<DWORD>(std::atof(argv[2]) * 1000);
+        int probes = 0;
+        DWORD longest = 0;
+        while (static_cast<LONG>(until - ::GetTickCount()) > 0) {
+            DWORD_PTR answer = 0;
+            DWORD sent = ::GetTickCount();
+            if (!::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, 100, &answer)) {
+                return Fail(("probe " + std::to_string(probes + 1) + " was not answered within 100 ms").c_str());
+            }
+            longest = std::max(longest, ::GetTickCount() - sent);
+            ++probes;
+            ::Sleep(50);
+        }
+        std::printf("%d probes answered, the longest in %lu ms\n", probes, static_cast<unsigned long>(longest));
+        return 0;
     }
     if (verb == "title") {
         std::printf("%s\n", Text(frame).c_str());

@@ -88,6 +88,20 @@ TEST_P(EmptyTextTest, IsDrawnOverTheEmptyControlHiddenByItsRowsAndGoneWhenCleare
     EXPECT_EQ(DarkPixels(), 0);
 }
 
+// What reads windows rather than pixels (a screen reader, the end-to-end probe) finds the text
+// as the control's name, and no name once it is cleared.
+TEST_P(EmptyTextTest, NamesTheControlWithItsText) {
+    auto name = [&] {
+        wchar_t text[256] = {};
+        ::GetWindowTextW(m_hWndControl, text, 256);
+        return std::wstring(text);
+    };
+    m_text.Set(kText);
+    EXPECT_EQ(name(), kText);
+    m_text.Clear();
+    EXPECT_EQ(name(), L"");
+}
+
 INSTANTIATE_TEST_SUITE_P(EmptyText, EmptyTextTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Tree" : "List"; });
 
