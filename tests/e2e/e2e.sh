@@ -32,6 +32,18 @@ spawn_notepad() {
   [ -n "$id" ] || fail "the spawned notepad.exe is not the selected row"
 }
 if [ "$name" = zorbel ]; then
+  # What Wine refuses is said in the page: its shares over the empty list, and the Information
+  # page's Logged on Users and Drives each with a line that says why.
+  wine "$probe" command 32777 && wine "$probe" page 2052 || fail "the Shares page"
+  said=$(wine "$probe" says 2052 "" | tr -d '\r') || fail "the Shares page: $said"
+  echo "shares: $said"
+  [ -n "$said" ] || fail "the Shares page says nothing of its empty list"
+  wine "$probe" command 32796 && wine "$probe" page 2051 || fail "the Information page"
+  nodes=$(wine "$probe" nodes 2051 | tr -d '\r') || fail "$nodes"
+  echo "$nodes"
+  for section in "Logged on Users" Drives; do
+    echo "$nodes" | grep -A1 "$section" | grep -q "Not available: " || fail "$section without its reason"
+  done
   rows=$(wine "$probe" processes | tr -d '\r') || fail "$rows"
   echo "$rows" | grep -q '^zorbel\.exe|' || fail "zorbel.exe is not listed: $rows"
   spawn_notepad
