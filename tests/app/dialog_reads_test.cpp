@@ -141,13 +141,6 @@ protected:
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_USERS);
     }
 
-    void ShowWith(UINT page, const char* select) {
-        Command(page);
-        if (!select) return;
-        if (page == ID_PAGE_USERS) SelectUserNode(select);
-        else if (page == ID_PAGE_SHARES) SelectRow(Host().Shares().Handle(), select);
-        else SelectRow(Host().Services().Handle(), select);
-    }
 
     static void Cancel(HWND dialog) {
         if (::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);

@@ -33,14 +33,6 @@ protected:
         StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_USERS);
     }
 
-    // Shows `page` and selects its row or Users node `select`, if any.
-    void ShowWith(UINT page, const char* select) {
-        Command(page);
-        if (!select) return;
-        if (page == ID_PAGE_USERS) SelectUserNode(select);
-        else if (page == ID_PAGE_SHARES) SelectRow(Host().Shares().Handle(), select);
-        else SelectRow(Host().Services().Handle(), select);
-    }
     static bool IsSheet(HWND dialog) { return ::FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr) != nullptr; }
     static void CloseDialog(HWND dialog) {
         if (IsSheet(dialog)) ::SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);

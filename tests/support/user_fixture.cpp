@@ -2,6 +2,8 @@
 
 #include "framework/error_text.h"
 #include "framework/strings.h"
+#include "pages/services/service_ctrl.h"
+#include "pages/shares/share_ctrl.h"
 #include "res/resource.h"
 
 void AddAlphaAccounts(sim::Computer& alpha) {
@@ -28,6 +30,14 @@ void UserPageTest::SetUp() {
     BuildSmallNetwork(net);
     AddAlphaAccounts(*net.Find("ALPHA"));
     StartOn("Microsoft Windows Network/OFFICE/ALPHA", ID_PAGE_USERS);
+}
+
+void UserPageTest::ShowWith(UINT page, const char* select) {
+    Command(page);
+    if (!select) return;
+    if (page == ID_PAGE_USERS) SelectUserNode(select);
+    else if (page == ID_PAGE_SHARES) SelectRow(Host().Shares().Handle(), select);
+    else SelectRow(Host().Services().Handle(), select);
 }
 
 void UserPageTest::SelectUserNode(const std::string& path) {

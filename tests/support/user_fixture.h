@@ -31,6 +31,8 @@ protected:
     // Selects a node of the Users tree by its path under the root ("Staff/ALPHA\\operator");
     // "Users" is the root.
     void SelectUserNode(const std::string& path);
+    // Shows `page` and selects its row (Shares, Services) or Users node `select`, if any.
+    void ShowWith(UINT page, const char* select);
     std::string SelectedText();
     // Runs the command; whether it opened a dialog (which is cancelled).
     bool OpensADialog(UINT command);

@@ -137,9 +137,7 @@ void CShareConnectionPage::ShowRead(const CConnectionsRead& read) {
     }
 
     if (NET_API_STATUS status = read.m_nShareStatus) {
-        fw::AppMessageBox(L"Unable to read the share " + sheet.m_strShare + L" on " +
-                              sheet.m_machine.Shown() + L":\n" + fw::Widen(fw::ErrorSentence(status)),
-                          MB_OK | MB_ICONEXCLAMATION);
+        ShowShareReadFailure(sheet.m_machine, sheet.m_strShare, status);
         sheet.EndDialog(1);
         return;
     }

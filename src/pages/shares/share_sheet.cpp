@@ -29,17 +29,11 @@ std::wstring CSharePropSheet::AdminOnlyText(const wchar_t* fields) const {
 
 void CSharePropSheet::SetShareTitle() const { SetTitle(L"Share - " + m_strShare); }
 
-namespace {
-
-// Why the share's information could not be read: "Unable to read the share PUBLIC on
-// SERVER1:", then the system's text for `status`.
-void ShowReadFailure(const netapi::Machine& machine, const std::wstring& share, NET_API_STATUS status) {
+void ShowShareReadFailure(const netapi::Machine& machine, const std::wstring& share, NET_API_STATUS status) {
     fw::AppMessageBox(L"Unable to read the share " + share + L" on " + machine.Shown() + L":\n" +
                           fw::Widen(fw::ErrorSentence(status)),
                       MB_OK | MB_ICONEXCLAMATION);
 }
-
-}  // namespace
 
 void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND parent, UINT firstPage) {
     const CShareItem* record = shares.SelectedShare();
@@ -60,7 +54,7 @@ void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND par
         });
     if (!read) return;
     if (read->status) {
-        ShowReadFailure(machine, share, read->status);
+        ShowShareReadFailure(machine, share, read->status);
         return;
     }
     CSharePropSheet sheet(shares, machine, share, read->details, share + L" on " + machine.Server(), parent, firstPage);

@@ -110,6 +110,10 @@ public:
 // the frame; a wait given up opens nothing.
 void ShowShareSheet(CShareCtrl& shares, const netapi::Machine& machine, HWND parent, UINT firstPage);
 
+// Why the share's information could not be read: "Unable to read the share PUBLIC on
+// SERVER1:", then the system's text for `status`.
+void ShowShareReadFailure(const netapi::Machine& machine, const std::wstring& share, NET_API_STATUS status);
+
 // The connection list's texts: user in lower case (at most 256 characters), computer in
 // upper case (at most 15), a missing name empty; and the counts.
 std::wstring ConnectionUser(const wchar_t* name);
