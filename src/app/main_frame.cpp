@@ -117,6 +117,9 @@ BOOL CMainFrame::OnCreateClient() {
 }
 
 void CMainFrame::ApplyDpi(int fromDpi, int toDpi) {
+    // The pages not made yet are made first, at the DPI they would have been made at: the
+    // change then reaches them as it reaches the others, their fonts included.
+    m_pTabView->m_wndTabCtrl.MakeAllPages();
     fw::FrameWindow::ApplyDpi(fromDpi, toDpi);
     fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, toDpi);
     m_pCompView->SetImageList(m_imlNet);  // the tree measures its rows anew
@@ -128,7 +131,8 @@ std::vector<HWND> CMainFrame::TextWindows() const {
     std::vector<HWND> windows = fw::FrameWindow::TextWindows();
     const CPageTabCtrl& host = m_pTabView->m_wndTabCtrl;
     windows.insert(windows.end(), {m_pCompView->Handle(), host.Handle(), host.m_wndPageCombo.Handle()});
-    for (int i = 0; i < kPageCount; ++i) windows.push_back(host.Page(static_cast<PageId>(i)).Control().Handle());
+    const std::vector<HWND> pages = host.PageWindows();
+    windows.insert(windows.end(), pages.begin(), pages.end());
     return windows;
 }
 

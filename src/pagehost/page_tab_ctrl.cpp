@@ -44,8 +44,11 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     m_pPages[static_cast<int>(PageId::Services)] = std::make_unique<CServicesPage>(pages);
     m_pPages[static_cast<int>(PageId::Processes)] = std::make_unique<CProcessesPage>(pages);
     for (int i = 0; i < kPageCount; ++i) InsertTab(i, m_pPages[i]->Caption(), m_pPages[i]->Image());
-    for (int i = 0; i < kPageCount; ++i) m_menus[i] = fw::LoadMenuResource(m_pPages[i]->MenuId());
-    if (!CreatePages(rect)) return false;
+    for (int i = 0; i < kPageCount; ++i) {
+        m_menus[i] = fw::LoadMenuResource(m_pPages[i]->MenuId());
+        m_pPages[i]->PageLoad().SetWatch({[this, i] { OnLoadBegun(i); }, [this, i] { OnLoadEnded(i); }});
+    }
+    if (!MakePage(0)) return false;
     CreatePageCombo();
     // Shown without loading: the frame's creation loads the page on show for the local
     // computer right afterwards.
@@ -53,20 +56,41 @@ bool CPageTabCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
     return true;
 }
 
-bool CPageTabCtrl::CreatePages(const RECT& rect) {
-    RECT pageRect{0, TabStrip(), rect.right, rect.bottom - TabStrip()};
-    for (int i = 0; i < kPageCount; ++i) {
-        if (!m_pPages[i]->CreatePage(pageRect, Handle(), kPageIds[i])) return false;
-        m_pPages[i]->PageLoad().SetWatch({[this, i] { OnLoadBegun(i); }, [this, i] { OnLoadEnded(i); }});
-    }
-    AttachImageLists();
+bool CPageTabCtrl::IsMade(int index) const { return m_pPages[index]->Control().Handle() != nullptr; }
+
+bool CPageTabCtrl::MakePage(int index) {
+    if (IsMade(index)) return true;
+    CPage& page = *m_pPages[index];
+    const RECT rc = ClientRect();
+    if (!page.CreatePage(RECT{0, TabStrip(), rc.right, rc.bottom}, Handle(), kPageIds[index])) return false;
+    // A page made while the DPI changes may have the new DPI already: it takes the host's,
+    // from which the change then scales every page.
+    const int dpi = fw::DpiOf(page.Control().Handle());
+    if (dpi != m_nDpi) page.SetDpi(dpi, m_nDpi);
+    page.AttachImages(Images());
+    page.SetViewStyle(m_ctxHost.state.m_nViewStyle);
     return true;
 }
 
+void CPageTabCtrl::MakeAllPages() {
+    for (int i = 0; i < kPageCount; ++i) MakePage(i);
+}
+
+std::vector<HWND> CPageTabCtrl::PageWindows() const {
+    std::vector<HWND> windows;
+    for (int i = 0; i < kPageCount; ++i) {
+        if (IsMade(i)) windows.push_back(m_pPages[i]->Control().Handle());
+    }
+    return windows;
+}
+
+PageImages CPageTabCtrl::Images() const { return PageImages{m_imlSmall.get(), m_imlLarge.get(), m_ctxHost.imlNet}; }
+
 void CPageTabCtrl::AttachImageLists() const {
     Send(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_imlSmall.get()));
-    const PageImages images{m_imlSmall.get(), m_imlLarge.get(), m_ctxHost.imlNet};
-    for (const std::unique_ptr<CPage>& page : m_pPages) page->AttachImages(images);
+    for (int i = 0; i < kPageCount; ++i) {
+        if (IsMade(i)) m_pPages[i]->AttachImages(Images());
+    }
 }
 
 // Six button widths wide, from 2 pixels (at 96 DPI) below the toolbar's top; its list 50
@@ -134,7 +158,7 @@ void CPageTabCtrl::ReadAgainIfUnanswered() {
     if (m_pPages[CurSel()]->EmptyText().Shown()) LoadPage(CurSel());
 }
 
-bool CPageTabCtrl::IsLoading(PageId page) const { return Page(page).PageLoad().Busy(); }
+bool CPageTabCtrl::IsLoading(PageId page) const { return m_pPages[static_cast<int>(page)]->PageLoad().Busy(); }
 
 void CPageTabCtrl::StopLoading(int index) {
     CPageLoad& load = m_pPages[index]->PageLoad();
@@ -181,9 +205,25 @@ void CPageTabCtrl::EndProgress(int index, const std::wstring& status) {
     m_ctxHost.frame.Reads().End(id, status);
 }
 
+// A page whose window cannot be made says so; its tab stays chosen, with its menu, over the
+// empty host, and the page is made when it is chosen again.
 void CPageTabCtrl::ShowPage(int index) {
-    if (!m_bLoaded[index]) LoadPage(index);
+    if (!MakePage(index)) {
+        SayNotMade(index);
+    } else if (!m_bLoaded[index]) {
+        LoadPage(index);
+    }
     DisplayPage(index);
+}
+
+void CPageTabCtrl::SayNotMade(int index) const {
+    const DWORD error = ::GetLastError();
+    const std::wstring failed = L"The " + fw::Widen(m_pPages[index]->Caption()) + L" page cannot be shown";
+    if (error) {
+        fw::ShowError(failed, error);
+    } else {
+        fw::AppMessageBox(failed + L".", MB_OK | MB_ICONSTOP);
+    }
 }
 
 void CPageTabCtrl::DisplayPage(int index) {
@@ -207,25 +247,36 @@ void CPageTabCtrl::SelectPage(PageId page) {
 
 PageId CPageTabCtrl::CurrentPage() const { return static_cast<PageId>(CurSel()); }
 
+CPage& CPageTabCtrl::Page(PageId page) {
+    MakePage(static_cast<int>(page));
+    return *m_pPages[static_cast<int>(page)];
+}
+
 CPage* CPageTabCtrl::PageOnShow() const {
     int index = Handle() ? CurSel() : -1;
     return index >= 0 && index < kPageCount ? m_pPages[index].get() : nullptr;
 }
 
-std::vector<CPage*> CPageTabCtrl::CommandPages() const {
-    std::vector<CPage*> pages;
-    CPage* shown = PageOnShow();
-    if (!shown) return pages;
-    pages.push_back(shown);
+std::vector<int> CPageTabCtrl::CommandOrder() const {
+    std::vector<int> order;
+    if (!PageOnShow()) return order;
+    order.push_back(CurSel());
     for (int i = 0; i < kPageCount; ++i) {
-        if (m_pPages[i].get() != shown) pages.push_back(m_pPages[i].get());
+        if (i != CurSel()) order.push_back(i);
     }
-    return pages;
+    return order;
 }
 
-bool CPageTabCtrl::RunPageCommand(UINT id) const {
-    for (CPage* page : CommandPages()) {
-        if (page->RunCommand(id)) return true;
+bool CPageTabCtrl::RunPageCommand(UINT id) {
+    for (int index : CommandOrder()) {
+        CPage& page = *m_pPages[index];
+        if (!page.HasCommand(id)) continue;
+        // The command acts on its page's control: a page not made yet is made first.
+        if (!MakePage(index)) {
+            SayNotMade(index);
+            return true;
+        }
+        if (page.RunCommand(id)) return true;
     }
     return false;
 }
@@ -236,21 +287,24 @@ bool CPageTabCtrl::UpdatePageCommand(fw::CommandUI& ui) const {
 }
 
 bool CPageTabCtrl::HasPageCommand(UINT id) const {
-    for (CPage* page : CommandPages()) {
-        if (page->HasCommand(id)) return true;
+    for (int index : CommandOrder()) {
+        if (m_pPages[index]->HasCommand(id)) return true;
     }
     return false;
 }
 
+// A page made later takes the style then.
 void CPageTabCtrl::SetViewStyle(ViewStyle style) const {
-    for (const std::unique_ptr<CPage>& page : m_pPages) page->SetViewStyle(style);
+    for (int i = 0; i < kPageCount; ++i) {
+        if (IsMade(i)) m_pPages[i]->SetViewStyle(style);
+    }
 }
 
-CInfoCtrl& CPageTabCtrl::Info() const { return static_cast<CInfoPage&>(Page(PageId::Info)).m_wndTree; }
-CShareCtrl& CPageTabCtrl::Shares() const { return static_cast<CSharesPage&>(Page(PageId::Shares)).m_wndList; }
-CUserCtrl& CPageTabCtrl::Users() const { return static_cast<CUsersPage&>(Page(PageId::Users)).m_wndTree; }
-CServiceCtrl& CPageTabCtrl::Services() const { return static_cast<CServicesPage&>(Page(PageId::Services)).m_wndList; }
-CProcessCtrl& CPageTabCtrl::Processes() const {
+CInfoCtrl& CPageTabCtrl::Info() { return static_cast<CInfoPage&>(Page(PageId::Info)).m_wndTree; }
+CShareCtrl& CPageTabCtrl::Shares() { return static_cast<CSharesPage&>(Page(PageId::Shares)).m_wndList; }
+CUserCtrl& CPageTabCtrl::Users() { return static_cast<CUsersPage&>(Page(PageId::Users)).m_wndTree; }
+CServiceCtrl& CPageTabCtrl::Services() { return static_cast<CServicesPage&>(Page(PageId::Services)).m_wndList; }
+CProcessCtrl& CPageTabCtrl::Processes() {
     return static_cast<CProcessesPage&>(Page(PageId::Processes)).m_wndList;
 }
 
@@ -258,7 +312,9 @@ int CPageTabCtrl::TabStrip() const { return fw::Scaled(kTabStrip, m_nDpi); }
 
 void CPageTabCtrl::SetDpi(int dpi) {
     if (dpi == m_nDpi) return;
-    for (const std::unique_ptr<CPage>& page : m_pPages) page->SetDpi(m_nDpi, dpi);
+    for (int i = 0; i < kPageCount; ++i) {
+        if (IsMade(i)) m_pPages[i]->SetDpi(m_nDpi, dpi);
+    }
     m_nDpi = dpi;
     const int padding = fw::Scaled(5, dpi);
     Send(TCM_SETPADDING, 0, MAKELPARAM(padding, padding));

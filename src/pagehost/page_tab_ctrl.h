@@ -1,5 +1,7 @@
 // The page host: the tab control that owns the five machine pages, loads each lazily for
-// the current machine, tells the frame of the page on show and owns the page selector.
+// the current machine, tells the frame of the page on show and owns the page selector. A
+// page's window is made when the page first comes on show or is first asked for, so that the
+// program's window shows without waiting for the four pages it does not show.
 #pragma once
 #include "framework/controls.h"
 #include "framework/frame.h"
@@ -60,17 +62,22 @@ public:
     // Shows `page` in the tabs, the selector and the frame's menu, loading it if it is not loaded.
     void SelectPage(PageId page);
     PageId CurrentPage() const;
-    CPage& ActivePage() const { return Page(CurrentPage()); }
+    CPage& ActivePage() const { return *m_pPages[CurSel()]; }
     // The page on show; null before the pages exist.
     CPage* PageOnShow() const;
-    CPage& Page(PageId page) const { return *m_pPages[static_cast<int>(page)]; }
+    // The page, its window made (hidden) if it had none yet.
+    CPage& Page(PageId page);
+    // Makes the windows of the pages not made yet: before a DPI change, so that it reaches every page.
+    void MakeAllPages();
+    // The windows of the pages made.
+    std::vector<HWND> PageWindows() const;
     bool IsLoaded(PageId page) const { return m_bLoaded[static_cast<int>(page)]; }
     HMENU Menu(PageId page) const { return m_menus[static_cast<int>(page)].get(); }
 
     // A command for the pages: the page on show takes it first, then the others in their order
     // (a page's command reaches its page whichever page is on show). Only the page on show
     // answers for a command's state.
-    bool RunPageCommand(UINT id) const;
+    bool RunPageCommand(UINT id);
     bool UpdatePageCommand(fw::CommandUI& ui) const;
     bool HasPageCommand(UINT id) const;
 
@@ -80,11 +87,11 @@ public:
     int TabStrip() const;
 
     // The pages' controls, as the benchmark and the tests drive them.
-    CInfoCtrl& Info() const;
-    CShareCtrl& Shares() const;
-    CUserCtrl& Users() const;
-    CServiceCtrl& Services() const;
-    CProcessCtrl& Processes() const;
+    CInfoCtrl& Info();
+    CShareCtrl& Shares();
+    CUserCtrl& Users();
+    CServiceCtrl& Services();
+    CProcessCtrl& Processes();
 
     CPageComboBox m_wndPageCombo;
     fw::UniqueImageList m_imlSmall;
@@ -93,11 +100,17 @@ public:
     static fw::HandlerTable<CPageTabCtrl> Handlers();
 
 private:
-    bool CreatePages(const RECT& rect);
+    // Makes the page's window, hidden, below the tabs, for the host's DPI, images and view
+    // style; false if the system could not make it.
+    bool MakePage(int index);
+    bool IsMade(int index) const;
+    // Tells the user that the page's window could not be made, with the system's reason.
+    void SayNotMade(int index) const;
+    PageImages Images() const;
     bool CreatePageCombo();
     // The selector over the toolbar's six first buttons.
     RECT PageComboRect() const;
-    // The tabs and the pages show the host's image lists.
+    // The tabs and the pages made show the host's image lists.
     void AttachImageLists() const;
     void PlacePages(int cx, int cy) const;
     void ShowPage(int index);
@@ -115,7 +128,7 @@ private:
     // The page's window and menu on show, without loading it.
     void DisplayPage(int index);
     // The pages in the order a command is offered to them: the page on show, then the others.
-    std::vector<CPage*> CommandPages() const;
+    std::vector<int> CommandOrder() const;
     void OnSize(UINT type, int cx, int cy);
     bool OnPaint(HDC given);
     LRESULT OnSelChanging(const NMHDR&);
