@@ -88,7 +88,7 @@ BOOL CMainFrame::OnCreateClient() {
     fw::ResizeImageStrip(m_imlNet, IDB_NET, 16, fw::DpiOf(Handle()));
     if (!m_wndSplitter.CreateStatic(kSplitterClassName, Handle(), IDW_PANE_FIRST)) return FALSE;
     SetClient(m_wndSplitter.Handle());
-    m_pCompView = std::make_unique<CCompView>(m_imlNet, [this](const std::wstring& machine, bool again) {
+    m_pCompView = std::make_unique<CCompView>(m_imlNet, Reads(), [this](const std::wstring& machine, bool again) {
         // A choice of the machine on show changes nothing, unless a refresh chose it again (a
         // refresh restoring an entry without a name chose none).
         if (again ? !machine.empty() : machine != CurrentMachine().Server()) {

@@ -1,6 +1,9 @@
 #include "browser/comp_view.h"
 
 #include "framework/app.h"
+#include "framework/error_text.h"
+#include "framework/read_texts.h"
+#include "framework/strings.h"
 #include "framework/tree_expansion.h"
 #include "framework/ui.h"
 #include "netapi/netapi.h"
@@ -21,10 +24,30 @@ std::vector<std::wstring> PathTexts(const std::wstring& path) {
     return texts;
 }
 
+// What a level's read is, as the status bar says it: "the computers of OFFICE", "the domains
+// and workgroups of Microsoft Windows Network", "the network" (the top level).
+std::wstring LevelRead(const CNetItem* record) {
+    if (!record) return L"the network";
+    const std::wstring name = NetText(record->m_strRemoteName);
+    return (record->m_dwDisplayType == RESOURCEDISPLAYTYPE_NETWORK ? L"the domains and workgroups of " : L"the computers of ") +
+           name;
+}
+
+// The status bar's word once a level is read: nothing when it was read whole, else how far
+// it got and the system's reason ("The computers of OFFICE: 2 read, then: ...").
+std::wstring LevelStatus(const std::wstring& level, const NetRead& read) {
+    if (read.m_dwError == NO_ERROR) return std::wstring();
+    const std::wstring what = L"T" + level.substr(1);
+    if (!read.m_vecEntries.empty()) return fw::PartialReadText(what, read.m_vecEntries.size(), read.m_dwError);
+    return what + L": " + fw::Widen(fw::ErrorSentence(read.m_dwError));
+}
+
 }  // namespace
 
-CCompView::CCompView(HIMAGELIST images, ComputerChosen onComputerChosen)
-    : m_imlNet(images), m_fnComputerChosen(std::move(onComputerChosen)) {}
+CCompView::CCompView(HIMAGELIST images, fw::ReadProgress& reads, ComputerChosen onComputerChosen)
+    : m_imlNet(images), m_progReads(reads), m_fnComputerChosen(std::move(onComputerChosen)) {}
+
+CCompView::~CCompView() { EndRefreshProgress(); }
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
@@ -63,6 +86,8 @@ void CCompView::StartChildren(HTREEITEM item, CNetItem& record) {
         auto level = m_pRefreshLevels->find(record.m_strRemoteName);
         if (level != m_pRefreshLevels->end()) {
             FillChildren(item, level->second);
+            // The first level that could not be read whole is the one the status bar tells of.
+            if (m_strRestoreStatus.empty()) m_strRestoreStatus = LevelStatus(LevelRead(&record), level->second);
             return;
         }
     } else if (m_bReadAtOnce) {
@@ -71,14 +96,34 @@ void CCompView::StartChildren(HTREEITEM item, CNetItem& record) {
         EnumerateChildren(item, &parent);
         return;
     }
+    EndChildrenProgress(record);
+    record.m_nProgress = m_progReads.Begin(L"Reading " + LevelRead(&record), [this, item] { StopChildren(item); });
     fw::Application::Instance()->Work().Run(
         record.m_reqChildren.Next(),
         [parent = NetParent{record.m_strRemoteName, record.m_dwDisplayType}] { return ReadNetLevel(&parent); },
         [this, item](NetRead read) {
+            CNetItem& done = *Record(item);
+            EndChildrenProgress(done, LevelStatus(LevelRead(&done), read));
             FillChildren(item, read);
             // The item the user opened shows what it holds once that is read.
             if (Child(item)) Expand(item);
         });
+}
+
+void CCompView::StopChildren(HTREEITEM item) {
+    CNetItem& record = *Record(item);
+    record.m_reqChildren.Stop();
+    record.m_nProgress = 0;  // the progress has let it go
+    record.m_bExpanded = false;
+    // Closed with its once-opened mark taken off, so that opening it asks for its children again.
+    Expand(item, TVE_COLLAPSE | TVE_COLLAPSERESET);
+}
+
+void CCompView::EndChildrenProgress(CNetItem& record, const std::wstring& status) {
+    if (record.m_nProgress == 0) return;
+    const fw::ReadProgress::Id id = record.m_nProgress;
+    record.m_nProgress = 0;
+    m_progReads.End(id, status);
 }
 
 template <class Notify>
@@ -120,29 +165,50 @@ std::wstring CCompView::SelectionPath() const {
 }
 
 void CCompView::RefreshTree(Refreshed refreshed) {
+    EndRefreshProgress();
+    m_nRefreshProgress = m_progReads.Begin(L"Reading " + LevelRead(nullptr), [this] {
+        m_reqRefresh.Stop();
+        m_nRefreshProgress = 0;  // the progress has let it go
+    });
+    fw::Application::Instance()->Work().Run(
+        m_reqRefresh.Next(), [] { return ReadNetLevel(nullptr); },
+        [this, refreshed = std::move(refreshed)](NetRead top) mutable { ReadLevelsToRestore(top, std::move(refreshed)); });
+}
+
+void CCompView::ReadLevelsToRestore(const NetRead& top, Refreshed refreshed) {
+    // What is open and selected now is what the refresh opens and selects again.
     auto path = std::make_shared<std::wstring>(SelectionPath());
     auto open = std::make_shared<fw::TreeExpansion>(*this);
     DeleteAllNetItems();
-    fw::BackgroundWork& work = fw::Application::Instance()->Work();
-    work.Run(m_reqRefresh.Next(), [] { return ReadNetLevel(nullptr); },
-             [this, path, open, refreshed = std::move(refreshed)](NetRead top) mutable {
-                 FillChildren(TVI_ROOT, top);
-                 // The levels to open again: the first top item's, the open items', and those
-                 // on the way to the selected item (whose first text names the top item).
-                 HTREEITEM first = Root();
-                 if (!first) return refreshed(false);
-                 std::vector<std::vector<std::wstring>> paths = open->OpenPaths();
-                 paths.push_back({Text(first)});
-                 std::vector<std::wstring> selected = PathTexts(*path);
-                 if (!selected.empty()) selected[0] = Text(first);
-                 for (size_t n = 2; n < selected.size(); ++n) paths.emplace_back(selected.begin(), selected.begin() + n);
-                 fw::Application::Instance()->Work().Run(
-                     m_reqRefresh.Next(),
-                     [entries = top.m_vecEntries, paths] { return ReadNetLevels(entries, paths); },
-                     [this, path, open, refreshed = std::move(refreshed)](NetLevels levels) {
-                         refreshed(RestoreTree(levels, *open, *path));
-                     });
-             });
+    FillChildren(TVI_ROOT, top);
+    const std::wstring topStatus = LevelStatus(LevelRead(nullptr), top);
+    // The levels to open again: the first top item's, the open items', and those on the way to
+    // the selected item (whose first text names the top item).
+    HTREEITEM first = Root();
+    if (!first) {
+        EndRefreshProgress(topStatus);
+        return refreshed(false);
+    }
+    std::vector<std::vector<std::wstring>> paths = open->OpenPaths();
+    paths.push_back({Text(first)});
+    std::vector<std::wstring> selected = PathTexts(*path);
+    if (!selected.empty()) selected[0] = Text(first);
+    for (size_t n = 2; n < selected.size(); ++n) paths.emplace_back(selected.begin(), selected.begin() + n);
+    fw::Application::Instance()->Work().Run(
+        m_reqRefresh.Next(), [entries = top.m_vecEntries, paths] { return ReadNetLevels(entries, paths); },
+        [this, path, open, topStatus, refreshed = std::move(refreshed)](NetLevels levels) {
+            m_strRestoreStatus = topStatus;
+            const bool restored = RestoreTree(levels, *open, *path);
+            EndRefreshProgress(m_strRestoreStatus);
+            refreshed(restored);
+        });
+}
+
+void CCompView::EndRefreshProgress(const std::wstring& status) {
+    if (m_nRefreshProgress == 0) return;
+    const fw::ReadProgress::Id id = m_nRefreshProgress;
+    m_nRefreshProgress = 0;
+    m_progReads.End(id, status);
 }
 
 bool CCompView::RestoreTree(const NetLevels& levels, const fw::TreeExpansion& open, const std::wstring& path) {
@@ -196,6 +262,7 @@ void CCompView::DeleteRecursively(HTREEITEM item) {
     while (item) {
         HTREEITEM next = Sibling(item);
         if (HTREEITEM child = Child(item)) DeleteRecursively(child);
+        if (CNetItem* record = Record(item)) EndChildrenProgress(*record);
         Delete(item);  // its record goes with it
         item = next;
     }

@@ -64,10 +64,9 @@ NetRead ReadNetLevel(const NetParent* parent) {
         resource.lpRemoteName = &remote[0];
     }
     fw::UniqueNetEnum enumeration;
-    if (sys().WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL, parent ? &resource : nullptr,
-                            enumeration.put()) != NO_ERROR) {
-        return read;
-    }
+    read.m_dwError = sys().WNetOpenEnumW(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, RESOURCEUSAGE_ALL,
+                                         parent ? &resource : nullptr, enumeration.put());
+    if (read.m_dwError != NO_ERROR) return read;
     // Entries and the strings they point to share one buffer; keep it aligned for them.
     auto buffer = std::make_unique<NETRESOURCEW[]>(kEntriesThatFit + 1);
     DWORD count = kFirstRequest;
@@ -75,7 +74,12 @@ NetRead ReadNetLevel(const NetParent* parent) {
     netapi::EntryGuard guard;
     while (!guard.Full()) {
         DWORD size = kEnumBufferSize;
-        if (sys().WNetEnumResourceW(enumeration.get(), &count, buffer.get(), &size) != NO_ERROR || count == 0) break;
+        const DWORD error = sys().WNetEnumResourceW(enumeration.get(), &count, buffer.get(), &size);
+        if (error != NO_ERROR) {
+            if (error != ERROR_NO_MORE_ITEMS) read.m_dwError = error;
+            break;
+        }
+        if (count == 0) break;
         read.m_nTotal += count;
         // A count beyond what the buffer can hold is not believed.
         DWORD taken = guard.Take(std::min(count, kEntriesThatFit));

@@ -16,6 +16,7 @@ struct NetEntry {
 struct NetRead {
     std::vector<NetEntry> m_vecEntries;
     DWORD m_nTotal = 0;  // entries the enumeration returned, those not shown included
+    DWORD m_dwError = NO_ERROR;  // why the enumeration ended early; the entries before are kept
 };
 
 // What a resource to enumerate is: the remote name exactly as the tree keeps it and how it is shown.

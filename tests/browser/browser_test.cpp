@@ -1,8 +1,14 @@
-// The network tree: lazy reading, the current machine, refresh and restore.
+// The network tree: lazy reading, the current machine, refresh and restore, and the progress
+// of its reads in the frame.
+#include "framework/error_text.h"
+#include "framework/read_texts.h"
+#include "framework/strings.h"
 #include "res/resource.h"
 #include "support/app_fixture.h"
+#include "support/held_call.h"
 
 #include <algorithm>
+#include <functional>
 
 using ::testing::ElementsAre;
 
@@ -170,6 +176,131 @@ TEST_F(BrowserTest, FindPathTakesAnyLength) {
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(L"DEEP", Tree().Text(found));
     EXPECT_EQ(Tree().Root(), Tree().FindPath(L"anything"));
+}
+
+// The tree's reads in the background show in the frame's progress like the pages' own: the
+// status bar says what is read, Esc stops waiting, and what the tree shows stays as it was.
+class TreeProgressTest : public BrowserTest {
+protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        Start();
+        ForbidMachineCallsOnWindowThread();
+    }
+    std::wstring Status() { return Frame().Status().WideText(); }
+    // Answers the window until `done`, at most ten seconds; no read is waited for.
+    bool AnswerUntil(const std::function<bool()>& done) {
+        const ULONGLONG until = ::GetTickCount64() + 10000;
+        while (!done() && ::GetTickCount64() < until) {
+            app->PumpPending();
+            app->Work().DeliverArrived();
+            ::Sleep(5);
+        }
+        return done();
+    }
+    // Esc as the frame takes it, without waiting for the reads it stops.
+    void Escape() {
+        MSG msg{::GetFocus() ? ::GetFocus() : Frame().Handle(), WM_KEYDOWN, VK_ESCAPE, 1, ::GetTickCount(), {}};
+        app->DispatchOne(msg);
+    }
+    // The read let go after it was stopped: what it brings is dropped.
+    void LetGoAfterStop(HeldCall& held) {
+        ASSERT_TRUE(held.LetGo());
+        app->Work().DeliverArrived();
+        Pump();
+    }
+    int Opens(const std::string& detail) {
+        return static_cast<int>(std::count_if(net.calls.begin(), net.calls.end(), [&](const sim::Call& call) {
+            return call.name == "WNetOpenEnumW" && call.detail == detail;
+        }));
+    }
+};
+
+TEST_F(TreeProgressTest, AnItemOpenedShowsItsReadAndEscClosesItToBeReadAgain) {
+    const std::string office = "Microsoft Windows Network/OFFICE";
+    HTREEITEM item = FindTreeItem(office);
+    ASSERT_NE(nullptr, item);
+    {
+        HeldCall held(net, "WNetOpenEnumW");
+        ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+        ASSERT_TRUE(AnswerUntil([&] { return held.Waiting() == 1; }));
+        EXPECT_EQ(Status(), L"Reading the computers of OFFICE\u2026");
+        EXPECT_TRUE(Frame().Reads().Running());
+        Escape();
+        EXPECT_EQ(Status(), L"Reading the computers of OFFICE\u2026 stopped after 0 s.");
+        EXPECT_FALSE(Frame().Reads().Running());
+        // Closed, and not marked as opened once, so that opening it asks for its children.
+        EXPECT_EQ(0, ::SendMessageA(Tree().Handle(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
+                                    TVIS_EXPANDED | TVIS_EXPANDEDONCE));
+        LetGoAfterStop(held);
+        EXPECT_EQ(nullptr, Tree().Child(item));
+        EXPECT_FALSE(Tree().IsExpanded(item));
+    }
+    // Opened again, it is read again and shows its computers.
+    ExpandTreePath(office);
+    EXPECT_EQ(2, Opens("2 0 19 OFFICE 19"));
+    EXPECT_NE(nullptr, FindTreeItem(office + "/ALPHA"));
+    EXPECT_TRUE(Tree().IsExpanded(item));
+    EXPECT_EQ(Status(), L"Ready");
+
+    // A provider's level is named for what it holds.
+    HeldCall held(net, "WNetOpenEnumW");
+    ::SendMessageA(Tree().Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(FindTreeItem("Second Network")));
+    ASSERT_TRUE(AnswerUntil([&] { return held.Waiting() == 1; }));
+    EXPECT_EQ(Status(), L"Reading the domains and workgroups of Second Network\u2026");
+}
+
+TEST_F(TreeProgressTest, ARefreshShowsItsReadAndStoppedKeepsTheTreeAsItWas) {
+    SelectTreePath("Microsoft Windows Network/OFFICE/ALPHA");
+    const std::vector<std::string> shown = TreeLines(Tree().Handle(), true);
+    net.ClearRecords();
+    {
+        HeldCall held(net, "WNetOpenEnumW");
+        ::SendMessageA(Frame().Handle(), WM_COMMAND, ID_VIEW_REFRESH, 0);
+        ASSERT_TRUE(AnswerUntil([&] { return held.Waiting() == 1; }));
+        EXPECT_EQ(Status(), L"Reading the network\u2026");
+        EXPECT_EQ(shown, TreeLines(Tree().Handle(), true));
+        Escape();
+        EXPECT_EQ(Status(), L"Reading the network\u2026 stopped after 0 s.");
+        LetGoAfterStop(held);
+    }
+    EXPECT_EQ(shown, TreeLines(Tree().Handle(), true));
+    EXPECT_EQ(L"ALPHA", Tree().Text(Tree().Selection()));
+    EXPECT_EQ(L"\\\\ALPHA", Frame().CurrentMachine().Server());
+    // The levels under the top one were never asked for.
+    EXPECT_EQ(1, Opens("2 0 19 (top)"));
+    EXPECT_EQ(1, net.CallCount("WNetOpenEnumW"));
+    EXPECT_FALSE(Frame().Reads().Running());
+    // Not stopped, the refresh ends with the status bar ready.
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(shown, TreeLines(Tree().Handle(), true));
+    EXPECT_EQ(Status(), L"Ready");
+}
+
+// A level that cannot be read says why in the status bar (it loses its button, as one that
+// holds nothing); a refresh says the same of the first level it could not read whole.
+TEST_F(TreeProgressTest, ALevelThatCannotBeReadSaysWhy) {
+    const std::string office = "Microsoft Windows Network/OFFICE";
+    const std::wstring reason = fw::Widen(fw::ErrorSentence(ERROR_BAD_NETPATH));
+    net.Fail("WNetOpenEnumW", ERROR_BAD_NETPATH);
+    ExpandTreePath(office);
+    EXPECT_EQ(Status(), L"The computers of OFFICE: " + reason);
+    EXPECT_EQ(0, Tree().ChildrenFlag(FindTreeItem(office)));
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(Status(), L"Ready");
+
+    // The refresh reads the top level (two batches), then the first provider's level, which
+    // fails after its first batch.
+    net.Fail("WNetEnumResourceW", ERROR_BAD_NETPATH, 1, 3);
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(Status(), fw::PartialReadText(L"The domains and workgroups of Microsoft Windows Network",
+                                            net.providers[0].domains.size(), ERROR_BAD_NETPATH));
+    EXPECT_NE(nullptr, FindTreeItem(office));
+
+    net.Fail("WNetOpenEnumW", ERROR_NO_NETWORK);
+    Command(ID_VIEW_REFRESH);
+    EXPECT_EQ(Status(), L"The network: " + fw::Widen(fw::ErrorSentence(ERROR_NO_NETWORK)));
+    EXPECT_EQ(nullptr, Tree().Root());
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ if [ "$name" = zorbel ]; then
   for section in "Logged on Users" Drives; do
     echo "$nodes" | grep -A1 "$section" | grep -q "Not available: " || fail "$section without its reason"
   done
+  # Wine does not browse the network: the tree's refresh (F5) says why in the status bar.
+  wine "$probe" command 32772 || fail "the tree's refresh"
+  said=$(wine "$probe" status "The network: " | tr -d '\r') || fail "the tree's refresh: $said"
+  echo "tree: $said"
   rows=$(wine "$probe" processes | tr -d '\r') || fail "$rows"
   echo "$rows" | grep -q '^zorbel\.exe|' || fail "zorbel.exe is not listed: $rows"
   spawn_notepad

@@ -147,7 +147,10 @@ void AppTest::Command(UINT id) {
 
 // The reads in the background are part of what an action does: their results are shown
 // before the test looks.
-void AppTest::Pump() { PumpWithReads(*app); }
+// A worker waiting for a machine's time waits until the test moves the clock.
+void AppTest::Pump() {
+    PumpWithReads(*app, [this] { return net.WaitingCalls() >= static_cast<size_t>(app->Work().Running()); });
+}
 
 void AppTest::PressKey(UINT vk, bool ctrl, bool shift) {
     BYTE keys[256] = {};

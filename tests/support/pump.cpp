@@ -3,25 +3,26 @@
 namespace {
 
 // Waits, in slices with the window's messages processed between them as the program's loop
-// would (the window answers throughout), until no worker runs; false after ten seconds.
-bool WaitAnswering(fw::Application& app) {
+// would (the window answers throughout), until no worker runs; false after ten seconds, or
+// once the workers left are stuck.
+bool WaitAnswering(fw::Application& app, const std::function<bool()>& stuck) {
     const ULONGLONG giveUp = ::GetTickCount64() + 10000;
     while (!app.Work().WaitForWorkers(10)) {
         app.PumpPending();
-        if (::GetTickCount64() >= giveUp) return false;
+        if (::GetTickCount64() >= giveUp || (stuck && stuck())) return false;
     }
     return true;
 }
 
 }  // namespace
 
-void PumpWithReads(fw::Application& app) {
+void PumpWithReads(fw::Application& app, const std::function<bool()>& stuck) {
     app.PumpPending();
     fw::BackgroundWork& work = app.Work();
     for (int round = 0; round < 1000; ++round) {
         // A worker's result is in the queue before it counts as returned.
         const bool returned = work.Running() == 0;
-        if (!returned && !WaitAnswering(app)) break;
+        if (!returned && !WaitAnswering(app, stuck)) break;
         work.DeliverArrived();
         app.PumpPending();
         if (returned) break;
