@@ -10,7 +10,13 @@ mkdir -p "$artifacts"
 wine "$program" >"$artifacts/e2e-names.log" 2>&1 &
 pid=$!
 fail() { echo "FAILED: $*"; kill $pid 2>/dev/null; exit 1; }
-p() { wine "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# A probe that ends without saying why has its exit status said.
+p() {
+  wine "$probe" "$@" | tr -d '\r'
+  local status=${PIPESTATUS[0]}
+  [ "$status" = 0 ] || echo "probe $1 ended with $status" >&2
+  return "$status"
+}
 shot() { sleep 0.3; import -window root "$artifacts/names-$1.png" 2>/dev/null || true; }
 expect() {  # what, expected lines, actual lines
   [ "$2" = "$3" ] || fail "$1: expected

@@ -12,7 +12,13 @@ wine "$program" >"$artifacts/e2e-services.log" 2>&1 &
 pid=$!
 cleanup() { wine sc delete "$name" >/dev/null 2>&1; kill $pid 2>/dev/null; }
 fail() { echo "FAILED: $*"; cleanup; exit 1; }
-p() { wine "$probe" "$@" | tr -d '\r'; return "${PIPESTATUS[0]}"; }
+# A probe that ends without saying why has its exit status said.
+p() {
+  wine "$probe" "$@" | tr -d '\r'
+  local status=${PIPESTATUS[0]}
+  [ "$status" = 0 ] || echo "probe $1 ended with $status" >&2
+  return "$status"
+}
 shot() { import -window root "$artifacts/e2e-$1.png" 2>/dev/null || true; }
 
 p title >/dev/null || fail "no main window"

@@ -414,6 +414,8 @@ int PrintServiceConfig(const char* name) {
 // probe answers SECONDS       probes the window every 50 ms for SECONDS: each WM_NULL must be
 //                             answered within 100 ms; prints how many and the longest wait
 int main() {
+    // What is printed reaches the script even if the probe ends abruptly.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     // The arguments in UTF-8, whatever the code page.
     int argc = 0;
     LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
@@ -495,8 +497,15 @@ int main() {
         Click(dialog, IDOK);
         if (!WaitFor([&] { return !::IsWindow(dialog); }, 20)) return Fail("the dialog stayed open");
         if (!Answers(frame)) return Fail("no answer: hung?");
-        int row = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-        auto rows = ProcessRows(list);
+        // The page is read again in the background and then selects the process started: the
+        // row selected is taken once it is that program's, or after 20 seconds, whatever it is.
+        int row = -1;
+        std::vector<std::pair<std::string, std::string>> rows;
+        WaitFor([&] {
+            row = static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            rows = ProcessRows(list);
+            return row >= 0 && row < static_cast<int>(rows.size()) && rows[row].first == argv[2];
+        }, 20);
         if (row < 0 || row >= static_cast<int>(rows.size())) return Fail("no row selected");
         std::printf("selected: %s|%s\n", rows[row].first.c_str(), rows[row].second.c_str());
         return 0;
