@@ -25,6 +25,7 @@ void PumpWithReads(fw::Application& app, const std::function<bool()>& stuck) {
         if (!returned && !WaitAnswering(app, stuck)) break;
         work.DeliverArrived();
         app.PumpPending();
-        if (returned) break;
+        // What was delivered may have started more work (a check, then the page it lets read).
+        if (returned && work.Running() == 0) break;
     }
 }
