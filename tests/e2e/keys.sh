@@ -13,7 +13,13 @@ command -v xdotool >/dev/null || { echo "xdotool is missing"; exit 1; }
 wine "$program" >"$artifacts/$name-keys.log" 2>&1 &
 pid=$!
 fail() { echo "FAILED: $*"; kill $pid 2>/dev/null; exit 1; }
-probe() { wine "$probe" "$@" | tr -d '\r'; }
+# A probe that ends without saying why has its exit status said.
+probe() {
+  wine "$probe" "$@" | tr -d '\r'
+  local status=${PIPESTATUS[0]}
+  [ "$status" = 0 ] || echo "probe $1 ended with $status" >&2
+  return "$status"
+}
 shot() { sleep 0.3; import -window root "$artifacts/$name-$1.png" 2>/dev/null || true; }
 key() { xdotool key --delay 120 "$@"; sleep 0.3; }
 expect_focus() {

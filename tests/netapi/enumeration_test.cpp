@@ -75,6 +75,8 @@ public:
     Read Load(int page, const char* call, const std::function<std::vector<std::string>()>& shown) {
         int before = net.CallCount(call);
         Host().Page(PageId(page)).LoadForMachine(netapi::Machine(L"\\\\ALPHA"));
+        // A read of a million entries takes longer on a busy machine than the pump waits.
+        app->Work().WaitForWorkers(120000);
         Pump();
         return {net.CallCount(call) - before, shown()};
     }
