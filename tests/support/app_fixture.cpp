@@ -149,7 +149,10 @@ void AppTest::Command(UINT id) {
 // before the test looks.
 // A worker waiting for a machine's time waits until the test moves the clock.
 void AppTest::Pump() {
-    PumpWithReads(*app, [this] { return net.WaitingCalls() >= static_cast<size_t>(app->Work().Running()); });
+    PumpWithReads(*app, [this] {
+        const int running = app->Work().Running();
+        return running > 0 && net.WaitingCalls() >= static_cast<size_t>(running);
+    });
 }
 
 void AppTest::PressKey(UINT vk, bool ctrl, bool shift) {

@@ -22,9 +22,11 @@ void PumpWithReads(fw::Application& app, const std::function<bool()>& stuck) {
     for (int round = 0; round < 1000; ++round) {
         // A worker's result is in the queue before it counts as returned.
         const bool returned = work.Running() == 0;
-        if (!returned && !WaitAnswering(app, stuck)) break;
+        const bool waited = returned || WaitAnswering(app, stuck);
+        // What arrived meanwhile is shown even when the rest is left to the test.
         work.DeliverArrived();
         app.PumpPending();
+        if (!waited) break;
         // What was delivered may have started more work (a check, then the page it lets read).
         if (returned && work.Running() == 0) break;
     }
