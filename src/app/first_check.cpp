@@ -35,8 +35,5 @@ void CFirstCheck::Stop() {
 }
 
 void CFirstCheck::EndProgress() {
-    if (m_nProgress == 0) return;
-    const fw::ReadProgress::Id id = m_nProgress;
-    m_nProgress = 0;
-    m_pProgress->End(id);
+    if (m_pProgress) m_pProgress->EndHeld(m_nProgress);
 }

@@ -47,7 +47,7 @@ std::wstring LevelStatus(const std::wstring& level, const NetRead& read) {
 CCompView::CCompView(HIMAGELIST images, fw::ReadProgress& reads, ComputerChosen onComputerChosen)
     : m_imlNet(images), m_progReads(reads), m_fnComputerChosen(std::move(onComputerChosen)) {}
 
-CCompView::~CCompView() { EndRefreshProgress(); }
+CCompView::~CCompView() { m_progReads.EndHeld(m_nRefreshProgress); }
 
 bool CCompView::CreateView(HWND splitter, UINT id) {
     return CreateTree(WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{}, splitter, id);
@@ -96,14 +96,14 @@ void CCompView::StartChildren(HTREEITEM item, CNetItem& record) {
         EnumerateChildren(item, &parent);
         return;
     }
-    EndChildrenProgress(record);
+    m_progReads.EndHeld(record.m_nProgress);
     record.m_nProgress = m_progReads.Begin(L"Reading " + LevelRead(&record), [this, item] { StopChildren(item); });
     fw::Application::Instance()->Work().Run(
         record.m_reqChildren.Next(),
         [parent = NetParent{record.m_strRemoteName, record.m_dwDisplayType}] { return ReadNetLevel(&parent); },
         [this, item](NetRead read) {
             CNetItem& done = *Record(item);
-            EndChildrenProgress(done, LevelStatus(LevelRead(&done), read));
+            m_progReads.EndHeld(done.m_nProgress, LevelStatus(LevelRead(&done), read));
             FillChildren(item, read);
             // The item the user opened shows what it holds once that is read.
             if (Child(item)) Expand(item);
@@ -117,13 +117,6 @@ void CCompView::StopChildren(HTREEITEM item) {
     record.m_bExpanded = false;
     // Closed with its once-opened mark taken off, so that opening it asks for its children again.
     Expand(item, TVE_COLLAPSE | TVE_COLLAPSERESET);
-}
-
-void CCompView::EndChildrenProgress(CNetItem& record, const std::wstring& status) {
-    if (record.m_nProgress == 0) return;
-    const fw::ReadProgress::Id id = record.m_nProgress;
-    record.m_nProgress = 0;
-    m_progReads.End(id, status);
 }
 
 template <class Notify>
@@ -165,7 +158,7 @@ std::wstring CCompView::SelectionPath() const {
 }
 
 void CCompView::RefreshTree(Refreshed refreshed) {
-    EndRefreshProgress();
+    m_progReads.EndHeld(m_nRefreshProgress);
     m_nRefreshProgress = m_progReads.Begin(L"Reading " + LevelRead(nullptr), [this] {
         m_reqRefresh.Stop();
         m_nRefreshProgress = 0;  // the progress has let it go
@@ -186,7 +179,7 @@ void CCompView::ReadLevelsToRestore(const NetRead& top, Refreshed refreshed) {
     // the selected item (whose first text names the top item).
     HTREEITEM first = Root();
     if (!first) {
-        EndRefreshProgress(topStatus);
+        m_progReads.EndHeld(m_nRefreshProgress, topStatus);
         return refreshed(false);
     }
     std::vector<std::vector<std::wstring>> paths = open->OpenPaths();
@@ -199,16 +192,9 @@ void CCompView::ReadLevelsToRestore(const NetRead& top, Refreshed refreshed) {
         [this, path, open, topStatus, refreshed = std::move(refreshed)](NetLevels levels) {
             m_strRestoreStatus = topStatus;
             const bool restored = RestoreTree(levels, *open, *path);
-            EndRefreshProgress(m_strRestoreStatus);
+            m_progReads.EndHeld(m_nRefreshProgress, m_strRestoreStatus);
             refreshed(restored);
         });
-}
-
-void CCompView::EndRefreshProgress(const std::wstring& status) {
-    if (m_nRefreshProgress == 0) return;
-    const fw::ReadProgress::Id id = m_nRefreshProgress;
-    m_nRefreshProgress = 0;
-    m_progReads.End(id, status);
 }
 
 bool CCompView::RestoreTree(const NetLevels& levels, const fw::TreeExpansion& open, const std::wstring& path) {
@@ -262,7 +248,7 @@ void CCompView::DeleteRecursively(HTREEITEM item) {
     while (item) {
         HTREEITEM next = Sibling(item);
         if (HTREEITEM child = Child(item)) DeleteRecursively(child);
-        if (CNetItem* record = Record(item)) EndChildrenProgress(*record);
+        if (CNetItem* record = Record(item)) m_progReads.EndHeld(record->m_nProgress);
         Delete(item);  // its record goes with it
         item = next;
     }

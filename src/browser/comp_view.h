@@ -70,10 +70,8 @@ private:
     void StartChildren(HTREEITEM item, CNetItem& record);
     // The item's read is stopped: it is closed again, and read anew when next opened.
     void StopChildren(HTREEITEM item);
-    void EndChildrenProgress(CNetItem& record, const std::wstring& status = std::wstring());
     // The refresh's reads, begun with the top level and ended once its levels are on show.
     void ReadLevelsToRestore(const NetRead& top, Refreshed refreshed);
-    void EndRefreshProgress(const std::wstring& status = std::wstring());
     // The tree's notifications carry the same fields in both character sets.
     template <class Notify>
     LRESULT OnItemExpanding(const Notify& tv);

@@ -62,6 +62,12 @@ void ReadProgress::Progress(Id id, size_t read) {
     }
 }
 
+void ReadProgress::EndHeld(Id& held, const std::wstring& status) {
+    const Id id = held;
+    held = 0;
+    if (id != 0) End(id, status);
+}
+
 void ReadProgress::End(Id id, const std::wstring& status) {
     auto it = std::find_if(m_vecReads.begin(), m_vecReads.end(), [&](const Read& r) { return r.id == id; });
     if (it == m_vecReads.end()) return;

@@ -30,6 +30,8 @@ public:
     // The read has ended; the status bar says `status` then (empty: "Ready", unless another
     // read still runs). An id that has ended or was stopped is ignored.
     void End(Id id, const std::wstring& status = std::wstring());
+    // Ends the read that `held` names, if any (0: none), and clears it.
+    void EndHeld(Id& held, const std::wstring& status = std::wstring());
     // Esc, View > Stop: every read is told to stop waiting, and the status bar says the latest
     // was stopped. False when none ran.
     bool StopAll();

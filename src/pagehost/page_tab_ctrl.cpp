@@ -199,10 +199,7 @@ void CPageTabCtrl::OnLoadEnded(int index) {
 }
 
 void CPageTabCtrl::EndProgress(int index, const std::wstring& status) {
-    if (m_nProgress[index] == 0) return;
-    const fw::ReadProgress::Id id = m_nProgress[index];
-    m_nProgress[index] = 0;
-    m_ctxHost.frame.Reads().End(id, status);
+    m_ctxHost.frame.Reads().EndHeld(m_nProgress[index], status);
 }
 
 // A page whose window cannot be made says so; its tab stays chosen, with its menu, over the
